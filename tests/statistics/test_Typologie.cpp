@@ -1,0 +1,318 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/StringTable.h"
+#include "statistics/CentresMobilesNumerique.h"
+#include "statistics/CentresMobilesQualitatif.h"
+#include "statistics/DescriptionGroupes.h"
+#include "statistics/StartDrawGenerator.h"
+#include "tabulation/FonctionsStatistiques.h"
+
+namespace {
+
+// The 12 rows x 3 numeric questions of the k-means reference (../shared/data/wave-3-references.md).
+const double kReference[12][3] = {
+    {1.0, 2.0, 0.5}, {1.2, 1.8, 0.7}, {0.8, 2.3, 0.4}, {1.1, 2.1, 0.9}, {5.0, 8.0, 3.0}, {5.4, 7.6, 3.3},
+    {4.8, 8.3, 2.8}, {5.1, 8.1, 3.1}, {9.0, 1.0, 6.0}, {9.3, 1.4, 6.2}, {8.7, 0.8, 5.7}, {9.1, 1.1, 6.4},
+};
+
+std::vector<double> ReferenceRows(const std::vector<int>& order) {
+    std::vector<double> table;
+    for (int row : order)
+        table.insert(table.end(), kReference[row], kReference[row] + 3);
+    return table;
+}
+
+std::vector<int> Groups(const std::vector<double>& parIndividu) {
+    std::vector<int> groups;
+    for (std::size_t i = 0; i < parIndividu.size(); i += 2)
+        groups.push_back(static_cast<int>(parIndividu[i]));
+    return groups;
+}
+
+double Share(const std::vector<double>& parGroupe) { return parGroupe.back(); }
+
+// The engine's generator, from x(0) = seed, x(n+1) = (214013 x(n) + 2531011) mod 2^32, each draw
+// (x >> 16) & 0x7FFF. Worked by hand:
+//   seed 0: x1 = 2531011, 2531011 >> 16 = 38; x2 = 2531011 x 214013 + 2531011 = 541671788154,
+//           mod 2^32 = 505908858, >> 16 = 7719; x3 = 3539360597 -> 54006 & 0x7FFF = 21238.
+//   seed 1: x1 = 2745024 -> 41; x2 = 587473352323 mod 2^32 = 3357800067 -> 51235 & 0x7FFF = 18467;
+//           x3 = 415139642 -> 6334.
+TEST(StartDrawGenerator, FirstDrawsOfSeedsZeroAndOne) {
+    const struct {
+        unsigned seed;
+        int draws[3];
+    } cases[] = {{0, {38, 7719, 21238}}, {1, {41, 18467, 6334}}};
+    for (const auto& c : cases) {
+        StartDrawGenerator generator(c.seed);
+        for (int expected : c.draws)
+            EXPECT_EQ(generator.Next(), expected) << "seed " << c.seed;
+    }
+    // The index trunc(r x n / 32767) of a pool: seed 1 over a pool of 12, then 11, then 10:
+    // 41 x 12 / 32767 = 0.015 -> 0; 18467 x 11 / 32767 = 6.20 -> 6; 6334 x 10 / 32767 = 1.93 -> 1.
+    StartDrawGenerator generator(1);
+    EXPECT_EQ(generator.NextIndex(12), 0);
+    EXPECT_EQ(generator.NextIndex(11), 6);
+    EXPECT_EQ(generator.NextIndex(10), 1);
+}
+
+// R: kmeans(Z, centers = Z[start, ], algorithm = "Lloyd"). The rows are reordered so that the
+// seed 1 draws the reference's start rows: it takes positions 0, then 6 of the 11 left
+// (position 7), then 1 of the 10 left (position 2), as worked out above; the i-th row drawn
+// starts group i, as R numbers its groups by the order of the start rows.
+TEST(CentresMobiles, NumericGroupsAndShareOfR) {
+    const struct {
+        int start[3]; // 0-based reference rows
+        int groups[12];
+        double share; // 100 x betweenss / totss
+    } cases[] = {
+        {{0, 4, 8}, {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}, 99.4078048221},
+        {{0, 1, 4}, {1, 2, 1, 2, 3, 3, 3, 3, 3, 3, 3, 3}, 52.9766548008},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> order(12, -1);
+        const int drawnPositions[3] = {0, 7, 2};
+        for (int s = 0; s < 3; ++s)
+            order[static_cast<std::size_t>(drawnPositions[s])] = c.start[s];
+        int next = 0;
+        for (int& row : order) {
+            if (row >= 0)
+                continue;
+            while (std::find(std::begin(c.start), std::end(c.start), next) != std::end(c.start))
+                ++next;
+            row = next++;
+        }
+        const std::vector<double> table = ReferenceRows(order);
+        CCentresMobilesNumerique engine(12, 0, 3, 0, table.data());
+        std::vector<double> parIndividu;
+        std::vector<double> parGroupe;
+        ASSERT_TRUE(engine.Executer(3, parIndividu, parGroupe, false, 1));
+        const std::vector<int> groups = Groups(parIndividu);
+        for (std::size_t p = 0; p < 12; ++p)
+            EXPECT_EQ(groups[p], c.groups[order[p]]) << "reference row " << order[p] + 1;
+        EXPECT_NEAR(Share(parGroupe), c.share, 1e-9);
+    }
+}
+
+// A small disjunctive table worked by hand. Column masses over the active rows c = (2, 2, 3, 1),
+// N = 8, every row mass 2. Seed 1 over 4 rows draws rows 0 and 2 (41 x 4 / 32767 -> 0, then
+// 18467 x 3 / 32767 = 1.69 -> 1 of rows 1..3). Row 3 (0 1 1 0) is at chi-square distance
+// 0.25/2 + 0.25/2 = 0.25 from row 0 and 0.25/3 + 0.25 = 1/3 from row 2: group 1. The centre of
+// group 1 is then (2, 1, 3, 0) / 6; rows 0 and 1 are at 1/36 of it, row 3 at 1/9, row 2 stays
+// alone; no row moves. Total inertia: rows 0, 1, 3 at 1/12 of the margin profile, row 2 at
+// 1/4: 0.5 (the chi-square distance enters as it is). The illustrative row (1 0 0 1) is at
+// 0.25 from group 2 and 13/36 from group 1; it counts in the sizes but in no inertia, and in
+// no column mass.
+TEST(CentresMobiles, QualitativeResultsIllustrativeRowsInCountsNotInInertia) {
+    const std::vector<std::uint8_t> table = {
+        1, 0, 1, 0, //
+        1, 0, 1, 0, //
+        0, 1, 0, 1, //
+        0, 1, 1, 0, //
+        1, 0, 0, 1, // illustrative
+    };
+    CCentresMobilesQualitatif engine(4, 1, 4, 0, table.data());
+    std::vector<double> parIndividu;
+    std::vector<double> parGroupe;
+    ASSERT_TRUE(engine.Executer(2, parIndividu, parGroupe, false, 1));
+    const double individus[5][2] = {{1, 1000.0 / 36}, {1, 1000.0 / 36}, {2, 0}, {1, 1000.0 / 9}, {2, 250}};
+    ASSERT_EQ(parIndividu.size(), 10u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(parIndividu[static_cast<std::size_t>(i) * 2], individus[i][0]) << i;
+        EXPECT_NEAR(parIndividu[static_cast<std::size_t>(i) * 2 + 1], individus[i][1], 1e-9) << i;
+    }
+    const double groupes[3][4] = {{3, 60, 1000.0 / 6, kValeurManquante},
+                                  {2, 40, 0, kValeurManquante},
+                                  {5, 100, 500, (0.5 - 1.0 / 6) / 0.5 * 100}};
+    ASSERT_EQ(parGroupe.size(), 12u);
+    for (int g = 0; g < 3; ++g)
+        for (int v = 0; v < 4; ++v)
+            EXPECT_NEAR(parGroupe[static_cast<std::size_t>(g) * 4 + static_cast<std::size_t>(v)], groupes[g][v], 1e-9)
+                << g << "," << v;
+}
+
+// A numeric illustrative row far from all the others changes neither the standardisation nor
+// any inertia: the figures of the active rows are those of the run without it.
+TEST(CentresMobiles, NumericIllustrativeRowsInNoInertia) {
+    const std::vector<int> order = {0, 1, 8, 2, 3, 5, 6, 4, 7, 9, 10, 11};
+    std::vector<double> table = ReferenceRows(order);
+    CCentresMobilesNumerique alone(12, 0, 3, 0, table.data());
+    std::vector<double> parIndividu;
+    std::vector<double> parGroupe;
+    ASSERT_TRUE(alone.Executer(3, parIndividu, parGroupe, false, 1));
+    table.insert(table.end(), {100.0, -50.0, 30.0});
+    CCentresMobilesNumerique withExtra(12, 1, 3, 0, table.data());
+    std::vector<double> parIndividu2;
+    std::vector<double> parGroupe2;
+    ASSERT_TRUE(withExtra.Executer(3, parIndividu2, parGroupe2, false, 1));
+    ASSERT_EQ(parIndividu2.size(), 26u);
+    EXPECT_TRUE(std::equal(parIndividu.begin(), parIndividu.end(), parIndividu2.begin()));
+    const int extraGroup = static_cast<int>(parIndividu2[24]);
+    for (int g = 0; g < 3; ++g) {
+        const std::size_t at = static_cast<std::size_t>(g) * 4;
+        EXPECT_EQ(parGroupe2[at], parGroupe[at] + (g + 1 == extraGroup ? 1 : 0)) << g;
+        EXPECT_NEAR(parGroupe2[at + 1], parGroupe2[at] / 13 * 100, 1e-12) << g;
+        EXPECT_EQ(parGroupe2[at + 2], parGroupe[at + 2]) << g;
+    }
+    EXPECT_EQ(parGroupe2[12], 13.0);
+    EXPECT_EQ(parGroupe2[14], parGroupe[14]);
+    EXPECT_EQ(parGroupe2[15], parGroupe[15]);
+}
+
+// Which failures end a run, for both providers: more groups than distinct active rows (the
+// duplicates are never drawn twice, so the pool runs dry), no active row at all, no group.
+TEST(CentresMobiles, TooFewDistinctRowsGiveTheStartMessage) {
+    const std::vector<double> numeric = {1, 2, 1, 2, 3, 4, 1, 2};
+    const std::vector<std::uint8_t> bytes = {1, 0, 1, 0, 0, 1, 1, 0};
+    const struct {
+        const char* name;
+        int actifs;
+        int k;
+    } cases[] = {{"4 rows, 2 distinct, 3 groups", 4, 3}, {"no active row", 0, 2}, {"no group", 4, 0}};
+    for (const auto& c : cases) {
+        std::unique_ptr<CCentresMobiles> engines[] = {
+            std::make_unique<CCentresMobilesNumerique>(c.actifs, 0, 2, 0, numeric.data()),
+            std::make_unique<CCentresMobilesQualitatif>(c.actifs, 0, 2, 0, bytes.data())};
+        for (auto& engine : engines) {
+            for (bool stabilite : {false, true}) {
+                std::vector<double> parIndividu{1.0};
+                std::vector<double> parGroupe{1.0};
+                EXPECT_FALSE(engine->Executer(c.k, parIndividu, parGroupe, stabilite, 3)) << c.name;
+                EXPECT_EQ(engine->GetErreur(), Message(StringTable::kIndividusDepartImpossibles)) << c.name;
+                EXPECT_TRUE(parIndividu.empty() && parGroupe.empty()) << c.name;
+            }
+        }
+    }
+}
+
+// Rows 0 and 1 are the same point: whatever the seed, they are never both start centres, so
+// the two groups always split them from row 2 (two centres on one point would leave a group
+// empty or put all three rows together).
+TEST(CentresMobiles, IdenticalRowsAreNeverBothDrawn) {
+    const std::vector<double> numeric = {1, 5, 1, 5, 4, 0};
+    const std::vector<std::uint8_t> bytes = {1, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1};
+    std::unique_ptr<CCentresMobiles> engines[] = {
+        std::make_unique<CCentresMobilesNumerique>(3, 0, 2, 0, numeric.data()),
+        std::make_unique<CCentresMobilesQualitatif>(3, 0, 4, 0, bytes.data())};
+    for (auto& engine : engines)
+        for (int seed = 0; seed < 40; ++seed) {
+            std::vector<double> parIndividu;
+            std::vector<double> parGroupe;
+            ASSERT_TRUE(engine->Executer(2, parIndividu, parGroupe, false, seed)) << seed;
+            const std::vector<int> groups = Groups(parIndividu);
+            EXPECT_EQ(groups[0], groups[1]) << seed;
+            EXPECT_NE(groups[0], groups[2]) << seed;
+        }
+}
+
+// One column; seed 1 over 3 rows draws rows 0 and 2 (41 x 3 / 32767 -> 0, then 18467 x 2 /
+// 32767 = 1.13 -> 1 of rows 1, 2). Row 1 lies halfway between them and goes to group 1 whichever
+// side group 1 is on; the centre of group 1 then moves towards it and keeps it.
+TEST(CentresMobiles, ARowHalfwayJoinsTheLowerGroup) {
+    const struct {
+        std::vector<double> values;
+    } cases[] = {{{2, 1, 0}}, {{0, 1, 2}}};
+    for (const auto& c : cases) {
+        CCentresMobilesNumerique engine(3, 0, 1, 0, c.values.data());
+        std::vector<double> parIndividu;
+        std::vector<double> parGroupe;
+        ASSERT_TRUE(engine.Executer(2, parIndividu, parGroupe, false, 1));
+        EXPECT_EQ(Groups(parIndividu), (std::vector<int>{1, 1, 2})) << c.values[0];
+    }
+}
+
+// The generator is seeded at each run: the same seed twice gives the same arrays, another seed
+// other start rows.
+TEST(CentresMobiles, SameSeedSameGroups) {
+    const std::vector<double> table = ReferenceRows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    CCentresMobilesNumerique engine(12, 0, 3, 0, table.data());
+    for (int seed : {0, 1, 7}) {
+        std::vector<double> first, firstGroups, second, secondGroups;
+        ASSERT_TRUE(engine.Executer(3, first, firstGroups, false, seed));
+        ASSERT_TRUE(engine.Executer(3, second, secondGroups, false, seed));
+        EXPECT_EQ(first, second) << seed;
+        EXPECT_EQ(firstGroups, secondGroups) << seed;
+    }
+}
+
+// With the stability check and n = 3 the seeds 0, 1, 2 and 3 are tried, and the earliest of
+// the best shares is kept. In this order of the rows seed 0 finds groups explaining 63.67 %,
+// seed 1 52.98 % and seeds 2 and 3 both R's best partition (99.4078048221 %), numbered
+// differently since their start rows come in another order: n = 3 must give seed 2's groups,
+// n = 1 seed 0's (seed 2 is not tried).
+TEST(CentresMobiles, StabilityKeepsTheEarliestBestOfSeedsZeroToN) {
+    const std::vector<double> table = ReferenceRows({2, 0, 4, 9, 1, 11, 8, 3, 10, 5, 6, 7});
+    CCentresMobilesNumerique engine(12, 0, 3, 0, table.data());
+    std::vector<std::vector<double>> runs;
+    std::vector<double> shares;
+    for (int seed = 0; seed <= 3; ++seed) {
+        std::vector<double> parIndividu, parGroupe;
+        ASSERT_TRUE(engine.ExecuterUneFois(3, parIndividu, parGroupe, static_cast<unsigned>(seed)));
+        runs.push_back(parIndividu);
+        shares.push_back(Share(parGroupe));
+    }
+    // The premises of the case.
+    ASSERT_LT(shares[1], shares[0]);
+    ASSERT_LT(shares[0], shares[2]);
+    ASSERT_NEAR(shares[2], 99.4078048221, 1e-9);
+    ASSERT_EQ(shares[2], shares[3]);
+    ASSERT_NE(runs[2], runs[3]);
+    const struct {
+        int n;
+        int kept;
+    } cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 2}};
+    for (const auto& c : cases) {
+        std::vector<double> parIndividu, parGroupe;
+        ASSERT_TRUE(engine.Executer(3, parIndividu, parGroupe, true, c.n));
+        EXPECT_EQ(parIndividu, runs[static_cast<std::size_t>(c.kept)]) << c.n;
+        EXPECT_EQ(Share(parGroupe), shares[static_cast<std::size_t>(c.kept)]) << c.n;
+    }
+}
+
+// A table whose total inertia is 0 (every row alike on the active columns) has no explained
+// share; and identical rows leave too few distinct start rows for a second group.
+TEST(CentresMobiles, ZeroTotalInertiaHasNoShare) {
+    const std::vector<double> table = {3, 1, 3, 2, 3, 3};
+    CCentresMobilesNumerique engine(3, 0, 1, 1, table.data());
+    std::vector<double> parIndividu, parGroupe;
+    ASSERT_TRUE(engine.Executer(1, parIndividu, parGroupe, false, 0));
+    EXPECT_EQ(Share(parGroupe), kValeurManquante);
+    EXPECT_EQ(parGroupe[2], 0.0);
+    EXPECT_FALSE(engine.Executer(2, parIndividu, parGroupe, false, 0));
+}
+
+// The description of a group of rows 0, 1, 2 of six, worked by hand. Modalities: column 0 is
+// held by rows 0, 1, 3 (p = 1/2, q = 2/3: (1/6) / sqrt(1/4 / 3) = 1/sqrt(3)), column 1 by the
+// others (q = 1/3: -1/sqrt(3)), column 2 by every row (p = 1: no test). Numeric: column 0 is
+// 1 .. 6 (m = 3.5, s = sqrt(35/12); the group: mean 2, deviation sqrt(2/3), test value
+// sqrt(3) (2 - 3.5) / sqrt(35/12) = -9 / sqrt(35)), column 1 constant (s = 0: test value 0).
+TEST(DescriptionGroupes, ModalitiesAndNumericColumnsWorkedByHand) {
+    const std::vector<std::uint8_t> bytes = {1, 0, 1, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 1, 0, 1, 1};
+    const std::vector<double> closed = DescriptionGroupeModalites(bytes.data(), 6, 3, {0, 1, 2});
+    const double third = 1 / std::sqrt(3.0);
+    const double expectedClosed[] = {third, 2, 200.0 / 3, 50, -third, 1, 100.0 / 3, 50, 0, 3, 100, 100};
+    ASSERT_EQ(closed.size(), 12u);
+    for (std::size_t v = 0; v < 12; ++v)
+        EXPECT_NEAR(closed[v], expectedClosed[v], 1e-12) << v;
+    EXPECT_EQ(DescriptionGroupeModalites(bytes.data(), 6, 3, {}), (std::vector<double>{0, 0, 0, 50, 0, 0, 0, 50, 0, 0, 0, 100}))
+        << "an empty group";
+
+    const std::vector<double> numbers = {1, 4, 2, 4, 3, 4, 4, 4, 5, 4, 6, 4};
+    const std::vector<double> numeric = DescriptionGroupeNumerique(numbers.data(), 6, 2, {0, 1, 2});
+    const double expectedNumeric[] = {-9 / std::sqrt(35.0), 2, std::sqrt(2.0 / 3), 3.5, std::sqrt(35.0 / 12), 0, 4, 0, 4, 0};
+    ASSERT_EQ(numeric.size(), 10u);
+    for (std::size_t v = 0; v < 10; ++v)
+        EXPECT_NEAR(numeric[v], expectedNumeric[v], 1e-12) << v;
+    const std::vector<double> empty = DescriptionGroupeNumerique(numbers.data(), 6, 2, {});
+    EXPECT_EQ(empty[0], kValeurManquante);
+    EXPECT_EQ(empty[2], kValeurManquante);
+    EXPECT_NEAR(empty[3], 3.5, 1e-12);
+}
+
+} // namespace
