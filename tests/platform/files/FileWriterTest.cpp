@@ -73,6 +73,12 @@ TEST_F(FileWriterTest, NothingAtATemporaryNameIsWrittenThroughOrTouched) {
         {
             const hostile::PlantedTemporaryNames planted(target, folder.path());
             FileWriter writer(target, w.kind);
+            // Every planted name was tried, and passed over, before the first free one.
+            const fs::path firstFree = FileWriter::TemporaryName(target, hostile::Kinds().size() + 1);
+            ASSERT_TRUE(w.way == Way::Descriptor ? writer.Open() : writer.OpenFolder());
+            EXPECT_EQ(w.way == Way::Descriptor ? writer.TemporaryPath() : writer.TemporaryPath().parent_path(),
+                      firstFree);
+            writer.Discard();
             EXPECT_TRUE(WriteThrough(writer, w.way, "nouveau")) << FileError::Text(writer.Error());
             EXPECT_EQ(hostile::Bytes(target), "nouveau");
             planted.Check();
