@@ -253,7 +253,8 @@ private:
     bool ExportStructure(const std::string& path, CQuestionnaire& questionnaire);
     bool ExportAnswers(const std::string& path, const std::vector<ExportedQuestion>& exported,
                        const CQuestion* versionQuestion, int version, int level, int recordCount);
-    bool ExportFailure(const std::string& partial, const std::string& text);
+    // Tells the user and keeps the text as the error; false.
+    bool ExportFailure(const std::string& text);
 
     std::unique_ptr<db::Database> m_database;
     std::string m_path;

@@ -1,7 +1,8 @@
 // The two exports of the File menu: the interviews of a study field, and a selection of questions.
-// Both build the new file under a temporary name beside the target and give it the target's name
-// only once it is complete, so a failure never leaves a file that looks complete; the open
-// questionnaire is never a target.
+// Both build the new file in a folder of their own beside the target (FileWriter: nobody else can
+// plant a link or a file where SQLite writes) and give it the target's name only once it is
+// complete, so a failure never leaves a file that looks complete; the open questionnaire is never
+// a target.
 
 #include <filesystem>
 #include <numeric>
@@ -18,6 +19,8 @@
 #include "app/VecteurDouble.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
+#include "platform/files/FileError.h"
+#include "platform/files/FileWriter.h"
 #include "platform/questionnaire/DBStructure.h"
 #include "platform/questionnaire/Questionnaire.h"
 
@@ -42,19 +45,10 @@ bool SameFile(const std::string& left, const std::string& right) {
     return !a.empty() && a == b;
 }
 
-// A name beside the target that no file has.
-std::string PartialName(const std::string& target) {
-    std::error_code error;
-    for (int attempt = 0;; ++attempt) {
-        std::string name = target + ".partiel" + (attempt == 0 ? std::string() : std::to_string(attempt));
-        if (!fs::exists(name, error))
-            return name;
-    }
-}
-
-void RemoveFile(const std::string& path) {
-    std::error_code ignored;
-    fs::remove(path, ignored);
+// "Impossible d'écrire le fichier '...' : <the system's reason>"
+std::string WriteError(const std::string& target, const FileWriter& file) {
+    return StringTable::Format(
+        Message(StringTable::kEcritureFichierImpossible, {target, FileError::Text(file.Error())}));
 }
 
 // The first `count` characters of a UTF-8 text (a character is never cut in two).
@@ -87,8 +81,7 @@ bool CDataAccess::RefuseOpenQuestionnaire(const std::string& target) {
     return !Fail(StringTable::Format(Message(StringTable::kExportSurQuestionnaireOuvert, {target})));
 }
 
-bool CDataAccess::ExportFailure(const std::string& partial, const std::string& text) {
-    RemoveFile(partial);
+bool CDataAccess::ExportFailure(const std::string& text) {
     GetUserInterface().ShowMessage(Message::Text(text), UserInterface::Icon::Error);
     return Fail(text);
 }
@@ -100,24 +93,22 @@ bool CDataAccess::ExporterInterviewsChampEtude(const std::string& target, const 
         return false;
     CQuestionNiveau* interviews = nullptr;
     if (!LoadLevel(0, interviews))
-        return ExportFailure({}, m_levelErrorText);
+        return ExportFailure(m_levelErrorText);
     if (membership.GetSize() != interviews->GetNbreEnregistrements())
-        return ExportFailure({}, "CDataAccess::ExporterInterviewsChampEtude : " +
-                                     std::to_string(membership.GetSize()) + " valeurs pour " +
-                                     std::to_string(interviews->GetNbreEnregistrements()) + " interviews");
-    const std::string partial = PartialName(target);
+        return ExportFailure("CDataAccess::ExporterInterviewsChampEtude : " + std::to_string(membership.GetSize()) +
+                             " valeurs pour " + std::to_string(interviews->GetNbreEnregistrements()) + " interviews");
+    FileWriter file(target, FileWriter::Target::UserFile);
     std::error_code error;
-    if (!fs::copy_file(m_path, partial, fs::copy_options::overwrite_existing, error)) {
-        RemoveFile(partial);
+    if (!file.OpenFolder() ||
+        !fs::copy_file(m_path, file.TemporaryPath(), fs::copy_options::overwrite_existing, error)) {
         GetUserInterface().ShowMessage(Message(StringTable::kImpossibleCopierFichier), UserInterface::Icon::Error);
         return Fail(StringTable::Text(StringTable::kImpossibleCopierFichier));
     }
     WaitCursor wait(GetUserInterface());
-    if (!FilterInterviews(partial, interviews->GetEnregistrements(), membership))
-        return ExportFailure(partial, GetErrorText());
-    fs::rename(partial, target, error);
-    if (error)
-        return ExportFailure(partial, error.message());
+    if (!FilterInterviews(file.TemporaryPath().string(), interviews->GetEnregistrements(), membership))
+        return ExportFailure(GetErrorText());
+    if (!file.Commit())
+        return ExportFailure(WriteError(target, file));
     return true;
 }
 
@@ -153,7 +144,7 @@ bool CDataAccess::ExporterSelectionQuestions(const std::string& target, const st
     WaitCursor wait(GetUserInterface());
     CQuestionNiveau* records = nullptr;
     if (!LoadLevel(level, records))
-        return ExportFailure({}, m_levelErrorText);
+        return ExportFailure(m_levelErrorText);
 
     CQuestionnaire questionnaire;
     int major = 0;
@@ -189,8 +180,8 @@ bool CDataAccess::ExporterSelectionQuestions(const std::string& target, const st
     for (std::uint32_t position : positions) {
         CQuestionEtendue* source = survey.DonnerQuestion(static_cast<int>(position));
         if (source == nullptr)
-            return ExportFailure({}, "CDataAccess::ExporterSelectionQuestions : la question " +
-                                         std::to_string(position) + " n'existe pas");
+            return ExportFailure("CDataAccess::ExporterSelectionQuestions : la question " + std::to_string(position) +
+                                 " n'existe pas");
         auto copy = std::make_unique<CQuestion>(static_cast<const CQuestion&>(*source));
         copy->code = nextCode++;
         copy->responseTable = 0;
@@ -234,15 +225,16 @@ bool CDataAccess::ExporterSelectionQuestions(const std::string& target, const st
         questionnaire.AddQuestion(std::move(copy));
     }
 
-    const std::string partial = PartialName(target);
+    FileWriter file(target, FileWriter::Target::UserFile);
+    if (!file.OpenFolder())
+        return ExportFailure(WriteError(target, file));
+    const std::string partial = file.TemporaryPath().string();
     if (!ExportStructure(partial, questionnaire))
-        return ExportFailure(partial, GetErrorText());
+        return ExportFailure(GetErrorText());
     if (!ExportAnswers(partial, exported, versionQuestion, version, level, records->GetNbreEnregistrements()))
-        return ExportFailure(partial, GetErrorText());
-    std::error_code error;
-    fs::rename(partial, target, error);
-    if (error)
-        return ExportFailure(partial, error.message());
+        return ExportFailure(GetErrorText());
+    if (!file.Commit())
+        return ExportFailure(WriteError(target, file));
     return true;
 }
 

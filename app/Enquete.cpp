@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <utility>
+
+#include <unistd.h>
 
 #include "app/CacheDonnees.h"
 #include "app/CacheDonnees3.h"
@@ -25,6 +26,7 @@
 #include "app/Redressement.h"
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
+#include "platform/files/RegularFile.h"
 #include "platform/questionnaire/DBStructure.h"
 #include "platform/questionnaire/Questionnaire.h"
 #include "platform/questionnaire/StaticTools.h"
@@ -553,9 +555,13 @@ bool CEnquete::VerifierInversion(std::int32_t& count) const {
     const std::string folder = DonnerRepertoireInversion();
     if (folder.empty())
         return false;
-    std::ifstream file(std::filesystem::path(folder) / kStampFileName, std::ios::binary);
+    int error = 0;
+    const int file = RegularFile::Open(std::filesystem::path(folder) / kStampFileName, error);
     std::array<unsigned char, 4> bytes{};
-    if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), bytes.size()))
+    const bool read = file >= 0 && ::read(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (file >= 0)
+        ::close(file);
+    if (!read)
         return false;
     // Little-endian, as every file the program writes.
     const auto stamp = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |

@@ -1,8 +1,10 @@
 #include "app/IniFile.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <string_view>
+
+#include "platform/files/RegularFile.h"
 
 namespace {
 
@@ -47,9 +49,11 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 std::string IniFile::ReadValue(const std::filesystem::path& file, const std::string& section,
                                const std::string& key, const std::string& defaultValue) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::string text;
+    int error = 0;
+    if (!RegularFile::Read(file, text, error))
         return defaultValue;
+    std::istringstream in(text);
     std::string raw;
     bool inSection = false;
     bool firstLine = true;

@@ -10,7 +10,8 @@
 // of the first matching section wins. Nothing here depends on the locale.
 class IniFile {
 public:
-    // The value, or `defaultValue` when the file cannot be read or has no such key.
+    // The value, or `defaultValue` when the file cannot be read (a pipe or a folder at its name
+    // included: refused at once) or has no such key.
     static std::string ReadValue(const std::filesystem::path& file, const std::string& section,
                                  const std::string& key, const std::string& defaultValue);
 };

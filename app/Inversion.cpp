@@ -1,11 +1,12 @@
 #include "app/Inversion.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/ContexteEtude.h"
@@ -21,6 +22,8 @@
 #include "app/UserInterface.h"
 #include "app/VecteurDouble.h"
 #include "platform/db/Database.h"
+#include "platform/files/FileError.h"
+#include "platform/files/FileWriter.h"
 
 namespace {
 
@@ -335,13 +338,10 @@ bool CInversion::EcrireTemoinInversion(std::int32_t count) {
     const auto bits = static_cast<std::uint32_t>(count);
     const char bytes[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
                            static_cast<char>((bits >> 16) & 0xFF), static_cast<char>((bits >> 24) & 0xFF)};
-    std::ofstream file;
-    if (!path.empty())
-        file.open(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes, sizeof bytes);
-    file.close();
-    if (path.empty() || !file)
-        return Fail(StringTable::Format(Message(StringTable::kEcritureFichierInverse, {path})));
+    const int written = path.empty() ? ENOENT : FileWriter::WriteWhole(path, std::string_view(bytes, sizeof bytes));
+    if (written != 0)
+        return Fail(StringTable::Format(Message(StringTable::kEcritureFichierInverse, {path})) + " : " +
+                    FileError::Text(written));
     // The whole database replaces the record; otherwise the files written join those recorded.
     InvertedFilesFingerprint& fingerprint = m_survey.GetInvertedFilesFingerprint();
     std::string error;

@@ -24,6 +24,8 @@
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
 #include "app/WorkerPool.h"
+#include "platform/files/RegularFile.h"
+#include "platform/questionnaire/ArchiveException.h"
 #include "platform/questionnaire/ArchiveVersion.h"
 
 namespace {
@@ -94,7 +96,8 @@ template <class Write> bool WriteLayout(const std::string& path, std::string& er
             *written = writer.Written();
         return true;
     } catch (const std::exception& failure) {
-        error = StringTable::Format(Message(StringTable::kEcritureFichierInverse, {path})) + " : " + failure.what();
+        error = StringTable::Format(Message(StringTable::kEcritureFichierInverse, {path})) + " : " +
+                ArchiveException::CauseOf(failure);
         return false;
     }
 }
@@ -136,7 +139,8 @@ public:
     bool Open(const std::string& path, std::size_t headerSize) {
         if (path.empty() || headerSize > m_header.size())
             return false;
-        m_file.reset(std::fopen(path.c_str(), "rb"));
+        int error = 0;
+        m_file.reset(RegularFile::OpenStream(path, error));
         if (!m_file || !InvertedFileIdentity::Of(fileno(m_file.get()), m_identity))
             return false;
         m_size = m_identity.size;

@@ -15,6 +15,8 @@
 
 #include "app/Crc32c.h"
 #include "app/StringTable.h"
+#include "platform/files/RegularFile.h"
+#include "platform/questionnaire/ArchiveException.h"
 #include "platform/questionnaire/ArchiveVersion.h"
 
 namespace {
@@ -96,7 +98,8 @@ bool IsPlainName(const std::string& name) {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = 0;
+    const int descriptor = RegularFile::Open(path, error);
     struct stat status {};
     if (descriptor < 0)
         return false;
@@ -131,7 +134,7 @@ void WaitForClockPast(const std::string& probe, std::int64_t time) {
     std::int64_t now = 0;
     while (ModifiedTimeOf(probe, now) && now <= time && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (::utimensat(AT_FDCWD, probe.c_str(), nullptr, 0) != 0)
+        if (::utimensat(AT_FDCWD, probe.c_str(), nullptr, AT_SYMLINK_NOFOLLOW) != 0)
             return;
     }
 }
@@ -327,7 +330,8 @@ bool InvertedFilesFingerprint::IsFileValid(const std::string& path) {
     if (expected == nullptr)
         return false;
     const std::string file = (std::filesystem::path(m_folder) / NameIn(path)).string();
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = 0;
+    const int descriptor = RegularFile::Open(file, error);
     if (descriptor < 0)
         return false;
     InvertedFileIdentity identity;
@@ -416,7 +420,7 @@ bool InvertedFilesFingerprint::Store(Record record, std::string& error) {
         file.WriteBytes(bytes.data(), bytes.size());
         file.Close();
     } catch (const std::exception& failure) {
-        return fail(failure.what());
+        return fail(ArchiveException::CauseOf(failure));
     }
     WaitForClockPast(path, record.questionnaireModified);
     m_loaded = true;

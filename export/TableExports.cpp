@@ -1,7 +1,6 @@
 #include "export/TableExports.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include "app/StringTable.h"
 #include "export/ExportFile.h"
@@ -10,6 +9,7 @@
 #include "export/TableListExports.h"
 #include "export/XlsxSheet.h"
 #include "export/XlsxWorkbook.h"
+#include "platform/files/FileError.h"
 #include "presentation/PoliceAna.h"
 #include "tabulation/TableauBase.h"
 
@@ -45,17 +45,16 @@ bool ExporterGraphiqueWord(const CTableauBase& table, const std::string& path, c
 bool ExporterTableauClasseur(const CTableauBase& table, const std::string& path, const std::string& questionnairePath,
                              Message& error) {
     ExportFile file(path);
-    if (!file.Open(questionnairePath)) {
+    if (!file.OpenForLibrary(questionnairePath)) {
         error = file.GetError();
         return false;
     }
     XlsxWorkbook workbook(file.TemporaryPath());
-    file.HandOver();
     XlsxSheet* sheet = workbook.AddSheet(StringTable::Format(Message(StringTable::kNomFeuilleClasseur, {"1"})));
     std::int32_t row = 0;
     std::string reason;
     if (!sheet) {
-        file.Fail(Message(StringTable::kEcritureFichierImpossible, {path, std::generic_category().message(ENOMEM)}));
+        file.Fail(Message(StringTable::kEcritureFichierImpossible, {path, FileError::Text(ENOMEM)}));
     } else if (!ExporterTableauExcel(*sheet, table, row)) {
         file.Fail(Message(StringTable::kTableauTropGrandClasseur,
                           {table.title, std::to_string(XlsxWorkbook::kMaxRows), std::to_string(XlsxWorkbook::kMaxColumns)}));

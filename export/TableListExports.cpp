@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <memory>
-#include <system_error>
 
 #include "app/Registre.h"
 #include "app/StringTable.h"
@@ -13,6 +12,7 @@
 #include "export/TableTextExport.h"
 #include "export/XlsxSheet.h"
 #include "export/XlsxWorkbook.h"
+#include "platform/files/FileError.h"
 #include "presentation/PoliceAna.h"
 #include "tabulation/Cellule.h"
 #include "tabulation/TableauBase.h"
@@ -92,12 +92,11 @@ bool ExporterTableauxClasseur(const std::vector<const CTableauBase*>& tables, co
 bool ExporterTableauxClasseur(const std::vector<TableauTitre>& tables, const std::string& path,
                               const std::string& questionnairePath, Message& error) {
     ExportFile file(path);
-    if (!file.Open(questionnairePath)) {
+    if (!file.OpenForLibrary(questionnairePath)) {
         error = file.GetError();
         return false;
     }
     XlsxWorkbook workbook(file.TemporaryPath());
-    file.HandOver();
     const bool sheetPerTable = CRegistre::GetIsOneSheetPerTable();
     SheetNames names;
     int sheetNumber = 0;
@@ -115,7 +114,7 @@ bool ExporterTableauxClasseur(const std::vector<TableauTitre>& tables, const std
             row = 0;
         }
         if (!sheet) {
-            file.Fail(Message(StringTable::kEcritureFichierImpossible, {path, std::generic_category().message(ENOMEM)}));
+            file.Fail(Message(StringTable::kEcritureFichierImpossible, {path, FileError::Text(ENOMEM)}));
             break;
         }
         sheet->WriteText(row, 0, titled.title, TitleLook(*table));

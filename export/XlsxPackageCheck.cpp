@@ -1,12 +1,12 @@
 #include "export/XlsxPackageCheck.h"
 
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <zlib.h>
+
+#include "platform/files/RegularFile.h"
 
 namespace {
 
@@ -144,11 +144,11 @@ std::optional<std::string> PartContent(const Bytes& bytes, std::size_t entry, st
 
 bool XlsxPackageCheck::Complete(const std::string& path, std::string& part) {
     part.clear();
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (!in || !(bytes << in.rdbuf()))
+    std::string bytes;
+    int error = 0;
+    if (!RegularFile::Read(path, bytes, error))
         return false;
-    return CompleteBytes(bytes.str(), part);
+    return CompleteBytes(bytes, part);
 }
 
 bool XlsxPackageCheck::CompleteBytes(const std::string& container, std::string& part) {

@@ -1,12 +1,14 @@
 #include "export/XlsxWorkbook.h"
 
 #include <cerrno>
-#include <system_error>
 #include <xlsxwriter.h>
 
 #include "app/StringTable.h"
+#include "export/StandardErrorSilence.h"
+#include "export/XlsxErrorText.h"
 #include "export/XlsxPackageCheck.h"
 #include "export/XlsxSheet.h"
+#include "platform/files/FileError.h"
 
 namespace {
 
@@ -92,21 +94,28 @@ void XlsxWorkbook::NoteFailure(int libraryError) {
 
 bool XlsxWorkbook::Close(std::string& reason) {
     if (!m_workbook) {
-        reason = std::generic_category().message(errno != 0 ? errno : ENOMEM);
+        reason = FileError::Text(errno != 0 ? errno : ENOMEM);
         return false;
     }
     for (const auto& sheet : m_sheets)
         sheet->ApplyWidths();
     if (m_failure != 0) {
-        reason = lxw_strerror(static_cast<lxw_error>(m_failure));
+        reason = XlsxErrorText(m_failure, 0);
         return false;
     }
-    errno = 0;
-    const lxw_error error = workbook_close(m_workbook);
-    const int system = errno;
+    lxw_error error = LXW_NO_ERROR;
+    int system = 0;
+    {
+        // The library's English report of a failure would reach the analyst's screen; the
+        // failure is told in the program's message.
+        const StandardErrorSilence quiet;
+        errno = 0;
+        error = workbook_close(m_workbook);
+        system = errno;
+    }
     m_workbook = nullptr; // closing frees it, whatever the result
     if (error != LXW_NO_ERROR) {
-        reason = system != 0 ? std::generic_category().message(system) : std::string(lxw_strerror(error));
+        reason = XlsxErrorText(error, system);
         return false;
     }
     std::string part;

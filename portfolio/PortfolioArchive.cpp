@@ -5,9 +5,6 @@
 #include "platform/questionnaire/ArchiveVersion.h"
 #include "portfolio/ElementDossier.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace PortfolioArchive {
 namespace {
 
@@ -47,7 +44,7 @@ std::uint32_t CheckedCount(CArchiveVersion& archive, std::uint32_t count) {
 bool Enregistrer(const std::string& path, const std::vector<const CElementDossier*>& elements,
                  Message& error) {
     try {
-        CArchiveVersion archive(path, CArchiveVersion::Mode::Store, kVersionFichier);
+        CArchiveVersion archive(path, CArchiveVersion::Mode::Store, kVersionFichier, FileWriter::Target::UserFile);
         archive.WriteCount(kMarqueurVersion);
         WriteElements(archive, elements);
         archive.Close();
@@ -60,12 +57,8 @@ bool Enregistrer(const std::string& path, const std::vector<const CElementDossie
 
 bool Charger(const std::string& path, std::vector<std::unique_ptr<CElementDossier>>& elements, int& version,
              Message& error) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored)) {
-        error = Message(StringTable::kImpossibleOuvrirFichier, {path});
-        return false;
-    }
     try {
+        // A pipe, a device or a folder is refused here at once, as a file that cannot be opened.
         CArchiveVersion archive(path, CArchiveVersion::Mode::Load, kVersionSansMarqueur);
         std::vector<std::unique_ptr<CElementDossier>> read;
         int found = kVersionFichier;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,6 +16,7 @@
 #include "app/Redressement.h"
 #include "app/Registre.h"
 #include "app/VecteurDouble.h"
+#include "platform/files/FileWriter.h"
 #include "platform/questionnaire/StaticTools.h"
 #include "recodes/ObjectifRedressement.h"
 
@@ -109,8 +109,8 @@ private:
     }
     void OpenReport();
     void Write(const std::string& text) {
-        if (m_report.is_open())
-            m_report << text;
+        if (m_report)
+            m_report->Write(text);
     }
     double Deviation(const PreparedTarget& target) const;
     std::vector<double> Margins(const PreparedTarget& target, double& sum) const;
@@ -140,7 +140,8 @@ private:
     std::span<double> m_weights;       // one weight per unit
     double m_minWeight = 0.0;
     double m_maxWeight = 0.0;
-    std::ofstream m_report;
+    // The report, put in place whole once the run ends.
+    std::unique_ptr<FileWriter> m_report;
     std::string m_error;
 };
 
@@ -383,7 +384,9 @@ void RakingRun::OpenReport() {
         return;
     const std::string path =
         m_context.DonnerRepertoireInversion() + "/Report of " + SafeFileName(m_scheme.name) + ".txt";
-    m_report.open(path, std::ios::binary | std::ios::trunc);
+    m_report = std::make_unique<FileWriter>(path);
+    if (!m_report->Open())
+        m_report.reset();
 }
 
 std::vector<double> RakingRun::Margins(const PreparedTarget& target, double& sum) const {
@@ -587,6 +590,8 @@ bool RakingRun::Run(int levelIndex, CVecteurDouble& out, std::string& error) {
         }
         return Carry(levelIndex, out);
     }();
+    if (m_report)
+        m_report->Commit();
     if (!done || !m_error.empty())
         error = m_error;
     return done;

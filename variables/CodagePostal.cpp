@@ -6,13 +6,13 @@
 #include "app/QuestionNiveau.h"
 #include "app/Registre.h"
 #include "app/StringTable.h"
+#include "platform/files/RegularFile.h"
 #include "platform/questionnaire/StaticTools.h"
 #include "platform/questionnaire/TextEncoding.h"
 #include "variables/VariableCalculee.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -139,13 +139,9 @@ std::string Normaliser(std::string_view answer) {
 }
 
 bool LireLignes(const std::string& path, std::vector<std::string>& lines, Message& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = Message(StringTable::kImpossibleOuvrirFichier, {path});
-        return false;
-    }
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
+    std::string bytes;
+    int failure = 0;
+    if (!RegularFile::Read(path, bytes, failure)) {
         error = Message(StringTable::kImpossibleOuvrirFichier, {path});
         return false;
     }

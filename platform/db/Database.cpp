@@ -4,9 +4,12 @@
 #include "platform/db/SqlNames.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/FileError.h"
+#include "platform/files/RegularFile.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -93,7 +96,19 @@ Database::~Database() {
     sqlite3_close_v2(connection_);
 }
 
+// SQLite opens the file by name and would wait for ever on a pipe; a folder or a device is no
+// database either. A missing file is left to SQLite, which creates it or says so.
+void Database::refuseIrregularFile() const {
+    const int error = RegularFile::Check(path_);
+    if (error == EISDIR || error == FileError::kNotRegularFile) {
+        throw DbException("open " + path_,
+                          "le fichier « " + path_ + " » ne peut pas être ouvert : " + FileError::Text(error),
+                          SQLITE_CANTOPEN);
+    }
+}
+
 void Database::openConnection(Creation creation) {
+    refuseIrregularFile();
     // SQLite counts every allocation of the process under one lock, for statistics the program
     // never reads: connections walking tables on several threads at once would queue on it. The
     // setting only takes before SQLite's first use, hence once, before the first connection.

@@ -29,7 +29,8 @@ public:
     enum class Creation { MustExist, CreateIfMissing };
 
     // Opens the file and reads its schema once, so that a file that is not a database or is
-    // locked by another program is refused here, with SQLite's description. Read-only never
+    // locked by another program is refused here, with SQLite's description. A name that is no
+    // regular file (a pipe, a folder, a device) is refused before SQLite opens it. Read-only never
     // writes to the file (no journal either). Read-write on a file that cannot be written is
     // refused rather than opened read-only. CreateIfMissing applies to read-write only.
     Database(std::string path, Access access, Creation creation = Creation::MustExist);
@@ -101,6 +102,7 @@ private:
 
     sqlite3* connection() const { return connection_; }
     void openConnection(Creation creation);
+    void refuseIrregularFile() const;
     void refuseWriteProtectedFile();
     void readSchema();
     void execute(std::string_view sql, std::string operation) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include <sqlite3.h>
 
@@ -42,10 +43,28 @@ constexpr CodeCause kCauses[] = {
     {SQLITE_NOTADB, "le fichier n'est pas une base de données"},
 };
 
+struct NamedCause {
+    std::string_view prefix; // SQLite's text up to the name it gives
+    const char* before;      // ours, around the name
+    const char* after;
+};
+
+// SQLite's texts that name what a statement met (a file of another version, a table damaged or
+// removed by another program): said with the name, in French.
+constexpr NamedCause kNamedCauses[] = {
+    {"no such table: ", "la table « ", " » n'existe pas"},
+    {"no such column: ", "la colonne « ", " » n'existe pas"},
+    {"no such index: ", "l'index « ", " » n'existe pas"},
+};
+
 } // namespace
 
 std::string SqliteCause(int code, const std::string& fallback) {
     const int primary = code & 0xff;
+    for (const NamedCause& named : kNamedCauses) {
+        if (fallback.starts_with(named.prefix))
+            return named.before + fallback.substr(named.prefix.size()) + named.after;
+    }
     // A text of its own (a trigger's, a message this program put in its place) says more than
     // the code: only SQLite's generic text for the code is replaced.
     if (fallback != sqlite3_errstr(code) && fallback != sqlite3_errstr(primary))

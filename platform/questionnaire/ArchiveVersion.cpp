@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <limits>
-#include <system_error>
 #include <typeinfo>
 
+#include <sys/stat.h>
+
+#include "platform/files/RegularFile.h"
 #include "platform/questionnaire/RuntimeClassRegistry.h"
 #include "platform/questionnaire/TextEncoding.h"
 
@@ -57,59 +60,49 @@ CArchiveVersion::CArchiveVersion(int version) : m_mode(Mode::Store), m_version(v
 CArchiveVersion::CArchiveVersion(std::vector<std::uint8_t> bytes, int version)
     : m_mode(Mode::Load), m_version(version), m_buffer(std::move(bytes)) {}
 
-CArchiveVersion::CArchiveVersion(const std::filesystem::path& path, Mode mode, int version)
-    : m_mode(mode), m_version(version) {
+CArchiveVersion::CArchiveVersion(const std::filesystem::path& path, Mode mode, int version,
+                                 FileWriter::Target target)
+    : m_mode(mode), m_version(version), m_path(path) {
     if (mode == Mode::Load) {
-        m_file.reset(std::fopen(path.c_str(), "rb"));
-        std::error_code error;
-        const std::uintmax_t size = m_file ? std::filesystem::file_size(path, error) : 0;
-        if (!m_file || error)
-            throw ArchiveException(ArchiveException::Reason::CannotOpen, path.string());
-        m_fileRemaining = size;
+        int error = 0;
+        m_file.reset(RegularFile::OpenStream(path, error));
+        struct stat status {};
+        if (m_file && ::fstat(fileno(m_file.get()), &status) != 0)
+            error = errno;
+        if (!m_file || error != 0)
+            throw ArchiveException(ArchiveException::Reason::CannotOpen, path.string(), error);
+        m_fileRemaining = static_cast<std::uint64_t>(status.st_size);
     } else {
-        m_targetPath = path;
-        m_temporaryPath = path;
-        m_temporaryPath += ".part";
-        m_file.reset(std::fopen(m_temporaryPath.c_str(), "wb"));
-        if (!m_file)
-            throw ArchiveException(ArchiveException::Reason::CannotOpen, path.string());
+        m_writer = std::make_unique<FileWriter>(path, target);
+        if (!m_writer->Open())
+            throw ArchiveException(ArchiveException::Reason::CannotOpen, path.string(), m_writer->Error());
         m_buffer.reserve(kBufferSize);
     }
 }
 
-CArchiveVersion::~CArchiveVersion() {
-    if (m_file && IsStoring()) {
-        // Abandoned before Close(): the target keeps its old contents.
-        m_file.reset();
-        std::error_code ignored;
-        std::filesystem::remove(m_temporaryPath, ignored);
-    }
-}
+// Abandoned before Close(): the writer removes its temporary file, the target keeps its old
+// contents.
+CArchiveVersion::~CArchiveVersion() = default;
 
 void CArchiveVersion::Close() {
     if (m_closed)
         return;
     m_closed = true;
-    if (!m_file)
-        return;
     if (IsLoading()) {
         m_file.reset();
         return;
     }
-    bool written = true;
+    if (!m_writer)
+        return;
     try {
         Flush();
     } catch (const ArchiveException&) {
-        written = false;
     }
-    written = std::fclose(m_file.release()) == 0 && written;
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(m_temporaryPath, m_targetPath, error);
-    if (!written || error) {
-        std::filesystem::remove(m_temporaryPath, error);
-        throw ArchiveException(ArchiveException::Reason::WriteFailed, m_targetPath.string());
-    }
+    const bool written = m_writer->Commit();
+    const int error = m_writer->Error();
+    m_writer.reset();
+    if (!written)
+        throw ArchiveException(ArchiveException::Reason::WriteFailed, m_path.string(), error);
 }
 
 std::vector<std::uint8_t> CArchiveVersion::TakeBytes() {
@@ -126,22 +119,21 @@ std::uint64_t CArchiveVersion::Remaining() const {
 
 void CArchiveVersion::RequireStoring() const {
     if (!IsStoring() || m_closed)
-        throw ArchiveException(ArchiveException::Reason::WrongMode, "the archive is not storing");
+        throw ArchiveException(ArchiveException::Reason::WrongMode);
 }
 
 void CArchiveVersion::RequireLoading() const {
     if (!IsLoading() || m_closed)
-        throw ArchiveException(ArchiveException::Reason::WrongMode, "the archive is not loading");
+        throw ArchiveException(ArchiveException::Reason::WrongMode);
 }
 
 void CArchiveVersion::Flush() {
-    if (!m_file || m_buffer.empty())
+    if (!m_writer || m_buffer.empty())
         return;
-    const std::size_t size = m_buffer.size();
-    const std::size_t written = std::fwrite(m_buffer.data(), 1, size, m_file.get());
+    const bool written = m_writer->Write(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
-    if (written != size)
-        throw ArchiveException(ArchiveException::Reason::WriteFailed, m_targetPath.string());
+    if (!written)
+        throw ArchiveException(ArchiveException::Reason::WriteFailed, m_path.string(), m_writer->Error());
 }
 
 void CArchiveVersion::Refill() {
@@ -149,9 +141,10 @@ void CArchiveVersion::Refill() {
     m_buffer.resize(chunk);
     m_bufferPosition = 0;
     if (std::fread(m_buffer.data(), 1, chunk, m_file.get()) != chunk) {
+        const int error = std::ferror(m_file.get()) ? errno : 0;
         m_buffer.clear();
         m_fileRemaining = 0;
-        throw ArchiveException(ArchiveException::Reason::ReadFailed);
+        throw ArchiveException(ArchiveException::Reason::ReadFailed, m_path.string(), error);
     }
     m_fileRemaining -= chunk;
 }
@@ -160,7 +153,7 @@ void CArchiveVersion::WriteBytes(const void* data, std::size_t size) {
     RequireStoring();
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     m_buffer.insert(m_buffer.end(), bytes, bytes + size);
-    if (m_file && m_buffer.size() >= kBufferSize)
+    if (m_writer && m_buffer.size() >= kBufferSize)
         Flush();
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files/FileWriter.h"
 #include "platform/questionnaire/ArchiveException.h"
 #include "platform/questionnaire/Objet.h"
 
@@ -50,11 +51,15 @@ public:
     explicit CArchiveVersion(int version = 0);
     // Loads from a copy of the bytes.
     explicit CArchiveVersion(std::vector<std::uint8_t> bytes, int version = 0);
-    // Over a file, through a 4096-byte buffer. Loading opens the file for reading. Storing
-    // writes a temporary file beside it ("<name>.part") which Close() moves over the target:
-    // an archive destroyed without Close() (an exception while writing) leaves the target as
-    // it was. Throws ArchiveException (CannotOpen) when the file cannot be opened.
-    CArchiveVersion(const std::filesystem::path& path, Mode mode, int version = 0);
+    // Over a file, through a 4096-byte buffer. Loading opens the file for reading, only when it
+    // is a regular file (RegularFile: a pipe or a folder is refused at once). Storing writes
+    // through a FileWriter of the kind given (a file of the program's own unless said otherwise):
+    // a temporary file beside the target, created exclusively, which Close() moves over the
+    // target; an archive destroyed without Close() (an exception while writing) leaves the
+    // target as it was. Throws ArchiveException (CannotOpen, with the system's reason) when the
+    // file cannot be opened.
+    CArchiveVersion(const std::filesystem::path& path, Mode mode, int version = 0,
+                    FileWriter::Target target = FileWriter::Target::OwnFile);
     ~CArchiveVersion();
 
     CArchiveVersion(const CArchiveVersion&) = delete;
@@ -233,9 +238,9 @@ private:
     Mode m_mode;
     int m_version;
     bool m_closed = false;
-    std::unique_ptr<std::FILE, FileCloser> m_file;
-    std::filesystem::path m_targetPath;    // storing to a file: the file Close() puts in place
-    std::filesystem::path m_temporaryPath; // ... and the one being written
+    std::unique_ptr<std::FILE, FileCloser> m_file; // loading a file
+    std::unique_ptr<FileWriter> m_writer;         // storing to a file
+    std::filesystem::path m_path;                 // the file, for the messages
     // Memory store: every byte stored. Memory load: every byte to read. File: the buffer.
     std::vector<std::uint8_t> m_buffer;
     std::size_t m_bufferPosition = 0;      // loading: next byte of m_buffer to read

@@ -4,9 +4,11 @@
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/RegularFile.h"
 #include "platform/questionnaire/Questionnaire.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -608,10 +610,10 @@ db::Database& CDBStructure::GetDatabase() {
 
 bool CDBStructure::Open(bool readOnly) {
     Close();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path_, error))
-        return Fail(std::filesystem::exists(path_, error) ? "« " + path_ + " » n'est pas un fichier."
-                                                          : "Le fichier « " + path_ + " » n'existe pas.");
+    // A pipe would make SQLite wait for ever: only a regular file is opened.
+    if (const int error = RegularFile::Check(path_); error != 0)
+        return Fail(error == ENOENT ? "Le fichier « " + path_ + " » n'existe pas."
+                                    : "« " + path_ + " » n'est pas un fichier.");
     return Run([&] {
         auto database = OpenDatabase(readOnly);
         if (!database->tableExists("Questionnaire") || !database->tableExists("Question"))

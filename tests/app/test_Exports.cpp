@@ -11,6 +11,9 @@
 #include "ContextTestSupport.h"
 #include "DataAccessTestSupport.h"
 #include "app/StringTable.h"
+#include "support/HostileFiles.h"
+
+#include <sys/stat.h>
 
 using namespace data_access_test;
 namespace fs = std::filesystem;
@@ -115,6 +118,52 @@ TEST_F(ExportTest, TheOpenQuestionnaireIsNeverATarget) {
         EXPECT_EQ(context_test::FileBytes(path), original);
     }
     EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"reponses.qes", "sub"}));
+}
+
+// A copy of the questionnaire is a user's file that SQLite writes in a folder of its own: nothing
+// planted at the names tried for it is touched, a link at the target is followed to the file it
+// names (the link stays), and a pipe at the target is refused without waiting for a reader.
+TEST_F(ExportTest, CopiesNeverWriteThroughAPlantedLinkNorWaitOnAPipe) {
+    const std::string real = folder.Sub("ancienne.qes");
+    const std::string link = folder.Sub("copie.qes");
+    fs::create_directory(folder.Sub("ailleurs"));
+    const std::vector<std::uint32_t> firstQuestion = {static_cast<std::uint32_t>(Position(1))};
+    for (const bool selection : {true, false}) {
+        SCOPED_TRACE(selection ? "a selection of questions" : "the interviews of a study field");
+        context_test::WriteQuestionnaire(context_test::kVentes, real);
+        fs::create_symlink(real, link);
+        {
+            const hostile::PlantedTemporaryNames planted(real, folder.Sub("ailleurs"));
+            CDataAccess access(context, false);
+            EXPECT_TRUE(selection ? access.ExporterSelectionQuestions(link, firstQuestion, false, 0, 0)
+                                  : access.ExporterInterviewsChampEtude(link, Membership({1, 0, 1, 0})))
+                << access.GetErrorText();
+            planted.Check();
+            planted.Remove();
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ColumnBySql(real, "SELECT count(*) FROM \"VEL Reponse1\"")[0], selection ? "4" : "2");
+        fs::remove(link);
+        fs::remove(real);
+    }
+    EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"ailleurs", "reponses.qes"}));
+
+    const std::string pipe = folder.Sub("tube.qes");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ui->shown.clear();
+    CDataAccess access(context, false);
+    bool exported = true;
+    EXPECT_TRUE(hostile::EndsPromptly(pipe, [&] {
+        exported = access.ExporterSelectionQuestions(pipe, firstQuestion, false, 0, 0) ||
+                   access.ExporterInterviewsChampEtude(pipe, Membership({1, 1, 1, 1}));
+    }));
+    EXPECT_FALSE(exported);
+    ASSERT_EQ(ui->shown.size(), 2u);
+    EXPECT_EQ(ui->ShownTexts()[0], "Impossible d'écrire le fichier '" + pipe +
+                                       "' : ce n'est pas un fichier ordinaire (un tube, un périphérique ou une socket)");
+    EXPECT_EQ(ui->shown[1].message, Message(StringTable::kImpossibleCopierFichier));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"ailleurs", "reponses.qes", "tube.qes"}));
 }
 
 class SelectionExportTest : public ExportTest {

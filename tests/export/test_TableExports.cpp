@@ -9,13 +9,14 @@
 #include "export/ExportFile.h"
 #include "export/TableExports.h"
 
+#include "platform/files/FileError.h"
+#include "support/FileSizeLimit.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
+#include <map>
 #include <sys/stat.h>
-#include <system_error>
 
 namespace {
 
@@ -35,30 +36,16 @@ const Kind kKinds[] = {
     {"txt", &ExporterTableauAscii},
 };
 
-std::string Reason(int error) { return std::generic_category().message(error); }
-
-// Files beyond `bytes` cannot grow while it lives: a write past it fails with EFBIG, as on a full
-// disk. The signal the system sends with it is ignored for that time.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
+// The system's reasons, as the analyst reads them in the messages.
+const std::map<int, std::string> kReasons = {
+    {EISDIR, "c'est un dossier"},
+    {FileError::kNotRegularFile, "ce n'est pas un fichier ordinaire (un tube, un périphérique ou une socket)"},
+    {EACCES, "l'accès est refusé"},
+    {ENOENT, "le fichier ou son dossier n'existe pas"},
+    {EFBIG, "le fichier est trop gros"},
 };
+
+std::string Reason(int error) { return kReasons.at(error); }
 
 // The head of a PNG picture of 4 x 3 pixels (signature and header chunk), as a painter of charts
 // would hand it; the RTF writer reads its size from it and copies its bytes.
@@ -126,7 +113,7 @@ TEST_F(TableExportsTest, AFolderADeviceAReadOnlyFileAndAMissingFolderAreRefusedW
     };
     const Refusal refusals[] = {
         {Path("dossier"), EISDIR},
-        {"/dev/null", EINVAL},
+        {"/dev/null", FileError::kNotRegularFile},
         {readOnly, EACCES},
         {Path("absent/tableau.rtf"), ENOENT},
         {"", ENOENT},
@@ -143,7 +130,7 @@ TEST_F(TableExportsTest, AFolderADeviceAReadOnlyFileAndAMissingFolderAreRefusedW
     EXPECT_TRUE(std::filesystem::is_directory(Path("dossier")));
     EXPECT_TRUE(std::filesystem::is_empty(Path("dossier")));
     EXPECT_EQ(FolderContents(), (std::vector<std::string>{"dossier", "lecture-seule.txt"}));
-    EXPECT_EQ(StringTable::Format(Message(StringTable::kImpossibleOuvrirFichier, {"/x/t.rtf", "Permission denied"})),
+    EXPECT_EQ(StringTable::Format(Message(StringTable::kImpossibleOuvrirFichier, {"/x/t.rtf", Reason(EACCES)})),
               "Impossible d'ouvrir le fichier '/x/t.rtf'...");
 }
 
@@ -166,8 +153,8 @@ TEST_F(TableExportsTest, AWriteThatFailsLeavesTheEarlierFileAsItWasAndNoPartialF
         EXPECT_EQ(FolderContents(), std::vector<std::string>{std::string("tableau.") + kind.name}) << kind.name;
         std::filesystem::remove(target);
     }
-    EXPECT_EQ(StringTable::Format(Message(StringTable::kEcritureFichierImpossible, {"/x/t.rtf", "File too large"})),
-              "Impossible d'écrire le fichier '/x/t.rtf' : File too large");
+    EXPECT_EQ(StringTable::Format(Message(StringTable::kEcritureFichierImpossible, {"/x/t.rtf", Reason(EFBIG)})),
+              "Impossible d'écrire le fichier '/x/t.rtf' : le fichier est trop gros");
 }
 
 TEST_F(TableExportsTest, ASuccessfulExportReplacesTheFileKeepsItsPermissionsAndWritesThroughALink) {

@@ -4,11 +4,15 @@
 #include "PortfolioTestSupport.h"
 #include "app/StringTable.h"
 #include "portfolio/PortfolioArchive.h"
+#include "platform/files/FileWriter.h"
 #include "portfolio/RecalculDossier.h"
+#include "support/FileSizeLimit.h"
+#include "support/HostileFiles.h"
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -277,17 +281,69 @@ TEST_F(PortfolioFileTest, AnEmptyFileIsAnEmptyPortfolioAndAMissingOneCannotBeOpe
 }
 
 // A failed save leaves the old file whole: here the temporary file cannot be made, a folder
-// standing in its place.
+// standing at every name the writer tries; then the file cannot grow (as on a full disk).
 TEST_F(PortfolioFileTest, AFailedSaveKeepsTheOldFile) {
     const auto elements = ChapterWithTwoTables();
     const std::string path = FilePath("garde.dos");
     Message error;
     ASSERT_TRUE(PortfolioArchive::Enregistrer(path, Pointers(elements), error));
     const Bytes before = ReadFile(path);
-    std::filesystem::create_directories(path + ".part");
+    const std::filesystem::path temporary = FileWriter::TemporaryName(path, 1);
+    std::filesystem::create_directories(temporary);
+    FileWriter::SetNumberSourceForTesting([]() -> std::uint64_t { return 1; });
     EXPECT_FALSE(PortfolioArchive::Enregistrer(path, {elements[0].get()}, error));
+    FileWriter::SetNumberSourceForTesting(nullptr);
     EXPECT_EQ(error.id, StringTable::kEnregistrementDossierImpossible);
     EXPECT_EQ(ReadFile(path), before);
+    std::filesystem::remove(temporary);
+
+    const auto entries = [&] { return std::distance(std::filesystem::directory_iterator(FilePath("")), {}); };
+    const auto entriesBefore = entries();
+    {
+        const FileSizeLimit limit(16);
+        EXPECT_FALSE(PortfolioArchive::Enregistrer(path, Pointers(elements), error));
+    }
+    EXPECT_EQ(error.id, StringTable::kEnregistrementDossierImpossible);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(entries(), entriesBefore) << "no partial file left";
+}
+
+// A portfolio is a user's file: a link at its name is followed to the file it names, nothing
+// planted at a temporary name is written through, and a pipe, a device or a folder given as a
+// portfolio is refused at once, as a file that cannot be opened.
+TEST_F(PortfolioFileTest, LinksAndPipesNeverTurnASaveOrAnOpeningAgainstTheAnalyst) {
+    const auto elements = ChapterWithTwoTables();
+    const std::string real = FilePath("vrai.dos");
+    const std::string link = FilePath("lien.dos");
+    Message error;
+    ASSERT_TRUE(PortfolioArchive::Enregistrer(real, {elements[0].get()}, error));
+    std::filesystem::create_symlink(real, link);
+    {
+        const hostile::PlantedTemporaryNames planted(real, FilePath(""));
+        ASSERT_TRUE(PortfolioArchive::Enregistrer(link, Pointers(elements), error));
+        planted.Check();
+        planted.Remove();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::vector<std::unique_ptr<CElementDossier>> read;
+    int version = 0;
+    ASSERT_TRUE(Load(real, read, version, error));
+    EXPECT_EQ(read.size(), 3u);
+
+    const std::string pipe = FilePath("tube.dos");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& refused : {pipe, std::string("/dev/zero"), FilePath("")}) {
+        SCOPED_TRACE(refused);
+        bool loaded = true;
+        EXPECT_TRUE(hostile::EndsPromptly(pipe, [&] { loaded = Load(refused, read, version, error); }));
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(error, Message(StringTable::kImpossibleOuvrirFichier, {refused}));
+    }
+    // Saved over, a pipe is refused as well: nothing waits for a reader.
+    bool saved = true;
+    EXPECT_TRUE(hostile::EndsPromptly(pipe, [&] { saved = PortfolioArchive::Enregistrer(pipe, Pointers(elements), error); }));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 // The clipboard stream: the count and the elements at version 405, without marker; anything

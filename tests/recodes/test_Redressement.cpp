@@ -17,6 +17,7 @@
 #include "recodes/CalculRedressement.h"
 #include "recodes/ObjectifRedressement.h"
 #include "ReferenceRaking.h"
+#include "support/HostileFiles.h"
 #include "support/RecordingUserInterface.h"
 #include "support/SettingsFixture.h"
 #include "tools/qesbuild/DescriptionParser.h"
@@ -201,6 +202,30 @@ TEST_F(RakingTest, ContradictoryTargetsStopAtTheCapNamingTheQuestionAdjustedMost
     EXPECT_EQ(iterations, 5 * 2 + 1); // the cap, IterationPerQuestion × 2 questions, plus one
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(std::isfinite(weights.GetAt(i)));
+}
+
+// The report is a file of the program's own: a link at its name is replaced by the report, never
+// written through, and nothing planted at the names its writer tries is touched.
+TEST_F(RakingTest, TheReportReplacesALinkAtItsNameAndWritesThroughNothing) {
+    Store().WriteInteger("Weighting", "RakingReport", 1);
+    const std::int32_t id = Scheme(Targets(Target("Q1", {50, 50}), Target("Q2", {30, 70})));
+    ASSERT_TRUE(context.CreerRepertoireInversion());
+    const std::string report =
+        context.DonnerRepertoireInversion() + "/Report of Cible_" + std::to_string(id) + ".txt";
+    const std::string victim = folder + "/victime.txt";
+    hostile::Write(victim, "à garder");
+    std::filesystem::create_symlink(victim, report);
+    std::filesystem::create_directory(folder + "/ailleurs");
+    {
+        const hostile::PlantedTemporaryNames planted(report, folder + "/ailleurs");
+        CVecteurDouble weights(8);
+        std::string error;
+        ASSERT_TRUE(CalculerRedressement(id, 0, weights, error, context)) << error;
+        planted.Check();
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(report)));
+    EXPECT_EQ(ReportLines(id).at(0), "Min poids = 0\r");
+    EXPECT_EQ(hostile::Bytes(victim), "à garder");
 }
 
 struct BadScheme {

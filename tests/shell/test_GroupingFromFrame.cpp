@@ -11,6 +11,7 @@
 #include "framework/MultiTree.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/files/FileWriter.h"
 #include "recodes/ObjectifRedressement.h"
 #include "gui/requests/CalculListCtrl.h"
 #include "gui/requests/LineStyleButtons.h"
@@ -68,10 +69,11 @@ std::string GroupedDemoPath(const std::filesystem::path& folder, const std::stri
     const std::filesystem::path path = folder / "grouped.qes";
     if (std::filesystem::exists(path))
         return path.string();
-    const std::filesystem::path writing = folder / "grouped.qes.part";
-    std::filesystem::copy_file(demo, writing, std::filesystem::copy_options::overwrite_existing);
+    FileWriter writing(path, FileWriter::Target::UserFile);
+    EXPECT_TRUE(writing.OpenFolder());
+    std::filesystem::copy_file(demo, writing.TemporaryPath());
     {
-        db::Database database(writing.string(), db::Database::Access::ReadWrite);
+        db::Database database(writing.TemporaryPath().string(), db::Database::Access::ReadWrite);
         EXPECT_TRUE(CTblRecode::CreerTable(database));
         CTblRecode table(database, 404);
         table.Open();
@@ -82,7 +84,7 @@ std::string GroupedDemoPath(const std::filesystem::path& folder, const std::stri
         table.m_Regroupement = kGrouping;
         table.Update();
     }
-    std::filesystem::rename(writing, path);
+    EXPECT_TRUE(writing.Commit());
     return path.string();
 }
 

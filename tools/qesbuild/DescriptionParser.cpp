@@ -1,10 +1,10 @@
 #include "tools/qesbuild/DescriptionParser.h"
 
+#include "platform/files/RegularFile.h"
 #include "tools/qesbuild/FixtureError.h"
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -39,20 +39,14 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// The whole text of a file; nothing when it is not a plain file (a folder, a device that never
-// ends) or cannot be opened or read.
+// The whole text of a file; nothing when it is not a plain file (a folder, a pipe, a device that
+// never ends: refused at once) or cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    std::string text;
+    int error = 0;
+    if (!RegularFile::Read(path, text, error))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    try {
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return std::nullopt;
-    }
+    return text;
 }
 
 // Reads a quoted text starting at text[pos] == '"'; pos ends after the closing quote.

@@ -3,22 +3,22 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/FileError.h"
+#include "platform/files/FileWriter.h"
 #include "platform/questionnaire/DBStructure.h"
 #include "tools/qesbuild/CellValue.h"
 #include "tools/qesbuild/FixtureError.h"
 
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 
 namespace qesbuild {
 
 namespace {
 
-std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
-    std::filesystem::path temporary = target;
-    temporary += ".partial-" + std::to_string(::getpid());
-    return temporary;
+// The tool speaks English: the system's own words, and ours for what the system has no number for.
+std::string Reason(int error) {
+    return error == FileError::kNotRegularFile ? "not a regular file" : std::generic_category().message(error);
 }
 
 void Check(bool done, const CDBStructure& file) {
@@ -30,39 +30,33 @@ void Check(bool done, const CDBStructure& file) {
 
 QesWriter::QesWriter(std::filesystem::path target, CQuestionnaire& questionnaire, int fileVersion,
                      const std::vector<FixtureDescription::Interviewer>& interviewers)
-    : target_(std::move(target)), temporary_(TemporaryBeside(target_)), questionnaire_(questionnaire) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
-    try {
-        file_ = std::make_unique<CDBStructure>(temporary_.string());
-        Check(file_->CreateDatabase(fileVersion), *file_);
-        Check(file_->DoSaveQuestionnaire(&questionnaire), *file_);
-        Check(file_->VerifyResponseStructure(questionnaire), *file_);
-        std::vector<std::int32_t> codes;
-        std::vector<std::string> names;
-        std::vector<std::string> texts;
-        for (const auto& interviewer : interviewers) {
-            codes.push_back(interviewer.code);
-            names.push_back(interviewer.name);
-            texts.push_back(interviewer.text);
-        }
-        Check(file_->SaveAgentList(codes, names, texts), *file_);
-        transaction_ = std::make_unique<db::Transaction>(file_->GetDatabase());
-    } catch (...) {
-        file_.reset();
-        std::filesystem::remove(temporary_, ignored);
-        throw;
+    : writer_(std::make_unique<FileWriter>(std::move(target), FileWriter::Target::UserFile)),
+      questionnaire_(questionnaire) {
+    if (!writer_->OpenFolder())
+        throw std::runtime_error(writer_->FinalPath().string() + ": " + Reason(writer_->Error()));
+    // Members go in reverse order: a failure below closes the database before the writer removes
+    // its folder.
+    file_ = std::make_unique<CDBStructure>(writer_->TemporaryPath().string());
+    Check(file_->CreateDatabase(fileVersion), *file_);
+    Check(file_->DoSaveQuestionnaire(&questionnaire), *file_);
+    Check(file_->VerifyResponseStructure(questionnaire), *file_);
+    std::vector<std::int32_t> codes;
+    std::vector<std::string> names;
+    std::vector<std::string> texts;
+    for (const auto& interviewer : interviewers) {
+        codes.push_back(interviewer.code);
+        names.push_back(interviewer.name);
+        texts.push_back(interviewer.text);
     }
+    Check(file_->SaveAgentList(codes, names, texts), *file_);
+    transaction_ = std::make_unique<db::Transaction>(file_->GetDatabase());
 }
 
+// The database is closed before the writer removes its folder.
 QesWriter::~QesWriter() {
-    if (committed_)
-        return;
     levels_.clear();
     transaction_.reset();
     file_.reset();
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
 }
 
 RecordWriter& QesWriter::Level(std::optional<std::int32_t> loopCode,
@@ -78,8 +72,8 @@ void QesWriter::Commit() {
     transaction_.reset();
     file_->Close();
     file_.reset();
-    std::filesystem::rename(temporary_, target_);
-    committed_ = true;
+    if (!writer_->Commit())
+        throw std::runtime_error(writer_->FinalPath().string() + ": " + Reason(writer_->Error()));
 }
 
 void WriteFixture(FixtureDescription& fixture, const std::filesystem::path& target) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CDBStructure;
+class FileWriter;
 namespace db {
 class Transaction;
 }
@@ -18,13 +19,15 @@ class Transaction;
 namespace qesbuild {
 
 // Writes a questionnaire file in one go: the structure and the interviewers when constructed,
-// then the records of each level, then Commit(). Everything goes into a temporary file beside
-// the target, which Commit() renames onto the target; a writer destroyed without Commit() (an
-// error on the way) removes it, so the target is either complete or untouched.
+// then the records of each level, then Commit(). Everything goes into a file of a folder of its
+// own beside the target (FileWriter), which Commit() renames onto the target; a writer destroyed
+// without Commit() (an error on the way) removes it, so the target is either complete or
+// untouched, and a link planted beside it is never written through.
 class QesWriter {
 public:
     // The questionnaire receives its response-table numbers. Throws std::runtime_error with the
-    // questionnaire file's error text when the structure cannot be written.
+    // questionnaire file's error text when the structure cannot be written, or with the target
+    // and the system's reason when the target is refused (a folder, a pipe, a read-only file).
     QesWriter(std::filesystem::path target, CQuestionnaire& questionnaire, int fileVersion,
               const std::vector<FixtureDescription::Interviewer>& interviewers);
     ~QesWriter();
@@ -34,16 +37,15 @@ public:
     // The writer of a level's records (see RecordWriter); it lives until Commit().
     RecordWriter& Level(std::optional<std::int32_t> loopCode, const std::vector<std::string>& columns);
 
+    // Throws std::runtime_error when the file cannot be put in place.
     void Commit();
 
 private:
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    std::unique_ptr<FileWriter> writer_;
     const CQuestionnaire& questionnaire_;
     std::unique_ptr<CDBStructure> file_;
     std::unique_ptr<db::Transaction> transaction_;
     std::vector<std::unique_ptr<RecordWriter>> levels_;
-    bool committed_ = false;
 };
 
 // Writes the fixture to `target` (its questionnaire receives its table numbers). Throws

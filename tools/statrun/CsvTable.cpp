@@ -1,12 +1,14 @@
 #include "tools/statrun/CsvTable.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string_view>
-#include <system_error>
+
+#include "platform/files/FileError.h"
+#include "platform/files/RegularFile.h"
 
 namespace statrun {
 
@@ -47,16 +49,18 @@ std::string At(const std::string& path, int line) { return path + ":" + std::to_
 } // namespace
 
 std::optional<CsvTable> CsvTable::Read(const std::string& path, std::string& error) {
-    std::error_code status;
-    if (!std::filesystem::is_regular_file(path, status)) {
-        error = path + (std::filesystem::exists(path, status) ? ": not a regular file" : ": no such file");
+    std::string bytes;
+    int failure = 0;
+    if (!RegularFile::Read(path, bytes, failure)) {
+        if (failure == ENOENT)
+            error = path + ": no such file";
+        else if (failure == EISDIR || failure == FileError::kNotRegularFile)
+            error = path + ": not a regular file";
+        else
+            error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
+    std::istringstream in(std::move(bytes));
     return Parse(path, in, error);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
+#include "support/HostileFiles.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -120,7 +121,44 @@ TEST(Opening, FailuresGiveTheirCauseInFrench) {
         EXPECT_EQ(DbException("op", sqlite3_errstr(c.code), c.code).cause(), c.cause) << c.code;
     // A text of its own is kept: a trigger's, or one of this layer.
     EXPECT_EQ(DbException("op", "refusé par le déclencheur", SQLITE_CONSTRAINT).cause(), "refusé par le déclencheur");
-    EXPECT_EQ(DbException("op", "no such table: X", 0).cause(), "no such table: X");
+    // SQLite's texts that name a missing table, column or index are said in French, with the name.
+    EXPECT_EQ(DbException("op", "no such table: MFW Style", SQLITE_ERROR).cause(), "la table « MFW Style » n'existe pas");
+    EXPECT_EQ(DbException("op", "no such column: 1;1", SQLITE_ERROR).cause(), "la colonne « 1;1 » n'existe pas");
+    EXPECT_EQ(DbException("op", "no such index: I", SQLITE_ERROR).cause(), "l'index « I » n'existe pas");
+    // Met for real: a reader on a table the file does not have.
+    const std::string survey = makeDatabase(directory);
+    EXPECT_EQ(causeOfFailure([&] {
+                  Database database(survey, Access::ReadOnly);
+                  Recordset records(database, "MFW Style");
+              }),
+              "la table « MFW Style » n'existe pas");
+}
+
+// A pipe, a device or a folder given as a database is refused before SQLite opens it: SQLite
+// would wait on a pipe for a writer that never comes. Under a watchdog, so that a regression
+// fails rather than hangs.
+TEST(Opening, APipeADeviceOrAFolderIsRefusedAtOnceNamingTheFile) {
+    TemporaryDirectory directory;
+    const std::string pipe = directory.file("tube.qes");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string notRegular = "ce n'est pas un fichier ordinaire (un tube, un périphérique ou une socket)";
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {{pipe, notRegular}, {"/dev/zero", notRegular}, {directory.file(""), "c'est un dossier"}};
+    for (const auto& c : cases) {
+        for (const Access access : {Access::ReadOnly, Access::ReadWrite}) {
+            for (const Creation creation : {Creation::MustExist, Creation::CreateIfMissing}) {
+                SCOPED_TRACE(c.path);
+                std::string cause;
+                EXPECT_TRUE(hostile::EndsPromptly(pipe, [&] {
+                    cause = causeOfFailure([&] { Database(c.path, access, creation); });
+                }));
+                EXPECT_EQ(cause, "le fichier « " + c.path + " » ne peut pas être ouvert : " + c.reason);
+            }
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST(Opening, AFileLockedByAnotherProgramIsRefusedWithoutHanging) {

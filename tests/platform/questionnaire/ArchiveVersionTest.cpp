@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "platform/questionnaire/ArchiveVersion.h"
 #include "platform/questionnaire/RuntimeClassRegistry.h"
+#include "support/FileSizeLimit.h"
+#include "support/HostileFiles.h"
 
 namespace {
 
@@ -572,6 +577,109 @@ TEST_F(ArchiveFileTest, MissingFilesAndWrongModesAreRefused) {
     std::int32_t value = 0;
     EXPECT_THROW(out >> value, ArchiveException);
     EXPECT_EQ(out.GetVersion(), 405);
+}
+
+// Caches, inverted files and records are files of the program's own: whatever stands at their name
+// is replaced, a link included (never written through); a pipe or a folder given to a reader is
+// refused at once; every failure says why in French, with the file's name.
+TEST_F(ArchiveFileTest, LinksPipesAndFoldersNeverTurnAnArchiveAgainstTheAnalyst) {
+    const std::filesystem::path victim = m_directory / "victime.txt";
+    const std::filesystem::path cache = m_directory / "Dic14";
+    const std::filesystem::path pipe = m_directory / "tube";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto store = [](const std::filesystem::path& path) {
+        CArchiveVersion out(path, CArchiveVersion::Mode::Store);
+        out << std::int32_t{42};
+        out.Close();
+    };
+    WriteFile(victim, {'v'});
+    std::filesystem::create_directory(m_directory / "ailleurs");
+    for (const auto& [what, plant] : std::vector<std::pair<std::string, std::function<void()>>>{
+             {"a link to another file", [&] { std::filesystem::create_symlink(victim, cache); }},
+             {"a link to nothing", [&] { std::filesystem::create_symlink(m_directory / "absent", cache); }},
+             {"a pipe", [&] { ASSERT_EQ(::mkfifo(cache.c_str(), 0600), 0); }}}) {
+        SCOPED_TRACE(what);
+        plant();
+        {
+            const hostile::PlantedTemporaryNames planted(cache, m_directory / "ailleurs");
+            store(cache);
+            planted.Check();
+            planted.Remove();
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(cache)));
+        EXPECT_EQ(ReadFile(cache), (Bytes{42, 0, 0, 0}));
+        EXPECT_EQ(ReadFile(victim), Bytes{'v'});
+        EXPECT_FALSE(std::filesystem::exists(m_directory / "absent"));
+        std::filesystem::remove(cache);
+    }
+
+    std::filesystem::create_directory(m_directory / "dossier");
+    const struct {
+        std::filesystem::path path;
+        CArchiveVersion::Mode mode;
+        std::string message;
+    } refusals[] = {
+        {pipe, CArchiveVersion::Mode::Load,
+         "le fichier « " + pipe.string() +
+             " » ne peut pas être ouvert : ce n'est pas un fichier ordinaire (un tube, un périphérique ou "
+             "une socket)"},
+        {"/dev/zero", CArchiveVersion::Mode::Load,
+         "le fichier « /dev/zero » ne peut pas être ouvert : ce n'est pas un fichier ordinaire (un tube, un "
+         "périphérique ou une socket)"},
+        {m_directory / "dossier", CArchiveVersion::Mode::Load,
+         "le fichier « " + (m_directory / "dossier").string() +
+             " » ne peut pas être ouvert : c'est un dossier"},
+        {m_directory / "dossier", CArchiveVersion::Mode::Store,
+         "le fichier « " + (m_directory / "dossier").string() +
+             " » ne peut pas être ouvert : c'est un dossier"},
+        {m_directory / "absent.dos", CArchiveVersion::Mode::Load,
+         "le fichier « " + (m_directory / "absent.dos").string() +
+             " » ne peut pas être ouvert : le fichier ou son dossier n'existe pas"},
+    };
+    for (const auto& refused : refusals) {
+        SCOPED_TRACE(refused.path.string());
+        std::string message;
+        EXPECT_TRUE(hostile::EndsPromptly(pipe, [&] {
+            try {
+                CArchiveVersion archive(refused.path, refused.mode);
+                ADD_FAILURE() << "opened";
+            } catch (const ArchiveException& e) {
+                EXPECT_EQ(e.GetReason(), Reason::CannotOpen);
+                message = e.what();
+            }
+        }));
+        EXPECT_EQ(message, refused.message);
+    }
+}
+
+TEST_F(ArchiveFileTest, AFailedWriteSaysWhyInFrenchAndLeavesTheOldFile) {
+    const std::filesystem::path path = m_directory / "Crp14";
+    WriteFile(path, {1, 2, 3});
+    std::string message;
+    {
+        const FileSizeLimit limit(100);
+        try {
+            CArchiveVersion out(path, CArchiveVersion::Mode::Store);
+            out << std::string(10000, 'x');
+            out.Close();
+            ADD_FAILURE() << "written";
+        } catch (const ArchiveException& e) {
+            EXPECT_EQ(e.GetReason(), Reason::WriteFailed);
+            EXPECT_EQ(e.GetSystemError(), EFBIG);
+            EXPECT_EQ(e.Cause(), "le fichier est trop gros");
+            message = e.what();
+        }
+    }
+    EXPECT_EQ(message,
+              "le fichier « " + path.string() + " » ne peut pas être écrit : le fichier est trop gros");
+    EXPECT_EQ(ReadFile(path), (Bytes{1, 2, 3}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_directory),
+                            std::filesystem::directory_iterator()),
+              1);
+    // The reasons of a damaged stream are French too.
+    EXPECT_STREQ(ArchiveException(Reason::Truncated).what(), "les données s'arrêtent avant leur fin");
+    EXPECT_STREQ(ArchiveException(Reason::UnknownClass, "CInconnue").what(),
+                 "une classe est inconnue : CInconnue");
 }
 
 TEST_F(ArchiveTest, NestingIsBounded) {
