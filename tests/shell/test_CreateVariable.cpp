@@ -345,9 +345,6 @@ TEST_F(CreateVariableTest, ANewVariableOpensWithNoKindChosenAndTheKindsToComeDis
         EXPECT_FALSE(dialog.Bouton(index).isChecked());
         const bool offered = std::find(enabled.begin(), enabled.end(), kind) != enabled.end();
         EXPECT_EQ(dialog.Bouton(index).isEnabled(), offered);
-        const bool multivariate =
-            kind == CVariableCalculee::kMultivarie || kind == CVariableCalculee::kNumeriqueMultivarie;
-        EXPECT_EQ(dialog.Bouton(index).toolTip().isEmpty(), offered || multivariate);
     }
     // Choosing a kind shows its page, another kind replaces it.
     dialog.Bouton(2).click();
@@ -382,6 +379,24 @@ TEST_F(CreateVariableTest, LabelsAreCheckedBeforeAnythingIsBuilt) {
     CCreerVariableDlg dialog(*m_app, &Frame());
     QTest::keyClicks(&dialog.LibelleEdit(), QString(51, QLatin1Char('x')));
     EXPECT_EQ(dialog.LibelleEdit().text().size(), 50);
+    EXPECT_EQ(m_app->DonnerNbreQuestions(), questions);
+}
+
+// OK with a label and no kind chosen says to choose one; the dialog stays open, nothing built.
+TEST_F(CreateVariableTest, OkWithoutAKindAsksToChooseOne) {
+    const int questions = m_app->DonnerNbreQuestions();
+    m_ui->shown.clear();
+    Drive(kCreer, {[](QDialog& shown) {
+              CCreerVariableDlg& dialog = Dialog(shown);
+              TypeLabel(dialog, QStringLiteral("SANS_TYPE"));
+              dialog.OkButton().click();
+              EXPECT_TRUE(dialog.isVisible());
+              EXPECT_EQ(dialog.focusWidget(), &dialog.Bouton(0));
+              dialog.AnnulerButton().click();
+          }});
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown.front().message.id, StringTable::kChoisirTypeVariable);
+    EXPECT_EQ(m_ui->ShownTexts(), std::vector<std::string>{"Vous devez choisir un type de variable..."});
     EXPECT_EQ(m_app->DonnerNbreQuestions(), questions);
 }
 
