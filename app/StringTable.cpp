@@ -342,6 +342,8 @@ const std::map<int, std::string>& Entries() {
         {kFichiersCodesPostauxNonDefinis,
          "Les fichiers de la classification des codes postaux ne sont pas indiqués dans les réglages (section "
          "'Postcode', clés 'PostcodePath' et 'LabelPath1' à 'LabelPath3')."},
+        {kMotsAbsentsDesReponses,
+         "Variable '%s' : aucune réponse ne contient ces mots ou segments, qui ne codent aucune interview : %s."},
         {kScriptTropImbrique, "Expression trop imbriquée. Simplifiez votre script"},
         {kScriptErreurPosition, "%s (position %d)"},
     };

@@ -203,6 +203,7 @@ enum Id : int {
     kFichierLigneMalformee = 64908,
     kFichierLibellesVide = 64909,
     kFichiersCodesPostauxNonDefinis = 64910,
+    kMotsAbsentsDesReponses = 64915,
     // The script language of computed variables: cutting, checking and its editor.
     kScriptValeurNumeriqueInvalide = 63186,
     kScriptCaractereInattendu = 63187,

@@ -250,6 +250,8 @@ CQuestionEtendue* CConstructionVariable::Enregistrer(CContexteEtude& context, CQ
     context.OublierDonneesQuestion(*question);
     if (where == Written::kInFields)
         RewriteInvertedFile(context, *question, answers.numerique);
+    for (const Message& remark : answers.remarques)
+        context.GetUserInterface().ShowMessage(remark, UserInterface::Icon::Warning);
     return question;
 }
 
