@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "app/ContexteEtude.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "openanswers/OuvCorpus.h"
-#include "openanswers/Tokenizer.h"
 #include "platform/questionnaire/StaticTools.h"
 #include "variables/VariableCalculee.h"
 
