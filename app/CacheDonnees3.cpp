@@ -43,3 +43,8 @@ void CCacheDonnees3::InvaliderCle3(std::int32_t cle3)
 {
     m_cache.Invalidate([cle3](const Cles& cles) { return cles.redressement == cle3; }, false);
 }
+
+void CCacheDonnees3::InvaliderTout()
+{
+    m_cache.Invalidate([](const Cles&) { return true; }, false);
+}

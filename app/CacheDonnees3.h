@@ -27,6 +27,8 @@ public:
     // Empty every entry with that second (study field), respectively third (weighting) key.
     void InvaliderCle2(std::int32_t cle2);
     void InvaliderCle3(std::int32_t cle3);
+    // Empties every entry: the weights of any field or weighting may read the answers that changed.
+    void InvaliderTout();
 
     // For diagnostics and tests.
     int GetSlotCount() const { return m_cache.SlotCount(); }

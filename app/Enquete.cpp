@@ -289,6 +289,10 @@ void CEnquete::OublierDonneesQuestion(const CQuestionEtendue& question) {
         m_closedAnswerCache->Invalider(&question);
     if (m_numericCache)
         m_numericCache->Invalider(&question);
+    // A study field or a weighting may read the question, directly or through a formula: the
+    // weights they gave are dropped with its answers rather than traced to the questions they read.
+    if (m_weightCache)
+        m_weightCache->InvaliderTout();
 }
 
 bool CEnquete::NoteUnknownAnswersReport(const CQuestionEtendue& question) {

@@ -88,7 +88,8 @@ public:
     // range, or a failed read.
     bool LireCodesQuestion(int i, CMatriceCodes& out);
     bool LireValeursQuestion(int i, CVecteurDouble& out);
-    // Drops the question's entries from the closed-answer and numeric caches.
+    // Drops the question's entries from the closed-answer and numeric caches, and every cached
+    // weight vector: its answers have changed.
     void OublierDonneesQuestion(const CQuestionEtendue& question);
     CCacheDonnees* GetClosedAnswerCache() const { return m_closedAnswerCache.get(); }
     CCacheDonnees* GetNumericCache() const { return m_numericCache.get(); }

@@ -48,7 +48,7 @@ enum Id : int {
     kChampsEtudeCrees = 64043,
     // The treatment runner.
     kTraitementInconnu = 64044,
-    kTraitementNonDisponible = 64045,
+    kTablesOuvertesAbsentes = 64045,
     // The request dialogs and their pages.
     kSelectionnerUneModalite = 64046,
     kSelectionnerUnTraitement = 64047,
@@ -64,7 +64,6 @@ enum Id : int {
     kSupprimerQuestion = 64120,
     // The main window and the application.
     kChangerNiveau = 64121,
-    kFenetreNonDisponible = 64122,
     kAideIntrouvable = 64124,
     // The table window: its exports, printing and preview, and the table options.
     kFichiersRtf = 64130,
@@ -185,7 +184,7 @@ enum Id : int {
     kRegrouperNonReponses = 64668,
     kNonReponse = 64669,
     kNonInterroge = 64670,
-    kModeNonDisponible = 64672,
+    kChoisirTypeVariable = 64672,
     kCroisementAvecElleMeme = 64679,
     kQuestionDejaPresente = 63264,
     kNombreModalitesDifferent = 63265,
@@ -204,6 +203,7 @@ enum Id : int {
     kFichierLigneMalformee = 64908,
     kFichierLibellesVide = 64909,
     kFichiersCodesPostauxNonDefinis = 64910,
+    kMotsAbsentsDesReponses = 64915,
     // The script language of computed variables: cutting, checking and its editor.
     kScriptValeurNumeriqueInvalide = 63186,
     kScriptCaractereInattendu = 63187,

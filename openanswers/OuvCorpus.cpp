@@ -542,23 +542,47 @@ void COuvCorpus::DonnerInterviewsForme(int index, std::vector<std::uint32_t>& ou
     }
 }
 
-void COuvCorpus::DonnerInterviewsSegment(int index, std::vector<std::uint32_t>& out) const {
-    const CSegment* segment = DonnerSegment(index);
-    if (segment == nullptr || segment->Sequence().empty())
+namespace {
+
+// The answer index of each place where the sequence of plain forms starts, in corpus order; the
+// end marks, which no form index equals, keep a sequence inside one answer.
+void AnswersOfSequence(std::span<const std::uint32_t> corpus, std::span<const std::int32_t> sequence,
+                       std::vector<std::uint32_t>& out) {
+    if (sequence.empty())
         return;
-    const auto& sequence = segment->Sequence();
     std::uint32_t answer = 0;
-    for (std::size_t p = 0; p < m_corpus.size(); ++p) {
-        if (m_corpus[p] == kFinReponse) {
+    for (std::size_t p = 0; p < corpus.size(); ++p) {
+        if (corpus[p] == COuvCorpus::kFinReponse) {
             ++answer;
             continue;
         }
-        if (p + sequence.size() > m_corpus.size())
+        if (p + sequence.size() > corpus.size())
             continue;
-        if (std::equal(sequence.begin(), sequence.end(), m_corpus.begin() + static_cast<std::ptrdiff_t>(p),
+        if (std::equal(sequence.begin(), sequence.end(), corpus.begin() + static_cast<std::ptrdiff_t>(p),
                        [](std::int32_t form, std::uint32_t value) { return static_cast<std::uint32_t>(form) == value; }))
             out.push_back(answer);
     }
+}
+
+} // namespace
+
+void COuvCorpus::DonnerInterviewsSegment(int index, std::vector<std::uint32_t>& out) const {
+    const CSegment* segment = DonnerSegment(index);
+    if (segment != nullptr)
+        AnswersOfSequence(m_corpus, segment->Sequence(), out);
+}
+
+void COuvCorpus::DonnerInterviewsSuite(std::string_view text, std::vector<std::uint32_t>& out) const {
+    std::vector<std::int32_t> sequence;
+    bool known = true;
+    Tokenizer::Decouper(text, [&](std::string_view form) {
+        int position = 0;
+        known = known && ChercherFormeSimple(form, position);
+        if (known)
+            sequence.push_back(position);
+    });
+    if (known)
+        AnswersOfSequence(m_corpus, sequence, out);
 }
 
 // ---- Frequencies in a study field ------------------------------------------------------------

@@ -87,6 +87,10 @@ public:
     void DonnerInterviewsForme(int index, std::vector<std::uint32_t>& out) const;
     // The answer index of each place where the segment's whole sequence starts, in corpus order.
     void DonnerInterviewsSegment(int index, std::vector<std::uint32_t>& out) const;
+    // The same for the forms of a text, cut and folded as the answers are, following one another:
+    // whether the repeated segments kept that sequence or not. Nothing when a form of the text is
+    // in no answer, or the text holds no form.
+    void DonnerInterviewsSuite(std::string_view text, std::vector<std::uint32_t>& out) const;
 
     // ---- Lemmas (each rewrites the Lem file) ----
     // A lemma of the entries (lemmas among them give their forms and are hidden), titled by the

@@ -16,8 +16,6 @@
 #include "shell/QuestionView.h"
 #include "shell/QuestionnaireDoc.h"
 #include "shell/QuestionnaireView.h"
-#include "shell/UnavailableDocument.h"
-#include "shell/UnavailableView.h"
 #include "gui/openanswers/OuvCaracteristiqueView.h"
 #include "gui/openanswers/OuvCorpusDoc.h"
 #include "gui/openanswers/OuvCorrespondanceView.h"
@@ -40,8 +38,7 @@
 #include "gui/tabulation/TableauDoc.h"
 #include "gui/tabulation/TableauView.h"
 
-#include <algorithm>
-#include <string>
+#include <iterator>
 
 namespace DocumentTemplates {
 namespace {
@@ -63,33 +60,41 @@ using K = TemplateKind;
 
 // clang-format off
 constexpr Definition kDefinitions[] = {
-    {K::kQuestionnaire,       kDocumentResource,  "Questionnaire",                                 &Make<CQuestionnaireDoc, CQuestionnaireView>},
-    {K::kTableau,             kDocumentResource,  "Tableau",                                       &Make<CTableauDoc, CTableauView>},
-    {K::kGraphique,           kDocumentResource,  "Graphique",                                     &Make<CGraphDoc, CGraphView>},
-    {K::kDossier,             kPortfolioResource, "Dossier",                                       &MakePortfolio},
-    {K::kOuvDictionnaire,     kDocumentResource,  "Dictionnaire des réponses ouvertes",            &Make<COuvDictionnaireDoc, COuvDictionnaireView>},
-    {K::kOuvSegment,          kDocumentResource,  "Segments répétés",                              &Make<COuvCorpusDoc, COuvSegmentView>},
-    {K::kOuvFormeSpecifique,  kDocumentResource,  "Spécificités (formes)",                         &Make<COuvCorpusDoc, COuvFormeSurRepresenteeView>},
-    {K::kOuvSpeSegment,       kDocumentResource,  "Spécificités (segments répétés)",               &Make<COuvCorpusDoc, COuvSpeSegmentView>},
-    {K::kOuvCaracteristique,  kDocumentResource,  "Réponses caractéristiques",                     &Make<COuvCorpusDoc, COuvCaracteristiqueView>},
-    {K::kOuvCorrespondance,   kDocumentResource,  "AFC des réponses ouvertes",                     &Make<COuvCorpusDoc, COuvCorrespondanceView>},
-    {K::kMapping,             kDocumentResource,  "Carte factorielle",                             &Make<CMappingDoc, CMappingView>},
-    {K::kTypologie,           kDocumentResource,  "Typologie",                                     &Make<CMorvaneFactorielleDoc, CTypologieView>},
-    {K::kClassification,      kDocumentResource,  "Classification hiérarchique",                   &Make<CMorvaneFactorielleDoc, CClassificationView>},
-    {K::kDendogramme,         kDocumentResource,  "Dendrogramme",                                  &Make<CDendogrammeDoc, CDendogrammeView>},
-    {K::kOuvConcordance,      kDocumentResource,  "Concordance",                                   &Make<COuvConcordanceDoc, COuvConcordanceView>},
-    {K::kMorvaneFactorielle,  kDocumentResource,  "Analyse factorielle",                           &Make<CMorvaneFactorielleDoc, CMorvaneFactorielleView>},
-    {K::kQuestion,            kDocumentResource,  "Question",                                      &Make<CQuestionDoc, CQuestionView>},
-    {K::kMorvaneDirecte,      kDocumentResource,  "Analyse d'un tableau",                          &Make<CMorvaneDirecteDoc, CMorvaneDirecteView>},
-    {K::kOuvTypologie,        kDocumentResource,  "Typologie des réponses ouvertes",               &Make<COuvCorpusDoc, COuvTypologieView>},
-    {K::kTstIndependance,     kDocumentResource,  "Test d'indépendance",                           &Make<CTstIndependanceDoc, CTstIndependanceView>},
-    {K::kRlm,                 kDocumentResource,  "Régression linéaire multiple",                  &Make<CMorvaneFactorielleDoc, CRlmView>},
-    {K::kTrisSignificatifs,   kDocumentResource,  "Tableaux croisés significatifs",                &Make<CMorvaneFactorielleDoc, CTrisSignificatifsView>},
+    {K::kQuestionnaire,       kDocumentResource,  &Make<CQuestionnaireDoc, CQuestionnaireView>},
+    {K::kTableau,             kDocumentResource,  &Make<CTableauDoc, CTableauView>},
+    {K::kGraphique,           kDocumentResource,  &Make<CGraphDoc, CGraphView>},
+    {K::kDossier,             kPortfolioResource, &MakePortfolio},
+    {K::kOuvDictionnaire,     kDocumentResource,  &Make<COuvDictionnaireDoc, COuvDictionnaireView>},
+    {K::kOuvSegment,          kDocumentResource,  &Make<COuvCorpusDoc, COuvSegmentView>},
+    {K::kOuvFormeSpecifique,  kDocumentResource,  &Make<COuvCorpusDoc, COuvFormeSurRepresenteeView>},
+    {K::kOuvSpeSegment,       kDocumentResource,  &Make<COuvCorpusDoc, COuvSpeSegmentView>},
+    {K::kOuvCaracteristique,  kDocumentResource,  &Make<COuvCorpusDoc, COuvCaracteristiqueView>},
+    {K::kOuvCorrespondance,   kDocumentResource,  &Make<COuvCorpusDoc, COuvCorrespondanceView>},
+    {K::kMapping,             kDocumentResource,  &Make<CMappingDoc, CMappingView>},
+    {K::kTypologie,           kDocumentResource,  &Make<CMorvaneFactorielleDoc, CTypologieView>},
+    {K::kClassification,      kDocumentResource,  &Make<CMorvaneFactorielleDoc, CClassificationView>},
+    {K::kDendogramme,         kDocumentResource,  &Make<CDendogrammeDoc, CDendogrammeView>},
+    {K::kOuvConcordance,      kDocumentResource,  &Make<COuvConcordanceDoc, COuvConcordanceView>},
+    {K::kMorvaneFactorielle,  kDocumentResource,  &Make<CMorvaneFactorielleDoc, CMorvaneFactorielleView>},
+    {K::kQuestion,            kDocumentResource,  &Make<CQuestionDoc, CQuestionView>},
+    {K::kMorvaneDirecte,      kDocumentResource,  &Make<CMorvaneDirecteDoc, CMorvaneDirecteView>},
+    {K::kOuvTypologie,        kDocumentResource,  &Make<COuvCorpusDoc, COuvTypologieView>},
+    {K::kTstIndependance,     kDocumentResource,  &Make<CTstIndependanceDoc, CTstIndependanceView>},
+    {K::kRlm,                 kDocumentResource,  &Make<CMorvaneFactorielleDoc, CRlmView>},
+    {K::kTrisSignificatifs,   kDocumentResource,  &Make<CMorvaneFactorielleDoc, CTrisSignificatifsView>},
 };
 // clang-format on
 
 static_assert(std::size(kDefinitions) == static_cast<std::size_t>(TemplateKind::kCount),
               "one template per kind of window");
+
+constexpr bool EveryWindowIsMade() {
+    for (const Definition& definition : kDefinitions)
+        if (definition.make == nullptr)
+            return false;
+    return true;
+}
+static_assert(EveryWindowIsMade(), "every template makes its window");
 
 } // namespace
 
@@ -98,18 +103,7 @@ std::span<const Definition> InCreationOrder() {
 }
 
 std::unique_ptr<CMultiDocTemplate> Create(const Definition& definition) {
-    if (definition.make != nullptr)
-        return definition.make(definition.resourceId);
-    const std::string name = definition.windowName;
-    return std::make_unique<CMultiDocTemplate>(
-        definition.resourceId, [name] { return std::unique_ptr<CDocument>(std::make_unique<UnavailableDocument>(name)); },
-        [] { return std::unique_ptr<CView>(std::make_unique<UnavailableView>()); }, &MakeChildFrame);
-}
-
-bool IsAvailable(TemplateKind kind) {
-    const auto found = std::find_if(std::begin(kDefinitions), std::end(kDefinitions),
-                                    [kind](const Definition& definition) { return definition.kind == kind; });
-    return found != std::end(kDefinitions) && found->make != nullptr;
+    return definition.make(definition.resourceId);
 }
 
 } // namespace DocumentTemplates

@@ -44,10 +44,7 @@ constexpr int kPortfolioResource = 165;
 struct Definition {
     TemplateKind kind;
     int resourceId;
-    // The window's name as the user knows it, told when the window is not available yet.
-    const char* windowName;
-    // Makes the template of a window the program has; null for a window still to come, whose
-    // template refuses every opening.
+    // Makes the template of the window.
     std::unique_ptr<CMultiDocTemplate> (*make)(int resourceId);
 };
 
@@ -55,8 +52,5 @@ std::span<const Definition> InCreationOrder();
 
 // The template of the definition, its windows framed by the program's child frame.
 std::unique_ptr<CMultiDocTemplate> Create(const Definition& definition);
-
-// Whether the program has the window of that kind yet.
-bool IsAvailable(TemplateKind kind);
 
 } // namespace DocumentTemplates

@@ -241,7 +241,7 @@ CDocument* CMorvaneApp::OuvrirTableau(std::unique_ptr<CTableau> table) {
         return nullptr;
     // Handed over: the window that opens owns it.
     table->deleteWithWindow = 1;
-    const bool asChart = table->openAsChart != 0 && DocumentTemplates::IsAvailable(TemplateKind::kGraphique);
+    const bool asChart = table->openAsChart != 0;
     CMultiDocTemplate& docTemplate = GetTemplate(asChart ? TemplateKind::kGraphique : TemplateKind::kTableau);
     CDocument* document = docTemplate.OpenDocumentFile(DocumentSource::FromObject(table.get()));
     if (document != nullptr)
@@ -338,7 +338,7 @@ CDocument* CMorvaneApp::OuvrirMappingDossier(CMapping& mapping, const CDocument*
 CDocument* CMorvaneApp::OuvrirTableauDossier(CTableau& table, const CDocument* portfolio) {
     table.deleteWithWindow = 0;
     table.ownerDocument = portfolio;
-    const bool asChart = table.openAsChart != 0 && DocumentTemplates::IsAvailable(TemplateKind::kGraphique);
+    const bool asChart = table.openAsChart != 0;
     CMultiDocTemplate& docTemplate = GetTemplate(asChart ? TemplateKind::kGraphique : TemplateKind::kTableau);
     return docTemplate.OpenDocumentFile(DocumentSource::FromObject(&table));
 }

@@ -24,12 +24,12 @@ int MinimumFrequency(const CTraitement& request, std::size_t i) {
 } // namespace
 
 void CExecuteurTraitement::ConstruireTableauOuvert(std::unique_ptr<CTraitement> request, std::size_t parameters,
-                                                   const char* name, const OpenTableBuilder& build) {
+                                                   const OpenTableBuilder& build) {
     if (request->GetCalculsLignes().size() < parameters)
         return;
     TablesOuvertes* tables = TablesOuvertes::Donner();
     if (tables == nullptr) {
-        m_context.GetUserInterface().ShowMessage(Message(StringTable::kTraitementNonDisponible, {name}),
+        m_context.GetUserInterface().ShowMessage(Message(StringTable::kTablesOuvertesAbsentes),
                                                  UserInterface::Icon::Information);
         return;
     }
@@ -45,14 +45,14 @@ void CExecuteurTraitement::ConstruireTableauOuvert(std::unique_ptr<CTraitement> 
 }
 
 void CExecuteurTraitement::ConstruireTableauReponses(std::unique_ptr<CTraitement> request) {
-    ConstruireTableauOuvert(std::move(request), 0, "ConstruireTableauReponses",
+    ConstruireTableauOuvert(std::move(request), 0,
                             [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement&) {
                                 return tables.ConstruireTableauReponses(m_context, open);
                             });
 }
 
 void CExecuteurTraitement::ConstruireTableauReponsesSelon(std::unique_ptr<CTraitement> request) {
-    ConstruireTableauOuvert(std::move(request), 0, "ConstruireTableauReponsesSelon",
+    ConstruireTableauOuvert(std::move(request), 0,
                             [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
                                 CQuestionEtendue* closed = asked.GetQuestionAxe(CTraitement::kColonnes);
                                 return closed != nullptr ? tables.ConstruireTableauReponsesSelon(m_context, open, *closed)
@@ -61,7 +61,7 @@ void CExecuteurTraitement::ConstruireTableauReponsesSelon(std::unique_ptr<CTrait
 }
 
 void CExecuteurTraitement::ConstruireTableauDictionnaire(std::unique_ptr<CTraitement> request) {
-    ConstruireTableauOuvert(std::move(request), 3, "ConstruireTableauDictionnaire",
+    ConstruireTableauOuvert(std::move(request), 3,
                             [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
                                 return tables.ConstruireTableauDictionnaire(m_context, open, MinimumFrequency(asked, 0),
                                                                             Parameter(asked, 1) != 0, Parameter(asked, 2));
@@ -69,7 +69,7 @@ void CExecuteurTraitement::ConstruireTableauDictionnaire(std::unique_ptr<CTraite
 }
 
 void CExecuteurTraitement::ConstruireTableauSegments(std::unique_ptr<CTraitement> request) {
-    ConstruireTableauOuvert(std::move(request), 2, "ConstruireTableauSegments",
+    ConstruireTableauOuvert(std::move(request), 2,
                             [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
                                 return tables.ConstruireTableauSegments(m_context, open, MinimumFrequency(asked, 0),
                                                                         Parameter(asked, 1));

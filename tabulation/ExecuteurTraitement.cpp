@@ -123,12 +123,8 @@ int CExecuteurTraitement::RunDispatched(std::unique_ptr<CTraitement> request) {
             UserInterface::Icon::Warning);
         return 0;
     }
-    if (line == nullptr || line->compute == nullptr) {
-        if (line != nullptr && *line->name != '\0')
-            m_context.GetUserInterface().ShowMessage(Message(StringTable::kTraitementNonDisponible, {line->name}),
-                                                     UserInterface::Icon::Information);
+    if (line == nullptr || line->compute == nullptr)
         return 1;
-    }
     // A sub-request names itself while it runs; its parent's name comes back after it.
     const std::string parent = std::exchange(m_computing, request->title.empty() ? line->name : request->title);
     (this->*line->compute)(std::move(request));

@@ -147,11 +147,11 @@ private:
     void FinirTableau(CTableau& table, std::unique_ptr<CTraitement> request, double base) const;
     // An open-answer table: when the request names its open question and holds the row
     // calculations the table reads, `build` makes it with the registered engine (without one the
-    // user is told the table is not available yet); the table takes the request's title and the
+    // user is told this program has none); the table takes the request's title and the
     // request, and is added.
     using OpenTableBuilder =
         std::function<std::unique_ptr<CTableau>(TablesOuvertes&, CQuestionEtendue&, const CTraitement&)>;
-    void ConstruireTableauOuvert(std::unique_ptr<CTraitement> request, std::size_t parameters, const char* name,
+    void ConstruireTableauOuvert(std::unique_ptr<CTraitement> request, std::size_t parameters,
                                  const OpenTableBuilder& build);
     // Shows a kernel's error text, and keeps it among the failures with what was being computed.
     void SignalerErreur(const std::string& error);

@@ -9,8 +9,7 @@ class CTableau;
 // The tables of open answers that the dispatcher asks for: the answers listed, the answers by
 // category of a closed question, the dictionary of forms and the inventory of repeated segments.
 // The lexical engine that builds them lives above this folder and registers its implementation
-// at start-up (EnregistrerOuvertes); until then the dispatcher says these tables are not
-// available yet.
+// at start-up (EnregistrerOuvertes); a program without it says it has none of these tables.
 //
 // Each answers a new table, or null when nothing can be built (a question whose answers cannot
 // be read, a corpus that cannot be opened); the reason has then been shown through the context.

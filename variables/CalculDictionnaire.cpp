@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "app/ContexteEtude.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "openanswers/OuvCorpus.h"
-#include "openanswers/Tokenizer.h"
 #include "platform/questionnaire/StaticTools.h"
 #include "variables/VariableCalculee.h"
 
@@ -41,25 +42,40 @@ void Mark(const std::vector<std::uint32_t>& answers, std::vector<bool>& marked) 
             marked[answer] = true;
 }
 
-std::vector<bool> InterviewsOf(const COuvCorpus& corpus, const ListeMots& list, std::size_t interviews) {
+// The interviews whose answer holds a word or a segment of the list. A word is the entry of its
+// text (a lemma gives all its forms), else the forms it is cut into, in that order, as a segment
+// is: a segment codes every answer that holds it, whether the repeated segments kept it or not.
+// What no answer holds is added to `absent` as it was typed.
+std::vector<bool> InterviewsOf(const COuvCorpus& corpus, const ListeMots& list, std::size_t interviews,
+                               std::vector<std::string>& absent) {
     std::vector<bool> marked(interviews, false);
     std::vector<std::uint32_t> answers;
-    for (const std::string& word : list.mots) {
-        int index = 0;
+    const auto search = [&](std::string_view text, bool word) {
+        if (text.empty())
+            return;
         answers.clear();
-        if (corpus.ChercherForme(Trimmed(word), index))
+        int index = 0;
+        if (word && corpus.ChercherForme(text, index))
             corpus.DonnerInterviewsForme(index, answers);
+        else
+            corpus.DonnerInterviewsSuite(text, answers);
+        const std::string typed = word ? std::string(text) : "\"" + std::string(text) + "\"";
+        if (answers.empty() && std::find(absent.begin(), absent.end(), typed) == absent.end())
+            absent.push_back(typed);
         Mark(answers, marked);
-    }
-    for (const std::string& segment : list.segments) {
-        int index = 0;
-        answers.clear();
-        // Segments are kept folded, as the forms they are made of.
-        if (corpus.ChercherSegment(Tokenizer::ReplierTexte(Trimmed(segment)), index))
-            corpus.DonnerInterviewsSegment(index, answers);
-        Mark(answers, marked);
-    }
+    };
+    for (const std::string& word : list.mots)
+        search(Trimmed(word), true);
+    for (const std::string& segment : list.segments)
+        search(Trimmed(segment), false);
     return marked;
+}
+
+std::string Listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
 }
 
 } // namespace
@@ -110,13 +126,16 @@ bool Calculer(const CVariableCalculee& definition, CContexteEtude& context, CRep
     }
     const auto interviews = static_cast<std::size_t>(std::max(context.DonnerNbreInterviews(), 0));
     std::vector<std::vector<std::int16_t>> rows(interviews);
+    std::vector<std::string> absent;
     for (std::size_t modality = 0; modality < lists.size(); ++modality) {
-        const std::vector<bool> marked = InterviewsOf(corpus, DecouperListe(lists[modality]), interviews);
+        const std::vector<bool> marked = InterviewsOf(corpus, DecouperListe(lists[modality]), interviews, absent);
         for (std::size_t row = 0; row < interviews; ++row)
             if (marked[row])
                 rows[row].push_back(static_cast<std::int16_t>(modality));
     }
     out = DisposerReponsesFermees(rows);
+    if (!absent.empty())
+        out.remarques.push_back(Message(StringTable::kMotsAbsentsDesReponses, {definition.label, Listed(absent)}));
     return true;
 }
 

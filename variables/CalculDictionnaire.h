@@ -12,8 +12,9 @@ class CVariableCalculee;
 
 // The answers of a variable made from the dictionary of an open question (kind 9): each modality
 // is a list of words and quoted segments, and an interview receives, in modality order, every
-// modality whose list holds a word or segment its answer holds. Words and segments the
-// dictionary does not know mark nothing.
+// modality whose list holds a word or segment its answer holds. A quoted segment marks every
+// answer holding its forms in that order; words and segments no answer holds mark nothing and
+// are named in a remark of the answers.
 namespace CalculDictionnaire {
 
 struct ListeMots {

@@ -153,21 +153,22 @@ bool Profil(const CVariableCalculee& definition, CContexteEtude& context, CRepon
     return true;
 }
 
+// An empty profile sums nothing: every interview takes zero. A question whose durations cannot
+// be read (one of no response table, or without the field of its durations) adds nothing; a
+// questionnaire that cannot be read at all builds nothing.
 bool DureesSaisie(const CVariableCalculee& definition, CContexteEtude& context, CReponsesCalculees& out,
                   Message& error) {
     const std::vector<const CSousProfil*> lines = QuestionLines(definition.GetProfil());
-    if (lines.empty()) {
-        error = Message(StringTable::kSelectionnerUneQuestion);
+    CDataAccess access(context, true);
+    if (!access.IsOpen()) {
+        error = Message::Text(access.GetErrorText());
         return false;
     }
-    CDataAccess access(context, true);
     std::vector<double> sums(static_cast<std::size_t>(std::max(context.DonnerNbreInterviews(), 0)), 0.0);
     for (const CSousProfil* line : lines) {
         CVecteurDouble durations;
-        if (!access.LireDureesSaisie(*line->GetQuestion(), durations)) {
-            error = Message::Text(access.GetErrorText());
-            return false;
-        }
+        if (line->GetQuestion() == nullptr || !access.LireDureesSaisie(*line->GetQuestion(), durations))
+            continue;
         const auto values = durations.Valeurs();
         for (std::size_t i = 0; i < std::min(sums.size(), values.size()); ++i)
             sums[i] += values[i];

@@ -250,6 +250,8 @@ CQuestionEtendue* CConstructionVariable::Enregistrer(CContexteEtude& context, CQ
     context.OublierDonneesQuestion(*question);
     if (where == Written::kInFields)
         RewriteInvertedFile(context, *question, answers.numerique);
+    for (const Message& remark : answers.remarques)
+        context.GetUserInterface().ShowMessage(remark, UserInterface::Icon::Warning);
     return question;
 }
 
@@ -306,6 +308,13 @@ bool CConstructionVariable::CopierSurBoucle(CContexteEtude& context, const Parti
         error = Message(StringTable::kPasDansUneBoucle);
         return false;
     }
+    // The copies are numbered after the label: only the label in use already may be numbered
+    // past, any other fault of it would be in every copy.
+    const Message refused = VerifierLibelle(context, parts.label, nullptr);
+    if (refused.id != 0 && refused.id != StringTable::kLibelleDejaUtilise) {
+        error = refused;
+        return false;
+    }
     const CQuestionEtendue& varying = firstVaries ? *parts.source1 : *parts.source2;
     std::vector<CQuestionEtendue*> iterations;
     for (int i = 0; i < context.DonnerNbreQuestions(); ++i) {
@@ -319,7 +328,7 @@ bool CConstructionVariable::CopierSurBoucle(CContexteEtude& context, const Parti
         PartiesVariable copy = parts;
         (firstVaries ? copy.source1 : copy.source2) = question;
         copy.label = parts.label + " (" + std::to_string(counter) + ")";
-        while (VerifierLibelle(context, copy.label, nullptr).id != 0)
+        while (VerifierLibelle(context, copy.label, nullptr).id == StringTable::kLibelleDejaUtilise)
             copy.label = parts.label + " (" + std::to_string(++counter) + ")";
         Message ignored;
         if (Construire(context, nullptr, copy, ignored) == nullptr)

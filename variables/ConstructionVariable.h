@@ -42,7 +42,8 @@ public:
     // by an analysis window (kinds 4 and 5) is only changed, never made here, and its answers
     // are not computed: kind 5 takes the label, kind 4 the label and its classes' captions and
     // order. A profile variable (kind 8) whose answer fields cannot be made while the inverted
-    // files are in use keeps its answers in its inverted file alone, after a warning.
+    // files are in use keeps its answers in its inverted file alone, after a warning. The remarks
+    // of the answers (a dictionary word no answer holds) are shown once the variable is built.
     static CQuestionEtendue* Construire(CContexteEtude& context, CQuestionEtendue* edited, const PartiesVariable& parts,
                                         Message& error);
     // A new variable whose answers were computed elsewhere (one result per interview of an
@@ -68,7 +69,8 @@ public:
     // (the first when it is in a loop, else the second): one new variable per question of the
     // same code and recode at the interview level, that question in place of the varying one,
     // labelled "%s (%d)" from `parts.label` and a counter from 1, raised past the labels in use.
-    // Answers how many were built; false with 63492 when neither question is in a loop.
+    // Answers how many were built; false with 63492 when neither question is in a loop, and with
+    // the label's fault when it is empty or holds "|" (a label in use is numbered past).
     static bool CopierSurBoucle(CContexteEtude& context, const PartiesVariable& parts, int& built, Message& error);
 
     // The parts a stored definition holds.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Message.h"
+
 // The answers a computed variable gives the interviews, in the layout the response-table writers
 // take: for a closed variable, `nombreReponses` cells per interview, interview after interview,
 // each the 0-based position of a modality or -2 for an empty cell; for a numeric variable, one
@@ -18,6 +20,8 @@ struct CReponsesCalculees {
     // interviewers met, the classes of a classification file); none when they are the
     // definition's own.
     std::optional<std::string> libelles;
+    // What the analyst is told once the variable is built with these answers.
+    std::vector<Message> remarques;
 };
 
 // Closed answers laid out from one row of modality positions per interview: as many columns as

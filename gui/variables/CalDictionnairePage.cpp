@@ -49,7 +49,7 @@ CCalDictionnairePage::CCalDictionnairePage(CContexteEtude& context, QWidget* par
     m_caption->setFrameShape(QFrame::StyledPanel);
     m_caption->setMinimumWidth(200);
     auto* question = new QHBoxLayout();
-    question->addWidget(new QLabel(QStringLiteral("Question:"), this));
+    question->addWidget(new QLabel(QStringLiteral("Question :"), this));
     question->addWidget(m_caption, 1);
     question->addWidget(m_pick);
 
@@ -66,7 +66,7 @@ CCalDictionnairePage::CCalDictionnairePage(CContexteEtude& context, QWidget* par
     middle->addLayout(side);
 
     auto* wordsCaption =
-        new QLabel(QStringLiteral("Liste des mots (séparés par des espaces) et des segments entre guillemets:"), this);
+        new QLabel(QStringLiteral("Liste des mots (séparés par des espaces) et des segments entre guillemets :"), this);
     wordsCaption->setWordWrap(true);
     wordsCaption->setBuddy(m_words);
     m_words->setEnabled(false);
@@ -204,11 +204,16 @@ bool CCalDictionnairePage::Verifier() {
         ui.ShowMessage(Message(StringTable::kCreerAuMoinsUnItem), UserInterface::Icon::Warning);
         return false;
     }
+    // The lists are stored one after the other, each ended by "|": one holding it would be cut.
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_tree->topLevelItem(i);
-        if (ListOf(*item).trimmed().isEmpty()) {
+        const QString& words = ListOf(*item);
+        const bool empty = words.trimmed().isEmpty();
+        if (empty || words.contains(QLatin1Char('|'))) {
             m_tree->setCurrentItem(item);
-            ui.ShowMessage(Message(StringTable::kEntrerListeMots), UserInterface::Icon::Warning);
+            ui.ShowMessage(Message(empty ? StringTable::kEntrerListeMots : StringTable::kLibelleSansBarre),
+                           UserInterface::Icon::Warning);
+            m_words->setFocus();
             return false;
         }
     }
@@ -222,9 +227,7 @@ void CCalDictionnairePage::DonnerParties(PartiesVariable& parts) const {
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = m_tree->topLevelItem(i);
         parts.themes += item->text(0).toStdString() + "|";
-        // A "|" typed in a list would split it in two when stored: it separates no word anyway.
-        QString words = m_lists[item->data(0, Qt::UserRole).toInt()];
-        parts.definition += words.replace(QLatin1Char('|'), QLatin1Char(' ')).toStdString() + "|";
+        parts.definition += m_lists[item->data(0, Qt::UserRole).toInt()].toStdString() + "|";
     }
 }
 

@@ -43,11 +43,10 @@ CPanneauVariable* Make(CContexteEtude& context, QWidget* parent) {
     return new Panel(context, parent);
 }
 
-// Why a kind cannot be chosen.
+// Whether a kind can be chosen for a new variable.
 enum class Availability {
     kAvailable,
     kDisabledInTemplate, // chosen only when a variable of that kind is changed
-    kNotYet,             // its page is not in the program yet
 };
 
 struct TypeEntry {
@@ -113,7 +112,7 @@ CPanneauVariable* CCreerVariableDlg::PanneauVisible() const {
 
 void CCreerVariableDlg::Construire() {
     m_label->setMaxLength(kLongueurLibelle);
-    auto* labelCaption = new QLabel(QStringLiteral("Libellé:"), this);
+    auto* labelCaption = new QLabel(QStringLiteral("Libellé :"), this);
     labelCaption->setBuddy(m_label);
     auto* top = new QHBoxLayout();
     top->addWidget(labelCaption);
@@ -130,8 +129,6 @@ void CCreerVariableDlg::Construire() {
         typeColumn->addWidget(button);
         m_buttons[static_cast<std::size_t>(index)] = button;
         button->setEnabled(entry.availability == Availability::kAvailable);
-        if (entry.availability == Availability::kNotYet)
-            button->setToolTip(QString::fromStdString(StringTable::Text(StringTable::kModeNonDisponible)));
         if (entry.panel != nullptr) {
             CPanneauVariable* panel = entry.panel(m_context, m_frame);
             m_frame->addWidget(panel);
@@ -221,13 +218,13 @@ void CCreerVariableDlg::accept() {
         return;
     }
     const int index = m_group->checkedId();
-    CPanneauVariable* panel = index >= 0 ? m_panels[static_cast<std::size_t>(index)] : nullptr;
-    // Factor coordinates have no page: only their label changes.
-    const bool labelOnly = index >= 0 && kTypes[index].kind == CVariableCalculee::kNumeriqueMultivarie;
-    if (panel == nullptr && !labelOnly) {
-        ui.ShowMessage(Message(StringTable::kModeNonDisponible), UserInterface::Icon::Warning);
+    if (index < 0) {
+        ui.ShowMessage(Message(StringTable::kChoisirTypeVariable), UserInterface::Icon::Warning);
+        Bouton(0).setFocus();
         return;
     }
+    // Factor coordinates have no page: only their label changes.
+    CPanneauVariable* panel = m_panels[static_cast<std::size_t>(index)];
     if (panel != nullptr && !panel->Verifier())
         return;
     PartiesVariable parts;

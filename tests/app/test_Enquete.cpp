@@ -396,7 +396,9 @@ TEST(SurveyCaches, CreatedAndDestroyedTogether) {
     EXPECT_EQ(survey.GetWeightCache(), nullptr);
 }
 
-TEST(SurveyCaches, ForgettingAQuestionDropsItsData) {
+// A study field or a weighting may read the question: every weight vector goes with its data, a
+// borrowed one when it is given back.
+TEST(SurveyCaches, ForgettingAQuestionDropsItsDataAndEveryCachedWeight) {
     TestSurvey survey;
     survey.CreerCaches();
     CQuestionEtendue& question = AddQuestion(survey, 1, "Q");
@@ -407,6 +409,10 @@ TEST(SurveyCaches, ForgettingAQuestionDropsItsData) {
             cache->Liberer(q, data);
         }
     }
+    CCacheDonnees3& weights = *survey.GetWeightCache();
+    CacheWeights(weights, 0, 3, -1);
+    CacheWeights(weights, 1, -1, 7);
+    CObjetDonnees* borrowed = weights.Ajouter(0, 4, 7, std::make_unique<CVecteurDouble>(1));
     survey.OublierDonneesQuestion(question);
     for (CCacheDonnees* cache : {survey.GetClosedAnswerCache(), survey.GetNumericCache()}) {
         CObjetDonnees* found = nullptr;
@@ -414,6 +420,12 @@ TEST(SurveyCaches, ForgettingAQuestionDropsItsData) {
         ASSERT_TRUE(cache->Chercher(&other, found));
         cache->Liberer(&other, found);
     }
+    EXPECT_FALSE(IsCached(weights, 0, 3, -1));
+    EXPECT_FALSE(IsCached(weights, 1, -1, 7));
+    EXPECT_FALSE(IsCached(weights, 0, 4, 7));
+    EXPECT_EQ(weights.GetOutsideLoanCount(), 1);
+    weights.Liberer(0, 4, 7, borrowed);
+    EXPECT_EQ(weights.GetOutsideLoanCount(), 0);
 }
 
 CChampEtude Field(std::int32_t id, const std::string& name) {

@@ -5,7 +5,10 @@
 #include "app/ChampEtude.h"
 #include "app/IdName.h"
 #include "app/ModaliteEtendue.h"
+#include "app/Recodage.h"
 #include "app/StringTable.h"
+#include "recodes/EnregistrerRecodage.h"
+#include "recodes/RecodageIntervalle.h"
 #include "recodes/StockageChampsEtude.h"
 #include "gui/recodes/ChampEtudeDlg.h"
 #include "gui/requests/SelQuestionDlg.h"
@@ -295,6 +298,20 @@ protected:
         return field.id;
     }
 
+    // The interviews of the study field, as the base of a flat table of SEXE under it.
+    double InterviewsOfField(const std::string& field) {
+        CExecuteurTraitement executor(*m_app);
+        executor.Executer(Request("type tri-simple\nlignes SEXE\nchamp " + field + "\ncalculs 0\n"));
+        auto tables = executor.TakeTableaux();
+        EXPECT_EQ(tables.size(), 1u) << ::testing::PrintToString(m_ui->ShownTexts());
+        return tables.empty() ? -1.0 : tables.front()->base;
+    }
+
+    // The interviews whose age, in the raw answers, meets the condition.
+    long long InterviewsAged(const std::string& condition) const {
+        return Scalar(Path(), "SELECT count(*) FROM \"VEL Reponse1\" WHERE \"2;1\" " + condition);
+    }
+
     // The program's cells of "question x SEXE" against the hand counts, row by row; a row given no
     // count must not be in the table.
     void ExpectCounts(const std::string& question, const std::map<std::string, std::pair<long long, long long>>& rows,
@@ -328,9 +345,6 @@ TEST_F(CreateVariableTest, ANewVariableOpensWithNoKindChosenAndTheKindsToComeDis
         EXPECT_FALSE(dialog.Bouton(index).isChecked());
         const bool offered = std::find(enabled.begin(), enabled.end(), kind) != enabled.end();
         EXPECT_EQ(dialog.Bouton(index).isEnabled(), offered);
-        const bool multivariate =
-            kind == CVariableCalculee::kMultivarie || kind == CVariableCalculee::kNumeriqueMultivarie;
-        EXPECT_EQ(dialog.Bouton(index).toolTip().isEmpty(), offered || multivariate);
     }
     // Choosing a kind shows its page, another kind replaces it.
     dialog.Bouton(2).click();
@@ -365,6 +379,24 @@ TEST_F(CreateVariableTest, LabelsAreCheckedBeforeAnythingIsBuilt) {
     CCreerVariableDlg dialog(*m_app, &Frame());
     QTest::keyClicks(&dialog.LibelleEdit(), QString(51, QLatin1Char('x')));
     EXPECT_EQ(dialog.LibelleEdit().text().size(), 50);
+    EXPECT_EQ(m_app->DonnerNbreQuestions(), questions);
+}
+
+// OK with a label and no kind chosen says to choose one; the dialog stays open, nothing built.
+TEST_F(CreateVariableTest, OkWithoutAKindAsksToChooseOne) {
+    const int questions = m_app->DonnerNbreQuestions();
+    m_ui->shown.clear();
+    Drive(kCreer, {[](QDialog& shown) {
+              CCreerVariableDlg& dialog = Dialog(shown);
+              TypeLabel(dialog, QStringLiteral("SANS_TYPE"));
+              dialog.OkButton().click();
+              EXPECT_TRUE(dialog.isVisible());
+              EXPECT_EQ(dialog.focusWidget(), &dialog.Bouton(0));
+              dialog.AnnulerButton().click();
+          }});
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown.front().message.id, StringTable::kChoisirTypeVariable);
+    EXPECT_EQ(m_ui->ShownTexts(), std::vector<std::string>{"Vous devez choisir un type de variable..."});
     EXPECT_EQ(m_app->DonnerNbreQuestions(), questions);
 }
 
@@ -538,6 +570,87 @@ TEST_F(CreateVariableTest, RecalculatingAllVariablesFollowsTheChangedAnswersAndR
     EXPECT_EQ(stored(*regionScript), regionBefore);
     EXPECT_EQ(regionScript->GetQuestionCalculee()->definition, "??REGION?? + 0");
     EXPECT_EQ(stored(*completion), completionBefore);
+}
+
+// A study field counts the answers its variable holds now: after the variable is built again from
+// another script, and after "Recalculer toutes les variables" follows the variable it is made
+// from, the field counts what a field made afresh counts, never the weights of the first answers.
+TEST_F(CreateVariableTest, AStudyFieldFollowsTheVariableItReadsWhenItIsBuiltAgain) {
+    PartiesVariable base;
+    base.label = "BASE";
+    base.kind = CVariableCalculee::kScript;
+    base.definition = "??AGE??";
+    Message error;
+    CQuestionEtendue* made = CConstructionVariable::Construire(*m_app, nullptr, base, error);
+    ASSERT_NE(made, nullptr) << StringTable::Format(error);
+    Drive(kCreer, {[](QDialog& shown) {
+              CCreerVariableDlg& dialog = Dialog(shown);
+              TypeLabel(dialog, QStringLiteral("VAGE"));
+              dialog.Bouton(2).click();
+              QTest::keyClicks(&static_cast<CCalScriptPanneau*>(dialog.PanneauVisible())->Page(), "??BASE??");
+              dialog.OkButton().click();
+          }});
+    ASSERT_TRUE(InTree("VAGE"));
+    StoreField("Seniors", "??VAGE?? >= 50");
+    ASSERT_GT(InterviewsAged(">= 50"), InterviewsAged(">= 80"));
+    EXPECT_EQ(InterviewsOfField("Seniors"), InterviewsAged(">= 50"));
+
+    Select("VAGE");
+    Drive(kModifier, {[](QDialog& shown) {
+              CCreerVariableDlg& dialog = Dialog(shown);
+              auto& page = static_cast<CCalScriptPanneau*>(dialog.PanneauVisible())->Page();
+              page.selectAll();
+              QTest::keyClicks(&page, "??BASE?? - 30");
+              dialog.OkButton().click();
+          }});
+    StoreField("Seniors encore", "??VAGE?? >= 50");
+    EXPECT_EQ(InterviewsOfField("Seniors encore"), InterviewsAged(">= 80"));
+    EXPECT_EQ(InterviewsOfField("Seniors"), InterviewsAged(">= 80"));
+
+    // BASE ten years on: VAGE keeps its answers until it is recalculated.
+    base.definition = "??AGE?? + 10";
+    ASSERT_NE(CConstructionVariable::Construire(*m_app, made, base, error), nullptr) << StringTable::Format(error);
+    EXPECT_EQ(InterviewsOfField("Seniors"), InterviewsAged(">= 80"));
+    m_ui->shown.clear();
+    ASSERT_TRUE(Run(32903));
+    EXPECT_TRUE(m_ui->shown.empty()) << ::testing::PrintToString(m_ui->ShownTexts());
+    ASSERT_GT(InterviewsAged(">= 70"), InterviewsAged(">= 80"));
+    EXPECT_EQ(InterviewsOfField("Seniors"), InterviewsAged(">= 70"));
+}
+
+// A study field on the class "50 and over" of a recode of the ages: once the recode's bound is
+// moved to 80 in its dialog's save path, the field counts the interviews of 80 and over.
+TEST_F(CreateVariableTest, AStudyFieldFollowsARecodeEditedUnderIt) {
+    CQuestionEtendue& age = QuestionNamed("AGE");
+    CRecodageIntervalle recode(m_app.get());
+    recode.AjouterValeur(50);
+    recode.SetEstMoins(true);
+    recode.SetEstPlus(true);
+    recode.sourceQuestionCode = age.code;
+    recode.label = "Âge en deux classes";
+    std::string error;
+    ASSERT_TRUE(EnregistrerRecodage(recode, *m_app, &age, error)) << error;
+    CQuestionEtendue* classes = nullptr;
+    for (int i = 0; i < m_app->DonnerNbreQuestions(); ++i)
+        if (m_app->DonnerQuestion(i)->recodeId == recode.id)
+            classes = m_app->DonnerQuestion(i);
+    ASSERT_NE(classes, nullptr);
+
+    CChampEtude field;
+    field.name = "Classe haute";
+    field.connectors = {1, 1, 1};
+    field.conditions[0].SetQuestion(classes);
+    field.conditions[0].kind = 0; // "= (au moins une)"
+    field.conditions[0].SetModalites({1});
+    ASSERT_TRUE(EnregistrerChampEtude(field, *m_app, error)) << error;
+    EXPECT_EQ(InterviewsOfField("Classe haute"), InterviewsAged(">= 50"));
+
+    std::unique_ptr<CRecodage> edited = CRecodage::Cloner(classes->GetRecodage());
+    auto& bounds = dynamic_cast<CRecodageIntervalle&>(*edited);
+    bounds.ViderValeurs();
+    bounds.AjouterValeur(80);
+    ASSERT_TRUE(EnregistrerRecodage(*edited, *m_app, &age, error)) << error;
+    EXPECT_EQ(InterviewsOfField("Classe haute"), InterviewsAged(">= 80"));
 }
 
 // Two study fields: the Parisians alone, and the women under a group; the interviews of neither go

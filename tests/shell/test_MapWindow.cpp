@@ -34,7 +34,6 @@ protected:
 
 TEST_F(MapWindowTest, AMapOpensItsWindowGoesToAPortfolioAndComesBackFromIt) {
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(DocumentTemplates::IsAvailable(TemplateKind::kMapping));
     MappingEssai essai({{"Paris", 0.1, 0.2}, {"Lyon", -0.2, 0.3}}, {{"Oui", 0.4, -0.1}});
     int analysis = 0; // stands for the analysis document that holds the map
     essai.mapping.proprietaire = &analysis;

@@ -170,22 +170,6 @@ TEST_F(MorvaneAppTest, TheTableOpenerGivesTheTableToItsWindow) {
     EXPECT_EQ(m_app->OuvrirTableau(nullptr), nullptr);
 }
 
-// A window the program does not have yet opens nothing and says which one it is. Every window
-// of the program is there today: a definition of its own stands for one still to come.
-TEST_F(MorvaneAppTest, AWindowStillToComeSaysSo) {
-    ASSERT_TRUE(Start(DemoPath()));
-    for (const DocumentTemplates::Definition& definition : DocumentTemplates::InCreationOrder()) {
-        SCOPED_TRACE(definition.windowName);
-        EXPECT_TRUE(DocumentTemplates::IsAvailable(definition.kind));
-    }
-    const DocumentTemplates::Definition toCome{TemplateKind::kOuvTypologie, DocumentTemplates::kDocumentResource,
-                                               "Fenêtre à venir", nullptr};
-    CDocTemplate& docTemplate = m_app->AddDocTemplate(DocumentTemplates::Create(toCome));
-    EXPECT_EQ(docTemplate.OpenDocumentFile(DocumentSource::None()), nullptr);
-    EXPECT_EQ(m_ui->ShownTexts(), std::vector<std::string>{"Cette fenêtre n'est pas encore disponible : Fenêtre à venir."});
-    EXPECT_EQ(WindowCount(), 1);
-}
-
 // A recode's questions come and go in the survey and in the tree together: inserted under their
 // source, renamed when the recode changes, removed with it.
 TEST_F(MorvaneAppTest, ARecodesQuestionsFollowItInTheTree) {

@@ -131,12 +131,12 @@ TEST_F(ExecuteurTraitementTest, KnownPairWithAnotherTypeCodeComputesNothingSilen
     EXPECT_TRUE(ui->shown.empty());
 }
 
-TEST_F(ExecuteurTraitementTest, TableNotYetComputedByThisVersionIsSaidSo) {
+TEST_F(ExecuteurTraitementTest, AnOpenAnswerTableWithoutTheLexicalEngineIsSaidSo) {
     CExecuteurTraitement executor(survey);
     EXPECT_EQ(executor.Executer(Request(6, -1, 17)), 1);
     EXPECT_EQ(executor.GetNbTableaux(), 0);
     ASSERT_EQ(ui->shown.size(), 1u);
-    EXPECT_EQ(ui->shown[0].message, Message(StringTable::kTraitementNonDisponible, {"ConstruireTableauReponses"}));
+    EXPECT_EQ(ui->shown[0].message, Message(StringTable::kTablesOuvertesAbsentes));
 }
 
 TEST_F(ExecuteurTraitementTest, NullRequestIsNotAKnownCombination) {

@@ -6,13 +6,18 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SqlTestSupport.h"
@@ -53,6 +58,23 @@ Cle1,CodeEnqueteur,LanguageId,Completed,1;1,2;1,3;1,4;1
 6,9,1036,true,2,52,2,
 end
 )";
+
+// Runs the work; a work still running after a minute ends the test program with a failure, where
+// it would otherwise hang the whole run.
+template <class Work> void EndsWithinAMinute(const char* what, Work work) {
+    std::atomic<bool> done{false};
+    std::thread watchdog([&done, what] {
+        for (int tenth = 0; tenth < 600 && !done; ++tenth)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            std::fprintf(stderr, "%s: still running after a minute\n", what);
+            std::_Exit(1);
+        }
+    });
+    work();
+    done = true;
+    watchdog.join();
+}
 
 // A hash of the file's bytes.
 std::size_t Bytes(const std::string& path) {
@@ -449,6 +471,36 @@ TEST_F(CopieBoucleTest, ACrossingIsCopiedOncePerIterationUnderLabelsNotInUse) {
         EXPECT_EQ(Stored(*copy, 1), c.stored);
         EXPECT_EQ(Query(Path(), "SELECT Libelle FROM \"MFW Variable\" WHERE Libelle = '" + std::string(c.label) + "'"),
                   (Rows{{c.label}}));
+    }
+}
+
+// A label with "|" would be in every copy, and so is refused before anything is built, as an
+// empty one is; the numbering of the copies used to look for a free label for ever.
+TEST_F(CopieBoucleTest, ALabelThatNoCopyCouldTakeIsRefusedAtOnce) {
+    CQuestionEtendue* pain = context.TrouverQuestionParNom("NOTE (Pain)");
+    ASSERT_NE(pain, nullptr);
+    const std::size_t before = Bytes(Path());
+    const int questions = context.DonnerNbreQuestions();
+    const struct {
+        const char* label;
+        int message;
+    } cases[] = {{"Notes|Prix", StringTable::kLibelleSansBarre}, {"", StringTable::kEntrerUnLibelle}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PartiesVariable crossing = Parts(c.label, CVariableCalculee::kCroisement, "0;0@|", "Homme satisfait|");
+        crossing.source1 = &Named("SEXE");
+        crossing.source2 = pain;
+        int built = -1;
+        Message error;
+        bool copied = true;
+        EndsWithinAMinute("CopierSurBoucle", [&] {
+            copied = CConstructionVariable::CopierSurBoucle(context, crossing, built, error);
+        });
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(error.id, c.message);
+        EXPECT_EQ(built, 0);
+        EXPECT_EQ(context.DonnerNbreQuestions(), questions);
+        EXPECT_EQ(Bytes(Path()), before);
     }
 }
 

@@ -1,18 +1,23 @@
 // The variables made from the dictionary of an open question: each modality a list of words and
 // quoted segments, each interview receiving every modality whose list its answer holds. The
-// expected codes are read off the six answers below by hand.
+// expected codes are read off the six answers below by hand, and on the demo counted by the
+// test's own reading of the raw answers.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "SqlTestSupport.h"
 #include "VariablesTestSupport.h"
 #include "app/DataAccess.h"
 #include "app/MatriceCodes.h"
 #include "app/StringTable.h"
 #include "openanswers/EnregistrerOuvertes.h"
 #include "openanswers/OuvCorpus.h"
+#include "support/DemoSurveyFolder.h"
 #include "variables/CalculDictionnaire.h"
 #include "variables/ConstructionVariable.h"
 
@@ -111,6 +116,22 @@ TEST_F(VariableDictionnaireTest, EachInterviewReceivesEveryModalityItsAnswerHold
     EXPECT_EQ(Received(Named("Thèmes")), expected);
 }
 
+// A quoted segment codes every answer holding its forms in that order, met once or kept out of the
+// repeated segments; a word or segment that no answer holds is named once the variable is built.
+TEST_F(VariableDictionnaireTest, SegmentsCodeEveryAnswerHoldingThemAndWhatNoAnswerHoldsIsNamed) {
+    Message error;
+    PartiesVariable parts = Parts(&Named("AVIS"), "\"bon accueil\" \"Les prix\"|\"trop cher pour\" absent|"
+                                                  "\"prix bon\" \"service, rapide\"|l'accueil|");
+    CQuestionEtendue* built = CConstructionVariable::Construire(context, nullptr, parts, error);
+    ASSERT_NE(built, nullptr) << StringTable::Format(error);
+    // "bon accueil" in 6 alone and "les prix" in 4 alone; "trop cher pour" in 1; "service rapide"
+    // in 6 across its comma; "l'accueil" is the forms l then accueil, which no answer holds.
+    EXPECT_EQ(Received(*built), (Positions{{1}, {}, {}, {0}, {}, {0, 2}}));
+    EXPECT_EQ(ui->ShownTexts(),
+              std::vector<std::string>{StringTable::Format(Message(
+                  StringTable::kMotsAbsentsDesReponses, {"Thèmes", "absent, \"prix bon\", l'accueil"}))});
+}
+
 TEST_F(VariableDictionnaireTest, RecalculationFollowsALemmaMadeAfterwards) {
     Message error;
     ASSERT_NE(CConstructionVariable::Construire(context, nullptr, Parts(&Named("AVIS")), error), nullptr);
@@ -147,6 +168,101 @@ TEST_F(VariableDictionnaireTest, ASourceThatIsNotAnOpenQuestionOrListsThatDisagr
         EXPECT_EQ(error.id, c.message);
         EXPECT_EQ(context.DonnerNbreQuestions(), questions);
     }
+}
+
+// The demo's opinions of the service: "personne ne répond" always goes on "au téléphone", so the
+// repeated segments keep only the longer one; the segment still codes every answer holding it.
+class DemoDictionnaireTest : public FixtureStudyTest {
+protected:
+    static constexpr int kInterviews = 2000;
+
+    void SetUp() override {
+        FixtureStudyTest::SetUp();
+        EnregistrerQuestionsCalculees();
+        EnregistrerOuvertes();
+        folder = std::filesystem::path(::testing::TempDir()) / ("demo_" + TestName());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path path = folder / "demo.qes";
+        std::filesystem::copy_file(DemoSurveyFolder::QuestionnairePath(kInterviews), path);
+        auto recorder = std::make_unique<RecordingUserInterface>();
+        ui = recorder.get();
+        context.SetUserInterface(std::move(recorder));
+        context.questionnairePath = path.string();
+        ASSERT_TRUE(context.OuvrirEtude()) << context.GetLastError();
+    }
+
+    void TearDown() override {
+        CQuestionCalculee::EnregistrerFabrique(nullptr);
+        FixtureStudyTest::TearDown();
+    }
+
+    // Lower-case words of the text: runs of letters and digits, every byte of a multi-byte
+    // character taken as a letter.
+    static std::vector<std::string> Words(const std::string& text) {
+        std::vector<std::string> words(1);
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x80 || std::isalnum(byte)) {
+                words.back().push_back(static_cast<char>(std::tolower(byte)));
+            } else if (!words.back().empty()) {
+                words.emplace_back();
+            }
+        }
+        if (words.back().empty())
+            words.pop_back();
+        return words;
+    }
+
+    static bool Holds(const std::vector<std::string>& words, const std::vector<std::string>& wanted) {
+        for (std::size_t i = 0; i + wanted.size() <= words.size(); ++i)
+            if (std::equal(wanted.begin(), wanted.end(), words.begin() + static_cast<std::ptrdiff_t>(i)))
+                return true;
+        return false;
+    }
+
+    // For each interview in key order, whether its raw answer to SERVICE holds the words in order.
+    std::vector<bool> RawAnswersHolding(const std::vector<std::string>& wanted) {
+        std::vector<bool> holding;
+        for (const auto& row : Query(context.questionnairePath, "SELECT \"14;1\" FROM \"VEL Reponse1\" ORDER BY Cle1"))
+            holding.push_back(Holds(Words(row.at(0)), wanted));
+        return holding;
+    }
+
+    std::vector<bool> Coded(CQuestionEtendue& question) {
+        CDataAccess access(context, true);
+        CMatriceCodes codes;
+        EXPECT_TRUE(access.LireReponsesFermeesNiveau(question, 0, codes)) << access.GetErrorText();
+        std::vector<bool> coded(static_cast<std::size_t>(codes.GetNbLignes()), false);
+        for (int row = 0; row < codes.GetNbLignes(); ++row)
+            coded[static_cast<std::size_t>(row)] = codes.GetAt(row, 0) == 0;
+        return coded;
+    }
+};
+
+TEST_F(DemoDictionnaireTest, ASegmentThePruningLeftOutCodesEveryAnswerHoldingIt) {
+    {
+        COuvCorpus corpus(context, Named("SERVICE"));
+        ASSERT_TRUE(corpus.Ouvrir() && corpus.ChargerSegments());
+        int index = 0;
+        ASSERT_FALSE(corpus.ChercherSegment("personne ne répond", index));
+        ASSERT_TRUE(corpus.ChercherSegment("personne ne répond au téléphone", index));
+    }
+    PartiesVariable parts;
+    parts.label = "Injoignable";
+    parts.kind = CVariableCalculee::kDictionnaire;
+    parts.themes = "Personne ne répond|";
+    parts.definition = "\"personne ne répond\"|";
+    parts.source1 = &Named("SERVICE");
+    Message error;
+    CQuestionEtendue* built = CConstructionVariable::Construire(context, nullptr, parts, error);
+    ASSERT_NE(built, nullptr) << StringTable::Format(error);
+
+    const std::vector<bool> expected = RawAnswersHolding({"personne", "ne", "répond"});
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(kInterviews));
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), true), 47);
+    EXPECT_EQ(Coded(*built), expected);
+    EXPECT_TRUE(ui->shown.empty()) << ::testing::PrintToString(ui->ShownTexts());
 }
 
 } // namespace

@@ -12,9 +12,11 @@
 
 #include "SqlTestSupport.h"
 #include "VariablesTestSupport.h"
+#include "app/DataAccess.h"
 #include "app/Inversion.h"
 #include "app/Redressement.h"
 #include "app/StringTable.h"
+#include "app/VecteurDouble.h"
 #include "app/VecteurPoids.h"
 #include "recodes/EditionRedressement.h"
 #include "recodes/ObjectifRedressement.h"
@@ -265,6 +267,30 @@ TEST_F(VariablesListesTest, DurationsAreTheSumsOfTheQuestionsEntryDurations) {
     ExpectDurationsAgreeWithTheRawFields();
 }
 
+// An empty profile sums nothing: a variable of zeros. A computed question has no field of entry
+// durations: it adds nothing, and the durations of the two other questions are summed.
+TEST_F(VariablesListesTest, AnEmptyProfileGivesZerosAndAQuestionWithoutDurationsAddsNothing) {
+    CQuestionEtendue* computed = Build(Parts("Calculée", CVariableCalculee::kScript, "", "??GOUT1?? + 0"));
+    ASSERT_NE(computed, nullptr);
+    {
+        CDataAccess access(context, true);
+        CVecteurDouble unread;
+        ASSERT_FALSE(access.LireDureesSaisie(*computed, unread));
+    }
+    const CProfil empty;
+    Build(Parts("Zéros", CVariableCalculee::kDureesSaisie, "", empty.ToString(context)));
+    CProfil three;
+    three.Add(&Named("GOUT1"));
+    three.Add(computed);
+    three.Add(&Named("SEXE"));
+    Build(Parts("Durées", CVariableCalculee::kDureesSaisie, "", three.ToString(context)));
+    Reopen();
+    EXPECT_EQ(StoredValues(Named("Zéros")), std::vector<double>(8, 0.0));
+    ExpectDurationsAgreeWithTheRawFields();
+    EXPECT_TRUE(CConstructionVariable::RecalculerTout(context).empty());
+    EXPECT_EQ(StoredValues(Named("Zéros")), std::vector<double>(8, 0.0));
+}
+
 TEST_F(VariablesListesTest, EveryKindIsRecalculatedAfterItsSourcesChange) {
     Build(Superposition("Superposées", 0));
     Build(Superposition("Cumulées", 1));
@@ -360,8 +386,6 @@ TEST_F(VariablesListesTest, ListsThatCannotBeComputedBuildNothing) {
     };
     const std::vector<Case> cases = {
         {"an empty profile of modalities", Parts("P", CVariableCalculee::kProfil, "", empty.ToString(context)),
-         StringTable::kSelectionnerUneQuestion},
-        {"an empty profile of questions", Parts("D", CVariableCalculee::kDureesSaisie, "", ""),
          StringTable::kSelectionnerUneQuestion},
         {"no weighting chosen", Parts("W", CVariableCalculee::kRedressement, "", "-1"),
          StringTable::kSelectionnerRedressement},

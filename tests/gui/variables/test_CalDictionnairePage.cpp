@@ -118,6 +118,15 @@ TEST_F(CalDictionnairePageTest, OkIsRefusedWithoutAnOpenQuestionAModalityOrAWord
                                                  StringTable::Text(StringTable::kEntrerListeMots)}));
     page.ListeMots().setPlainText("service");
     EXPECT_TRUE(page.Verifier());
+
+    // A "|" would cut the stored lists: refused on its modality, the list kept as typed.
+    ui->shown.clear();
+    page.ListeMots().setPlainText("accueil|service");
+    page.Arbre().setCurrentItem(page.Arbre().topLevelItem(0));
+    EXPECT_FALSE(page.Verifier());
+    EXPECT_EQ(page.Arbre().currentItem(), page.Arbre().topLevelItem(1));
+    EXPECT_EQ(page.ListeMots().toPlainText(), "accueil|service");
+    EXPECT_EQ(Shown(), std::vector<std::string>{StringTable::Text(StringTable::kLibelleSansBarre)});
 }
 
 TEST_F(CalDictionnairePageTest, AStoredDefinitionIsShownAsItWasWritten) {

@@ -1,3 +1,0 @@
-#include "shell/UnavailableView.h"
-
-UnavailableView::UnavailableView(QWidget* parent) : QWidget(parent) {}
