@@ -13,6 +13,7 @@
 #include "app/UserInterface.h"
 #include "openanswers/CorpusPlaces.h"
 #include "openanswers/LexicalCacheFiles.h"
+#include "openanswers/WorkProgress.h"
 #include "platform/questionnaire/ArchiveException.h"
 #include "platform/questionnaire/ArchiveVersion.h"
 
@@ -84,6 +85,8 @@ void COuvCorpus::CalculerSegments(int form, const std::vector<std::uint32_t>& po
         Group group = std::move(pending.back());
         pending.pop_back();
         const std::size_t offset = group.sequence.size();
+        if (m_segmentProgress != nullptr && !m_segmentProgress->Count(group.places.size()))
+            return;
         next.clear();
         for (const std::uint32_t k : group.places) {
             const std::size_t p = positions[k] + offset;
@@ -177,6 +180,8 @@ void COuvCorpus::FusionnerSegments(std::vector<std::unique_ptr<CSegment>>& creat
         for (const std::size_t t : candidates) {
             if (t >= earlier)
                 break;
+            if (m_segmentProgress != nullptr && !m_segmentProgress->Count())
+                break;
             CSegment& other = *m_segments[t];
             if (other.frequency != segment->frequency || other.GetLongueur() == segment->GetLongueur())
                 continue;
@@ -199,25 +204,59 @@ void COuvCorpus::FusionnerSegments(std::vector<std::unique_ptr<CSegment>>& creat
     std::erase_if(created, [](const auto& segment) { return segment == nullptr; });
 }
 
-bool COuvCorpus::CalculerEtSauverSegments() {
+bool COuvCorpus::CalculerEtSauverSegments(UserInterface* ui) {
+    m_segmentsCancelled = false;
+    // Built aside: a computation stopped or failed leaves the table it would have replaced.
+    std::vector<std::unique_ptr<CSegment>> previous = std::move(m_segments);
     m_segments.clear();
     m_indexedSegments = kNoIndex;
-    const CorpusPlaces places(m_corpus, m_plainForms);
-    std::vector<std::unique_ptr<CSegment>> created;
-    std::vector<std::uint32_t> positions;
-    std::vector<std::uint32_t> answers;
-    for (int f = 0; f < m_plainForms; ++f) {
-        if (m_entries[Index(f)]->frequency <= 1)
-            continue;
-        positions.assign(places.Positions(f).begin(), places.Positions(f).end());
-        answers.assign(places.Answers(f).begin(), places.Answers(f).end());
-        created.clear();
-        CalculerSegments(f, positions, answers, created);
-        ElaguerPrefixes(created);
-        FusionnerSegments(created);
+    const auto restore = [&] {
+        m_segments = std::move(previous);
+        m_indexedSegments = kNoIndex;
+        m_segmentsByPlaces.clear();
+    };
+    try {
+        const CorpusPlaces places(m_corpus, m_plainForms);
+        std::uint64_t total = 0;
+        for (int f = 0; f < m_plainForms; ++f)
+            if (m_entries[Index(f)]->frequency > 1)
+                total += places.Positions(f).size();
+        WorkProgress progress(ui, Message(StringTable::kRecalculSegments), total);
+        m_segmentProgress = &progress;
+        const struct Forget {
+            WorkProgress*& counter;
+            ~Forget() { counter = nullptr; }
+        } forget{m_segmentProgress};
+        std::uint64_t reached = 0;
+        std::vector<std::unique_ptr<CSegment>> created;
+        std::vector<std::uint32_t> positions;
+        std::vector<std::uint32_t> answers;
+        for (int f = 0; f < m_plainForms && !progress.Cancelled(); ++f) {
+            if (m_entries[Index(f)]->frequency <= 1)
+                continue;
+            positions.assign(places.Positions(f).begin(), places.Positions(f).end());
+            answers.assign(places.Answers(f).begin(), places.Answers(f).end());
+            reached += positions.size();
+            progress.Reach(reached);
+            created.clear();
+            CalculerSegments(f, positions, answers, created);
+            if (progress.Cancelled())
+                break;
+            ElaguerPrefixes(created);
+            FusionnerSegments(created);
+        }
+        if (progress.Cancelled()) {
+            m_segmentsCancelled = true;
+            restore();
+            return false;
+        }
+        for (auto& segment : m_segments)
+            segment->ConstruireTexte(m_entries);
+    } catch (const std::bad_alloc&) {
+        restore();
+        m_error = Message(StringTable::kPasAssezDeMemoire);
+        return false;
     }
-    for (auto& segment : m_segments)
-        segment->ConstruireTexte(m_entries);
     try {
         CArchiveVersion file(CheminFichier("Sgm"), CArchiveVersion::Mode::Store);
         LexicalCacheFiles::EcrireSegments(file, m_segments);
@@ -254,15 +293,16 @@ bool COuvCorpus::ChargerFichierSegments(std::string* path) {
     return true;
 }
 
-bool COuvCorpus::ChargerSegments() {
+bool COuvCorpus::ChargerSegments(UserInterface* progress) {
     WaitCursor wait(m_survey.GetUserInterface());
+    m_segmentsCancelled = false;
+    m_error = Message();
     if (ChargerFichierSegments())
         return true;
-    return CalculerEtSauverSegments() && ChargerFichierSegments();
+    return CalculerEtSauverSegments(progress) && ChargerFichierSegments();
 }
 
-bool COuvCorpus::RecalculerSegments() {
-    m_segments.clear();
-    m_indexedSegments = kNoIndex;
-    return CalculerEtSauverSegments() && ChargerFichierSegments();
+bool COuvCorpus::RecalculerSegments(UserInterface* progress) {
+    m_error = Message();
+    return CalculerEtSauverSegments(progress) && ChargerFichierSegments();
 }

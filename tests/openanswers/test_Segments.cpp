@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "OpenAnswersFixture.h"
+#include "app/StringTable.h"
 
 namespace {
 
@@ -262,6 +263,42 @@ TEST_F(SegmentsTest, PruningAndMerging) {
         EXPECT_EQ(Table(*reader), c.table) << c.name;
     }
     EXPECT_EQ(FileBytes("Sgm"), (std::vector<std::uint8_t>{0x00, 0x00}));
+}
+
+// One word said 500 times in one answer: the segments of every length from 2 to 499, whose search
+// grows with the square of the answer's length. The analyst sees its progress inside that one
+// answer, and stopping it leaves the segments and their file as they were.
+TEST_F(SegmentsTest, AStoppedSearchLeavesTheSegmentsAsTheyWere) {
+    std::string longAnswer = "encore";
+    for (int i = 1; i < 500; ++i)
+        longAnswer += " encore";
+    OpenAnswers({"bon produit", "très bon produit", longAnswer});
+    auto corpus = Corpus();
+    ASSERT_TRUE(corpus->ChargerSegments());
+    const std::vector<Expected> table = Table(*corpus);
+    ASSERT_EQ(table.size(), 1u + 498u);
+    const std::vector<std::uint8_t> file = FileBytes("Sgm");
+
+    // Stopped at the first report: the search of the long answer reports before it ends.
+    ui->cancelAtStep = 1;
+    EXPECT_FALSE(corpus->RecalculerSegments(ui));
+    EXPECT_TRUE(corpus->SegmentsAnnules());
+    EXPECT_EQ(ui->progressTitles, std::vector<Message>{Message(StringTable::kRecalculSegments)});
+    EXPECT_GE(ui->lastProgress, 1);
+    EXPECT_EQ(Table(*corpus), table);
+    EXPECT_EQ(FileBytes("Sgm"), file);
+    int found = -1;
+    EXPECT_TRUE(corpus->ChercherSegment("bon produit", found));
+
+    // Shown but let through, the search gives the segments it gives unseen.
+    ui->cancelAtStep = 0;
+    ui->lastProgress = 0;
+    EXPECT_TRUE(corpus->RecalculerSegments(ui));
+    EXPECT_FALSE(corpus->SegmentsAnnules());
+    EXPECT_GT(ui->lastProgress, 0);
+    EXPECT_LE(ui->lastProgress, ui->progressSteps);
+    EXPECT_EQ(Table(*corpus), table);
+    EXPECT_EQ(FileBytes("Sgm"), file);
 }
 
 TEST_F(SegmentsTest, PlacesOfFormsAndSegments) {
