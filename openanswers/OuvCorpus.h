@@ -180,6 +180,9 @@ private:
     void EcrireLemmes();
     void ChargerLemmes();
     bool ReadStopWords(std::vector<std::string>& words) const;
+    // Gives a segment the fingerprint of its places (CSegment::placesPattern) when the search has
+    // not, from the places of its whole sequence in the corpus.
+    void MarquerPlaces(CSegment& segment) const;
     // Binary search of the plain forms; false with the insertion position.
     bool ChercherFormeSimple(std::string_view text, int& position) const;
     int LemmaCount() const { return GetNbreFormes() - m_plainForms; }

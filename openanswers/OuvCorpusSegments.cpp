@@ -42,6 +42,22 @@ struct Group {
     std::vector<std::int32_t> sequence;
 };
 
+// The fingerprint of the gaps between the places' positions (CSegment::placesPattern), never 0.
+template <class Positions> std::uint64_t GapsPattern(const Positions& positions) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        hash = (hash ^ (positions[i] - positions[i - 1])) * 1099511628211ull;
+    return hash | 1u;
+}
+
+// The positions of the places of a group, in corpus order.
+struct GroupPositions {
+    const std::vector<std::uint32_t>& positions;
+    const std::vector<std::uint32_t>& places;
+    std::size_t size() const { return places.size(); }
+    std::uint32_t operator[](std::size_t i) const { return positions[places[i]]; }
+};
+
 struct Found {
     std::uint32_t first;
     std::uint32_t second;
@@ -108,6 +124,7 @@ void COuvCorpus::CalculerSegments(int form, const std::vector<std::uint32_t>& po
                 for (const std::uint32_t k : longer.places)
                     segment->AjouterOccurrence(answers[k]);
                 segment->frequency = static_cast<std::int32_t>(longer.places.size());
+                segment->placesPattern = GapsPattern(GroupPositions{positions, longer.places});
                 found.push_back(Found{longer.places[0], longer.places[1], longer.sequence.size(), std::move(segment)});
                 pending.push_back(std::move(longer));
             }
@@ -154,22 +171,40 @@ void COuvCorpus::ElaguerPrefixes(std::vector<std::unique_ptr<CSegment>>& created
 namespace {
 
 // Two segments of the same frequency one inside the other lie at the same places, shifted: their
-// lists of answers are equal. The segment table is looked up by that list.
+// lists of answers are equal, and so are the gaps between their places (which tell apart the
+// segments of one long answer, all of whose lists of answers are alike). The segment table is
+// looked up by both.
 std::uint64_t PlacesKey(const CSegment& segment) {
     std::uint64_t hash = 14695981039346656037ull ^ static_cast<std::uint32_t>(segment.frequency);
     for (const std::uint32_t answer : segment.Occurrences())
         hash = (hash ^ answer) * 1099511628211ull;
-    return hash;
+    return (hash ^ segment.placesPattern) * 1099511628211ull;
 }
 
 } // namespace
 
+void COuvCorpus::MarquerPlaces(CSegment& segment) const {
+    if (segment.placesPattern != 0)
+        return;
+    const std::vector<std::int32_t>& sequence = segment.Sequence();
+    std::vector<std::uint32_t> positions;
+    for (std::size_t p = 0; !sequence.empty() && p + sequence.size() <= m_corpus.size(); ++p)
+        if (std::equal(sequence.begin(), sequence.end(), m_corpus.begin() + static_cast<std::ptrdiff_t>(p),
+                       [](std::int32_t form, std::uint32_t value) { return static_cast<std::uint32_t>(form) == value; }))
+            positions.push_back(static_cast<std::uint32_t>(p));
+    segment.placesPattern = GapsPattern(positions);
+}
+
 void COuvCorpus::FusionnerSegments(std::vector<std::unique_ptr<CSegment>>& created) {
     if (m_indexedSegments != m_segments.size()) {
         m_segmentsByPlaces.clear();
-        for (std::size_t t = 0; t < m_segments.size(); ++t)
+        for (std::size_t t = 0; t < m_segments.size(); ++t) {
+            MarquerPlaces(*m_segments[t]);
             m_segmentsByPlaces[PlacesKey(*m_segments[t])].push_back(t);
+        }
     }
+    for (auto& segment : created)
+        MarquerPlaces(*segment);
     const std::size_t earlier = m_segments.size();
     for (auto& segment : created) {
         const std::uint64_t key = PlacesKey(*segment);

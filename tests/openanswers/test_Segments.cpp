@@ -169,14 +169,16 @@ Found Created(const COuvCorpus& corpus, std::int32_t form) {
 class SegmentsTest : public OpenAnswersTest {};
 
 // Before pruning, the segments of every form are exactly the runs found at two places or more,
-// each listing all its places, in the order the pairwise scan creates them.
+// each listing all its places, in the order the pairwise scan creates them. The last trials are
+// of one or two long answers, whose segments all list the same answers.
 TEST_F(SegmentsTest, FindEveryRepeatedRunOfRandomCorpora) {
     std::mt19937 random(20261211);
     const std::vector<std::string> words = {"a", "b", "c", "d"};
-    for (int trial = 0; trial < 25; ++trial) {
-        std::vector<std::string> answers(3 + random() % 6);
+    for (int trial = 0; trial < 35; ++trial) {
+        const bool longAnswers = trial >= 25;
+        std::vector<std::string> answers(longAnswers ? 1 + random() % 2 : 3 + random() % 6);
         for (std::string& answer : answers)
-            for (std::uint32_t w = random() % 7; w > 0; --w)
+            for (std::uint32_t w = longAnswers ? 20 + random() % 40 : random() % 7; w > 0; --w)
                 answer += words[random() % (trial % 2 == 0 ? 2 : 4)] + " ";
         context.FermerEtude();
         OpenAnswers(answers);
