@@ -57,7 +57,7 @@ COuvSegmentView::COuvSegmentView(QWidget* parent)
     : QWidget(parent), m_minimum(new SpinEdit(this)), m_search(new QLineEdit(this)), m_count(new QLabel(this)),
       m_studyFieldName(new QLabel(this)), m_list(new QTreeWidget(this)) {
     auto* grid = new QGridLayout(this);
-    auto* fieldCaption = new QLabel(QStringLiteral("&Champ d'étude:"), this);
+    auto* fieldCaption = new QLabel(QStringLiteral("&Champ d'étude :"), this);
     grid->addWidget(fieldCaption, 0, 0);
     m_studyFieldName->setObjectName(QString::number(kChampEtude));
     grid->addWidget(m_studyFieldName, 0, 1, 1, 2);
@@ -69,7 +69,7 @@ COuvSegmentView::COuvSegmentView(QWidget* parent)
     m_minimum->setRange(0, 9999);
     m_minimum->setValue(2);
     grid->addWidget(m_minimum, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Nombre:"), this), 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Nombre :"), this), 1, 2);
     m_count->setObjectName(QString::number(kNombre));
     grid->addWidget(m_count, 1, 3);
     m_search->setObjectName(QString::number(kRecherche));
