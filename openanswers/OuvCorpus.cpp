@@ -691,23 +691,24 @@ bool COuvCorpus::MatriceTypologie(std::vector<std::uint8_t>& out, const std::vec
     return true;
 }
 
-void COuvCorpus::Trier(std::vector<CForme*>& items, int key) {
-    const auto byText = [](const CForme* a, const CForme* b) { return DictionaryOrder::Comparer(a->text, b->text); };
-    const auto length = [](const CForme* item) {
-        const auto* segment = dynamic_cast<const CSegment*>(item);
+bool COuvCorpus::Avant(const CForme& a, const CForme& b, int key) {
+    const auto byText = [&] { return DictionaryOrder::Comparer(a.text, b.text) < 0; };
+    const auto length = [](const CForme& item) {
+        const auto* segment = dynamic_cast<const CSegment*>(&item);
         return segment != nullptr ? segment->GetLongueur() : 0;
     };
-    const auto before = [&](const CForme* a, const CForme* b) {
-        switch (key) {
-        case kTriTexte:
-            return byText(a, b) < 0;
-        case kTriFrequence:
-            return a->frequency != b->frequency ? a->frequency > b->frequency : byText(a, b) < 0;
-        case kTriLongueur:
-            return length(a) != length(b) ? length(a) > length(b) : byText(a, b) < 0;
-        default:
-            return false;
-        }
-    };
-    std::stable_sort(items.begin(), items.end(), before);
+    switch (key) {
+    case kTriTexte:
+        return byText();
+    case kTriFrequence:
+        return a.frequency != b.frequency ? a.frequency > b.frequency : byText();
+    case kTriLongueur:
+        return length(a) != length(b) ? length(a) > length(b) : byText();
+    default:
+        return false;
+    }
+}
+
+void COuvCorpus::Trier(std::vector<CForme*>& items, int key) {
+    std::stable_sort(items.begin(), items.end(), [key](const CForme* a, const CForme* b) { return Avant(*a, *b, key); });
 }

@@ -18,6 +18,8 @@ class CContexteEtude;
 class CMatriceCodes;
 class CQuestionEtendue;
 class CTableau;
+class UserInterface;
+class WorkProgress;
 
 // The lexical engine of one open question: its answers cut into forms (Tokenizer), the
 // dictionary of the forms with their frequencies, the corpus (every answer as the indexes of its
@@ -114,12 +116,19 @@ public:
     // Sorts entries or segments by text, by frequency (descending, then text) or by length
     // (descending, then text); any other key leaves the order as it is.
     static void Trier(std::vector<CForme*>& items, int key);
+    // Whether a comes before b under the sort key (Trier's order).
+    static bool Avant(const CForme& a, const CForme& b, int key);
 
     // ---- Repeated segments (OuvCorpusSegments.cpp) ----
-    bool ChargerSegments();
-    bool RecalculerSegments();
+    // Given a user interface, a computation of the segments shows its progress and the analyst
+    // may stop it: it then answers false with SegmentsAnnules() true, and the segment table and
+    // the Sgm file are as they were. The cost of the computation grows with the square of the
+    // places of a form within one answer (docs/request-format.md).
+    bool ChargerSegments(UserInterface* progress = nullptr);
+    bool RecalculerSegments(UserInterface* progress = nullptr);
     bool ChargerFichierSegments(std::string* path = nullptr);
-    bool CalculerEtSauverSegments();
+    bool CalculerEtSauverSegments(UserInterface* progress = nullptr);
+    bool SegmentsAnnules() const { return m_segmentsCancelled; }
     int GetNbreSegments() const { return static_cast<int>(m_segments.size()); }
     CSegment* DonnerSegment(int index) const;
     void DonnerOccurrences(int form, std::vector<std::uint32_t>& positions, std::vector<std::uint32_t>& answers) const;
@@ -159,6 +168,9 @@ public:
     // The dictionary table: valid entries of at least the frequency, stop words only when asked.
     std::unique_ptr<CTableau> ConstruireTableauDictionnaire(int minimumFrequency, bool withStopWords, int sortKey);
     std::unique_ptr<CTableau> ConstruireTableauSegments(int minimumFrequency, int sortKey);
+    // The indexes of the segments of at least the frequency, in the order of the sort key: the
+    // rows of the segment inventory, and of the segment window's list.
+    std::vector<int> SegmentsListes(int minimumFrequency, int sortKey) const;
 
     // The codes of the question to explain at the open question's level; false with the error.
     bool LireCategories(CQuestionEtendue& explained, CMatriceCodes& codes);
@@ -172,6 +184,9 @@ private:
     void EcrireLemmes();
     void ChargerLemmes();
     bool ReadStopWords(std::vector<std::string>& words) const;
+    // Gives a segment the fingerprint of its places (CSegment::placesPattern) when the search has
+    // not, from the places of its whole sequence in the corpus.
+    void MarquerPlaces(CSegment& segment) const;
     // Binary search of the plain forms; false with the insertion position.
     bool ChercherFormeSimple(std::string_view text, int& position) const;
     int LemmaCount() const { return GetNbreFormes() - m_plainForms; }
@@ -186,6 +201,9 @@ private:
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_segmentsByPlaces;
     std::size_t m_indexedSegments = kNoIndex;
     static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    // The progress of the segment computation under way, counted by its steps; null otherwise.
+    WorkProgress* m_segmentProgress = nullptr;
+    bool m_segmentsCancelled = false;
     std::vector<std::uint32_t> m_corpus;
     std::int32_t m_nextId = 0;
     int m_plainForms = 0;

@@ -13,6 +13,7 @@
 #include "app/UserInterface.h"
 #include "openanswers/CorpusPlaces.h"
 #include "openanswers/LexicalCacheFiles.h"
+#include "openanswers/WorkProgress.h"
 #include "platform/questionnaire/ArchiveException.h"
 #include "platform/questionnaire/ArchiveVersion.h"
 
@@ -39,6 +40,22 @@ std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 struct Group {
     std::vector<std::uint32_t> places;
     std::vector<std::int32_t> sequence;
+};
+
+// The fingerprint of the gaps between the places' positions (CSegment::placesPattern), never 0.
+template <class Positions> std::uint64_t GapsPattern(const Positions& positions) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        hash = (hash ^ (positions[i] - positions[i - 1])) * 1099511628211ull;
+    return hash | 1u;
+}
+
+// The positions of the places of a group, in corpus order.
+struct GroupPositions {
+    const std::vector<std::uint32_t>& positions;
+    const std::vector<std::uint32_t>& places;
+    std::size_t size() const { return places.size(); }
+    std::uint32_t operator[](std::size_t i) const { return positions[places[i]]; }
 };
 
 struct Found {
@@ -84,6 +101,8 @@ void COuvCorpus::CalculerSegments(int form, const std::vector<std::uint32_t>& po
         Group group = std::move(pending.back());
         pending.pop_back();
         const std::size_t offset = group.sequence.size();
+        if (m_segmentProgress != nullptr && !m_segmentProgress->Count(group.places.size()))
+            return;
         next.clear();
         for (const std::uint32_t k : group.places) {
             const std::size_t p = positions[k] + offset;
@@ -105,6 +124,7 @@ void COuvCorpus::CalculerSegments(int form, const std::vector<std::uint32_t>& po
                 for (const std::uint32_t k : longer.places)
                     segment->AjouterOccurrence(answers[k]);
                 segment->frequency = static_cast<std::int32_t>(longer.places.size());
+                segment->placesPattern = GapsPattern(GroupPositions{positions, longer.places});
                 found.push_back(Found{longer.places[0], longer.places[1], longer.sequence.size(), std::move(segment)});
                 pending.push_back(std::move(longer));
             }
@@ -151,22 +171,40 @@ void COuvCorpus::ElaguerPrefixes(std::vector<std::unique_ptr<CSegment>>& created
 namespace {
 
 // Two segments of the same frequency one inside the other lie at the same places, shifted: their
-// lists of answers are equal. The segment table is looked up by that list.
+// lists of answers are equal, and so are the gaps between their places (which tell apart the
+// segments of one long answer, all of whose lists of answers are alike). The segment table is
+// looked up by both.
 std::uint64_t PlacesKey(const CSegment& segment) {
     std::uint64_t hash = 14695981039346656037ull ^ static_cast<std::uint32_t>(segment.frequency);
     for (const std::uint32_t answer : segment.Occurrences())
         hash = (hash ^ answer) * 1099511628211ull;
-    return hash;
+    return (hash ^ segment.placesPattern) * 1099511628211ull;
 }
 
 } // namespace
 
+void COuvCorpus::MarquerPlaces(CSegment& segment) const {
+    if (segment.placesPattern != 0)
+        return;
+    const std::vector<std::int32_t>& sequence = segment.Sequence();
+    std::vector<std::uint32_t> positions;
+    for (std::size_t p = 0; !sequence.empty() && p + sequence.size() <= m_corpus.size(); ++p)
+        if (std::equal(sequence.begin(), sequence.end(), m_corpus.begin() + static_cast<std::ptrdiff_t>(p),
+                       [](std::int32_t form, std::uint32_t value) { return static_cast<std::uint32_t>(form) == value; }))
+            positions.push_back(static_cast<std::uint32_t>(p));
+    segment.placesPattern = GapsPattern(positions);
+}
+
 void COuvCorpus::FusionnerSegments(std::vector<std::unique_ptr<CSegment>>& created) {
     if (m_indexedSegments != m_segments.size()) {
         m_segmentsByPlaces.clear();
-        for (std::size_t t = 0; t < m_segments.size(); ++t)
+        for (std::size_t t = 0; t < m_segments.size(); ++t) {
+            MarquerPlaces(*m_segments[t]);
             m_segmentsByPlaces[PlacesKey(*m_segments[t])].push_back(t);
+        }
     }
+    for (auto& segment : created)
+        MarquerPlaces(*segment);
     const std::size_t earlier = m_segments.size();
     for (auto& segment : created) {
         const std::uint64_t key = PlacesKey(*segment);
@@ -176,6 +214,8 @@ void COuvCorpus::FusionnerSegments(std::vector<std::unique_ptr<CSegment>>& creat
         // that holds this one or that this one holds.
         for (const std::size_t t : candidates) {
             if (t >= earlier)
+                break;
+            if (m_segmentProgress != nullptr && !m_segmentProgress->Count())
                 break;
             CSegment& other = *m_segments[t];
             if (other.frequency != segment->frequency || other.GetLongueur() == segment->GetLongueur())
@@ -199,25 +239,59 @@ void COuvCorpus::FusionnerSegments(std::vector<std::unique_ptr<CSegment>>& creat
     std::erase_if(created, [](const auto& segment) { return segment == nullptr; });
 }
 
-bool COuvCorpus::CalculerEtSauverSegments() {
+bool COuvCorpus::CalculerEtSauverSegments(UserInterface* ui) {
+    m_segmentsCancelled = false;
+    // Built aside: a computation stopped or failed leaves the table it would have replaced.
+    std::vector<std::unique_ptr<CSegment>> previous = std::move(m_segments);
     m_segments.clear();
     m_indexedSegments = kNoIndex;
-    const CorpusPlaces places(m_corpus, m_plainForms);
-    std::vector<std::unique_ptr<CSegment>> created;
-    std::vector<std::uint32_t> positions;
-    std::vector<std::uint32_t> answers;
-    for (int f = 0; f < m_plainForms; ++f) {
-        if (m_entries[Index(f)]->frequency <= 1)
-            continue;
-        positions.assign(places.Positions(f).begin(), places.Positions(f).end());
-        answers.assign(places.Answers(f).begin(), places.Answers(f).end());
-        created.clear();
-        CalculerSegments(f, positions, answers, created);
-        ElaguerPrefixes(created);
-        FusionnerSegments(created);
+    const auto restore = [&] {
+        m_segments = std::move(previous);
+        m_indexedSegments = kNoIndex;
+        m_segmentsByPlaces.clear();
+    };
+    try {
+        const CorpusPlaces places(m_corpus, m_plainForms);
+        std::uint64_t total = 0;
+        for (int f = 0; f < m_plainForms; ++f)
+            if (m_entries[Index(f)]->frequency > 1)
+                total += places.Positions(f).size();
+        WorkProgress progress(ui, Message(StringTable::kRecalculSegments), total);
+        m_segmentProgress = &progress;
+        const struct Forget {
+            WorkProgress*& counter;
+            ~Forget() { counter = nullptr; }
+        } forget{m_segmentProgress};
+        std::uint64_t reached = 0;
+        std::vector<std::unique_ptr<CSegment>> created;
+        std::vector<std::uint32_t> positions;
+        std::vector<std::uint32_t> answers;
+        for (int f = 0; f < m_plainForms && !progress.Cancelled(); ++f) {
+            if (m_entries[Index(f)]->frequency <= 1)
+                continue;
+            positions.assign(places.Positions(f).begin(), places.Positions(f).end());
+            answers.assign(places.Answers(f).begin(), places.Answers(f).end());
+            reached += positions.size();
+            progress.Reach(reached);
+            created.clear();
+            CalculerSegments(f, positions, answers, created);
+            if (progress.Cancelled())
+                break;
+            ElaguerPrefixes(created);
+            FusionnerSegments(created);
+        }
+        if (progress.Cancelled()) {
+            m_segmentsCancelled = true;
+            restore();
+            return false;
+        }
+        for (auto& segment : m_segments)
+            segment->ConstruireTexte(m_entries);
+    } catch (const std::bad_alloc&) {
+        restore();
+        m_error = Message(StringTable::kPasAssezDeMemoire);
+        return false;
     }
-    for (auto& segment : m_segments)
-        segment->ConstruireTexte(m_entries);
     try {
         CArchiveVersion file(CheminFichier("Sgm"), CArchiveVersion::Mode::Store);
         LexicalCacheFiles::EcrireSegments(file, m_segments);
@@ -254,15 +328,16 @@ bool COuvCorpus::ChargerFichierSegments(std::string* path) {
     return true;
 }
 
-bool COuvCorpus::ChargerSegments() {
+bool COuvCorpus::ChargerSegments(UserInterface* progress) {
     WaitCursor wait(m_survey.GetUserInterface());
+    m_segmentsCancelled = false;
+    m_error = Message();
     if (ChargerFichierSegments())
         return true;
-    return CalculerEtSauverSegments() && ChargerFichierSegments();
+    return CalculerEtSauverSegments(progress) && ChargerFichierSegments();
 }
 
-bool COuvCorpus::RecalculerSegments() {
-    m_segments.clear();
-    m_indexedSegments = kNoIndex;
-    return CalculerEtSauverSegments() && ChargerFichierSegments();
+bool COuvCorpus::RecalculerSegments(UserInterface* progress) {
+    m_error = Message();
+    return CalculerEtSauverSegments(progress) && ChargerFichierSegments();
 }

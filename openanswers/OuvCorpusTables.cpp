@@ -269,9 +269,18 @@ std::unique_ptr<CTableau> COuvCorpus::ConstruireTableauDictionnaire(int minimumF
 
 std::unique_ptr<CTableau> COuvCorpus::ConstruireTableauSegments(int minimumFrequency, int sortKey) {
     std::vector<CForme*> items;
-    for (const auto& segment : m_segments)
-        if (segment->frequency >= minimumFrequency)
-            items.push_back(segment.get());
-    Trier(items, sortKey);
+    for (const int s : SegmentsListes(minimumFrequency, sortKey))
+        items.push_back(m_segments[Index(s)].get());
     return CountTable(items, StringTable::kInventaireSegmentsDe, m_question.GetCaption(), m_answerCount);
+}
+
+std::vector<int> COuvCorpus::SegmentsListes(int minimumFrequency, int sortKey) const {
+    std::vector<int> listed;
+    for (int s = 0; s < GetNbreSegments(); ++s)
+        if (m_segments[Index(s)]->frequency >= minimumFrequency)
+            listed.push_back(s);
+    std::stable_sort(listed.begin(), listed.end(), [&](int a, int b) {
+        return Avant(*m_segments[Index(a)], *m_segments[Index(b)], sortKey);
+    });
+    return listed;
 }

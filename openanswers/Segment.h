@@ -39,6 +39,12 @@ public:
     // Occurrences (count, then 32-bit answer indexes), then the length and the form indexes.
     void Serialize(CArchiveVersion& archive) override;
 
+    // What the search knows of the corpus positions of the places: a fingerprint of the gaps
+    // between them, the same for two segments whose places are those of the other shifted (one
+    // inside the other at every place). Set by the search, 0 when not known (a segment read from
+    // its file); never stored.
+    std::uint64_t placesPattern = 0;
+
 private:
     std::vector<std::int32_t> m_sequence;
     std::vector<std::uint32_t> m_occurrences;

@@ -4,6 +4,7 @@
 #include <vector>
 
 class COuvCorpus;
+class CForme;
 
 // A list of entries of a corpus (its forms and lemmas) that the analyst chooses for an analysis:
 // one item per entry, holding the entry's index and showing its text and its frequency, sorted
@@ -15,10 +16,13 @@ class EntryList : public QTreeWidget {
 public:
     enum Colonne { kColonneTexte = 0, kColonneEffectif = 1 };
 
-    // Named by its control id, its first column headed and as wide as given, then "Effectif".
-    EntryList(int id, const QString& heading, int textWidth, QWidget* parent);
+    // Named by its control id, its first column headed and as wide as given, then "Effectif";
+    // with images, each item shows the image of a lemma or of a form.
+    EntryList(int id, const QString& heading, int textWidth, QWidget* parent, bool images = false);
 
     void SetCorpus(const COuvCorpus* corpus) { m_corpus = corpus; }
+    // The image that tells a lemma from a form, as the dictionary shows them.
+    static QIcon Image(const CForme& entry);
     void Ajouter(int entry);
     // Sorts by the column, which becomes the list's sort column.
     void Trier(int column);
@@ -31,5 +35,6 @@ public:
 
 private:
     const COuvCorpus* m_corpus = nullptr;
+    bool m_images = false;
     int m_sortColumn = kColonneEffectif;
 };

@@ -7,6 +7,7 @@
 #include "framework/Document.h"
 #include "gui/openanswers/OuvCorpusDoc.h"
 #include "gui/openanswers/ResultatsLexicaux.h"
+#include "gui/openanswers/SpinEdit.h"
 #include "gui/requests/SelQuestionDlg.h"
 #include "openanswers/OuvCorpus.h"
 #include "tabulation/Tableau.h"
@@ -20,10 +21,15 @@
 
 namespace {
 
-QSpinBox* Edit(QWidget* parent, int id, int minimum, int maximum, int value) {
-    auto* edit = new QSpinBox(parent);
+// The edits take any value of their range; their arrows step from 1 to 50.
+constexpr int kArrowLow = 1;
+constexpr int kArrowHigh = 50;
+
+SpinEdit* Edit(QWidget* parent, int id, int minimum, int maximum, int value) {
+    auto* edit = new SpinEdit(parent);
     edit->setObjectName(QString::number(id));
     edit->setRange(minimum, maximum);
+    edit->setArrowRange(kArrowLow, kArrowHigh);
     edit->setValue(value);
     return edit;
 }
@@ -107,7 +113,15 @@ void OuvCategoriesView::OnRecalculer() {
         Signaler(Message(StringTable::kSelectionnerQuestion));
         return;
     }
-    WaitCursor wait(corpus->GetContexte().GetUserInterface());
+    UserInterface& ui = corpus->GetContexte().GetUserInterface();
+    // The segments first: stopped by the analyst, their computation leaves the last results
+    // where they are.
+    if (m_genre == kSegments && !corpus->ChargerSegments(&ui)) {
+        if (const Message& error = corpus->GetErreur(); !corpus->SegmentsAnnules() && !(error == Message()))
+            Signaler(error);
+        return;
+    }
+    WaitCursor wait(ui);
     ViderResultats();
     const bool lemmatise = m_corpus->checkedId() == 1;
     std::optional<ResultatsLexicaux::Tableaux> tables;
@@ -117,8 +131,7 @@ void OuvCategoriesView::OnRecalculer() {
                                                       m_minimum->value());
         break;
     case kSegments:
-        if (corpus->ChargerSegments())
-            tables = ResultatsLexicaux::SegmentsSpecifiques(*corpus, *m_explained, m_count->value(), m_minimum->value());
+        tables = ResultatsLexicaux::SegmentsSpecifiques(*corpus, *m_explained, m_count->value(), m_minimum->value());
         break;
     case kReponses:
         tables = ResultatsLexicaux::Caracteristiques(*corpus, *m_explained, lemmatise, m_method->checkedId(),

@@ -10,8 +10,11 @@
 #include "gui/requests/SelQuestionDlg.h"
 #include "openanswers/Forme.h"
 #include "openanswers/OuvCorpus.h"
+#include "portfolio/ElementDossier.h"
+#include "presentation/PresentationTableau.h"
 #include "statistics/Afc.h"
 #include "statistics/Mapping.h"
+#include "tabulation/Tableau.h"
 #include "tabulation/TableauBase.h"
 
 #include <QGridLayout>
@@ -43,9 +46,11 @@ int RealCategories(const CQuestionEtendue& question) {
 }
 
 constexpr int kTextWidth = 150;
+// The digits of the real numbers of the result tables: the most a cell shows.
+constexpr std::uint16_t kDecimalesReels = 4;
 
 EntryList* MakeList(QWidget* parent, int id) {
-    auto* list = new EntryList(id, QStringLiteral("Libellé"), kTextWidth, parent);
+    auto* list = new EntryList(id, QStringLiteral("Libellé"), kTextWidth, parent, true);
     list->header()->setSectionsClickable(true);
     list->setMinimumHeight(160);
     return list;
@@ -166,6 +171,8 @@ void COuvCorrespondanceView::ChoisirQuestion(CQuestionEtendue* question) {
 
 void COuvCorrespondanceView::ClearAll() {
     ViderResultats();
+    m_mapPoints[0] = MapPoints();
+    m_mapPoints[1] = MapPoints();
     m_results.Vider();
     m_table.clear();
     m_entries.clear();
@@ -243,8 +250,8 @@ void COuvCorrespondanceView::AddResults() {
     const double base = context != nullptr ? context->DonnerNbreInterviews() : 0.0;
     const ResultatsCorrespondances& ca = m_results.Correspondances();
     AjouterTableau("Données", m_table.data(), n, p, kGenreForme, kGenreCategorie, M::kMarqueEffectif, base);
-    AjouterTableau("Valeurs propres", m_results.ValeursPropres().data(), m_results.NombreValeursPropres(), 3,
-                   kGenreAxe, kGenreValeurPropre, M::kMarqueReel, base);
+    AjouterTableau("Valeurs propres", m_results.ValeursPropres().data(), m_results.NombreValeursPropres(), kGenreAxe,
+                   kGenreValeurPropre, {M::kMarqueReel, M::kMarquePourcentage, M::kMarquePourcentage}, base);
     AjouterTableau("Coordonnées des lignes", ca.coordonneesLignes.data(), n, a, kGenreForme, kGenreAxe, M::kMarqueReel,
                    base);
     AjouterTableau("Coordonnées des colonnes", ca.coordonneesColonnes.data(), p, a, kGenreCategorie, kGenreAxe,
@@ -257,7 +264,17 @@ void COuvCorrespondanceView::AddResults() {
                    M::kMarquePourcentage, base);
     AjouterTableau("Contribution des colonnes", ca.contributionsColonnes.data(), p, a, kGenreCategorie, kGenreAxe,
                    M::kMarquePourcentage, base);
-    AjouterMappings(a, ca.coordonneesLignes.data(), n, ca.coordonneesColonnes.data(), p, false);
+    // The eigenvalues of a correspondence analysis are below 1, and its coordinates mostly too:
+    // with the one decimal of the usual real-number format they would all read 0.0.
+    for (int i = 0; i < GetNombreElements(); ++i)
+        if (CTableau* table = GetElement(i).GetTableau()) {
+            CPresentationTableau presentation = table->GetPresentation();
+            presentation.SetReel(std::max<std::uint16_t>(presentation.GetReel(), kDecimalesReels));
+            table->SetPresentation(presentation);
+        }
+    PlacerPoints(a);
+    AjouterMappings(a, m_mapPoints[0].coordinates.data(), static_cast<int>(m_mapPoints[0].index.size()),
+                    m_mapPoints[1].coordinates.data(), static_cast<int>(m_mapPoints[1].index.size()), false);
     // The row points are the forms the analyst chose, not interviews: a map of them is read by
     // their labels, which the maps of interviews leave hidden by default.
     for (int i = 0; i < GetNombreElements(); ++i)
@@ -268,19 +285,48 @@ void COuvCorrespondanceView::AddResults() {
         }
 }
 
+// A form or a category without any occurrence in the table has no profile: the analysis leaves it
+// at the origin, where a map would show it as a point of average profile. The maps take only the
+// rows and columns that hold an occurrence.
+void COuvCorrespondanceView::PlacerPoints(int axes) {
+    const int n = static_cast<int>(m_entries.size());
+    const int p = static_cast<int>(m_categories.size());
+    const std::vector<double>* coordinates[2] = {&m_results.Correspondances().coordonneesLignes,
+                                                 &m_results.Correspondances().coordonneesColonnes};
+    for (int set = 0; set < 2; ++set) {
+        MapPoints& points = m_mapPoints[set];
+        points = MapPoints();
+        const int count = set == 0 ? n : p;
+        for (int k = 0; k < count; ++k) {
+            double mass = 0.0;
+            for (int other = 0; other < (set == 0 ? p : n); ++other)
+                mass += set == 0 ? Cell(k, other) : Cell(other, k);
+            if (mass <= 0.0)
+                continue;
+            points.index.push_back(k);
+            const auto first = coordinates[set]->begin() + static_cast<std::ptrdiff_t>(k) * axes;
+            points.coordinates.insert(points.coordinates.end(), first, first + axes);
+        }
+    }
+}
+
+double COuvCorrespondanceView::Cell(int row, int column) const {
+    return m_table[static_cast<std::size_t>(row) * m_categories.size() + static_cast<std::size_t>(column)];
+}
+
 // ---- Data source ----
 
 CLigne COuvCorrespondanceView::DonnerLigne(std::int32_t genre, std::int32_t, std::int32_t index) const {
     switch (genre) {
-    case kGenreForme: return CLigne(DonnerLibelleLigne(index));
+    case kGenreForme: return CLigne(TexteForme(index));
     case kGenreAxe: return CLigne(AxisLabel(index));
-    case kGenreCategorie: return CLigne(DonnerLibelleColonne(index));
+    case kGenreCategorie: return CLigne(TexteCategorie(index));
     case kGenreValeurPropre: return CLigne(FactorResults::EnTeteValeursPropres(index));
     default: return CLigne();
     }
 }
 
-std::string COuvCorrespondanceView::DonnerLibelleLigne(std::int32_t index) const {
+std::string COuvCorrespondanceView::TexteForme(std::int32_t index) const {
     const COuvCorpus* corpus = Corpus();
     if (corpus == nullptr || index < 0 || static_cast<std::size_t>(index) >= m_entries.size())
         return {};
@@ -288,11 +334,47 @@ std::string COuvCorrespondanceView::DonnerLibelleLigne(std::int32_t index) const
     return form != nullptr ? form->text : std::string();
 }
 
-std::string COuvCorrespondanceView::DonnerLibelleColonne(std::int32_t index) const {
+std::string COuvCorrespondanceView::TexteCategorie(std::int32_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= m_categories.size())
         return {};
     return m_categories[static_cast<std::size_t>(index)];
 }
 
+// ---- The points of the maps, numbered among those placed ----
 
+int COuvCorrespondanceView::PointAnalyse(int ensemble, std::int32_t point) const {
+    if (ensemble < 0 || ensemble > 1 || point < 0)
+        return -1;
+    const std::vector<int>& index = m_mapPoints[ensemble].index;
+    return static_cast<std::size_t>(point) < index.size() ? index[static_cast<std::size_t>(point)] : -1;
+}
 
+std::vector<double> COuvCorrespondanceView::PointsPlaces(int ensemble, const std::vector<double>& values) const {
+    std::vector<double> placed;
+    if (values.empty() || ensemble < 0 || ensemble > 1)
+        return placed;
+    for (const int k : m_mapPoints[ensemble].index)
+        if (static_cast<std::size_t>(k) < values.size())
+            placed.push_back(values[static_cast<std::size_t>(k)]);
+    return placed;
+}
+
+std::string COuvCorrespondanceView::DonnerLibelleLigne(std::int32_t index) const {
+    return TexteForme(PointAnalyse(0, index));
+}
+
+std::string COuvCorrespondanceView::DonnerLibelleColonne(std::int32_t index) const {
+    return TexteCategorie(PointAnalyse(1, index));
+}
+
+std::vector<double> COuvCorrespondanceView::DonnerCoordonnees(int ensemble, int axe) const {
+    return PointsPlaces(ensemble, FactorFormView::DonnerCoordonnees(ensemble, axe));
+}
+
+std::vector<double> COuvCorrespondanceView::DonnerQualites(int ensemble, int axe) const {
+    return PointsPlaces(ensemble, FactorFormView::DonnerQualites(ensemble, axe));
+}
+
+std::vector<double> COuvCorrespondanceView::DonnerContributions(int ensemble, int axe) const {
+    return PointsPlaces(ensemble, FactorFormView::DonnerContributions(ensemble, axe));
+}

@@ -283,13 +283,22 @@ void COuvDictionnaireView::OnRelire() {
     CContexteEtude* context = GetContexte();
     if (Corpus() == nullptr || context == nullptr)
         return;
+    UserInterface& ui = context->GetUserInterface();
     bool reread = false;
+    bool recounted = true;
     {
-        WaitCursor wait(context->GetUserInterface());
+        WaitCursor wait(ui);
         reread = Corpus()->Relire();
+        // The answers read again count every interview: the study field is applied again.
+        if (reread && m_studyField != -1)
+            recounted = Corpus()->RecalculerFrequences(m_studyField);
     }
-    if (!reread)
-        context->GetUserInterface().ShowMessage(Corpus()->GetErreur(), UserInterface::Icon::Warning);
+    if (!reread || !recounted) {
+        ui.ShowMessage(Corpus()->GetErreur(), UserInterface::Icon::Warning);
+        // The caption says what the counts are.
+        m_studyField = -1;
+        m_field->setText(QString::fromStdString(StringTable::Text(StringTable::kToutesLesInterviews)));
+    }
     Remplir();
 }
 
@@ -309,12 +318,18 @@ void COuvDictionnaireView::OnChampEtude() {
     CChampEtudeDlg dialog(*context, m_studyField, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_studyField = dialog.DonnerChampChoisi().id;
-    m_field->setText(QString::fromStdString(dialog.DonnerChampChoisi().name));
+    bool recounted = false;
     {
         WaitCursor wait(context->GetUserInterface());
-        Corpus()->RecalculerFrequences(m_studyField);
+        recounted = Corpus()->RecalculerFrequences(dialog.DonnerChampChoisi().id);
     }
+    // A field that cannot be applied changes nothing: the counts and the caption stay together.
+    if (!recounted) {
+        context->GetUserInterface().ShowMessage(Corpus()->GetErreur(), UserInterface::Icon::Warning);
+        return;
+    }
+    m_studyField = dialog.DonnerChampChoisi().id;
+    m_field->setText(QString::fromStdString(dialog.DonnerChampChoisi().name));
     Remplir();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/Calcul.h"
 #include "app/ContexteEtude.h"
+#include "app/IdName.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
@@ -11,19 +12,18 @@
 #include "framework/CmdUI.h"
 #include "framework/CommandMap.h"
 #include "gui/openanswers/OuvCorpusDoc.h"
+#include "gui/openanswers/SpinEdit.h"
 #include "gui/recodes/ChampEtudeDlg.h"
 #include "openanswers/OuvCorpus.h"
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -54,10 +54,10 @@ const CommandEntry<COuvSegmentView> COuvSegmentView::kCommandMap[] = {
 };
 
 COuvSegmentView::COuvSegmentView(QWidget* parent)
-    : QWidget(parent), m_minimum(new QSpinBox(this)), m_search(new QLineEdit(this)), m_count(new QLabel(this)),
+    : QWidget(parent), m_minimum(new SpinEdit(this)), m_search(new QLineEdit(this)), m_count(new QLabel(this)),
       m_studyFieldName(new QLabel(this)), m_list(new QTreeWidget(this)) {
     auto* grid = new QGridLayout(this);
-    auto* fieldCaption = new QLabel(QStringLiteral("&Champ d'étude:"), this);
+    auto* fieldCaption = new QLabel(QStringLiteral("&Champ d'étude :"), this);
     grid->addWidget(fieldCaption, 0, 0);
     m_studyFieldName->setObjectName(QString::number(kChampEtude));
     grid->addWidget(m_studyFieldName, 0, 1, 1, 2);
@@ -69,7 +69,7 @@ COuvSegmentView::COuvSegmentView(QWidget* parent)
     m_minimum->setRange(0, 9999);
     m_minimum->setValue(2);
     grid->addWidget(m_minimum, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Nombre:"), this), 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Nombre :"), this), 1, 2);
     m_count->setObjectName(QString::number(kNombre));
     grid->addWidget(m_count, 1, 3);
     m_search->setObjectName(QString::number(kRecherche));
@@ -79,6 +79,8 @@ COuvSegmentView::COuvSegmentView(QWidget* parent)
     m_list->setObjectName(QString::number(kListe));
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Every row is one line of text: the list need not measure each one.
+    m_list->setUniformRowHeights(true);
     m_list->setHeaderLabels({QStringLiteral("Libellé"), QStringLiteral("Effectif"), QStringLiteral("Taille")});
     m_list->setColumnWidth(0, 150);
     m_list->setColumnWidth(1, 50);
@@ -98,7 +100,9 @@ COuvSegmentView::COuvSegmentView(QWidget* parent)
     connect(field, &QPushButton::clicked, this, [this] { OnChampEtude(); });
     connect(search, &QPushButton::clicked, this, [this] { OnRechercher(); });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { OnRechercher(); });
-    connect(m_minimum, &QSpinBox::editingFinished, this, [this] { Remplir(); });
+    // Only Enter refills: the box also loses the focus when the analyst merely goes to another
+    // window, which must not start a new fill.
+    connect(m_minimum, &SpinEdit::enterPressed, this, [this] { Remplir(); });
     connect(reread, &QPushButton::clicked, this, [this] { OnRelire(); });
     connect(concordance, &QPushButton::clicked, this, [this] { OnConcordance(); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) { Trier(column); });
@@ -117,37 +121,36 @@ void COuvSegmentView::OnInitialUpdate() {
     COuvCorpus* corpus = GetCorpus();
     if (corpus == nullptr)
         return;
-    m_studyFieldName->setText(QString::fromStdString(StringTable::Text(StringTable::kToutesLesInterviews)));
-    {
-        WaitCursor wait(corpus->GetContexte().GetUserInterface());
-        corpus->ChargerSegments();
-    }
+    AfficherChampEtude(-1, StringTable::Text(StringTable::kToutesLesInterviews));
+    UserInterface& ui = corpus->GetContexte().GetUserInterface();
+    // Stopped by the analyst, the window stays empty: "Re&lire" computes the segments again.
+    if (!corpus->ChargerSegments(&ui) && !corpus->SegmentsAnnules())
+        Signaler(corpus->GetErreur());
     Remplir();
 }
 
+// Each row is made with the index of its segment and the rows go into the list at once: a large
+// survey has tens of thousands of segments, which neither a search by text per row nor a list
+// told of each row on its own could bear.
 void COuvSegmentView::Remplir() {
     m_list->clear();
     COuvCorpus* corpus = GetCorpus();
     if (corpus == nullptr)
         return;
-    std::vector<CForme*> listed;
-    for (int s = 0; s < corpus->GetNbreSegments(); ++s)
-        if (corpus->DonnerSegment(s)->frequency >= m_minimum->value())
-            listed.push_back(corpus->DonnerSegment(s));
-    COuvCorpus::Trier(listed, m_sortColumn);
-    for (CForme* entry : listed) {
-        const auto* segment = static_cast<const CSegment*>(entry);
-        auto* item = new QTreeWidgetItem(m_list, QStringList{QString::fromStdString(segment->text),
-                                                              QString::number(segment->frequency),
-                                                              QString::number(segment->GetLongueur())});
+    const std::vector<int> listed = corpus->SegmentsListes(m_minimum->value(), m_sortColumn);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(listed.size()));
+    for (const int index : listed) {
+        const CSegment* segment = corpus->DonnerSegment(index);
+        auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(segment->text),
+                                                     QString::number(segment->frequency),
+                                                     QString::number(segment->GetLongueur())});
+        item->setData(0, Qt::UserRole, index);
         item->setTextAlignment(1, Qt::AlignRight);
         item->setTextAlignment(2, Qt::AlignRight);
+        items.append(item);
     }
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        int index = -1;
-        corpus->ChercherSegment(m_list->topLevelItem(i)->text(0).toStdString(), index);
-        m_list->topLevelItem(i)->setData(0, Qt::UserRole, index);
-    }
+    m_list->addTopLevelItems(items);
     m_count->setText(QString::number(static_cast<int>(listed.size())));
 }
 
@@ -171,16 +174,18 @@ void COuvSegmentView::OnRelire() {
     COuvCorpus* corpus = GetCorpus();
     if (corpus == nullptr)
         return;
-    QProgressDialog progress(QString::fromStdString(StringTable::Text(StringTable::kRecalculSegments)), QString(), 0, 0,
-                             this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.show();
-    QApplication::processEvents();
-    WaitCursor wait(corpus->GetContexte().GetUserInterface());
-    corpus->RecalculerSegments();
-    if (m_studyField != -1)
-        corpus->RecalculerFrequencesSegments(m_studyField);
+    if (!corpus->RecalculerSegments(&corpus->GetContexte().GetUserInterface())) {
+        // Stopped by the analyst: the segments, their counts and the list are as they were.
+        if (corpus->SegmentsAnnules())
+            return;
+        Signaler(corpus->GetErreur());
+    }
+    // The segments read back count every interview: the study field is applied again, or the
+    // caption says that it no longer is.
+    if (m_studyField != -1 && !corpus->RecalculerFrequencesSegments(m_studyField)) {
+        Signaler(corpus->GetErreur());
+        AfficherChampEtude(-1, StringTable::Text(StringTable::kToutesLesInterviews));
+    }
     Remplir();
 }
 
@@ -191,10 +196,29 @@ void COuvSegmentView::OnChampEtude() {
     CChampEtudeDlg dialog(corpus->GetContexte(), m_studyField, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_studyField = dialog.DonnerChampChoisi().id;
-    m_studyFieldName->setText(QString::fromStdString(dialog.DonnerChampChoisi().name));
-    corpus->RecalculerFrequencesSegments(m_studyField);
+    const CIdName chosen = dialog.DonnerChampChoisi();
+    bool recounted = false;
+    {
+        WaitCursor wait(corpus->GetContexte().GetUserInterface());
+        recounted = corpus->RecalculerFrequencesSegments(chosen.id);
+    }
+    // A field that cannot be applied changes nothing: the counts and the caption stay together.
+    if (!recounted) {
+        Signaler(corpus->GetErreur());
+        return;
+    }
+    AfficherChampEtude(chosen.id, chosen.name);
     Remplir();
+}
+
+void COuvSegmentView::AfficherChampEtude(std::int32_t id, const std::string& name) {
+    m_studyField = id;
+    m_studyFieldName->setText(QString::fromStdString(name));
+}
+
+void COuvSegmentView::Signaler(const Message& message) const {
+    if (COuvCorpus* corpus = GetCorpus(); corpus != nullptr && !(message == Message()))
+        corpus->GetContexte().GetUserInterface().ShowMessage(message, UserInterface::Icon::Warning);
 }
 
 void COuvSegmentView::OnConcordance() {

@@ -2,6 +2,7 @@
 
 #include "framework/CommandMap.h"
 #include "framework/View.h"
+#include "gui/openanswers/SpinEdit.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -10,11 +11,11 @@
 #include <string>
 
 class COuvCorpus;
+struct Message;
 class CTableau;
 class CTraitement;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 class QTreeWidget;
 
 // The repeated segments of one open question with their frequency and length, counted in a
@@ -54,9 +55,11 @@ public:
     void OnAjouterAuDossier();
 
     QTreeWidget& GetListe() const { return *m_list; }
-    QSpinBox& GetFrequenceMinimale() const { return *m_minimum; }
+    SpinEdit& GetFrequenceMinimale() const { return *m_minimum; }
     QLineEdit& GetRecherche() const { return *m_search; }
     int GetColonneTri() const { return m_sortColumn; }
+    std::int32_t GetChampEtude() const { return m_studyField; }
+    QLabel& GetLibelleChampEtude() const { return *m_studyFieldName; }
 
     // The list as a table, and the table with the request that rebuilds it in the portfolio.
     std::unique_ptr<CTableau> ConstruireTableau() const;
@@ -67,13 +70,16 @@ protected:
 
 private:
     COuvCorpus* GetCorpus() const;
+    // The study field whose counts the list shows, and its caption.
+    void AfficherChampEtude(std::int32_t id, const std::string& name);
+    void Signaler(const Message& message) const;
     void OnUpdateCommande(CCmdUI& ui);
 
     static const CommandEntry<COuvSegmentView> kCommandMap[];
 
     int m_sortColumn = 0;
     std::int32_t m_studyField = -1;
-    QSpinBox* m_minimum;
+    SpinEdit* m_minimum;
     QLineEdit* m_search;
     QLabel* m_count;
     QLabel* m_studyFieldName;

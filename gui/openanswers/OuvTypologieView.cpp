@@ -7,6 +7,7 @@
 #include "openanswers/OuvCorpus.h"
 #include "statistics/TableauDisjonctif.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <algorithm>
 #include <numeric>
@@ -17,7 +18,24 @@ COuvTypologieView::COuvTypologieView(QWidget* parent)
                       {kOptions, "&Options...", &GroupAnalysisView::OnOptions},
                       {kRecalculer, "&Recalculer", &GroupAnalysisView::OnRecalculer},
                       {kGenerer, "&Générer...", nullptr}},
-                     parent) {}
+                     parent) {
+    // The two counts go one line down, under the caption that says what they count.
+    QGridLayout& grid = Grille();
+    std::vector<QWidget*> counts;
+    for (int column = 0; column < 4; ++column)
+        if (QLayoutItem* item = grid.itemAtPosition(0, column); item != nullptr && item->widget() != nullptr)
+            counts.push_back(item->widget());
+    for (QWidget* count : counts) {
+        int row = 0;
+        int column = 0;
+        int rows = 0;
+        int columns = 0;
+        grid.getItemPosition(grid.indexOf(count), &row, &column, &rows, &columns);
+        grid.removeWidget(count);
+        grid.addWidget(count, 1, column);
+    }
+    grid.addWidget(new QLabel(QStringLiteral("Questions :"), grid.parentWidget()), 0, 0, 1, 4);
+}
 
 COuvCorpus* COuvTypologieView::Corpus() const {
     const auto* document = dynamic_cast<const COuvCorpusDoc*>(GetDocument());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "OpenAnswersFixture.h"
+#include "app/StringTable.h"
 
 namespace {
 
@@ -168,14 +169,16 @@ Found Created(const COuvCorpus& corpus, std::int32_t form) {
 class SegmentsTest : public OpenAnswersTest {};
 
 // Before pruning, the segments of every form are exactly the runs found at two places or more,
-// each listing all its places, in the order the pairwise scan creates them.
+// each listing all its places, in the order the pairwise scan creates them. The last trials are
+// of one or two long answers, whose segments all list the same answers.
 TEST_F(SegmentsTest, FindEveryRepeatedRunOfRandomCorpora) {
     std::mt19937 random(20261211);
     const std::vector<std::string> words = {"a", "b", "c", "d"};
-    for (int trial = 0; trial < 25; ++trial) {
-        std::vector<std::string> answers(3 + random() % 6);
+    for (int trial = 0; trial < 35; ++trial) {
+        const bool longAnswers = trial >= 25;
+        std::vector<std::string> answers(longAnswers ? 1 + random() % 2 : 3 + random() % 6);
         for (std::string& answer : answers)
-            for (std::uint32_t w = random() % 7; w > 0; --w)
+            for (std::uint32_t w = longAnswers ? 20 + random() % 40 : random() % 7; w > 0; --w)
                 answer += words[random() % (trial % 2 == 0 ? 2 : 4)] + " ";
         context.FermerEtude();
         OpenAnswers(answers);
@@ -262,6 +265,42 @@ TEST_F(SegmentsTest, PruningAndMerging) {
         EXPECT_EQ(Table(*reader), c.table) << c.name;
     }
     EXPECT_EQ(FileBytes("Sgm"), (std::vector<std::uint8_t>{0x00, 0x00}));
+}
+
+// One word said 500 times in one answer: the segments of every length from 2 to 499, whose search
+// grows with the square of the answer's length. The analyst sees its progress inside that one
+// answer, and stopping it leaves the segments and their file as they were.
+TEST_F(SegmentsTest, AStoppedSearchLeavesTheSegmentsAsTheyWere) {
+    std::string longAnswer = "encore";
+    for (int i = 1; i < 500; ++i)
+        longAnswer += " encore";
+    OpenAnswers({"bon produit", "très bon produit", longAnswer});
+    auto corpus = Corpus();
+    ASSERT_TRUE(corpus->ChargerSegments());
+    const std::vector<Expected> table = Table(*corpus);
+    ASSERT_EQ(table.size(), 1u + 498u);
+    const std::vector<std::uint8_t> file = FileBytes("Sgm");
+
+    // Stopped at the first report: the search of the long answer reports before it ends.
+    ui->cancelAtStep = 1;
+    EXPECT_FALSE(corpus->RecalculerSegments(ui));
+    EXPECT_TRUE(corpus->SegmentsAnnules());
+    EXPECT_EQ(ui->progressTitles, std::vector<Message>{Message(StringTable::kRecalculSegments)});
+    EXPECT_GE(ui->lastProgress, 1);
+    EXPECT_EQ(Table(*corpus), table);
+    EXPECT_EQ(FileBytes("Sgm"), file);
+    int found = -1;
+    EXPECT_TRUE(corpus->ChercherSegment("bon produit", found));
+
+    // Shown but let through, the search gives the segments it gives unseen.
+    ui->cancelAtStep = 0;
+    ui->lastProgress = 0;
+    EXPECT_TRUE(corpus->RecalculerSegments(ui));
+    EXPECT_FALSE(corpus->SegmentsAnnules());
+    EXPECT_GT(ui->lastProgress, 0);
+    EXPECT_LE(ui->lastProgress, ui->progressSteps);
+    EXPECT_EQ(Table(*corpus), table);
+    EXPECT_EQ(FileBytes("Sgm"), file);
 }
 
 TEST_F(SegmentsTest, PlacesOfFormsAndSegments) {

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QSpinBox>
+#include <QTest>
+
 #include "app/Ligne.h"
+#include "gui/openanswers/OuvCaracteristiqueView.h"
+#include "gui/openanswers/OuvFormeSurRepresenteeView.h"
+#include "gui/openanswers/OuvSpeSegmentView.h"
 #include "gui/openanswers/ResultatsLexicaux.h"
 #include "openanswers/OpenAnswersFixture.h"
 #include "tabulation/Tableau.h"
@@ -136,6 +142,42 @@ TEST_F(OpenAnswersTest, CharacteristicAnswersOfTwoCategories) {
         EXPECT_EQ(deux.size(), 3u) << method;
         EXPECT_NE(std::find(un.begin(), un.end(), "rouge bleu"), un.end()) << method;
         EXPECT_NE(std::find(deux.begin(), deux.end(), "rouge bleu"), deux.end()) << method;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The edits take 0 (or 1) to 10,000 typed; their arrows (and the keys and wheel that step like
+// them) lead only within 1 to 50, and from a typed value beyond it back to its nearest bound.
+TEST(CategoryWindowsSpinTest, TheArrowsStepWithinOneToFifty) {
+    struct Case {
+        int typed;
+        int steps;
+        int expected;
+    };
+    const Case cases[] = {{5, 1, 6}, {50, 1, 50}, {49, 10, 50}, {1, -1, 1}, {2, -10, 1},
+                          {0, 1, 1}, {200, 1, 200}, {200, -1, 50}, {10000, -3, 50}};
+    COuvFormeSurRepresenteeView forms;
+    COuvSpeSegmentView segments;
+    COuvCaracteristiqueView answers;
+    for (QSpinBox* edit : {&forms.GetNombre(), &forms.GetFrequenceMinimale(), &segments.GetNombre(),
+                           &segments.GetFrequenceMinimale(), &answers.GetNombre()}) {
+        for (const Case& c : cases) {
+            edit->setValue(c.typed);
+            if (edit->value() != c.typed)
+                continue; // 0 is below the minimum frequency's range
+            edit->stepBy(c.steps);
+            EXPECT_EQ(edit->value(), c.expected) << edit->objectName().toStdString() << " " << c.typed << " "
+                                                 << c.steps;
+        }
+        edit->setValue(50);
+        QTest::keyClick(edit, Qt::Key_Up);
+        EXPECT_EQ(edit->value(), 50);
+        edit->setValue(1);
+        QTest::keyClick(edit, Qt::Key_PageDown);
+        EXPECT_EQ(edit->value(), 1);
     }
 }
 

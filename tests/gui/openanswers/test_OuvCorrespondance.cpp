@@ -11,14 +11,21 @@
 #include "framework/Document.h"
 #include "gui/openanswers/OuvCorpusDoc.h"
 #include "gui/openanswers/OuvCorrespondanceView.h"
+#include "gui/openanswers/OuvDictionnaireDoc.h"
+#include "gui/openanswers/OuvDictionnaireView.h"
 #include "openanswers/OuvCorpus.h"
 #include "portfolio/ElementDossier.h"
 #include "statistics/Mapping.h"
+#include "support/DemoSurveyFolder.h"
+#include "tabulation/CellFormatter.h"
+#include "tabulation/Tableau.h"
 
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QImage>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -64,16 +71,11 @@ std::string Description() {
     return text + "end\n";
 }
 
-class OuvCorrespondanceTest : public StudyWindowTest {
+class CorrespondanceWindowTest : public StudyWindowTest {
 protected:
-    void SetUp() override {
-        StudyWindowTest::SetUp();
-        OpenSurvey(Description());
-    }
-
-    COuvCorrespondanceView& Open() {
+    COuvCorrespondanceView& Open(const char* question = "AVIS") {
         CMultiDocTemplate& docTemplate = AddTemplate<COuvCorpusDoc, COuvCorrespondanceView>();
-        CDocument* document = docTemplate.OpenDocumentFile(DocumentSource::FromObject(&Named("AVIS")));
+        CDocument* document = docTemplate.OpenDocumentFile(DocumentSource::FromObject(&Named(question)));
         EXPECT_NE(document, nullptr);
         QApplication::processEvents();
         return *dynamic_cast<COuvCorrespondanceView*>(document->GetViews().front());
@@ -106,6 +108,14 @@ protected:
         QTest::mouseClick(&view.GetBouton(COuvCorrespondanceView::kRecalculer), Qt::LeftButton);
         EXPECT_EQ(answers.Unexpected(), 0);
         EXPECT_EQ(answers.Answered(), steps.size());
+    }
+};
+
+class OuvCorrespondanceTest : public CorrespondanceWindowTest {
+protected:
+    void SetUp() override {
+        CorrespondanceWindowTest::SetUp();
+        OpenSurvey(Description());
     }
 };
 
@@ -172,6 +182,163 @@ TEST_F(OuvCorrespondanceTest, TheFormsByGroupGiveTheEigenvaluesAndCoordinatesOfT
     m_windows.closed.clear();
     Recalculate(view, 2);
     EXPECT_EQ(m_windows.closed, std::vector<const void*>{view.GetDocument()});
+}
+
+// The row of the reference of a form's text.
+int FormOf(const std::string& text) {
+    for (int i = 0; i < 4; ++i)
+        if (text == kForms[i])
+            return i;
+    ADD_FAILURE() << text;
+    return 0;
+}
+
+// The sign that turns the reference's axis k into the window's: the axis is the same up to it.
+double ReferenceSign(const COuvCorrespondanceView& view, int k) {
+    const int row = FormOf(view.GetElement(2).GetTableau()->GetLibelleLigne(0, 0));
+    const double value = view.GetResultats().CoordonneesLignes()[static_cast<std::size_t>(2 * 0 + k)];
+    return value * kRows[row][k] < 0 ? -1.0 : 1.0;
+}
+
+// FactoMineR's numbers written to the digits a table of this window shows them: four decimals for
+// eigenvalues and coordinates (they are mostly below 1), one for the shares of inertia.
+std::string Digits(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return std::string(text) == "-0.0000" ? "0.0000" : text;
+}
+
+TEST_F(OuvCorrespondanceTest, TheTablesShowTheReferenceToItsDigits) {
+    COuvCorrespondanceView& view = Open();
+    Choose(view, {"nord", "est", "sud", "ouest"});
+    view.ChoisirQuestion(&Named("GROUPE"));
+    Recalculate(view, 2);
+    const auto text = [&](int element, int row, int column) {
+        const CTableau* table = view.GetElement(element).GetTableau();
+        return table != nullptr ? CellFormatter::DataText(*table, row, column, CellFormatter::kExport) : std::string();
+    };
+    // "Valeurs propres": the eigenvalue as a real number, then the two shares of inertia as
+    // percentages. GROUPE's not-asked column, empty, adds a third eigenvalue of 0.
+    const CTableau& eigenvalues = *view.GetElement(1).GetTableau();
+    EXPECT_EQ(eigenvalues.title, "Valeurs propres");
+    ASSERT_EQ(eigenvalues.RowCount(), 3);
+    EXPECT_EQ(eigenvalues.GetMarque(0, 0), CTableauBase::kMarqueReel);
+    EXPECT_EQ(eigenvalues.GetMarque(0, 1), CTableauBase::kMarquePourcentage);
+    EXPECT_EQ(eigenvalues.GetMarque(0, 2), CTableauBase::kMarquePourcentage);
+    const double inertia = kEigenvalues[0] + kEigenvalues[1];
+    double cumulated = 0.0;
+    for (int k = 0; k < 2; ++k) {
+        cumulated += kEigenvalues[k] / inertia * 100.0;
+        EXPECT_EQ(text(1, k, 0), Digits(kEigenvalues[k], 4)) << k;
+        EXPECT_EQ(text(1, k, 1).rfind(Digits(kEigenvalues[k] / inertia * 100.0, 1), 0), 0u) << text(1, k, 1);
+        EXPECT_EQ(text(1, k, 2).rfind(Digits(cumulated, 1), 0), 0u) << text(1, k, 2);
+    }
+    EXPECT_EQ(text(1, 2, 0), "0.0000");
+    // "Coordonnées des lignes" and "des colonnes", up to the sign of each axis; the rows are in
+    // the order of the list of the analysis.
+    const CTableau& rows = *view.GetElement(2).GetTableau();
+    for (int k = 0; k < 2; ++k) {
+        const double sign = ReferenceSign(view, k);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(text(2, i, k), Digits(sign * kRows[FormOf(rows.GetLibelleLigne(0, i))][k], 4)) << i << " " << k;
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(text(3, j, k), Digits(sign * kColumns[j][k], 4)) << j << " " << k;
+    }
+}
+
+// GROUPE's not-asked column holds no occurrence: it has no profile, and the map leaves it out
+// rather than drawing it at the origin; the three categories keep their places and labels.
+TEST_F(OuvCorrespondanceTest, TheMapLeavesOutTheColumnWithoutOccurrence) {
+    COuvCorrespondanceView& view = Open();
+    Choose(view, {"nord", "est", "sud", "ouest"});
+    view.ChoisirQuestion(&Named("GROUPE"));
+    Recalculate(view, 2);
+    ASSERT_EQ(view.GetResultats().Colonnes(), 4);
+    const CMapping* mapping = view.GetMapping(8);
+    ASSERT_NE(mapping, nullptr);
+    ASSERT_EQ(mapping->DonnerNombrePoints(CMapping::kColonnes), 3);
+    ASSERT_EQ(mapping->DonnerNombrePoints(CMapping::kLignes), 4);
+    const double sign[2] = {ReferenceSign(view, 0), ReferenceSign(view, 1)};
+    const char* const categories[] = {"Jeune", "Adulte", "Senior"};
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(mapping->DonnerLibelle(CMapping::kColonnes, j), categories[j]);
+        double x = 0.0;
+        double y = 0.0;
+        mapping->DonnerPoint(CMapping::kColonnes, j, x, y);
+        EXPECT_NEAR(sign[0] * x, kColumns[j][0], 1e-9) << j;
+        EXPECT_NEAR(sign[1] * y, kColumns[j][1], 1e-9) << j;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const int form = FormOf(mapping->DonnerLibelle(CMapping::kLignes, i));
+        double x = 0.0;
+        double y = 0.0;
+        mapping->DonnerPoint(CMapping::kLignes, i, x, y);
+        EXPECT_NEAR(sign[0] * x, kRows[form][0], 1e-9) << i;
+        EXPECT_NEAR(sign[1] * y, kRows[form][1], 1e-9) << i;
+    }
+    // What colours and sizes the points has one value per point drawn.
+    EXPECT_EQ(view.DonnerCoordonnees(CMapping::kColonnes, 0).size(), 3u);
+    EXPECT_EQ(view.DonnerContributions(CMapping::kColonnes, 1).size(), 3u);
+    EXPECT_EQ(view.DonnerQualites(CMapping::kLignes, 0).size(), 4u);
+}
+
+// The lists tell a lemma from a form by the images the dictionary shows them with.
+TEST_F(OuvCorrespondanceTest, LemmasAreShownWithTheirImage) {
+    {
+        COuvCorpus corpus(m_context, Named("AVIS"));
+        ASSERT_TRUE(corpus.Ouvrir());
+        int nord = -1;
+        int sud = -1;
+        ASSERT_TRUE(corpus.ChercherForme("nord", nord));
+        ASSERT_TRUE(corpus.ChercherForme("sud", sud));
+        corpus.CreerLemme({nord, sud});
+    }
+    COuvCorrespondanceView& view = Open();
+    COuvDictionnaireView& dictionary =
+        StudyWindowTest::Open<COuvDictionnaireDoc, COuvDictionnaireView>(DocumentSource::FromObject(&Named("AVIS")));
+    const auto image = [](const QTreeWidget& list, const char* text) {
+        const auto found = list.findItems(QString::fromUtf8(text), Qt::MatchExactly, 0);
+        return found.size() == 1 ? found.front()->icon(0).pixmap(16, 16).toImage() : QImage();
+    };
+    const QTreeWidget& available = view.GetListe(COuvCorrespondanceView::kDisponibles);
+    // The lemma takes the text of its first form; "est" and "ouest" are forms.
+    const QImage lemma = image(available, "nord");
+    const QImage form = image(available, "est");
+    ASSERT_FALSE(lemma.isNull());
+    ASSERT_FALSE(form.isNull());
+    EXPECT_NE(lemma, form);
+    EXPECT_EQ(image(available, "ouest"), form);
+    EXPECT_EQ(lemma, image(dictionary.Liste(), "nord"));
+    EXPECT_EQ(form, image(dictionary.Liste(), "est"));
+    // Moved to the analysis, it keeps it.
+    Choose(view, {"nord"});
+    EXPECT_EQ(image(view.GetListe(COuvCorrespondanceView::kChoisies), "nord"), lemma);
+}
+
+// The demo's opinions of the service (SERVICE, 2,000 interviews) by the overall satisfaction
+// (SATISF), the analysis of the twenty forms the list offers first (the most frequent): FactoMineR's
+// CA of the table of those forms by the categories of SATISF gives the eigenvalues 0.037216 and
+// 0.027796; a Jacobi diagonalisation of our own, in Python over the raw answers read with sqlite3
+// and cut into words by a regular expression, gives those two and the third, 0.002039.
+TEST_F(CorrespondanceWindowTest, DemoEigenvaluesOfTheFirstTwentyFormsAreFactoMineRs) {
+    m_context.questionnairePath = DemoSurveyFolder::QuestionnairePath(qesbuild::DemoSurvey::kInterviews);
+    ASSERT_TRUE(m_context.OuvrirEtude()) << m_context.GetLastError();
+    COuvCorrespondanceView& view = Open("SERVICE");
+    QTreeWidget& available = view.GetListe(COuvCorrespondanceView::kDisponibles);
+    ASSERT_GE(available.topLevelItemCount(), 20);
+    EXPECT_EQ(available.topLevelItem(0)->text(0), QStringLiteral("service"));
+    for (int i = 0; i < 20; ++i)
+        available.topLevelItem(i)->setSelected(true);
+    view.GetBouton(COuvCorrespondanceView::kVersChoisies).click();
+    view.ChoisirQuestion(&Named("SATISF"));
+    Recalculate(view, 2);
+    const CTableau* eigenvalues = view.GetElement(1).GetTableau();
+    ASSERT_NE(eigenvalues, nullptr);
+    const double reference[] = {0.037216, 0.027796, 0.002039};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(CellFormatter::DataText(*eigenvalues, k, 0, CellFormatter::kExport), Digits(reference[k], 4)) << k;
+        EXPECT_NEAR(view.GetResultats().ValeursPropres()[static_cast<std::size_t>(3 * k)], reference[k], 5e-7) << k;
+    }
 }
 
 TEST_F(OuvCorrespondanceTest, MovingFormsNeverLeavesOneInBothLists) {

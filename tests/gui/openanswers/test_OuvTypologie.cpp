@@ -117,6 +117,24 @@ protected:
     }
 };
 
+// The form says what its two counts count: "Questions :" over "Actives :" and "Illustratives :".
+TEST_F(OuvTypologieTest, TheCountsAreCaptionedQuestions) {
+    COuvTypologieView& open = OpenOpen();
+    const QLabel* caption = nullptr;
+    for (const QLabel* label : open.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Questions :"))
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    const QLabel& actives = open.GetCompte(COuvTypologieView::kFormesActives);
+    EXPECT_TRUE(caption->isVisibleTo(&open));
+    // Above the counts, on the left.
+    open.resize(800, 500);
+    open.show();
+    QApplication::processEvents();
+    EXPECT_LT(caption->geometry().bottom(), actives.geometry().top());
+    EXPECT_LE(caption->geometry().left(), actives.geometry().left());
+}
+
 TEST_F(OuvTypologieTest, TheTablesAreThoseOfTheTypologyOfTheSamePresenceTable) {
     COuvTypologieView& open = OpenOpen();
     EXPECT_EQ(open.GetDocument()->GetTitle(), QStringLiteral("Typologie"));

@@ -1,0 +1,49 @@
+#!/bin/sh
+# The repeated-segment window on the open answers of a synthetic survey of 200,000 interviews
+# (qesbuild synthetic --open), beside qesrun printing the same inventory (type segments, sorted
+# by frequency): opened with no lexical cache (everything computed from the answers), opened
+# again from the caches, and its list sorted and refilled. Goal: the window within twice qesrun's
+# time for the same table, computed and from the caches. Best of three runs each (qesrun: of
+# three runs too). The machine's load is printed: the figures of a loaded machine are slower.
+# Run after: cmake --preset release && cmake --build --preset release
+set -e
+BIN=${1:-build-release/bin}
+N=${2:-200000}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-segment-window-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 1 --open >/dev/null
+printf 'type segments\nlignes AVIS\ntri frequence\n' > "$WORK/segments.req"
+
+# qesrun's best time of three, the caches removed before each run or kept.
+qesrun_time() {
+    BEST=
+    for RUN in 1 2 3; do
+        [ "$1" = computed ] && rm -f "$WORK"/s.dat/Dic* "$WORK"/s.dat/Crp* "$WORK"/s.dat/Lem* "$WORK"/s.dat/Sgm*
+        START=$(date +%s.%N)
+        "$BIN/qesrun" "$WORK/s.qes" "$WORK/segments.req" > "$WORK/qesrun.tsv"
+        T=$(echo "$(date +%s.%N) - $START" | bc -l)
+        if [ -z "$BEST" ] || [ "$(echo "$T < $BEST" | bc -l)" = 1 ]; then BEST=$T; fi
+    done
+    echo "$BEST"
+}
+QESRUN_COMPUTED=$(qesrun_time computed)
+QESRUN_CACHED=$(qesrun_time cached)
+ROWS=$(($(wc -l < "$WORK/qesrun.tsv")))
+LOAD_BEFORE=$(cut -d' ' -f1 /proc/loadavg)
+
+# Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
+OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/segment_window_benchmark" "$WORK/s.qes" 2>"$WORK/errors") ||
+    { cat "$WORK/errors" >&2; exit 1; }
+value() { echo "$OUT" | awk -v k="$1" '$1 == k { print $2 }'; }
+verdict() { echo "$1 <= 2 * $2" | bc -l | sed 's/1/met/; s/0/missed/'; }
+
+printf '%s interviews, %s segments listed (qesrun printed %s lines), load average %s before, %s after\n' \
+    "$(value answers)" "$(value segments)" "$ROWS" "$LOAD_BEFORE" "$(cut -d' ' -f1 /proc/loadavg)"
+printf '  %-52s %8.3f s   qesrun %8.3f s   within twice: %s\n' "window opened, everything computed" \
+    "$(value open_computed)" "$QESRUN_COMPUTED" "$(verdict "$(value open_computed)" "$QESRUN_COMPUTED")"
+printf '  %-52s %8.3f s   qesrun %8.3f s   within twice: %s\n' "window opened from the caches" \
+    "$(value open_cached)" "$QESRUN_CACHED" "$(verdict "$(value open_cached)" "$QESRUN_CACHED")"
+printf '  %-52s %8.3f s\n' "list sorted by \"Effectif\" (header click)" "$(value sort_frequency)"
+printf '  %-52s %8.3f s\n' "list sorted by \"Libellé\"" "$(value sort_text)"
+printf '  %-52s %8.3f s\n' "list refilled (Enter in \"Fréquence minimale :\")" "$(value refill)"
+printf '  peak memory %s MB\n' "$(value peak)"
