@@ -57,6 +57,20 @@ int IndependenceTest::DonnerMarqueur(int onglet) {
     return onglet == kProfilsLignes || onglet == kProfilsColonnes || onglet == kContribution ? 1 : 0;
 }
 
+// The weighted count of the cells outside the Totals.
+double IndependenceTest::Effectif() const {
+    const std::vector<double>& counts = m_planes[kEffectif];
+    double total = 0.0;
+    for (int i = 0; i < GetLignes(); ++i)
+        for (int j = 0; j < GetColonnes(); ++j) {
+            const std::size_t cell = static_cast<std::size_t>(i) * static_cast<std::size_t>(GetColonnes()) +
+                                     static_cast<std::size_t>(j);
+            if (i != m_crossing.ligneTotal && j != m_crossing.colonneTotal && cell < counts.size())
+                total += counts[cell];
+        }
+    return total;
+}
+
 std::unique_ptr<CTableau> IndependenceTest::TableauOnglet(int onglet) const {
     if (onglet < 0 || onglet >= kOngletCount)
         return nullptr;
@@ -82,6 +96,7 @@ std::unique_ptr<CTableau> IndependenceTest::TableauOnglet(int onglet) const {
     const std::string crossing = StringTable::Format(
         Message(StringTable::kNomTableauCroise, {m_rowQuestion.GetCaption(), m_columnQuestion.GetCaption()}));
     table->title = crossing + " - " + StringTable::Text(StringTable::kOngletEffectif + onglet);
+    table->base = Effectif();
     return table;
 }
 

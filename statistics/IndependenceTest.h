@@ -68,8 +68,10 @@ public:
     static int DonnerMarqueur(int onglet);
     // The plane of a tab as the table the window shows, prints and exports: one header level each
     // way, the modalities in use as its rows and columns (their captions and display options),
-    // the tab's marker on every column, titled "row x column - tab". Null outside the tabs.
+    // the tab's marker on every column, titled "row x column - tab", its base the weighted count
+    // of the cells crossed (Totals aside). Null outside the tabs.
     std::unique_ptr<CTableau> TableauOnglet(int onglet) const;
+    double Effectif() const;
 
     // The verdict sentence of a test and its colour; without test, the sentence that says why,
     // in black.

@@ -158,6 +158,7 @@ TEST_F(IndependenceTestWindowTest, ThePlanesArePrintedExportedAndCopiedAsTables)
     CTableauDoc::SetAjoutDossier({});
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].title, "Question A x Question B - Effectif");
+    EXPECT_DOUBLE_EQ(added[0].base, 12.0) << "the weighted count crossed";
     EXPECT_EQ(added[0].RowCount(), 5) << "A1, A2, A3, Non interrogé and the Total";
     EXPECT_DOUBLE_EQ(added[0].GetValeur(0, 0), 2.0);
     EXPECT_DOUBLE_EQ(added[0].GetValeur(4, 4), 12.0);
