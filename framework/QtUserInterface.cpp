@@ -12,6 +12,8 @@ namespace {
 
 // A job shorter than this shows no dialog.
 constexpr int kProgressDelayMilliseconds = 500;
+// Wide enough for a bar that reads at a glance and for the program's name in the caption.
+constexpr int kProgressWidth = 320;
 // How long a job may keep the windows from repainting between two of its reports.
 constexpr qint64 kRepaintMilliseconds = 30;
 
@@ -101,6 +103,7 @@ void QtUserInterface::BeginProgress(const Message& title, int steps) {
 void QtUserInterface::MakeProgressDialog(int value) {
     progress_ = std::make_unique<QProgressDialog>(progressTitle_, QStringLiteral("&Annuler"), 0, progressSteps_, parent_);
     progress_->setWindowTitle(QApplication::applicationName());
+    progress_->setMinimumWidth(kProgressWidth);
     progress_->setWindowModality(Qt::ApplicationModal);
     progress_->setMinimumDuration(kProgressDelayMilliseconds);
     auto* bar = new QProgressBar(progress_.get());
