@@ -24,9 +24,11 @@ constexpr long long kLignesParPiece = 16384;
 // passes / (passes + this), half of it at this many passes, and the rest when it ends.
 constexpr double kPassesAMiChemin = 10.0;
 
-// Rows assigned between two reports of progress: one piece for each thread.
+// Rows assigned between two reports of progress: a few pieces for each thread, so that the threads
+// share the work as evenly as in one pass, and a pass over a million rows still reports often.
+constexpr long long kPiecesParFil = 4;
 long long LignesParBloc() {
-    return kLignesParPiece * static_cast<long long>(std::max(1u, WorkerPool::Shared().ThreadCount()));
+    return kLignesParPiece * kPiecesParFil * static_cast<long long>(std::max(1u, WorkerPool::Shared().ThreadCount()));
 }
 
 // The candidates of the start draw, in row order, from which the i-th remaining one is taken
