@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ProgressSlice.h"
 #include "app/RecordKeySource.h"
 #include "app/ResponseReader.h"
 #include "platform/db/Database.h"
@@ -120,6 +121,11 @@ public:
     // the code of the modality at that index.
     bool EcrireValeursNumeriques(const CQuestion& question, const std::vector<double>& block);
     bool EcrireReponsesFermees(const CQuestion& question, const std::vector<std::int16_t>& block);
+    // Where the writers of answers report their progress, every few thousand interviews. The
+    // analyst may stop them there: the write then fails and lands nothing, with no error text,
+    // and EstAnnule says so.
+    void SetProgression(ProgressSlice progression) { m_progression = progression; }
+    bool EstAnnule() const { return m_annule; }
 
     // Runs `job` in one transaction of the writable database: the writers above that it calls on
     // this data access nest inside it, so what they all write lands together when `job` answers
@@ -263,4 +269,6 @@ private:
 
     std::string m_levelErrorText;
     std::map<const CQuestionEtendue*, UnknownAnswers> m_unknownAnswers;
+    ProgressSlice m_progression;
+    bool m_annule = false;
 };

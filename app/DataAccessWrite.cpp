@@ -26,6 +26,11 @@ constexpr const char* kOrder = "Ordre";
 constexpr std::int32_t kNoAnswerCode = -2;
 constexpr std::int32_t kSecondMissingCode = -1;
 constexpr int kDoubleValueType = 5;
+// Interviews written between two reports of progress.
+constexpr int kInterviewsParRapport = 4096;
+
+// The analyst stopped a write: its transaction goes, and nothing is reported as an error.
+struct WriteCancelled {};
 
 // The table holding each answer order 1 .. count, by table.
 std::map<int, std::vector<int>> OrdersByTable(const CQuestion& question, int count) {
@@ -93,6 +98,9 @@ bool CDataAccess::WriteJob(const char* operation, const std::function<void(db::D
         job(database);
         transaction.commit();
         return true;
+    } catch (const WriteCancelled&) {
+        m_annule = true;
+        return false;
     } catch (const db::DbException& error) {
         return FailWrite(error, operation);
     } catch (const std::exception& error) {
@@ -110,6 +118,9 @@ bool CDataAccess::EcrireEnUneFois(const char* operation, const std::function<boo
             return false;
         transaction.commit();
         return true;
+    } catch (const WriteCancelled&) {
+        m_annule = true;
+        return false;
     } catch (const db::DbException& error) {
         return FailWrite(error, operation);
     } catch (const std::exception& error) {
@@ -175,7 +186,10 @@ bool CDataAccess::CreerChampsQuestion(std::int32_t code, int answerCount, int va
 void CDataAccess::WriteCells(const CQuestion& question, const CRecordKeys& keys, int columnCount,
                              const std::function<db::Value(int row, int order)>& cell) {
     db::Database& database = *m_database;
-    for (const auto& [table, orders] : OrdersByTable(question, columnCount)) {
+    const auto tables = OrdersByTable(question, columnCount);
+    const double total = static_cast<double>(keys.size()) * static_cast<double>(std::max<std::size_t>(tables.size(), 1));
+    double done = 0.0;
+    for (const auto& [table, orders] : tables) {
         if (ProfondeurTable(table) != 0)
             throw db::DbException("write answers",
                                   "the table '" + NomTableReponse(table) + "' is not at interview level");
@@ -197,6 +211,9 @@ void CDataAccess::WriteCells(const CQuestion& question, const CRecordKeys& keys,
                 records.setValue(static_cast<int>(k) + 1, cell(row, orders[k]));
             records.update();
             ++row;
+            done += 1.0;
+            if (row % kInterviewsParRapport == 0 && !m_progression.Report(done / total))
+                throw WriteCancelled();
         }
     }
 }

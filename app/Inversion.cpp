@@ -37,14 +37,14 @@ constexpr double kNoAnswer = CVecteurDouble::kNoAnswer;
 constexpr std::uint64_t kPrefetchBytes = 256ull << 20;
 
 // Progress for the life of a scope.
-class ProgressScope {
+class InversionProgress {
 public:
-    ProgressScope(UserInterface& ui, int steps) : m_ui(ui) {
+    InversionProgress(UserInterface& ui, int steps) : m_ui(ui) {
         m_ui.BeginProgress(Message(StringTable::kInversionDeLaBase), steps);
     }
-    ~ProgressScope() { m_ui.EndProgress(); }
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
+    ~InversionProgress() { m_ui.EndProgress(); }
+    InversionProgress(const InversionProgress&) = delete;
+    InversionProgress& operator=(const InversionProgress&) = delete;
 
 private:
     UserInterface& m_ui;
@@ -560,7 +560,7 @@ CInversion::Issue CInversion::InverserBase() {
         return Issue::Failed;
     }
     const int levelCount = m_survey.DonnerNbreNiveaux();
-    ProgressScope progress(m_ui, levelCount + m_survey.DonnerNbreQuestions());
+    InversionProgress progress(m_ui, levelCount + m_survey.DonnerNbreQuestions());
     for (int i = 0; i < levelCount; ++i) {
         if (!InverserNiveau(*m_survey.DonnerNiveau(i)))
             return Issue::Failed;

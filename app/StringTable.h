@@ -271,6 +271,9 @@ enum Id : int {
     kAuMoinsDeuxColonnesActives = 65101,
     kAucunAxe = 65102,
     kEcritureVariableImpossible = 65104,
+    kAnalyseComposantesPrincipales = 65105,
+    kAnalyseCorrespondancesMultiples = 65106,
+    kCreationVariable = 65107,
     // The independence test, the search for significant cross tables, the regression window
     // and the significance thresholds.
     kSelectionnerQuestionsEnLigne = 63424,
@@ -294,6 +297,7 @@ enum Id : int {
     kOngletProfilsColonnes = 65312,
     kOngletContribution = 65313,
     kOngletEffectifIndependance = 65314,
+    kRegressionLineaireMultiple = 65315,
     // The lexical engine of open answers and its tables.
     kOuverteHorsNiveauInterview = 65400,
     kOuverteLectureImpossible = 65401,
@@ -319,6 +323,7 @@ enum Id : int {
     kClassificationImpossible = 65381,
     kClassificationHierarchique = 65382,
     kGroupeNumero = 65383,
+    kTypologie = 65385,
     // The correspondence analysis of open answers.
     kAuMoinsTroisFormes = 65430,
     kQuestionAExpliquerDeuxModalites = 65431,

@@ -54,13 +54,15 @@ XlsxFormat Look(const CPoliceAna& font, bool grey) {
 }
 
 // The number a data cell shows, and the format that shows it as its text; false when the cell
-// shows no plain number (a mark, a text, a missing value, a number in scientific form).
+// shows no plain number (a mark, a text, a missing value, a number of fixed decimals so large
+// that it is written in scientific form).
 bool ShownNumber(const CTableauBase& table, std::int32_t row, std::int32_t column, const std::string& text,
                  double& value, std::string& numberFormat) {
     const std::uint16_t marker = table.DonnerMarqueAffichee(row, column);
     const CPresentationTableau& presentation = table.GetPresentation();
     int decimals = 0;
     bool percent = false;
+    bool significant = false;
     switch (marker) {
     case CTableauBase::kMarqueEffectif:
         decimals = presentation.GetEffectif();
@@ -71,6 +73,12 @@ bool ShownNumber(const CTableauBase& table, std::int32_t row, std::int32_t colum
         break;
     case CTableauBase::kMarqueReel:
         decimals = presentation.GetReel();
+        break;
+    case CTableauBase::kMarqueChiffresPourcentage:
+        percent = presentation.GetEstPourcent();
+        [[fallthrough]];
+    case CTableauBase::kMarqueChiffres:
+        significant = true;
         break;
     default:
         return false;
@@ -83,12 +91,14 @@ bool ShownNumber(const CTableauBase& table, std::int32_t row, std::int32_t colum
     }
     if (number.empty())
         return false;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
+                                        significant ? std::chars_format::general : std::chars_format::fixed);
     if (result.ec != std::errc() || result.ptr != number.data() + number.size())
         return false;
     decimals = std::clamp(decimals, 0, kMostDecimals);
-    numberFormat.assign(1, '0');
-    if (decimals > 0) {
+    // The spreadsheet's own general format shows the significant digits of a statistic's figure.
+    numberFormat = significant ? "General" : "0";
+    if (!significant && decimals > 0) {
         numberFormat += '.';
         numberFormat.append(static_cast<std::size_t>(decimals), '0');
     }

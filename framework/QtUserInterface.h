@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QString>
 #include <memory>
 
 #include "app/UserInterface.h"
@@ -9,6 +11,12 @@ class QWidget;
 
 // The core's messages as message boxes, its waits as the wait cursor and its long jobs as a
 // progress dialog the user may cancel.
+//
+// A long job runs on the window's thread: each report lets the windows repaint (at most every few
+// hundredths of a second, however often the job reports), and once the dialog shows, lets the
+// analyst press its "Annuler". The dialog is modal to the whole program, and before it shows the
+// analyst's clicks and keys wait: nothing else can start, and no window can close, under a job.
+// A message shown or a question asked during a job puts the dialog aside until it is answered.
 class QtUserInterface final : public UserInterface {
 public:
     explicit QtUserInterface(QWidget* parent = nullptr);
@@ -24,6 +32,13 @@ public:
     void EndProgress() override;
 
 private:
+    class ProgressAside;
+    void MakeProgressDialog(int value);
+
     QWidget* parent_;
     std::unique_ptr<QProgressDialog> progress_;
+    QElapsedTimer sinceEvents_;
+    QString progressTitle_;
+    int progressSteps_ = 0;
+    bool progressCancelled_ = false;
 };

@@ -4,6 +4,7 @@
 #include "app/IdName.h"
 #include "app/StringTable.h"
 #include "framework/CmdUI.h"
+#include "framework/ElementIcons.h"
 #include "framework/FrameworkCommands.h"
 #include "framework/UtilArbre.h"
 #include "portfolio/ChangementsLot.h"
@@ -27,7 +28,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QStyle>
 #include <algorithm>
 #include <set>
 
@@ -111,10 +111,6 @@ const CommandEntry<CDossierView> CDossierView::kCommandMap[] = {
 };
 
 CDossierView::CDossierView() {
-    const QStyle* style = QApplication::style();
-    m_images = {style->standardIcon(QStyle::SP_DirIcon),
-                style->standardIcon(QStyle::SP_FileDialogDetailedView),
-                style->standardIcon(QStyle::SP_FileDialogInfoView)};
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
@@ -184,10 +180,7 @@ void CDossierView::MettreAJourItem(QTreeWidgetItem& item) {
         return;
     const bool filling = std::exchange(m_filling, true);
     item.setText(0, QString::fromStdString(element->name));
-    // Maps and dendrograms have no image.
-    const bool withImage =
-        element->type >= CElementDossier::kChapitre && element->type <= CElementDossier::kGraphique;
-    item.setIcon(0, withImage ? m_images[static_cast<std::size_t>(element->type)] : QIcon());
+    item.setIcon(0, IconeElement(element->type));
     m_filling = filling;
 }
 

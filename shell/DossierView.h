@@ -5,7 +5,6 @@
 #include "framework/View.h"
 
 #include <QIcon>
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -105,7 +104,6 @@ private:
 
     static const CommandEntry<CDossierView> kCommandMap[];
 
-    std::array<QIcon, 3> m_images;
     bool m_editingLabel = false;
     bool m_filling = false;
 };

@@ -63,6 +63,8 @@ CInversionDlg::CInversionDlg(CContexteEtude& context, QWidget* parent)
     setMinimumWidth(kMinimumWidth);
     m_bar->setRange(0, 1);
     m_bar->setValue(0);
+    // French typography: a blank before the per-cent sign.
+    m_bar->setFormat(QStringLiteral("%p %"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_cancel);

@@ -13,6 +13,8 @@ Index Ix(int i) { return static_cast<Index>(i); }
 
 // Column coordinates on an axis with less inertia than this are set to 0.
 constexpr double kValeurPropreNulle = 1e-10;
+// Rows summed between two reports of progress.
+constexpr int kLignesParRapport = 65536;
 } // namespace
 
 CAcm::CAcm(int n, int nIllustratifs, int p, int q, const std::uint8_t* tableau)
@@ -28,11 +30,16 @@ void CAcm::Ones(int i, int first, int last, std::vector<int>& out) const {
 
 bool CAcm::Calculer() {
     m_calcule = false;
+    m_annule = false;
     m_erreur = Message();
     MargesTableauOctets(m_margesLignes, m_margesColonnes, m_total, m_tableau, m_n, m_nIllustratifs, m_p, m_q);
     std::vector<double> s(At(m_p, 0, m_p), 0.0);
     std::vector<int> ones;
     for (int i = 0; i < m_n; ++i) {
+        if (i % kLignesParRapport == 0 && !m_progression.Report(static_cast<double>(i) / m_n)) {
+            m_annule = true;
+            return false;
+        }
         const double r = m_margesLignes[Ix(i)];
         if (r == 0.0)
             continue;

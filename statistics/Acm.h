@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Message.h"
+#include "app/ProgressSlice.h"
 #include "statistics/ResultatsCorrespondances.h"
 
 // Multiple correspondence analysis of a disjunctive 0/1 byte table: n active and n' illustrative
@@ -19,6 +20,11 @@
 class CAcm {
 public:
     CAcm(int n, int nIllustratifs, int p, int q, const std::uint8_t* tableau);
+
+    // Calculer reports its progress into the slice given, every block of rows; when the analyst
+    // cancels it fails with no message (EstAnnule).
+    void SetProgression(ProgressSlice progression) { m_progression = progression; }
+    bool EstAnnule() const { return m_annule; }
 
     bool Calculer();
     // At most p axes; false before a successful Calculer.
@@ -44,4 +50,6 @@ private:
     std::vector<double> m_valeursPropres; // p
     std::vector<double> m_v;              // p × p eigenvectors
     Message m_erreur;
+    ProgressSlice m_progression;
+    bool m_annule = false;
 };

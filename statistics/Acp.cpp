@@ -8,6 +8,8 @@
 
 namespace {
 using Index = std::size_t;
+// Rows summed between two reports of progress.
+constexpr int kLignesParRapport = 65536;
 Index At(int i, int j, int stride) { return static_cast<Index>(i) * static_cast<Index>(stride) + static_cast<Index>(j); }
 } // namespace
 
@@ -29,6 +31,7 @@ double CAcp::ValeurCentreeReduite(int i, int j) const {
 
 bool CAcp::Calculer() {
     m_calcule = false;
+    m_annule = false;
     m_erreur = Message();
     MoyennesEcartsTypes(m_moyennes, m_ecartsTypes, m_tableau, m_n, m_p + m_q);
     m_inverses.assign(m_ecartsTypes.size(), 0.0);
@@ -37,6 +40,10 @@ bool CAcp::Calculer() {
     m_correlation.assign(At(m_p, 0, m_p), 0.0);
     std::vector<double> z(static_cast<Index>(m_p));
     for (int i = 0; i < m_n; ++i) {
+        if (i % kLignesParRapport == 0 && !m_progression.Report(static_cast<double>(i) / m_n)) {
+            m_annule = true;
+            return false;
+        }
         StandardisedRow(i, m_p, z.data());
         for (int j = 0; j < m_p; ++j) {
             const double zj = z[static_cast<Index>(j)];

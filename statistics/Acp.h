@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Message.h"
+#include "app/ProgressSlice.h"
 #include "statistics/ResultatsAcp.h"
 
 // Principal component analysis of a numeric table of n active and n' illustrative rows by p
@@ -15,6 +16,11 @@
 class CAcp {
 public:
     CAcp(int n, int nIllustratifs, int p, int q, const double* tableau);
+
+    // Calculer reports its progress into the slice given, every block of rows; when the analyst
+    // cancels it fails with no message (EstAnnule).
+    void SetProgression(ProgressSlice progression) { m_progression = progression; }
+    bool EstAnnule() const { return m_annule; }
 
     bool Calculer();
     // At most p axes; false before a successful Calculer.
@@ -45,4 +51,6 @@ private:
     std::vector<double> m_d;
     std::vector<double> m_v;
     Message m_erreur;
+    ProgressSlice m_progression;
+    bool m_annule = false;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/StringTable.h"
+#include "app/WorkerPool.h"
 #include "statistics/SommeLignes.h"
 #include "statistics/StartDrawGenerator.h"
 #include "tabulation/FonctionsStatistiques.h"
@@ -19,6 +20,16 @@ constexpr double kInertieDepart = 1e8;
 constexpr double kSeuilRelatif = 1e-6;
 // Rows per piece of the assignment handed to a thread.
 constexpr long long kLignesParPiece = 16384;
+// A run cannot know how many passes it will make: its share of the progress fills as
+// passes / (passes + this), half of it at this many passes, and the rest when it ends.
+constexpr double kPassesAMiChemin = 10.0;
+
+// Rows assigned between two reports of progress: a few pieces for each thread, so that the threads
+// share the work as evenly as in one pass, and a pass over a million rows still reports often.
+constexpr long long kPiecesParFil = 4;
+long long LignesParBloc() {
+    return kLignesParPiece * kPiecesParFil * static_cast<long long>(std::max(1u, WorkerPool::Shared().ThreadCount()));
+}
 
 // The candidates of the start draw, in row order, from which the i-th remaining one is taken
 // and removed in logarithmic time (a Fenwick tree of 0/1 presence), so that a table of many
@@ -103,6 +114,7 @@ bool CCentresMobiles::Executer(int k, std::vector<double>& parIndividu, std::vec
                                int n) {
     parIndividu.clear();
     parGroupe.clear();
+    const ProgressSlice whole = m_progression;
     if (!stabilite)
         return ExecuterUneFois(k, parIndividu, parGroupe, static_cast<unsigned>(n));
     bool retained = false;
@@ -110,7 +122,10 @@ bool CCentresMobiles::Executer(int k, std::vector<double>& parIndividu, std::vec
     for (int seed = 0; seed <= n; ++seed) {
         std::vector<double> individus;
         std::vector<double> groupesRun;
-        if (!ExecuterUneFois(k, individus, groupesRun, static_cast<unsigned>(seed))) {
+        m_progression = whole.Piece(seed, static_cast<long long>(n) + 1);
+        const bool done = ExecuterUneFois(k, individus, groupesRun, static_cast<unsigned>(seed));
+        m_progression = whole;
+        if (!done) {
             parIndividu.clear();
             parGroupe.clear();
             return false;
@@ -131,21 +146,24 @@ bool CCentresMobiles::Executer(int k, std::vector<double>& parIndividu, std::vec
 bool CCentresMobiles::ExecuterUneFois(int k, std::vector<double>& parIndividu, std::vector<double>& parGroupe,
                                       unsigned graine) {
     m_erreur = Message();
+    m_annule = false;
+    m_run = m_progression;
     m_iterations = 0;
     nGroupes = k;
     bool done = false;
     try {
+        long long changed = 0;
         // No group at all is as impossible to start as more groups than rows.
         if (k < 1)
             m_erreur = Message(StringTable::kIndividusDepartImpossibles);
-        else if (Initialiser() && TirerCentres(graine)) {
+        else if (Avancer(0.0) && Initialiser() && TirerCentres(graine)) {
             // The start groups hold one row each, and the other rows have no group yet.
             std::vector<double> centres(static_cast<Index>(k) * static_cast<Index>(nColActives), 0.0);
             CCentresMobiles::CalculerCentres(centres.data(), k, nullptr);
-            if (Boucler(centres)) {
-                Affecter(nActifs + nIllustratifs, centres);
+            if (Boucler(centres) && Affecter(nActifs + nIllustratifs, centres, changed)) {
                 Resultats(parIndividu, parGroupe);
-                done = true;
+                done = m_run.Report(1.0);
+                m_annule = !done;
             }
         }
     } catch (const std::bad_alloc&) {
@@ -159,10 +177,20 @@ bool CCentresMobiles::ExecuterUneFois(int k, std::vector<double>& parIndividu, s
     if (!done) {
         parIndividu.clear();
         parGroupe.clear();
-        if (m_erreur.id == 0 && m_erreur.arguments.empty())
+        // A cancelled run has nothing to tell.
+        if (m_annule)
+            m_erreur = Message();
+        else if (m_erreur.id == 0 && m_erreur.arguments.empty())
             m_erreur = Message(StringTable::kPasAssezDeMemoire);
     }
     return done;
+}
+
+bool CCentresMobiles::Avancer(double passes) {
+    if (m_run.Report(passes / (passes + kPassesAMiChemin)))
+        return true;
+    m_annule = true;
+    return false;
 }
 
 bool CCentresMobiles::TirerCentres(unsigned graine) {
@@ -191,29 +219,38 @@ bool CCentresMobiles::TirerCentres(unsigned graine) {
     return true;
 }
 
-long long CCentresMobiles::Affecter(int rows, const std::vector<double>& centres) {
+bool CCentresMobiles::Affecter(int rows, const std::vector<double>& centres, long long& changed) {
     const long long pieces = (rows + kLignesParPiece - 1) / kLignesParPiece;
     std::vector<long long> changes(static_cast<Index>(std::max(pieces, 1LL)), 0);
-    ParPieces(rows, kLignesParPiece, [&](long long first, long long last) {
-        std::vector<std::int32_t> groups(static_cast<Index>(last - first));
-        PlusProchesCentres(static_cast<int>(first), static_cast<int>(last), centres.data(), nGroupes, groups.data(),
-                           m_distanceLigne.data() + first);
-        long long changed = 0;
-        for (long long i = first; i < last; ++i) {
-            const std::int32_t g = groups[static_cast<Index>(i - first)];
-            changed += m_groupeLigne[static_cast<Index>(i)] != g ? 1 : 0;
-            m_groupeLigne[static_cast<Index>(i)] = g;
-        }
-        changes[static_cast<Index>(first / kLignesParPiece)] = changed;
-    });
+    // The rows go in blocks, each cut into the same pieces as a single pass would be, so that the
+    // groups do not depend on the blocks; the progress is reported between blocks.
+    const long long block = LignesParBloc();
+    for (long long start = 0; start < rows; start += block) {
+        ParPieces(std::min(block, rows - start), kLignesParPiece, [&](long long from, long long to) {
+            const long long first = start + from;
+            const long long last = start + to;
+            std::vector<std::int32_t> groups(static_cast<Index>(last - first));
+            PlusProchesCentres(static_cast<int>(first), static_cast<int>(last), centres.data(), nGroupes,
+                               groups.data(), m_distanceLigne.data() + first);
+            long long moved = 0;
+            for (long long i = first; i < last; ++i) {
+                const std::int32_t g = groups[static_cast<Index>(i - first)];
+                moved += m_groupeLigne[static_cast<Index>(i)] != g ? 1 : 0;
+                m_groupeLigne[static_cast<Index>(i)] = g;
+            }
+            changes[static_cast<Index>(first / kLignesParPiece)] = moved;
+        });
+        if (!Avancer(m_iterations + static_cast<double>(std::min(start + block, static_cast<long long>(rows))) / rows))
+            return false;
+    }
     for (auto& members : groupes)
         members.clear();
     for (int i = 0; i < rows; ++i)
         groupes[static_cast<Index>(m_groupeLigne[static_cast<Index>(i)])].push_back(i);
-    long long changed = 0;
+    changed = 0;
     for (long long c : changes)
         changed += c;
-    return changed;
+    return true;
 }
 
 void CCentresMobiles::RecalculerCentres(std::vector<double>& centres) const {
@@ -234,7 +271,9 @@ double CCentresMobiles::InertieInterclasses(const std::vector<double>& centres) 
 bool CCentresMobiles::Boucler(std::vector<double>& centres) {
     double previous = kInertieDepart;
     while (m_iterations < kIterationsMax) {
-        const long long changed = Affecter(nActifs, centres);
+        long long changed = 0;
+        if (!Affecter(nActifs, centres, changed))
+            return false;
         ++m_iterations;
         RecalculerCentres(centres);
         const double inertia = InertieInterclasses(centres);

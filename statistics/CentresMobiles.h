@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Message.h"
+#include "app/ProgressSlice.h"
 
 // The typology by moving centres: k groups of the rows of a data table, over a provider of
 // distances and centres (the chi-square profiles of a disjunctive table, or the standardised
@@ -24,6 +25,9 @@
 //   total inertia is 0).
 // A distance enters an inertia through Inertie: squared for the Euclidean distance, as it is for
 // the chi-square distance, which is already a sum of squares.
+//
+// A call reports its progress into the slice it is given, after every block of rows it assigns,
+// and stops when the analyst cancels: it then fails with no message (EstAnnule) and keeps nothing.
 class CCentresMobiles {
 public:
     CCentresMobiles(int nActifs, int nIllustratifs, int nColActives, int nColIllustratives);
@@ -37,6 +41,11 @@ public:
     // first failing run ends the call: false, the arrays left empty, GetErreur says why.
     bool Executer(int k, std::vector<double>& parIndividu, std::vector<double>& parGroupe, bool stabilite, int n);
     bool ExecuterUneFois(int k, std::vector<double>& parIndividu, std::vector<double>& parGroupe, unsigned graine);
+
+    // Where the next calls report their progress (none at first).
+    void SetProgression(ProgressSlice progression) { m_progression = progression; }
+    // Whether the last call stopped because the analyst cancelled it.
+    bool EstAnnule() const { return m_annule; }
 
     const Message& GetErreur() const { return m_erreur; }
     // The assignment loops of the last run, the final assignment not counted.
@@ -76,8 +85,11 @@ protected:
 private:
     bool TirerCentres(unsigned graine);
     // Puts rows 0 .. rows - 1 in their nearest group (groups emptied first, refilled in row
-    // order); answers how many rows changed group.
-    long long Affecter(int rows, const std::vector<double>& centres);
+    // order) and counts the rows that changed group; false, the groups left as they were, when
+    // the analyst cancelled between two blocks of rows.
+    bool Affecter(int rows, const std::vector<double>& centres, long long& changed);
+    // Reports that the run has made `passes` passes over the rows; false to stop.
+    bool Avancer(double passes);
     void RecalculerCentres(std::vector<double>& centres) const;
     double InertieInterclasses(const std::vector<double>& centres) const;
     bool Boucler(std::vector<double>& centres);
@@ -90,4 +102,7 @@ private:
     int m_iterations = 0;
     std::vector<int> m_lignesDepart;
     Message m_erreur;
+    ProgressSlice m_progression;
+    ProgressSlice m_run; // the share of the run under way
+    bool m_annule = false;
 };

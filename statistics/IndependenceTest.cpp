@@ -1,10 +1,12 @@
 #include "statistics/IndependenceTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "app/ContexteEtude.h"
+#include "app/Ligne.h"
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
 #include "app/OneStateScope.h"
@@ -13,6 +15,7 @@
 #include "tabulation/FonctionsStatistiques.h"
 #include "tabulation/MoteurTableau.h"
 #include "tabulation/Profil.h"
+#include "tabulation/Tableau.h"
 
 namespace {
 
@@ -52,6 +55,49 @@ void IndependenceTest::SetModalites(int side, Modalites modalities) {
 
 int IndependenceTest::DonnerMarqueur(int onglet) {
     return onglet == kProfilsLignes || onglet == kProfilsColonnes || onglet == kContribution ? 1 : 0;
+}
+
+// The weighted count of the cells outside the Totals.
+double IndependenceTest::Effectif() const {
+    const std::vector<double>& counts = m_planes[kEffectif];
+    double total = 0.0;
+    for (int i = 0; i < GetLignes(); ++i)
+        for (int j = 0; j < GetColonnes(); ++j) {
+            const std::size_t cell = static_cast<std::size_t>(i) * static_cast<std::size_t>(GetColonnes()) +
+                                     static_cast<std::size_t>(j);
+            if (i != m_crossing.ligneTotal && j != m_crossing.colonneTotal && cell < counts.size())
+                total += counts[cell];
+        }
+    return total;
+}
+
+std::unique_ptr<CTableau> IndependenceTest::TableauOnglet(int onglet) const {
+    if (onglet < 0 || onglet >= kOngletCount)
+        return nullptr;
+    const int rows = std::min(GetLignes(), static_cast<int>(m_rows.size()));
+    const int columns = std::min(GetColonnes(), static_cast<int>(m_columns.size()));
+    auto table = std::make_unique<CTableau>(1, 1, rows, columns, CTableauBase::kMarqueParColonne);
+    for (int i = 0; i < rows; ++i) {
+        const CLigne label(*m_rows[static_cast<std::size_t>(i)]);
+        table->SetLibelleLigne(0, i, &label);
+    }
+    for (int j = 0; j < columns; ++j) {
+        const CLigne label(*m_columns[static_cast<std::size_t>(j)]);
+        table->SetLibelleColonne(0, j, &label);
+        table->SetMarque(j, static_cast<std::uint16_t>(DonnerMarqueur(onglet)));
+    }
+    const std::vector<double>& plane = m_planes[static_cast<std::size_t>(onglet)];
+    const std::size_t stride = static_cast<std::size_t>(GetColonnes());
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j) {
+            const std::size_t cell = static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(j);
+            table->SetValeur(i, j, cell < plane.size() ? plane[cell] : 0.0);
+        }
+    const std::string crossing = StringTable::Format(
+        Message(StringTable::kNomTableauCroise, {m_rowQuestion.GetCaption(), m_columnQuestion.GetCaption()}));
+    table->title = crossing + " - " + StringTable::Text(StringTable::kOngletEffectif + onglet);
+    table->base = Effectif();
+    return table;
 }
 
 bool IndependenceTest::Calculer() {

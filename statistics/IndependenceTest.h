@@ -10,6 +10,7 @@
 class CContexteEtude;
 class CModaliteEtendue;
 class CQuestionEtendue;
+class CTableau;
 
 // What the independence test window shows of two closed questions: the chi-square of their
 // weighted cross table with its degrees of freedom, the verdict sentence and its colour, and the
@@ -65,6 +66,12 @@ public:
     // The marker of every column of a tab: 1 (percentage) for the profiles and contributions, 0
     // (count) for the counts.
     static int DonnerMarqueur(int onglet);
+    // The plane of a tab as the table the window shows, prints and exports: one header level each
+    // way, the modalities in use as its rows and columns (their captions and display options),
+    // the tab's marker on every column, titled "row x column - tab", its base the weighted count
+    // of the cells crossed (Totals aside). Null outside the tabs.
+    std::unique_ptr<CTableau> TableauOnglet(int onglet) const;
+    double Effectif() const;
 
     // The verdict sentence of a test and its colour; without test, the sentence that says why,
     // in black.

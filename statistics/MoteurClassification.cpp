@@ -6,7 +6,6 @@
 #include <new>
 
 #include "app/StringTable.h"
-#include "app/UserInterface.h"
 #include "statistics/CentresMobiles.h"
 #include "statistics/Dendogramme.h"
 #include "statistics/MatriceTriangulaire.h"
@@ -15,6 +14,9 @@
 namespace {
 
 using Index = std::size_t;
+
+// The share of a run's progress that the first typology takes, when there is one.
+constexpr double kPartTypologie = 0.5;
 
 // What the classification needs of the merges to build its tree: for every item, the merges
 // that hold it, in merge order, and what an item was before any merge.
@@ -108,6 +110,7 @@ bool CMoteurClassification::Run(bool partitionInitiale, int nbGroupesDepart, uns
         return false;
     }
     m_partition = partitionInitiale;
+    m_fusions = partitionInitiale ? m_progression.Part(kPartTypologie, 1.0) : m_progression;
     m_inertieTotale = InertieTotale();
     m_inertieInter = m_inertieTotale;
     if (!std::isfinite(m_inertieTotale)) {
@@ -123,15 +126,6 @@ bool CMoteurClassification::Run(bool partitionInitiale, int nbGroupesDepart, uns
     m_paires.clear();
     m_niveaux.clear();
     m_matrice = std::make_unique<CMatriceTriangulaire>(m_n0);
-    if (m_ui != nullptr)
-        m_ui->BeginProgress(Message(StringTable::kClassificationHierarchique), 2 * m_n0 - 1);
-    struct ProgressEnd {
-        UserInterface* ui;
-        ~ProgressEnd() {
-            if (ui != nullptr)
-                ui->EndProgress();
-        }
-    } progressEnd{m_ui};
     if (!CalculerDistances())
         return false;
     int m = 0;
@@ -170,10 +164,12 @@ void CMoteurClassification::InitialiserFusions() {
 
 bool CMoteurClassification::PartitionInitiale(int k, unsigned graine) {
     std::unique_ptr<CCentresMobiles> typologie = CreerTypologie();
+    typologie->SetProgression(m_progression.Part(0.0, kPartTypologie));
     std::vector<double> parIndividu;
     std::vector<double> parGroupe;
     if (!typologie->Executer(k, parIndividu, parGroupe, false, static_cast<int>(graine))) {
         m_erreur = typologie->GetErreur();
+        m_annule = typologie->EstAnnule();
         return false;
     }
     m_n0 = k;
@@ -212,8 +208,9 @@ bool CMoteurClassification::Comparable(double distance) {
     return false;
 }
 
-bool CMoteurClassification::Progression(int step) {
-    if (m_ui == nullptr || m_ui->ReportProgress(step))
+// The rows of distances fill the first half of the share, the merges the second.
+bool CMoteurClassification::Progression(double done) {
+    if (m_fusions.Report(done))
         return true;
     m_annule = true;
     return false;
@@ -223,7 +220,9 @@ bool CMoteurClassification::Progression(int step) {
 bool CMoteurClassification::CalculerDistances() {
     std::vector<std::uint8_t> copied(static_cast<Index>(m_n0), 0);
     for (int i = 0; i < m_n0; ++i) {
-        if (!Progression(i))
+        // Row i holds n0 - 1 - i distances: after i rows, 1 - ((n0 - i) / n0)^2 of them are done.
+        const double left = static_cast<double>(m_n0 - i) / m_n0;
+        if (!Progression(0.5 * (1.0 - left * left)))
             return false;
         if (copied[static_cast<Index>(i)] != 0)
             continue;
@@ -297,7 +296,7 @@ bool CMoteurClassification::Fusionner(const std::vector<std::pair<int, int>>& pa
         m_paires.emplace_back(i, j);
         m_niveaux.push_back(Niveau());
         ++m;
-        if (!Progression(m_n0 + m - 1))
+        if (!Progression(0.5 + 0.5 * m / std::max(m_n0 - 1, 1)))
             return false;
     }
     return true;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/Message.h"
+#include "app/ProgressSlice.h"
 
 class CCentresMobiles;
 class CDendogramme;
 class CMatriceTriangulaire;
-class UserInterface;
 
 // The ascending hierarchical classification by centroids: the items (every active row of the
 // table, or the groups of a first typology of them) are merged two by two, the closest first,
@@ -22,8 +22,8 @@ class UserInterface;
 // standardised values); a concrete class gives them and the centre of merged items. The table is
 // borrowed; only its first n rows and nColActives columns take part.
 //
-// A run reports its progress through the user interface given, which may stop it: it then fails
-// with no message and keeps nothing. A run fails with a message when the distances cannot be
+// A run reports its progress into the slice given (the first typology, then the distances, then
+// the merges), and the analyst may stop it: it then fails with no message and keeps nothing. A run fails with a message when the distances cannot be
 // held in memory, or when a distance or an inertia is not a finite number below 1e307.
 class CMoteurClassification {
 public:
@@ -32,8 +32,8 @@ public:
     CMoteurClassification(const CMoteurClassification&) = delete;
     CMoteurClassification& operator=(const CMoteurClassification&) = delete;
 
-    // The interface that shows the progress and may cancel (none: the run goes to its end).
-    void SetUserInterface(UserInterface* ui) { m_ui = ui; }
+    // Where the runs report their progress (none at first: a run goes to its end).
+    void SetProgression(ProgressSlice progression) { m_progression = progression; }
 
     bool Executer(bool partitionInitiale, int nbGroupesDepart, unsigned graine);
     const Message& GetErreur() const { return m_erreur; }
@@ -80,13 +80,15 @@ private:
     bool RecalculerDistances(int i);
     bool Comparable(double distance);
     double Niveau() const;
-    bool Progression(int step);
+    // Reports the share done of the distances and merges; false to stop.
+    bool Progression(double done);
 
     const double* Centre(int item) const { return m_centres.data() + static_cast<std::size_t>(item) * m_nbColActives; }
     double* Centre(int item) { return m_centres.data() + static_cast<std::size_t>(item) * m_nbColActives; }
     double DistanceElements(int i, int j) const;
 
-    UserInterface* m_ui = nullptr;
+    ProgressSlice m_progression;
+    ProgressSlice m_fusions; // the distances and merges' share
     bool m_partition = false;
     int m_n0 = 0;
     std::unique_ptr<CMatriceTriangulaire> m_matrice;

@@ -5,6 +5,7 @@
 #include "app/ContexteEtude.h"
 #include "app/DataAccess.h"
 #include "app/OneStateScope.h"
+#include "app/ProgressScope.h"
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
 
@@ -43,6 +44,7 @@ void RegressionAnalysis::Vider() {
 }
 
 bool RegressionAnalysis::Recalculer() {
+    m_annule = false;
     if (cible == nullptr) {
         Signaler(Message(StringTable::kSelectionnerQuestion));
         return false;
@@ -52,17 +54,28 @@ bool RegressionAnalysis::Recalculer() {
         return false;
     }
     WaitCursor wait(m_context.GetUserInterface());
-    Vider();
+    ProgressScope progress(m_context.GetUserInterface(), Message(StringTable::kRegressionLineaireMultiple));
+    const ProgressSlice progression = progress.Whole();
+    // The previous results stay until the run fails, or succeeds: a cancelled run keeps them.
+    const auto failed = [this] {
+        Vider();
+        return false;
+    };
     // The target and the explanatory questions of one committed state of the file.
     const OneStateScope oneState(m_context);
     if (oneState.Refusal().id != 0) {
         Signaler(oneState.Refusal());
-        return false;
+        return failed();
     }
+    const int questions = explicativesActives.GetNbreQuestions() + 1;
     CDataAccess access(m_context, true);
     CVecteurDouble targets;
     if (!access.LireValeursNumeriquesNiveau(*cible, niveau, targets))
+        return failed();
+    if (!progression.Report(1.0 / questions)) {
+        m_annule = true;
         return false;
+    }
     const auto target = [&targets](std::int32_t interview) {
         return interview >= 0 && interview < targets.GetSize() ? targets.GetAt(interview) : CVecteurDouble::kNoAnswer;
     };
@@ -75,8 +88,12 @@ bool RegressionAnalysis::Recalculer() {
 
     TableauNumerique table;
     if (!ConstruireTableauNumerique(access, table, actives, illustratives, explicativesActives, CProfil(),
-                                    modeValeursManquantes, niveau))
+                                    modeValeursManquantes, niveau, progression.Part(1.0 / questions, 1.0))) {
+        if (!progression.Stopped())
+            return failed();
+        m_annule = true;
         return false;
+    }
     std::vector<double> y;
     y.reserve(table.interviews.size());
     for (const std::int32_t interview : table.interviews)
@@ -89,7 +106,7 @@ bool RegressionAnalysis::Recalculer() {
     int code = -1;
     if (!solver.Calculer(results, code)) {
         Signaler(CRegressionLineaire::MessageErreur(code));
-        return false;
+        return failed();
     }
     m_results = std::move(results);
     m_rowInterviews = std::move(table.interviews);

@@ -22,7 +22,9 @@ class CQuestionEtendue;
 // Recalculer refuses, with its message shown, a run without target (63161) or with fewer than two
 // active explanatory questions (63317); a solver failure shows its message (63406 for questions
 // that are collinear) and leaves no result; a failed read ends the run silently, as the window
-// does, with the previous results gone.
+// does, with the previous results gone. The reading shows its progress, question by question,
+// through the context's user interface; when the analyst cancels, the run ends with the previous
+// results kept.
 class RegressionAnalysis : public CMappingSource {
 public:
     // Label kinds of the result tables.
@@ -46,9 +48,13 @@ public:
     int niveau = 0;
 
     bool Recalculer();
+    // Whether the last Recalculer was cancelled by the analyst.
+    bool EstAnnule() const { return m_annule; }
     bool ExisteResultat() const { return !m_results.coefficients.empty(); }
     const ResultatsRegression& GetResultats() const { return m_results; }
-    // The interview of each row of "Résultats par interview", active ones first.
+    // The interview of each row of "Résultats par interview", active ones first; the counts are
+    // those of the run: the active interviews whose target is missing are among the illustrative
+    // ones, and those mode 2 dropped are in neither.
     const std::vector<std::int32_t>& GetInterviewsLignes() const { return m_rowInterviews; }
     int GetNombreActives() const { return m_activeCount; }
     int GetNombreIllustratives() const { return m_illustrativeCount; }
@@ -65,4 +71,5 @@ private:
     std::vector<std::string> m_captions;
     int m_activeCount = 0;
     int m_illustrativeCount = 0;
+    bool m_annule = false;
 };

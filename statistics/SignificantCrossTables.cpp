@@ -8,6 +8,7 @@
 #include "app/ContexteEtude.h"
 #include "app/QuestionEtendue.h"
 #include "app/OneStateScope.h"
+#include "app/ProgressScope.h"
 #include "app/StringTable.h"
 #include "statistics/IndependenceCrossing.h"
 #include "tabulation/AxesTraitement.h"
@@ -26,18 +27,18 @@ std::string CaptionOf(const CProfil& profile, int line) { return profile.GetQues
 } // namespace
 
 // One run of the search: the request every listed table is copied from, and the pairs walked with
-// the progress shown.
+// the progress shown, their tables gathered apart from the results shown.
 class SignificantCrossTables::Scan {
 public:
     explicit Scan(SignificantCrossTables& owner) : m_owner(owner), m_engine(owner.m_context) { MakeTemplate(); }
 
-    void Run() {
-        UserInterface& ui = m_owner.m_context.GetUserInterface();
+    // False when the analyst cancelled.
+    bool Run() {
         const CProfil& rows = m_owner.m_rows;
         const CProfil& columns = m_owner.m_columns;
-        ui.BeginProgress(Message(StringTable::kTableauxCroisesSignificatifs),
-                         rows.GetNbreQuestions() * columns.GetNbreQuestions());
-        int step = 0;
+        ProgressScope progress(m_owner.m_context.GetUserInterface(), Message(StringTable::kTableauxCroisesSignificatifs));
+        const long long pairs = static_cast<long long>(rows.GetNbreQuestions()) * columns.GetNbreQuestions();
+        long long step = 0;
         bool going = true;
         for (int i = 0; going && i < rows.GetCount(); ++i) {
             if (rows.IsSeparator(i))
@@ -45,11 +46,14 @@ public:
             for (int j = 0; going && j < columns.GetCount(); ++j) {
                 if (columns.IsSeparator(j))
                     continue;
-                going = ui.ReportProgress(step++) && TestPair(i, j);
+                going = progress.Whole().Report(static_cast<double>(step++) / static_cast<double>(pairs)) &&
+                        TestPair(i, j);
             }
         }
-        ui.EndProgress();
+        return !progress.Annule();
     }
+
+    std::vector<Resultat>& Found() { return m_found; }
 
 private:
     void MakeTemplate() {
@@ -102,12 +106,13 @@ private:
         CExecuteurTraitement runner(m_owner.m_context);
         runner.Executer(std::move(request));
         for (std::unique_ptr<CTableau>& table : runner.TakeTableaux())
-            m_owner.m_results.push_back(Resultat{name, risk, std::move(table)});
+            m_found.push_back(Resultat{name, risk, std::move(table)});
     }
 
     SignificantCrossTables& m_owner;
     CMoteurTableau m_engine;
     CTraitement m_template;
+    std::vector<Resultat> m_found;
 };
 
 SignificantCrossTables::SignificantCrossTables(CContexteEtude& context)
@@ -126,7 +131,8 @@ void SignificantCrossTables::SetRedressement(std::int32_t id, std::string text) 
     m_weightingText = std::move(text);
 }
 
-bool SignificantCrossTables::Recalculer() {
+bool SignificantCrossTables::Recalculer(const std::function<void()>& avantRemplacement) {
+    m_annule = false;
     UserInterface& ui = m_context.GetUserInterface();
     if (m_rows.GetNbreQuestions() == 0) {
         ui.ShowMessage(Message(StringTable::kSelectionnerQuestionsEnLigne), UserInterface::Icon::Warning);
@@ -137,14 +143,24 @@ bool SignificantCrossTables::Recalculer() {
         return false;
     }
     WaitCursor wait(ui);
-    m_results.clear();
-    // Every pair of one committed state of the file.
-    const OneStateScope oneState(m_context);
-    if (oneState.Refusal().id != 0) {
-        ui.ShowMessage(oneState.Refusal(), UserInterface::Icon::Warning);
-        return false;
+    std::vector<Resultat> found;
+    {
+        // Every pair of one committed state of the file.
+        const OneStateScope oneState(m_context);
+        if (oneState.Refusal().id != 0) {
+            ui.ShowMessage(oneState.Refusal(), UserInterface::Icon::Warning);
+            return false;
+        }
+        Scan scan(*this);
+        if (!scan.Run()) {
+            m_annule = true;
+            return false;
+        }
+        found = std::move(scan.Found());
     }
-    Scan(*this).Run();
+    if (avantRemplacement)
+        avantRemplacement();
+    m_results = std::move(found);
     Trier(kProbabilite);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,9 @@ class CTableau;
 // most the threshold is computed as a cross table request by the tabulation runner. The window
 // lists the tables found with their risk, sorted by risk; a double click opens one.
 //
-// The scan shows its progress through the context's user interface; when the user cancels, the
-// tables found so far are kept. A pair with no test (ruling of the degrees of freedom: fewer than
-// two non-empty modalities on a side) has no risk and is never listed.
+// The scan shows its progress through the context's user interface; when the analyst cancels it,
+// the tables of the previous scan stay as they were. A pair with no test (fewer than two
+// non-empty modalities on a side) has no risk and is never listed.
 class SignificantCrossTables {
 public:
     struct Resultat {
@@ -45,11 +46,14 @@ public:
     // The threshold in per cent, 0 to 100 (10 at first).
     int seuil = 10;
 
-    // The scan: the previous results go, then every pair is tested. False with message 63424
-    // (no row question) or 63425 (no column question) shown and nothing done; a crossing that
-    // fails shows the engine's text and ends the scan with the tables found so far, as a cancel
-    // does. The results are then sorted by ascending risk.
-    bool Recalculer();
+    // The scan: every pair is tested, then the tables found replace the previous results, sorted
+    // by ascending risk; `avantRemplacement`, when given, is called just before the previous
+    // tables go (the windows that show them close there). A crossing that fails shows the
+    // engine's text and ends the scan with the tables found so far. False, the previous results
+    // kept, with message 63424 (no row question) or 63425 (no column question) shown and nothing
+    // done, or when the analyst cancelled the scan (EstAnnule).
+    bool Recalculer(const std::function<void()>& avantRemplacement = nullptr);
+    bool EstAnnule() const { return m_annule; }
 
     const std::vector<Resultat>& GetResultats() const { return m_results; }
     // Takes the table of result i (for a window that shows it); the entry stays listed.
@@ -70,4 +74,5 @@ private:
     std::string m_studyFieldText;
     std::string m_weightingText;
     std::vector<Resultat> m_results;
+    bool m_annule = false;
 };

@@ -39,7 +39,8 @@ void ListColumns(const CProfil& profile, bool prefix, std::vector<ProfileColumns
 bool ConstruireTableauDisjonctif(CDataAccess& access, TableauDisjonctif& tableau,
                                  const std::vector<std::int32_t>& interviewsActives,
                                  const std::vector<std::int32_t>& interviewsIllustratives, const CProfil& profilActif,
-                                 const CProfil& profilIllustratif, bool prefixer, int niveau) {
+                                 const CProfil& profilIllustratif, bool prefixer, int niveau,
+                                 ProgressSlice progression) {
     TableauDisjonctif built;
     std::vector<ProfileColumns> lines;
     ListColumns(profilActif, prefixer, lines, built.libellesColonnes);
@@ -53,7 +54,8 @@ bool ConstruireTableauDisjonctif(CDataAccess& access, TableauDisjonctif& tableau
     const std::size_t width = built.libellesColonnes.size();
     built.cellules.assign(built.interviews.size() * width, 0);
 
-    for (const ProfileColumns& line : lines) {
+    for (std::size_t read = 0; read < lines.size(); ++read) {
+        const ProfileColumns& line = lines[read];
         CMatriceCodes codes;
         if (!access.LireReponsesFermeesNiveau(*line.question, niveau, codes))
             return false;
@@ -75,6 +77,8 @@ bool ConstruireTableauDisjonctif(CDataAccess& access, TableauDisjonctif& tableau
                         built.cellules[row * width + static_cast<std::size_t>(line.firstColumn) + c] = 1;
             }
         }
+        if (!progression.Report(static_cast<double>(read + 1) / static_cast<double>(lines.size())))
+            return false;
     }
     tableau = std::move(built);
     return true;

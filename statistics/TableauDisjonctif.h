@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgressSlice.h"
+
 class CDataAccess;
 class CProfil;
 
@@ -25,7 +27,10 @@ struct TableauDisjonctif {
 // Reads the closed answers at the level given. Column labels are the modality's short caption,
 // or "question:modality" when prefixer is set. False when a read fails, or when a list names a
 // record the level does not have; the table is then left empty and the data access says why.
+// The progress is reported after each question read; false too, the table left empty, when the
+// analyst cancels.
 bool ConstruireTableauDisjonctif(CDataAccess& access, TableauDisjonctif& tableau,
                                  const std::vector<std::int32_t>& interviewsActives,
                                  const std::vector<std::int32_t>& interviewsIllustratives, const CProfil& profilActif,
-                                 const CProfil& profilIllustratif, bool prefixer, int niveau);
+                                 const CProfil& profilIllustratif, bool prefixer, int niveau,
+                                 ProgressSlice progression = {});

@@ -72,7 +72,8 @@ void RemoveIncompleteRows(TableauNumerique& t) {
 bool ConstruireTableauNumerique(CDataAccess& access, TableauNumerique& tableau,
                                 const std::vector<std::int32_t>& interviewsActives,
                                 const std::vector<std::int32_t>& interviewsIllustratives, const CProfil& profilActif,
-                                const CProfil& profilIllustratif, int modeValeursManquantes, int niveau) {
+                                const CProfil& profilIllustratif, int modeValeursManquantes, int niveau,
+                                ProgressSlice progression) {
     TableauNumerique built;
     std::vector<CQuestionEtendue*> questions;
     ListQuestions(profilActif, questions);
@@ -98,6 +99,8 @@ bool ConstruireTableauNumerique(CDataAccess& access, TableauNumerique& tableau,
                 return false;
             built.cellules[row * width + column] = values.GetAt(interview);
         }
+        if (!progression.Report(static_cast<double>(column + 1) / static_cast<double>(width)))
+            return false;
     }
     if (modeValeursManquantes == kSupprimerInterview)
         RemoveIncompleteRows(built);

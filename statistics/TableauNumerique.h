@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgressSlice.h"
+
 class CDataAccess;
 class CProfil;
 
@@ -29,7 +31,10 @@ enum ModeValeursManquantes : int {
 
 // Reads the values at the level given and treats the missing ones by the mode. False when a read
 // fails, or when a list names a record the level does not have; the table is then left empty.
+// The progress is reported after each question read; false too, the table left empty, when the
+// analyst cancels.
 bool ConstruireTableauNumerique(CDataAccess& access, TableauNumerique& tableau,
                                 const std::vector<std::int32_t>& interviewsActives,
                                 const std::vector<std::int32_t>& interviewsIllustratives, const CProfil& profilActif,
-                                const CProfil& profilIllustratif, int modeValeursManquantes, int niveau);
+                                const CProfil& profilIllustratif, int modeValeursManquantes, int niveau,
+                                ProgressSlice progression = {});

@@ -51,6 +51,18 @@ std::string Number(double value, int decimals) {
     return std::string(buffer.data(), result.ptr);
 }
 
+std::string Significant(double value) {
+    std::array<char, 40> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general,
+                                      CellFormatter::kChiffresSignificatifs);
+    if (result.ec != std::errc())
+        return std::string();
+    std::string text(buffer.data(), result.ptr);
+    if (text == "-0")
+        text.erase(0, 1);
+    return text;
+}
+
 std::string Significance(double value) {
     const double level = std::trunc(value);
     if (!(level >= -kStrongestSignificance && level <= kStrongestSignificance))
@@ -61,6 +73,8 @@ std::string Significance(double value) {
 } // namespace
 
 std::string CellFormatter::NumberText(double value, int decimals) { return Number(value, decimals); }
+
+std::string CellFormatter::SignificantText(double value) { return Significant(value); }
 
 std::string CellFormatter::DataText(const CTableauBase& table, std::int32_t row, std::int32_t column,
                                     const Style& style) {
@@ -80,6 +94,14 @@ std::string CellFormatter::DataText(const CTableauBase& table, std::int32_t row,
         break;
     case CTableauBase::kMarqueReel:
         text = Number(value, presentation.GetReel());
+        break;
+    case CTableauBase::kMarqueChiffres:
+        text = Significant(value);
+        break;
+    case CTableauBase::kMarqueChiffresPourcentage:
+        text = Significant(value);
+        if (!text.empty() && presentation.GetEstPourcent())
+            text += style.percentSuffix;
         break;
     case CTableauBase::kMarqueSignificativite:
         return Significance(value);

@@ -47,6 +47,11 @@ public:
         kMarqueReel = 2,             // with Reel decimals
         kMarqueSignificativite = 3,  // "---" to "+++"
         kMarqueTexte = 4,            // the text of that index
+        // Figures of a statistic whose size is not known in advance (a coefficient, its standard
+        // error, a probability of 1e-15): their significant digits, the second with the per-cent
+        // sign as a percentage has it.
+        kMarqueChiffres = 5,
+        kMarqueChiffresPourcentage = 6,
     };
     // Zones of the displayed grid; also the alignment of their cells (left, centred, right).
     enum Zone : std::int16_t { kZoneEnTeteLigne = 0, kZoneEnTeteColonne = 1, kZoneDonnees = 2 };

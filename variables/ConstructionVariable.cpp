@@ -42,8 +42,9 @@ enum class Written { kInFields, kInInvertedFileOnly };
 // Makes the answer fields, writes the answers and saves the definition in one transaction. The
 // question is the one the definition builds; it takes the response table the fields land in.
 bool WriteAll(CContexteEtude& context, CQuestionEtendue& question, CVariableCalculee& definition,
-              const CReponsesCalculees& answers, Written& where, Message& error) {
+              const CReponsesCalculees& answers, Written& where, Message& error, ProgressSlice progression) {
     CDataAccess access(context, false);
+    access.SetProgression(progression);
     CDBQuestionnaire store(context);
     bool storeFailed = false;
     where = Written::kInFields;
@@ -69,7 +70,9 @@ bool WriteAll(CContexteEtude& context, CQuestionEtendue& question, CVariableCalc
         storeFailed = !store.SauverVariable(database, definition);
         return !storeFailed;
     });
-    if (!written) {
+    if (!written && access.EstAnnule()) {
+        error = Message();
+    } else if (!written) {
         const std::string reason = storeFailed ? store.GetLastError() : access.GetErrorText();
         error = reason.empty() ? Message(StringTable::kChampsNonCrees) : Message::Text(reason);
     }
@@ -198,16 +201,18 @@ CQuestionEtendue* CConstructionVariable::Construire(CContexteEtude& context, CQu
 }
 
 CQuestionEtendue* CConstructionVariable::ConstruireAvecReponses(CContexteEtude& context, const PartiesVariable& parts,
-                                                                const CReponsesCalculees& answers, Message& error) {
+                                                                const CReponsesCalculees& answers, Message& error,
+                                                                ProgressSlice progression) {
     auto draft = std::make_unique<CVariableCalculee>();
     TakeParts(*draft, parts);
-    return Enregistrer(context, nullptr, parts, std::move(draft), answers, error);
+    return Enregistrer(context, nullptr, parts, std::move(draft), answers, error, progression);
 }
 
 CQuestionEtendue* CConstructionVariable::Enregistrer(CContexteEtude& context, CQuestionEtendue* edited,
                                                      const PartiesVariable& parts,
                                                      std::unique_ptr<CVariableCalculee> draft,
-                                                     const CReponsesCalculees& answers, Message& error) {
+                                                     const CReponsesCalculees& answers, Message& error,
+                                                     ProgressSlice progression) {
     CVariableCalculee* existing =
         edited != nullptr ? dynamic_cast<CVariableCalculee*>(edited->GetQuestionCalculee()) : nullptr;
     if (answers.libelles)
@@ -228,7 +233,7 @@ CQuestionEtendue* CConstructionVariable::Enregistrer(CContexteEtude& context, CQ
     CVariableCalculee& definition = *draft;
     std::unique_ptr<CQuestionEtendue> built = CQuestionCalculee::CreerQuestion(std::move(draft), context);
     Written where = Written::kInFields;
-    if (!WriteAll(context, *built, definition, answers, where, error) ||
+    if (!WriteAll(context, *built, definition, answers, where, error, progression) ||
         (where == Written::kInInvertedFileOnly &&
          !WriteInvertedFileOnly(context, *built, existing, definition, answers, error))) {
         context.newQuestionCode = counter;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Message.h"
+#include "app/ProgressSlice.h"
 
 class CContexteEtude;
 class CQuestionEtendue;
@@ -47,9 +48,12 @@ public:
     static CQuestionEtendue* Construire(CContexteEtude& context, CQuestionEtendue* edited, const PartiesVariable& parts,
                                         Message& error);
     // A new variable whose answers were computed elsewhere (one result per interview of an
-    // analysis window): written, saved and added as Construire does, all or nothing.
+    // analysis window): written, saved and added as Construire does, all or nothing. The writing
+    // of the answers reports its progress into the slice given; when the analyst stops it,
+    // nothing is made and the error is left empty.
     static CQuestionEtendue* ConstruireAvecReponses(CContexteEtude& context, const PartiesVariable& parts,
-                                                    const CReponsesCalculees& answers, Message& error);
+                                                    const CReponsesCalculees& answers, Message& error,
+                                                    ProgressSlice progression = {});
 
     // The computed question's answers computed again from its stored definition. The kinds whose
     // answers come from elsewhere (4 and 5) and the postcode kind (10), whose classification
@@ -81,5 +85,6 @@ private:
     // becomes the new question, or the edited one takes its parts.
     static CQuestionEtendue* Enregistrer(CContexteEtude& context, CQuestionEtendue* edited,
                                          const PartiesVariable& parts, std::unique_ptr<CVariableCalculee> draft,
-                                         const CReponsesCalculees& answers, Message& error);
+                                         const CReponsesCalculees& answers, Message& error,
+                                         ProgressSlice progression = {});
 };

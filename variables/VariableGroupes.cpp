@@ -41,8 +41,9 @@ CReponsesCalculees CVariableGroupes::Reponses(int nbInterviews, int nbGroupes,
 
 CQuestionEtendue* CVariableGroupes::Generer(CContexteEtude& context, const std::string& label, int nbGroupes,
                                             const std::vector<std::int32_t>& interviewsLignes,
-                                            const std::vector<double>& parIndividu, Message& error) {
+                                            const std::vector<double>& parIndividu, Message& error,
+                                            ProgressSlice progression) {
     return CConstructionVariable::ConstruireAvecReponses(
         context, Parties(label, nbGroupes),
-        Reponses(context.DonnerNbreInterviews(), nbGroupes, interviewsLignes, parIndividu), error);
+        Reponses(context.DonnerNbreInterviews(), nbGroupes, interviewsLignes, parIndividu), error, progression);
 }

@@ -24,8 +24,10 @@ public:
     // naming no interview of the survey, or a group outside 1 .. k, is left out.
     static CReponsesCalculees Reponses(int nbInterviews, int nbGroupes, const std::vector<std::int32_t>& interviewsLignes,
                                        const std::vector<double>& parIndividu);
-    // Builds the question; null with the reason in error.
+    // Builds the question, the writing of its answers reporting into the slice given; null with
+    // the reason in error, or with none when the analyst stopped the writing.
     static CQuestionEtendue* Generer(CContexteEtude& context, const std::string& label, int nbGroupes,
                                      const std::vector<std::int32_t>& interviewsLignes,
-                                     const std::vector<double>& parIndividu, Message& error);
+                                     const std::vector<double>& parIndividu, Message& error,
+                                     ProgressSlice progression = {});
 };

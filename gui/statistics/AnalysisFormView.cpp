@@ -4,6 +4,7 @@
 #include "app/DataAccess.h"
 #include "app/StringTable.h"
 #include "framework/Document.h"
+#include "framework/ElementIcons.h"
 #include "portfolio/ElementDossier.h"
 #include "statistics/Dendogramme.h"
 #include "statistics/Mapping.h"
@@ -17,7 +18,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QHeaderView>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,13 +29,6 @@ struct AnalysisFormView::Element {
 };
 
 namespace {
-
-QIcon IconOf(std::int32_t type) {
-    const QStyle::StandardPixmap pixmap = type == CElementDossier::kMapping       ? QStyle::SP_FileDialogContentsView
-                                          : type == CElementDossier::kDendogramme ? QStyle::SP_FileDialogListView
-                                                                                  : QStyle::SP_FileDialogDetailedView;
-    return QApplication::style()->standardIcon(pixmap);
-}
 
 std::string MapName(int horizontal, int vertical) {
     char text[64];
@@ -147,7 +140,7 @@ void AnalysisFormView::AjouterMappings(int axes, const double* rows, int rowCoun
 
 void AnalysisFormView::Append(Element element) {
     auto* item = new QTreeWidgetItem(m_tree, QStringList{QString::fromStdString(element.element->name)});
-    item->setIcon(0, IconOf(element.element->type));
+    item->setIcon(0, IconeElement(element.element->type));
     item->setData(0, Qt::UserRole, static_cast<int>(m_elements.size()));
     m_elements.push_back(std::move(element));
 }

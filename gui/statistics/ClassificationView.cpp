@@ -1,6 +1,7 @@
 #include "gui/statistics/ClassificationView.h"
 
 #include "app/ContexteEtude.h"
+#include "app/ProgressScope.h"
 #include "app/StringTable.h"
 #include "gui/statistics/OptionsClassificationDlg.h"
 #include "gui/statistics/SelNbGroupesDlg.h"
@@ -10,6 +11,11 @@
 
 #include <QPushButton>
 #include <memory>
+
+namespace {
+// The share of a run's progress that the reading of the answers takes.
+constexpr double kPartLecture = 0.1;
+} // namespace
 
 CClassificationView::CClassificationView(QWidget* parent)
     : GroupAnalysisView(false,
@@ -64,44 +70,70 @@ void CClassificationView::OnRecalculer() {
     CContexteEtude* context = Context();
     if (context == nullptr || !Verifier())
         return;
-    Vider();
-    if (!ConstruireTableau() || !Classer())
+    const std::unique_ptr<CMoteurClassification> engine = Classer(*context);
+    if (engine == nullptr)
+        return;
+    // The run succeeded: where the tree is cut is asked before anything of the previous results
+    // goes, and a cut refused leaves the window empty.
+    CSelNbGroupesDlg dialog(engine->Niveaux(), engine->NombreElements(), engine->NiveauDepart(), this);
+    if (dialog.exec() != QDialog::Accepted) {
         Vider();
+        return;
+    }
+    int groupes = 0;
+    int affiches = 0;
+    dialog.GetNbGroupes(groupes, affiches);
+    AdopterTableau();
+    m_nbGroupes = groupes;
+    m_nbAffiches = affiches;
+    AjouterResultats(*engine);
 }
 
-bool CClassificationView::Classer() {
-    CContexteEtude& context = *Context();
+std::unique_ptr<CMoteurClassification> CClassificationView::Classer(CContexteEtude& context) {
+    UserInterface& ui = context.GetUserInterface();
     std::unique_ptr<CMoteurClassification> engine;
-    if (EstNumerique())
-        engine = std::make_unique<CMoteurClassificationNumerique>(m_lignesActives, m_colonnesActives,
-                                                                  m_colonnesIllustratives, Valeurs());
-    else
-        engine = std::make_unique<CMoteurClassificationModalites>(m_lignesActives, m_colonnesActives,
-                                                                  m_colonnesIllustratives, Modalites());
-    engine->SetUserInterface(&context.GetUserInterface());
+    bool done = false;
+    bool cancelled = false;
     {
-        WaitCursor wait(context.GetUserInterface());
-        if (!engine->Executer(m_typologie, m_groupesDepart, static_cast<unsigned>(m_graine))) {
-            // A cancelled run has nothing to tell.
-            if (!engine->EstAnnule())
-                Signaler(engine->GetErreur());
-            return false;
+        WaitCursor wait(ui);
+        ProgressScope progress(ui, Message(StringTable::kClassificationHierarchique));
+        const ProgressSlice whole = progress.Whole();
+        if (PreparerTableau(whole.Part(0.0, kPartLecture))) {
+            const DataTable& table = TableauPrepare();
+            if (EstNumerique())
+                engine = std::make_unique<CMoteurClassificationNumerique>(
+                    table.lignesActives, table.colonnesActives, table.colonnesIllustratives, table.Valeurs());
+            else
+                engine = std::make_unique<CMoteurClassificationModalites>(
+                    table.lignesActives, table.colonnesActives, table.colonnesIllustratives, table.Modalites());
+            engine->SetProgression(whole.Part(kPartLecture, 1.0));
+            done = engine->Executer(m_typologie, m_groupesDepart, static_cast<unsigned>(m_graine));
         }
+        cancelled = progress.Annule();
     }
-    CSelNbGroupesDlg dialog(engine->Niveaux(), engine->NombreElements(), engine->NiveauDepart(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    dialog.GetNbGroupes(m_nbGroupes, m_nbAffiches);
+    // Cancelled, the run leaves the previous results as they were, and has nothing to tell.
+    if (cancelled) {
+        AbandonnerTableau();
+        return nullptr;
+    }
+    if (done)
+        return engine;
+    Vider();
+    if (engine != nullptr)
+        Signaler(engine->GetErreur());
+    return nullptr;
+}
+
+void CClassificationView::AjouterResultats(const CMoteurClassification& engine) {
     auto dendogramme = std::make_unique<CDendogramme>();
     dendogramme->titre = "Dendrogramme";
     dendogramme->source = this;
     dendogramme->nbGroupesAffiches = m_nbAffiches;
     dendogramme->documentSource = GetDocument();
-    engine->ConstruireDendogramme(m_nbGroupes, m_nbAffiches, *dendogramme);
+    engine.ConstruireDendogramme(m_nbGroupes, m_nbAffiches, *dendogramme);
     std::vector<std::vector<std::int32_t>> groups;
     for (int g = 0; g < dendogramme->NombreGroupes(); ++g)
         groups.push_back(CDendogramme::Interviews(*dendogramme->Groupe(g)));
     AjouterDendogramme(std::move(dendogramme));
-    AjouterDescriptions(groups, m_lignesActives);
-    return true;
+    AjouterDescriptions(groups, Tableau().lignesActives);
 }

@@ -2,10 +2,18 @@
 
 #include "gui/statistics/GroupAnalysisView.h"
 
+#include <memory>
+
+class CMoteurClassification;
+
 // The ascending hierarchical classification of the interviews: of their closed answers
 // (analysis type 2) or of their numeric ones (type 3). "&Recalculer" merges the interviews, or
 // the groups of a first typology of them, asks where to cut the tree and how much of it to draw,
 // and lists the dendrogram and the description of every group of the cut.
+//
+// The reading of the answers and the merges show their progress; a run the analyst cancels
+// leaves the previous results as they were. A run that fails, or whose cut is refused, leaves
+// the window empty.
 class CClassificationView : public GroupAnalysisView {
     Q_OBJECT
 
@@ -31,7 +39,11 @@ public:
 private:
     void Vider();
     bool Verifier() const;
-    bool Classer();
+    // The data table of the run and the engine run on it; null when the run failed (told to the
+    // analyst, the window emptied) or was cancelled (the window as it was).
+    std::unique_ptr<CMoteurClassification> Classer(CContexteEtude& context);
+    // The dendrogram of the cut chosen and the description of its groups.
+    void AjouterResultats(const CMoteurClassification& engine);
 
     bool m_typologie = false;
     int m_groupesDepart = 10;

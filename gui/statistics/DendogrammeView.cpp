@@ -7,7 +7,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -41,9 +40,11 @@ void DessinerNoeud(QPainter& painter, const DendogrammeDessin::Noeud& node, CDen
                              Message(StringTable::kGroupeNumero, {std::to_string(node.groupe->numeroGroupe)}))));
     char level[32];
     std::snprintf(level, sizeof level, "%.1lf", node.groupe->niveau);
-    painter.drawText(Vers(node.zoneInterviews), Qt::AlignLeft | Qt::AlignVCenter,
+    // The numbers keep a pixel from the box's sides, the level from the line across it too.
+    painter.drawText(Vers(node.zoneInterviews).adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::number(node.groupe->nbInterviews));
-    painter.drawText(Vers(node.zoneNiveau), Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(level));
+    painter.drawText(Vers(node.zoneNiveau).adjusted(0, 0, -1, 0), Qt::AlignRight | Qt::AlignVCenter,
+                     QString::fromLatin1(level));
 }
 
 } // namespace
@@ -63,7 +64,7 @@ void CDendogrammeView::SetMode(CDendogramme::Mode mode) {
     m_mode = mode;
     const CDendogramme* tree = Arbre();
     const CDendogramme::Point size = tree != nullptr ? tree->TailleDefilement(mode) : CDendogramme::Point{};
-    SetScrollSizes(QSize(std::min(size.x, kTailleMaximum), std::min(size.y, kTailleMaximum)));
+    SetScrollSizes(QSize(size.x, size.y));
     viewport()->update();
 }
 
@@ -77,8 +78,10 @@ void CDendogrammeView::Dessiner(QPainter& painter) const {
         return;
     const DendogrammeDessin drawing = DendogrammeDessin::Dessiner(*tree, m_mode);
     painter.save();
+    // The desktop's serif face when Times New Roman is missing.
     QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSize(7);
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(kTaillePoliceTextes);
     painter.setFont(font);
     // Nodes are filled white, as a device context's default brush fills them, so that the lines
     // leaving a node's centre do not run through its texts.

@@ -8,14 +8,16 @@ class QContextMenuEvent;
 
 // Draws the document's tree in its reduced mode (small circles, the initial one) or its detailed
 // mode (boxes naming the groups, with their number of interviews and level); the right button
-// offers the two modes.
+// offers the two modes. The scroll area is the whole drawing, however large: every node of a
+// tree of thousands of groups can be scrolled to.
 class CDendogrammeView : public CScrollView {
     Q_OBJECT
 
 public:
     enum Commande { kModeReduit = 32853, kModeDetaille = 32854 };
-    // Beyond it the scroll area stops growing.
-    static constexpr int kTailleMaximum = 32767;
+    // The texts' size: 7 points at the 96 dots per inch the drawing's pixels are given at, so
+    // that they keep to their boxes whatever the screen's resolution.
+    static constexpr int kTaillePoliceTextes = 9;
 
     explicit CDendogrammeView(QWidget* parent = nullptr);
 

@@ -161,23 +161,39 @@ void GroupAnalysisView::OnInterviews() {
 
 template <class Table, class Cells>
 bool GroupAnalysisView::Garder(bool built, const CDataAccess& access, Table& table, Cells& cells) {
+    // A reading the analyst stopped has nothing to tell.
+    if (m_reading.Stopped())
+        return false;
     if (!TableauUtilisable(built, access, table.lignesActives))
         return false;
     Prendre(table, cells);
     return true;
 }
 
+// `cells` is the next table's own vector of the table's kind.
 template <class Table, class Cells> void GroupAnalysisView::Prendre(Table& table, Cells& cells) {
+    m_next = DataTable{};
     cells = std::move(table.cellules);
-    m_rows.Prendre(table);
-    m_lignesActives = table.lignesActives;
-    m_lignesIllustratives = table.lignesIllustratives;
-    m_colonnesActives = table.colonnesActives;
-    m_colonnesIllustratives = table.colonnesIllustratives;
+    m_next.rows.Prendre(table);
+    m_next.lignesActives = table.lignesActives;
+    m_next.lignesIllustratives = table.lignesIllustratives;
+    m_next.colonnesActives = table.colonnesActives;
+    m_next.colonnesIllustratives = table.colonnesIllustratives;
 }
 
 void GroupAnalysisView::GarderModalites(TableauDisjonctif table) {
-    Prendre(table, m_disjunctive);
+    Prendre(table, m_next.disjunctive);
+}
+
+bool GroupAnalysisView::PreparerTableau(ProgressSlice progression) {
+    m_next = DataTable{};
+    m_reading = progression;
+    const bool built = ConstruireTableau();
+    m_reading = ProgressSlice();
+    if (built && !progression.Stopped())
+        return true;
+    m_next = DataTable{};
+    return false;
 }
 
 bool GroupAnalysisView::ConstruireTableau() {
@@ -193,36 +209,45 @@ bool GroupAnalysisView::ConstruireTableau() {
         TableauNumerique table;
         const bool built = LireEnUnEtat(*context, [&] {
             return ConstruireTableauNumerique(access, table, actives, illustratives, m_active, m_illustrative, m_radio,
-                                              kNiveauInterviews);
+                                              kNiveauInterviews, m_reading);
         });
-        return Garder(built, access, table, m_numeric);
+        return Garder(built, access, table, m_next.numeric);
     }
     TableauDisjonctif table;
     const bool built = LireEnUnEtat(*context, [&] {
         return ConstruireTableauDisjonctif(access, table, actives, illustratives, m_active, m_illustrative,
-                                           m_radio == 1, kNiveauInterviews);
+                                           m_radio == 1, kNiveauInterviews, m_reading);
     });
-    return Garder(built, access, table, m_disjunctive);
+    return Garder(built, access, table, m_next.disjunctive);
+}
+
+void GroupAnalysisView::AdopterTableau() {
+    ViderResultats();
+    m_table = std::move(m_next);
+    m_next = DataTable{};
+}
+
+void GroupAnalysisView::AbandonnerTableau() {
+    m_next = DataTable{};
 }
 
 void GroupAnalysisView::ViderTableau() {
     ViderResultats();
-    m_rows.Vider();
-    m_numeric.clear();
-    m_disjunctive.clear();
-    m_lignesActives = m_lignesIllustratives = m_colonnesActives = m_colonnesIllustratives = 0;
+    m_table = DataTable{};
+    m_next = DataTable{};
 }
 
 void GroupAnalysisView::AjouterDescriptions(const std::vector<std::vector<std::int32_t>>& groups, int rows) {
     const bool numeric = EstNumerique();
-    const int columns = m_colonnesActives + m_colonnesIllustratives;
+    const int columns = m_table.colonnesActives + m_table.colonnesIllustratives;
     const std::int32_t genre = numeric ? kGenreDescriptionNumerique : kGenreDescriptionModalites;
     const std::vector<std::uint16_t> markers =
         numeric ? std::vector<std::uint16_t>(5, M::kMarqueReel)
                 : std::vector<std::uint16_t>{M::kMarqueReel, M::kMarqueEffectif, M::kMarqueReel, M::kMarqueReel};
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        const std::vector<double> values = numeric ? DescriptionGroupeNumerique(Valeurs(), rows, columns, groups[g])
-                                                   : DescriptionGroupeModalites(Modalites(), rows, columns, groups[g]);
+        const std::vector<double> values =
+            numeric ? DescriptionGroupeNumerique(m_table.Valeurs(), rows, columns, groups[g])
+                    : DescriptionGroupeModalites(m_table.Modalites(), rows, columns, groups[g]);
         const std::string title =
             StringTable::Format(Message(StringTable::kGroupeNumero, {std::to_string(g + 1)}));
         AjouterTableau(title, values.data(), columns, kGenreColonne, genre, markers,
@@ -250,9 +275,9 @@ CLigne GroupAnalysisView::DonnerLigne(std::int32_t genre, std::int32_t, std::int
 }
 
 std::string GroupAnalysisView::DonnerLibelleLigne(std::int32_t index) const {
-    return m_rows.LibelleLigne(Context(), index);
+    return m_table.rows.LibelleLigne(Context(), index);
 }
 
 std::string GroupAnalysisView::DonnerLibelleColonne(std::int32_t index) const {
-    return m_rows.LibelleColonne(index);
+    return m_table.rows.LibelleColonne(index);
 }

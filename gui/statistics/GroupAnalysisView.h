@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgressSlice.h"
 #include "gui/statistics/AnalysedRows.h"
 #include "gui/statistics/AnalysisFormView.h"
 #include "tabulation/Profil.h"
@@ -20,6 +21,10 @@ struct TableauDisjonctif;
 // (closed modalities, or numeric questions, as the document's analysis type says), the active
 // and illustrative interviews, the data table built from them, and the tables that describe a
 // group of rows against all the rows described.
+//
+// A run builds its data table beside the one of the results shown, whose tables and windows
+// read its labels: the new table takes the place of the old one only when the run has
+// succeeded (AdopterTableau), so that a run the analyst cancels leaves the window as it was.
 class GroupAnalysisView : public AnalysisFormView {
     Q_OBJECT
 
@@ -66,8 +71,8 @@ public:
     std::vector<std::uint32_t>& GetInterviewsIllustratives() { return m_illustrativeInterviews; }
     int GetRadio() const { return m_radio; }
     void SetRadio(int radio) { m_radio = radio; }
-    // The interview of each row of the last data table.
-    const std::vector<std::int32_t>& GetInterviewsLignes() const { return m_rows.Interviews(); }
+    // The interview of each row of the data table of the results shown.
+    const std::vector<std::int32_t>& GetInterviewsLignes() const { return m_table.rows.Interviews(); }
     virtual void AfficherComptes();
 
     CLigne DonnerLigne(std::int32_t genre, std::int32_t second, std::int32_t index) const override;
@@ -85,6 +90,21 @@ protected:
     GroupAnalysisView(bool illustrativeInterviewsCount, const std::vector<Bouton>& buttons, QWidget* parent);
     GroupAnalysisView(const std::vector<Compteur>& counts, const std::vector<Bouton>& buttons, QWidget* parent);
 
+    // The data table of a run: the cells the engine reads (numeric values or 0/1 modalities), the
+    // interview of each row, the label of each column and the counts of rows and columns.
+    struct DataTable {
+        AnalysedRows rows;
+        std::vector<double> numeric;
+        std::vector<std::uint8_t> disjunctive;
+        int lignesActives = 0;
+        int lignesIllustratives = 0;
+        int colonnesActives = 0;
+        int colonnesIllustratives = 0;
+
+        const std::uint8_t* Modalites() const { return disjunctive.data(); }
+        const double* Valeurs() const { return numeric.data(); }
+    };
+
     CContexteEtude* Context() const;
     // The form's grid, for the controls of one analysis (row 2 is free).
     QGridLayout& Grille() const { return *m_grid; }
@@ -92,22 +112,31 @@ protected:
     void Initialiser(const char* title);
     int ColonnesActivesChoisies() const;
     int NombreInterviewsActives() const { return static_cast<int>(m_activeInterviews.size()); }
-    // The data table of the chosen questions and interviews at level 0: false, told to the
-    // analyst when there is something to tell, when it cannot be built or keeps no active row.
+    // Builds the data table of the next run (ConstruireTableau), its reading reported into the
+    // slice given; false as ConstruireTableau, or when the analyst cancelled.
+    bool PreparerTableau(ProgressSlice progression);
+    // The data table of the next run, from the chosen questions and interviews at level 0: false,
+    // told to the analyst when there is something to tell, when it cannot be built or keeps no
+    // active row. Its reading reports into ProgressionLecture.
     virtual bool ConstruireTableau();
-    // A 0/1 table the analysis built itself, kept as the data table of the run.
+    ProgressSlice ProgressionLecture() const { return m_reading; }
+    // A 0/1 table the analysis built itself, kept as the data table of the next run.
     void GarderModalites(TableauDisjonctif table);
+    // The next run's table (while it runs), and the table of the results shown.
+    const DataTable& TableauPrepare() const { return m_next; }
+    const DataTable& Tableau() const { return m_table; }
+    // The run succeeded: the previous results go with their windows, and the next run's table
+    // becomes the table of the results about to be added.
+    void AdopterTableau();
+    // The run was cancelled: its table goes, the results shown stay.
+    void AbandonnerTableau();
+    // No result any more: both tables go, with the results and their windows.
     void ViderTableau();
     // A "Groupe n" table per group: its rows (indexes among the first `rows` rows of the data
-    // table) described against those rows, column by column; its base is the group's size.
+    // table of the results) described against those rows, column by column; its base is the
+    // group's size.
     void AjouterDescriptions(const std::vector<std::vector<std::int32_t>>& groups, int rows);
-    const std::uint8_t* Modalites() const { return m_disjunctive.data(); }
-    const double* Valeurs() const { return m_numeric.data(); }
 
-    int m_lignesActives = 0;
-    int m_lignesIllustratives = 0;
-    int m_colonnesActives = 0;
-    int m_colonnesIllustratives = 0;
     // The groups of the tables by group ("Groupe 1" .. "Groupe k", then "Total").
     int m_nbGroupesResultats = 0;
 
@@ -124,7 +153,7 @@ private:
     std::vector<std::uint32_t> m_activeInterviews;
     std::vector<std::uint32_t> m_illustrativeInterviews;
     int m_radio = 0;
-    AnalysedRows m_rows;
-    std::vector<double> m_numeric;
-    std::vector<std::uint8_t> m_disjunctive;
+    DataTable m_table;
+    DataTable m_next;
+    ProgressSlice m_reading;
 };

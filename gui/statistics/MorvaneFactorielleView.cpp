@@ -3,6 +3,7 @@
 #include "app/ContexteEtude.h"
 #include "app/DataAccess.h"
 #include "app/MatriceCodes.h"
+#include "app/ProgressScope.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <optional>
 
@@ -178,13 +180,19 @@ void CMorvaneFactorielleView::OnRecalculer() {
         return;
     }
     std::optional<WaitCursor> wait(std::in_place, context->GetUserInterface());
-    ClearAll();
     context->PreparerLibellesInterviews();
-    const bool ran = acp ? RunAcp(*context) : RunAcm(*context);
-    if (!ran) {
-        ClearAll();
+    Run run;
+    FactorResults results;
+    const Issue issue = acp ? RunAcp(*context, run, results) : RunAcm(*context, run, results);
+    if (issue == Issue::kAnnule)
         return;
-    }
+    ClearAll();
+    if (issue == Issue::kEchoue)
+        return;
+    m_rows = std::move(run.rows);
+    m_numeric = std::move(run.numeric);
+    m_disjunctive = std::move(run.disjunctive);
+    m_results = std::move(results);
     if (acp)
         AddAcpResults();
     else
@@ -192,54 +200,75 @@ void CMorvaneFactorielleView::OnRecalculer() {
     m_generate->setEnabled(true);
 }
 
-template <class Engine, class Table, class Cells, class Results>
-bool CMorvaneFactorielleView::RunEngine(bool built, const CDataAccess& access, Table& table, Cells& cells,
-                                        bool trivialAxis, Results& results) {
-    if (!TableauUtilisable(built, access, table.lignesActives))
-        return false;
-    cells = std::move(table.cellules);
-    m_rows.Prendre(table);
-    Engine engine(table.lignesActives, table.lignesIllustratives, table.colonnesActives, table.colonnesIllustratives,
-                  cells.data());
-    if (!engine.Calculer()) {
-        Signaler(engine.GetErreur());
-        return false;
+template <class Engine, class Table, class Cells, class Results, class Read>
+CMorvaneFactorielleView::Issue CMorvaneFactorielleView::RunEngine(CContexteEtude& context, int title, Read&& read,
+                                                                  Cells& cells, AnalysedRows& rows, bool trivialAxis,
+                                                                  Results& results) {
+    constexpr double kPartLecture = 0.5;
+    std::unique_ptr<Engine> engine;
+    Message error;
+    {
+        ProgressScope progress(context.GetUserInterface(), Message(title));
+        const ProgressSlice whole = progress.Whole();
+        Table table;
+        CDataAccess access(context, true);
+        const bool built =
+            LireEnUnEtat(context, [&] { return read(access, table, whole.Part(0.0, kPartLecture)); });
+        if (progress.Annule())
+            return Issue::kAnnule;
+        if (!TableauUtilisable(built, access, table.lignesActives))
+            return Issue::kEchoue;
+        cells = std::move(table.cellules);
+        rows.Prendre(table);
+        engine = std::make_unique<Engine>(table.lignesActives, table.lignesIllustratives, table.colonnesActives,
+                                          table.colonnesIllustratives, cells.data());
+        engine->SetProgression(whole.Part(kPartLecture, 1.0));
+        if (!engine->Calculer()) {
+            if (engine->EstAnnule())
+                return Issue::kAnnule;
+            error = engine->GetErreur();
+        }
+    }
+    if (error.id != 0 || !error.arguments.empty()) {
+        Signaler(error);
+        return Issue::kEchoue;
     }
     // A correspondence analysis's trivial eigenvalue, 0, sorts last: p - 1 axes at most.
-    std::vector<double> offered = engine.ValeursPropres();
+    std::vector<double> offered = engine->ValeursPropres();
     if (trivialAxis && !offered.empty())
         offered.pop_back();
     int axes = 0;
-    return ChoisirNombreAxes(offered, axes) && engine.DonnerResultats(axes, results);
+    return ChoisirNombreAxes(offered, axes) && engine->DonnerResultats(axes, results) ? Issue::kReussi
+                                                                                      : Issue::kEchoue;
 }
 
-bool CMorvaneFactorielleView::RunAcp(CContexteEtude& context) {
-    TableauNumerique table;
-    CDataAccess access(context, true);
-    const bool built = LireEnUnEtat(context, [&] {
+CMorvaneFactorielleView::Issue CMorvaneFactorielleView::RunAcp(CContexteEtude& context, Run& run,
+                                                               FactorResults& results) {
+    const auto read = [&](CDataAccess& access, TableauNumerique& table, ProgressSlice progression) {
         return ConstruireTableauNumerique(access, table, Signed(m_activeInterviews), Signed(m_illustrativeInterviews),
-                                          m_active, m_illustrative, m_options, context.currentLevel);
-    });
-    ResultatsAcp results;
-    if (!RunEngine<CAcp>(built, access, table, m_numeric, false, results))
-        return false;
-    m_results.SetAcp(std::move(results));
-    return true;
+                                          m_active, m_illustrative, m_options, context.currentLevel, progression);
+    };
+    ResultatsAcp acp;
+    const Issue issue = RunEngine<CAcp, TableauNumerique>(context, StringTable::kAnalyseComposantesPrincipales, read,
+                                                          run.numeric, run.rows, false, acp);
+    if (issue == Issue::kReussi)
+        results.SetAcp(std::move(acp));
+    return issue;
 }
 
-bool CMorvaneFactorielleView::RunAcm(CContexteEtude& context) {
-    TableauDisjonctif table;
-    CDataAccess access(context, true);
+CMorvaneFactorielleView::Issue CMorvaneFactorielleView::RunAcm(CContexteEtude& context, Run& run,
+                                                               FactorResults& results) {
     const bool prefix = m_options == 1;
-    const bool built = LireEnUnEtat(context, [&] {
+    const auto read = [&](CDataAccess& access, TableauDisjonctif& table, ProgressSlice progression) {
         return ConstruireTableauDisjonctif(access, table, Signed(m_activeInterviews), Signed(m_illustrativeInterviews),
-                                           m_active, m_illustrative, prefix, context.currentLevel);
-    });
-    ResultatsCorrespondances results;
-    if (!RunEngine<CAcm>(built, access, table, m_disjunctive, true, results))
-        return false;
-    m_results.SetCorrespondances(std::move(results));
-    return true;
+                                           m_active, m_illustrative, prefix, context.currentLevel, progression);
+    };
+    ResultatsCorrespondances correspondances;
+    const Issue issue = RunEngine<CAcm, TableauDisjonctif>(
+        context, StringTable::kAnalyseCorrespondancesMultiples, read, run.disjunctive, run.rows, true, correspondances);
+    if (issue == Issue::kReussi)
+        results.SetCorrespondances(std::move(correspondances));
+    return issue;
 }
 
 void CMorvaneFactorielleView::AddAcpResults() {
@@ -328,8 +357,18 @@ void CMorvaneFactorielleView::OnGenerer() {
     answers.nombreReponses = 1;
     answers.valeurs = ValeursParInterview(dialog.GetResultat(), dialog.GetAxe());
     Message error;
-    WaitCursor wait(context->GetUserInterface());
-    if (CConstructionVariable::ConstruireAvecReponses(*context, parts, answers, error) == nullptr)
+    UserInterface& ui = context->GetUserInterface();
+    WaitCursor wait(ui);
+    bool made = false;
+    bool cancelled = false;
+    {
+        ProgressScope progress(ui, Message(StringTable::kCreationVariable));
+        made = CConstructionVariable::ConstruireAvecReponses(*context, parts, answers, error, progress.Whole()) !=
+               nullptr;
+        cancelled = progress.Annule();
+    }
+    // Cancelled, nothing was made, and there is nothing to tell.
+    if (!made && !cancelled)
         Signaler(Message(StringTable::kEcritureVariableImpossible, {parts.label, StringTable::Format(error)}));
 }
 

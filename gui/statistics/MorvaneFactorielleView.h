@@ -2,6 +2,7 @@
 
 #include "gui/statistics/AnalysedRows.h"
 #include "gui/statistics/FactorFormView.h"
+#include "statistics/FactorResults.h"
 #include "tabulation/Profil.h"
 
 #include <cstdint>
@@ -21,6 +22,10 @@ class QPushButton;
 // ("&Options..."); "&Recalculer" builds the data table, runs the engine, asks for the number of
 // axes and lists the result tables and the maps of every pair of axes; "&Générer..." turns one
 // result per interview into a new numeric question of the survey.
+//
+// The reading of the answers and the engine show their progress; a run the analyst cancels there
+// leaves the previous results as they were. A run that fails, or whose number of axes is not
+// chosen, leaves the window empty.
 class CMorvaneFactorielleView : public FactorFormView {
     Q_OBJECT
 
@@ -74,17 +79,28 @@ public:
     std::vector<double> DonnerValeur(CQuestionEtendue& question) const override;
 
 private:
+    // What a run builds beside the results shown, which it replaces only once it has succeeded:
+    // the data table's cells, the interview of each row and the label of each column.
+    struct Run {
+        AnalysedRows rows;
+        std::vector<double> numeric;
+        std::vector<std::uint8_t> disjunctive;
+    };
+    enum class Issue { kReussi, kEchoue, kAnnule };
+
     CMorvaneFactorielleDoc* GetFactorielleDoc() const;
     CContexteEtude* Context() const;
     void ClearAll();
-    bool RunAcp(CContexteEtude& context);
-    bool RunAcm(CContexteEtude& context);
-    // The steps the two analyses share: keeps the data table the data layer built (its cells,
-    // interviews and column labels), runs the engine on it and lets the analyst choose the number
-    // of axes; false, told to the analyst, at the first step that fails.
-    template <class Engine, class Table, class Cells, class Results>
-    bool RunEngine(bool built, const CDataAccess& access, Table& table, Cells& cells, bool trivialAxis,
-                   Results& results);
+    Issue RunAcp(CContexteEtude& context, Run& run, FactorResults& results);
+    Issue RunAcm(CContexteEtude& context, Run& run, FactorResults& results);
+    // The steps the two analyses share, under one progress the analyst may cancel: builds the
+    // data table with `read`, keeps its cells, interviews and column labels in the run, and runs
+    // the engine on it; then, the progress over, lets the analyst choose the number of axes.
+    // Failed, told to the analyst, at the first step that fails; cancelled by the analyst in the
+    // progress or in the number of axes.
+    template <class Engine, class Table, class Cells, class Results, class Read>
+    Issue RunEngine(CContexteEtude& context, int title, Read&& read, Cells& cells, AnalysedRows& rows,
+                    bool trivialAxis, Results& results);
     void AddAcpResults();
     void AddAcmResults();
     // The generated question's value for every interview: the result on the axis for the rows

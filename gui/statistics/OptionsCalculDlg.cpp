@@ -77,8 +77,8 @@ const std::array<const char*, 3>& COptionsCalculDlg::TextesRadios(bool styleLibe
 }
 
 void COptionsCalculDlg::ShowLabel() {
-    m_label->setText(m_stability->isChecked() ? QStringLiteral("Nombre d'itérations:")
-                                              : QStringLiteral("Origine pour tirage aléatoire:"));
+    m_label->setText(m_stability->isChecked() ? QStringLiteral("Nombre d'itérations :")
+                                              : QStringLiteral("Origine pour tirage aléatoire :"));
 }
 
 void COptionsCalculDlg::accept() {

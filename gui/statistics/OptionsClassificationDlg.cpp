@@ -51,7 +51,7 @@ COptionsClassificationDlg::COptionsClassificationDlg(bool styleLibelles, int rad
     grid->addWidget(m_typologie, 3, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Nombre de groupes :"), this), 4, 0);
     grid->addWidget(m_groupes, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Origine(s) pour tirage aléatoire:"), this), 5, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Origine(s) pour tirage aléatoire :"), this), 5, 0);
     grid->addWidget(m_graine, 5, 1);
     ActiverNombres();
     auto* layout = new QVBoxLayout(this);

@@ -99,8 +99,14 @@ void CRlmView::AfficherComptes() {
     m_targetText->setText(m_analysis->cible != nullptr ? QString::fromStdString(m_analysis->cible->GetCaption())
                                                         : QString());
     m_explanatoryCount->setText(QString::number(m_analysis->explicativesActives.GetNbreQuestions()));
-    m_activeCount->setText(QString::number(m_activeInterviews.size()));
-    m_illustrativeCount->setText(QString::number(m_illustrativeInterviews.size()));
+    // Right after a run, the interviews it used: those whose target is missing were fitted as
+    // illustrative ones, and the missing-value mode may have dropped some. Once the analyst
+    // changes what the next run takes, the interviews chosen.
+    const bool ran = m_comptesDuCalcul && m_analysis->ExisteResultat();
+    m_activeCount->setText(QString::number(ran ? m_analysis->GetNombreActives()
+                                               : static_cast<int>(m_activeInterviews.size())));
+    m_illustrativeCount->setText(QString::number(ran ? m_analysis->GetNombreIllustratives()
+                                                     : static_cast<int>(m_illustrativeInterviews.size())));
 }
 
 void CRlmView::OnCible() {
@@ -110,6 +116,7 @@ void CRlmView::OnCible() {
     if (dialog.exec() != QDialog::Accepted || dialog.GetQuestion() == nullptr)
         return;
     m_analysis->cible = dialog.GetQuestion();
+    m_comptesDuCalcul = false;
     AfficherComptes();
 }
 
@@ -117,43 +124,63 @@ void CRlmView::OnExplicatives() {
     CContexteEtude* context = GetContexte();
     if (m_analysis == nullptr || context == nullptr)
         return;
-    if (ChoisirProfilsAnalyse(*context, true, m_analysis->explicativesActives, m_analysis->explicativesIllustratives,
-                              this))
-        AfficherComptes();
+    if (!ChoisirProfilsAnalyse(*context, true, m_analysis->explicativesActives, m_analysis->explicativesIllustratives,
+                               this))
+        return;
+    m_comptesDuCalcul = false;
+    AfficherComptes();
 }
 
 void CRlmView::OnInterviews() {
-    if (ChoisirInterviews(m_activeInterviews, m_illustrativeInterviews))
-        AfficherComptes();
+    if (!ChoisirInterviews(m_activeInterviews, m_illustrativeInterviews))
+        return;
+    m_comptesDuCalcul = false;
+    AfficherComptes();
 }
 
 void CRlmView::OnOptions() {
     if (m_analysis == nullptr)
         return;
     COptionsCalculDlg dialog(false, m_analysis->modeValeursManquantes, this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_analysis->modeValeursManquantes = dialog.DonnerOptions();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_analysis->modeValeursManquantes = dialog.DonnerOptions();
+    m_comptesDuCalcul = false;
+    AfficherComptes();
 }
 
 void CRlmView::OnRecalculer() {
     CContexteEtude* context = GetContexte();
     if (m_analysis == nullptr || context == nullptr)
         return;
-    // The tables of the last run go with their windows, whatever this run gives.
-    ViderResultats();
     context->PreparerLibellesInterviews();
     m_analysis->interviewsActives.assign(m_activeInterviews.begin(), m_activeInterviews.end());
     m_analysis->interviewsIllustratives.assign(m_illustrativeInterviews.begin(), m_illustrativeInterviews.end());
-    if (!m_analysis->Recalculer())
+    if (!m_analysis->Recalculer()) {
+        // A run refused before it began, or cancelled, leaves the tables of the last one; a run
+        // that failed took the analysis's results away, and the tables go with their windows.
+        if (!m_analysis->ExisteResultat()) {
+            ViderResultats();
+            m_comptesDuCalcul = false;
+            AfficherComptes();
+        }
         return;
+    }
+    ViderResultats();
+    m_comptesDuCalcul = true;
     const ResultatsRegression& results = m_analysis->GetResultats();
     const int rows = m_analysis->GetNombreActives() + m_analysis->GetNombreIllustratives();
     const int coefficients = static_cast<int>(results.coefficients.size() / 3);
     using M = CTableauBase::Marque;
-    AjouterTableau("Coefficients", results.coefficients.data(), coefficients, 3, RegressionAnalysis::kLignesCoefficients,
-                   RegressionAnalysis::kColonnesCoefficients, M::kMarqueReel, rows);
-    AjouterTableau("Résultats par interview", results.parInterview.data(), rows, 3,
-                   RegressionAnalysis::kLignesInterviews, RegressionAnalysis::kColonnesInterviews, M::kMarqueReel, rows);
+    // A coefficient, its standard error and its probability (in per cent) keep their significant
+    // digits, whatever their size; the relative gap is in per cent too.
+    AjouterTableau("Coefficients", results.coefficients.data(), coefficients, RegressionAnalysis::kLignesCoefficients,
+                   RegressionAnalysis::kColonnesCoefficients,
+                   {M::kMarqueChiffres, M::kMarqueChiffres, M::kMarqueChiffresPourcentage}, rows);
+    AjouterTableau("Résultats par interview", results.parInterview.data(), rows, RegressionAnalysis::kLignesInterviews,
+                   RegressionAnalysis::kColonnesInterviews, {M::kMarqueReel, M::kMarqueReel, M::kMarquePourcentage},
+                   rows);
+    AfficherComptes();
 }
 
 CLigne CRlmView::DonnerLigne(std::int32_t genre, std::int32_t second, std::int32_t index) const {

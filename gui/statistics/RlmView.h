@@ -13,7 +13,8 @@ class QPushButton;
 // "Régression linéaire multiple": a numeric target question ("Question cible :") explained by the
 // active numeric questions of the explanatory profiles, over the active interviews (the
 // illustrative ones only fitted). "&Recalculer" lists two result tables, "Coefficients" and
-// "Résultats par interview"; a double click opens one.
+// "Résultats par interview"; a double click opens one. A run the analyst cancels in its progress
+// leaves the tables of the last one.
 class CRlmView : public AnalysisFormView {
     Q_OBJECT
 
@@ -47,6 +48,8 @@ public:
     std::vector<std::uint32_t>& GetInterviewsIllustratives() { return m_illustrativeInterviews; }
     QLabel& GetTexte(Controle id) const;
     QPushButton& GetBouton(Controle id) const;
+    // The target, the number of explanatory questions and the interviews: right after a run, the
+    // active and illustrative interviews it used; otherwise those chosen for the next one.
     void AfficherComptes();
 
     CLigne DonnerLigne(std::int32_t genre, std::int32_t second, std::int32_t index) const override;
@@ -64,4 +67,6 @@ private:
     std::unique_ptr<RegressionAnalysis> m_analysis;
     std::vector<std::uint32_t> m_activeInterviews;
     std::vector<std::uint32_t> m_illustrativeInterviews;
+    // The counts show the interviews of the last run rather than those chosen.
+    bool m_comptesDuCalcul = false;
 };

@@ -13,9 +13,9 @@ constexpr int kPageMargin = 10;
 } // namespace
 
 CSelModalitesDlg::CSelModalitesDlg(CContexteEtude& context, CQuestionEtendue& question, Selection& selection,
-                                   QWidget* parent)
+                                   int totalSide, QWidget* parent)
     : QDialog(parent), m_selection(selection),
-      m_page(new CPageQuestionsCalculsDlg(context, &question, 0, false, this)) {
+      m_page(new CPageQuestionsCalculsDlg(context, &question, totalSide, true, this)) {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Sélection des modalités"));
     // The page shows the selection as the rows of a request.

@@ -10,9 +10,9 @@ class CPageQuestionsCalculsDlg;
 class CQuestionEtendue;
 
 // "Sélection des modalités": the modalities of one question that an analysis keeps, ticked on
-// the question's modality page. The page starts from the caller's selection; OK needs at least
-// one modality ticked and then replaces the selection by copies of the ticked modalities, in
-// the page's order.
+// the question's modality page, the Total of the side given among them as on every such page.
+// The page starts from the caller's selection; OK needs at least one line ticked and then
+// replaces the selection by copies of the ticked lines, in the page's order.
 class CSelModalitesDlg : public QDialog {
     Q_OBJECT
 
@@ -20,7 +20,8 @@ public:
     enum { IDD = 252 };
     using Selection = std::vector<std::unique_ptr<CModaliteEtendue>>;
 
-    CSelModalitesDlg(CContexteEtude& context, CQuestionEtendue& question, Selection& selection,
+    // totalSide: 0 the rows' Total, 1 the columns'.
+    CSelModalitesDlg(CContexteEtude& context, CQuestionEtendue& question, Selection& selection, int totalSide = 0,
                      QWidget* parent = nullptr);
     ~CSelModalitesDlg() override;
 

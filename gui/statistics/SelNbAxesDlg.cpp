@@ -28,7 +28,7 @@ CSelNbAxesDlg::CSelNbAxesDlg(const std::vector<double>& valeursPropres, QWidget*
     m_spin->setRange(m_minimum, m_maximum);
     m_spin->setValue(m_nombre);
     auto* form = new QFormLayout;
-    form->addRow(new QLabel(QStringLiteral("Nombre d'axes:"), this), m_spin);
+    form->addRow(new QLabel(QStringLiteral("Nombre d'axes :"), this), m_spin);
 
     m_chartFrame = new QFrame(this);
     m_chartFrame->setObjectName(QStringLiteral("1028"));

@@ -28,8 +28,8 @@ CSelNbGroupesDlg::CSelNbGroupesDlg(const std::vector<double>& niveaux, int n, do
     m_dendrogram->setRange(2, std::max(n, 2));
     m_dendrogram->setValue(m_groupesDendogramme);
     auto* form = new QFormLayout;
-    form->addRow(new QLabel(QStringLiteral("Nombre de groupes:"), this), m_groups);
-    form->addRow(new QLabel(QStringLiteral("Nombre de groupes dans le dendrogramme:"), this), m_dendrogram);
+    form->addRow(new QLabel(QStringLiteral("Nombre de groupes :"), this), m_groups);
+    form->addRow(new QLabel(QStringLiteral("Nombre de groupes dans le dendrogramme :"), this), m_dendrogram);
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("1028"));

@@ -23,10 +23,10 @@ struct Field {
 };
 // In the order of m_edits.
 constexpr Field kFields[] = {
-    {CSeuilsSignificativiteDlg::kHaut, "Seuil haut (%):", &SignificanceThresholds::haut},
-    {CSeuilsSignificativiteDlg::kMoyen, "Seuil moyen (%):", &SignificanceThresholds::moyen},
-    {CSeuilsSignificativiteDlg::kBas, "Seuil bas (%):", &SignificanceThresholds::bas},
-    {CSeuilsSignificativiteDlg::kIntervalle, "Intervalle (bivarié):", &SignificanceThresholds::intervalle},
+    {CSeuilsSignificativiteDlg::kHaut, "Seuil haut (%) :", &SignificanceThresholds::haut},
+    {CSeuilsSignificativiteDlg::kMoyen, "Seuil moyen (%) :", &SignificanceThresholds::moyen},
+    {CSeuilsSignificativiteDlg::kBas, "Seuil bas (%) :", &SignificanceThresholds::bas},
+    {CSeuilsSignificativiteDlg::kIntervalle, "Intervalle (bivarié) :", &SignificanceThresholds::intervalle},
 };
 constexpr std::size_t kIntervalleIndex = 3;
 
@@ -47,7 +47,7 @@ CSeuilsSignificativiteDlg::CSeuilsSignificativiteDlg(CContexteEtude& context, QW
     for (const char* text : kTypes)
         m_type->addItem(QString::fromUtf8(text));
     m_type->setCurrentIndex(shown.type);
-    marks->addRow(QStringLiteral("Type:"), m_type);
+    marks->addRow(QStringLiteral("Type :"), m_type);
     auto* interval = new QGroupBox(QStringLiteral("Intervalle de confiance"), this);
     auto* intervalForm = new QFormLayout(interval);
     for (std::size_t i = 0; i < std::size(kFields); ++i) {

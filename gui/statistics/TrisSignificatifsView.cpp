@@ -47,7 +47,7 @@ CTrisSignificatifsView::CTrisSignificatifsView(QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Lignes :"), this), 0, 0);
     grid->addWidget(m_rowCount, 0, 1);
     grid->addWidget(m_rowsButton, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Colonnes:"), this), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Colonnes :"), this), 1, 0);
     grid->addWidget(m_columnCount, 1, 1);
     grid->addWidget(m_columnsButton, 1, 2);
     grid->addWidget(m_studyFieldButton, 0, 3);
@@ -168,10 +168,9 @@ void CTrisSignificatifsView::OnRecalculer() {
     if (m_search == nullptr)
         return;
     m_search->seuil = m_threshold->value();
-    FermerTableaux();
-    m_list->clear();
-    m_search->Recalculer();
-    AfficherListe();
+    // A scan refused or cancelled leaves the tables listed, and their windows, as they were.
+    if (m_search->Recalculer([this] { FermerTableaux(); }))
+        AfficherListe();
 }
 
 void CTrisSignificatifsView::Trier(int colonne) {

@@ -3,47 +3,26 @@
 #include "app/ContexteEtude.h"
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
+#include "app/StringTable.h"
 #include "gui/statistics/SelModalitesDlg.h"
 #include "gui/statistics/TstIndependanceDoc.h"
+#include "gui/tabulation/TableauDoc.h"
+#include "gui/tabulation/TableauView.h"
 #include "statistics/IndependenceTest.h"
+#include "tabulation/Tableau.h"
 
 #include <QColor>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
-constexpr double kManquante = -999999.99;
-
-// The tabs' captions, in the order of the test's planes.
-constexpr const char* kTabCaptions[IndependenceTest::kOngletCount] = {
-    "Effectif", "Profils lignes", "Profils colonnes", "Contribution au Khi 2", "Effectif à l'indépendance"};
-
 QColor ColourOf(std::uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
-}
-
-// A count with two decimals, a percentage with one and its sign; the missing value shows empty.
-QString CellText(double value, int marker) {
-    if (value == kManquante)
-        return {};
-    char text[48];
-    std::snprintf(text, sizeof text, marker == 1 ? "%.1f %%" : "%.2f", value);
-    return QString::fromUtf8(text);
-}
-
-QStringList Captions(const IndependenceTest::Modalites& modalities) {
-    QStringList captions;
-    for (const auto& modality : modalities)
-        captions << QString::fromStdString(modality->GetShortCaption());
-    return captions;
 }
 
 QLineEdit* ReadOnlyEdit(int id, QWidget* parent) {
@@ -60,7 +39,7 @@ CTstIndependanceView::CTstIndependanceView(QWidget* parent)
     : QWidget(parent), m_chiSquare(ReadOnlyEdit(kKhiDeux, this)), m_degrees(ReadOnlyEdit(kDegresLibertes, this)),
       m_verdict(new QLabel(this)), m_rowsButton(new QPushButton(QStringLiteral("Lignes"), this)),
       m_columnsButton(new QPushButton(QStringLiteral("&Colonnes"), this)), m_tabs(new QTabBar(this)),
-      m_table(new QTableWidget(this)) {
+      m_table(new CTableauView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Hypothèse : On suppose que les questions sont indépendantes"), this));
     auto* grid = new QGridLayout;
@@ -78,11 +57,11 @@ CTstIndependanceView::CTstIndependanceView(QWidget* parent)
     m_verdict->setWordWrap(true);
     layout->addWidget(m_verdict);
     m_tabs->setObjectName(QString::number(kOnglets));
-    for (const char* caption : kTabCaptions)
-        m_tabs->addTab(QString::fromUtf8(caption));
+    for (int onglet = 0; onglet < IndependenceTest::kOngletCount; ++onglet)
+        m_tabs->addTab(QString::fromStdString(StringTable::Text(StringTable::kOngletEffectif + onglet)));
     layout->addWidget(m_tabs);
     m_table->setObjectName(QString::number(kTableau));
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->OnInitialUpdate();
     layout->addWidget(m_table, 1);
     m_rowsButton->setObjectName(QString::number(kLignes));
     m_columnsButton->setObjectName(QString::number(kColonnes));
@@ -92,6 +71,31 @@ CTstIndependanceView::CTstIndependanceView(QWidget* parent)
 }
 
 CTstIndependanceView::~CTstIndependanceView() = default;
+
+const CommandEntry<CTstIndependanceView> CTstIndependanceView::kCommandMap[] = {
+    {CTableauDoc::kAjouterAuDossier, &CTstIndependanceView::OnAjouterAuDossier,
+     &CTstIndependanceView::OnUpdateAjouterAuDossier},
+};
+
+bool CTstIndependanceView::OnCmdMsg(unsigned id, CmdMsg kind, CCmdUI* ui) {
+    return m_table->OnCmdMsg(id, kind, ui) || CView::OnCmdMsg(id, kind, ui);
+}
+
+bool CTstIndependanceView::HandleOwnCommand(unsigned id, CmdMsg kind, CCmdUI* ui) {
+    return DispatchCommandMap(*this, kCommandMap, id, kind, ui) || CView::HandleOwnCommand(id, kind, ui);
+}
+
+void CTstIndependanceView::OnUpdateAjouterAuDossier(CCmdUI& ui) {
+    ui.Enable(m_test != nullptr && static_cast<bool>(CTableauDoc::GetAjoutDossier()));
+}
+
+void CTstIndependanceView::OnAjouterAuDossier() {
+    const CTableauDoc::AjoutDossier& add = CTableauDoc::GetAjoutDossier();
+    if (m_test == nullptr || !add)
+        return;
+    // The table of the plane shown, as the window shows it.
+    add(CTableau(m_table->GetTableau()));
+}
 
 QPushButton& CTstIndependanceView::GetBouton(int side) const {
     return side == IndependenceTest::kLignes ? *m_rowsButton : *m_columnsButton;
@@ -120,27 +124,14 @@ void CTstIndependanceView::AfficherResultats() {
     QPalette palette = m_verdict->palette();
     palette.setColor(QPalette::WindowText, ColourOf(m_test->GetCouleur()));
     m_verdict->setPalette(palette);
-    m_table->setRowCount(m_test->GetLignes());
-    m_table->setColumnCount(m_test->GetColonnes());
-    m_table->setVerticalHeaderLabels(Captions(m_test->GetModalites(IndependenceTest::kLignes)));
-    m_table->setHorizontalHeaderLabels(Captions(m_test->GetModalites(IndependenceTest::kColonnes)));
     AfficherOnglet(m_tabs->currentIndex());
 }
 
 void CTstIndependanceView::AfficherOnglet(int onglet) {
-    if (m_test == nullptr || onglet < 0 || onglet >= IndependenceTest::kOngletCount)
+    if (m_test == nullptr)
         return;
-    const std::vector<double>& plane = m_test->GetPlan(onglet);
-    const int marker = IndependenceTest::DonnerMarqueur(onglet);
-    const int columns = m_test->GetColonnes();
-    for (int i = 0; i < m_test->GetLignes(); ++i)
-        for (int j = 0; j < columns; ++j) {
-            const std::size_t cell = static_cast<std::size_t>(i) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(j);
-            auto* item = new QTableWidgetItem(CellText(cell < plane.size() ? plane[cell] : 0.0, marker));
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_table->setItem(i, j, item);
-        }
-    m_table->resizeColumnsToContents();
+    if (const std::unique_ptr<CTableau> table = m_test->TableauOnglet(onglet))
+        m_table->SetTableau(*table);
 }
 
 void CTstIndependanceView::OnModalites(int side) {
@@ -150,7 +141,7 @@ void CTstIndependanceView::OnModalites(int side) {
     CSelModalitesDlg::Selection selection;
     for (const auto& modality : m_test->GetModalites(side))
         selection.push_back(std::make_unique<CModaliteEtendue>(*modality));
-    CSelModalitesDlg dialog(*context, m_test->GetQuestion(side), selection, this);
+    CSelModalitesDlg dialog(*context, m_test->GetQuestion(side), selection, side, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_test->SetModalites(side, std::move(selection));

@@ -1,6 +1,7 @@
 #include "gui/statistics/TypologieView.h"
 
 #include "app/ContexteEtude.h"
+#include "app/ProgressScope.h"
 #include "app/StringTable.h"
 #include "gui/statistics/OptionsCalculDlg.h"
 #include "statistics/CentresMobilesNumerique.h"
@@ -22,6 +23,8 @@ namespace {
 using M = CTableauBase::Marque;
 
 constexpr int kValeursParIndividu = 2;
+// The share of a run's progress that the reading of the answers takes.
+constexpr double kPartLecture = 0.2;
 
 // The label of the new question, asked again while it is refused; false on cancel.
 bool DemanderLibelle(QWidget* parent, const CContexteEtude& context, std::string& label,
@@ -106,12 +109,34 @@ void CTypologieView::OnRecalculer() {
     const int k = m_groups->value();
     if (!ColonnesSuffisantes())
         return;
-    WaitCursor wait(context->GetUserInterface());
-    Vider();
-    if (!ConstruireTableau() || !Executer(k)) {
-        Vider();
+    UserInterface& ui = context->GetUserInterface();
+    WaitCursor wait(ui);
+    std::vector<double> parIndividu;
+    std::vector<double> parGroupe;
+    Message erreur;
+    bool done = false;
+    bool cancelled = false;
+    {
+        ProgressScope progress(ui, Message(StringTable::kTypologie));
+        const ProgressSlice whole = progress.Whole();
+        done = PreparerTableau(whole.Part(0.0, kPartLecture)) &&
+               Executer(k, whole.Part(kPartLecture, 1.0), parIndividu, parGroupe, erreur);
+        cancelled = progress.Annule();
+    }
+    if (cancelled) {
+        AbandonnerTableau();
         return;
     }
+    if (!done) {
+        Vider();
+        if (erreur.id != 0 || !erreur.arguments.empty())
+            Signaler(erreur);
+        return;
+    }
+    AdopterTableau();
+    m_parIndividu = std::move(parIndividu);
+    m_parGroupe = std::move(parGroupe);
+    m_groupesCalcules = k;
     AjouterResultats(k);
     m_calcule = true;
 }
@@ -123,24 +148,27 @@ bool CTypologieView::ColonnesSuffisantes() {
     return false;
 }
 
-bool CTypologieView::Executer(int k) {
+bool CTypologieView::Executer(int k, ProgressSlice progression, std::vector<double>& parIndividu,
+                              std::vector<double>& parGroupe, Message& erreur) const {
+    const DataTable& table = TableauPrepare();
     std::unique_ptr<CCentresMobiles> engine;
     if (EstNumerique())
-        engine = std::make_unique<CCentresMobilesNumerique>(m_lignesActives, m_lignesIllustratives, m_colonnesActives,
-                                                            m_colonnesIllustratives, Valeurs());
+        engine = std::make_unique<CCentresMobilesNumerique>(table.lignesActives, table.lignesIllustratives,
+                                                            table.colonnesActives, table.colonnesIllustratives,
+                                                            table.Valeurs());
     else
-        engine = std::make_unique<CCentresMobilesQualitatif>(m_lignesActives, m_lignesIllustratives,
-                                                             m_colonnesActives, m_colonnesIllustratives, Modalites());
-    if (!engine->Executer(k, m_parIndividu, m_parGroupe, m_stabilite, m_nombre)) {
-        Signaler(engine->GetErreur());
-        return false;
-    }
-    m_groupesCalcules = k;
-    return true;
+        engine = std::make_unique<CCentresMobilesQualitatif>(table.lignesActives, table.lignesIllustratives,
+                                                             table.colonnesActives, table.colonnesIllustratives,
+                                                             table.Modalites());
+    engine->SetProgression(progression);
+    if (engine->Executer(k, parIndividu, parGroupe, m_stabilite, m_nombre))
+        return true;
+    erreur = engine->GetErreur();
+    return false;
 }
 
 void CTypologieView::AjouterResultats(int k) {
-    const int rows = m_lignesActives + m_lignesIllustratives;
+    const int rows = Tableau().lignesActives + Tableau().lignesIllustratives;
     m_nbGroupesResultats = k;
     AjouterTableau("Résultats par groupe", m_parGroupe.data(), k + 1, kGenreGroupe, kGenreResultatGroupe,
                    {M::kMarqueEffectif, M::kMarquePourcentage, M::kMarqueReel, M::kMarquePourcentage}, rows);
@@ -162,9 +190,18 @@ void CTypologieView::OnGenerer() {
     std::string label;
     if (!DemanderLibelle(this, *context, label, [this](const Message& m) { Signaler(m); }))
         return;
-    WaitCursor wait(context->GetUserInterface());
+    UserInterface& ui = context->GetUserInterface();
+    WaitCursor wait(ui);
     Message error;
-    if (CVariableGroupes::Generer(*context, label, m_groupesCalcules, GetInterviewsLignes(), m_parIndividu, error) ==
-        nullptr)
+    bool made = false;
+    bool cancelled = false;
+    {
+        ProgressScope progress(ui, Message(StringTable::kCreationVariable));
+        made = CVariableGroupes::Generer(*context, label, m_groupesCalcules, GetInterviewsLignes(), m_parIndividu,
+                                         error, progress.Whole()) != nullptr;
+        cancelled = progress.Annule();
+    }
+    // Cancelled, nothing was made, and there is nothing to tell.
+    if (!made && !cancelled)
         Signaler(Message(StringTable::kEcritureVariableImpossible, {label, StringTable::Format(error)}));
 }

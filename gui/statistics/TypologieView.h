@@ -10,6 +10,10 @@ class QSpinBox;
 // or of their numeric ones (type 1). "&Recalculer" runs it with the number of groups and the
 // options chosen and lists the results per group, per interview and the description of every
 // group; "&Générer..." turns the groups into a new closed question of the survey.
+//
+// The run shows its progress (the reading of the answers, then every pass of the engine) and
+// the analyst may cancel it: the results of the previous run then stay as they were. A run that
+// fails leaves the window empty.
 class CTypologieView : public GroupAnalysisView {
     Q_OBJECT
 
@@ -45,7 +49,10 @@ protected:
 private:
     void AjouterNombreGroupes();
     void Vider();
-    bool Executer(int k);
+    // Runs the engine on the next run's table into the two arrays; false, with the engine's
+    // message (none when the analyst cancelled), when it fails.
+    bool Executer(int k, ProgressSlice progression, std::vector<double>& parIndividu,
+                  std::vector<double>& parGroupe, Message& erreur) const;
     void AjouterResultats(int k);
 
     QSpinBox* m_groups;

@@ -133,6 +133,10 @@ void CTableauDoc::SetAjoutDossier(AjoutDossier add) {
     PortfolioAdder() = std::move(add);
 }
 
+const CTableauDoc::AjoutDossier& CTableauDoc::GetAjoutDossier() {
+    return PortfolioAdder();
+}
+
 void CTableauDoc::OnUpdateAjouterAuDossier(CCmdUI& ui) {
     ui.Enable(m_table != nullptr && static_cast<bool>(PortfolioAdder()));
 }

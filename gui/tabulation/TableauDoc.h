@@ -57,6 +57,8 @@ public:
     // none, and then the command stays disabled.
     using AjoutDossier = std::function<void(const CTableau& table)>;
     static void SetAjoutDossier(AjoutDossier add);
+    // The one set; the windows that show a table of their own add it the same way.
+    static const AjoutDossier& GetAjoutDossier();
 
     // What opens the factor analysis of a table (the window keeps its own copy); empty for none,
     // and then both commands stay disabled.

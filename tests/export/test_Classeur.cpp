@@ -124,6 +124,22 @@ TEST_F(ClasseurTest, TextsNumbersFontsAndLinesOfTheSmallTable) {
     EXPECT_GE(widths.at(0), 21 * 10.0 / 11.0);
 }
 
+// A statistic's figures (a regression's standard error, its probability in per cent) go as the
+// numbers the table shows, with their significant digits, in the spreadsheet's general format.
+TEST_F(ClasseurTest, SignificantDigitsGoAsNumbersOfTheGeneralFormat) {
+    CTableau table(1, 1, 1, 2, CTableauBase::kMarqueParColonne);
+    table.SetMarque(0, CTableauBase::kMarqueChiffres);
+    table.SetMarque(1, CTableauBase::kMarqueChiffresPourcentage);
+    table.SetValeur(0, 0, 0.1370254138);
+    table.SetValeur(0, 1, 1.4e-15);
+    CPresentationTableau presentation = table.GetPresentation();
+    presentation.SetEstPourcent(true);
+    table.SetPresentation(presentation);
+    const Workbook workbook = Exported(table);
+    ExpectNumber(workbook, "B2", 0.137025414, "General");
+    ExpectNumber(workbook, "C2", 1.4e-15, "General\"%\"");
+}
+
 TEST_F(ClasseurTest, EveryTextStaysTextWithEveryCharacterAndNumbersShowTheirDecimals) {
     auto table = std::make_unique<CTableau>(1, 1, 3, 4, CTableauBase::kMarqueParColonne);
     const std::string labels[] = {"=1+1", "l’été «chaud» œuvre", "中文 😀 a\x01z \xE9", "_x0041_ et\r\ndeux lignes"};

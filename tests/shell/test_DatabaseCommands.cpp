@@ -73,6 +73,8 @@ protected:
             auto* dialog = qobject_cast<CInversionDlg*>(&shown);
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), "Inversion de la base");
+            dialog->Bar().setValue(dialog->Bar().minimum());
+            EXPECT_EQ(dialog->Bar().text(), QStringLiteral("0 %")) << "a blank before the per-cent sign";
             QObject::connect(&dialog->Bar(), &QProgressBar::valueChanged, dialog, [&, dialog](int value) {
                 seen.maximum = dialog->Bar().maximum();
                 seen.positions.push_back(value);

@@ -516,6 +516,11 @@ TEST_F(DossierViewTest, ADendrogramSavedAndReopenedKeepsItsNode) {
     EXPECT_EQ(element->type, CElementDossier::kDendogramme);
     EXPECT_EQ(element->GetDendogramme(), nullptr);
     EXPECT_EQ(element->GetTableau(), nullptr);
+    // Its icon tells it from the tables and the chapter, as in the classification's tree.
+    const auto picture = [this](const char* item) { return Item(item)->icon(0).pixmap(16, 16).toImage(); };
+    ASSERT_FALSE(Item("Dendrogramme")->icon(0).isNull());
+    EXPECT_NE(picture("Dendrogramme"), picture("Sexe"));
+    EXPECT_NE(picture("Dendrogramme"), picture("Chapitre 1"));
     EXPECT_EQ(Base("Sexe"), 6.0);
     EXPECT_TRUE(m_ui->shown.empty()) << m_ui->ShownTexts().front();
     const int windows = WindowCount();

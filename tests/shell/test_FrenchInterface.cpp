@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTranslator>
@@ -118,11 +119,45 @@ TEST_F(MorvaneAppTest, ALongJobsProgressOffersAnnuler) {
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(WithoutMnemonic(buttons.front()->text()), QStringLiteral("Annuler"));
     EXPECT_TRUE(ui.ReportProgress(1));
+    // French typography: a blank before the per-cent sign.
+    const auto* bar = progress->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("10 %"));
     buttons.front()->click();
     EXPECT_FALSE(ui.ReportProgress(2));
     ui.EndProgress();
     EXPECT_EQ(Frame().findChild<QProgressDialog*>(), nullptr);
     EXPECT_TRUE(ui.ReportProgress(3)) << "no job, nothing to stop";
+}
+
+// A message during a long job: the job's dialog, modal too, is put aside while the message waits
+// for its answer (it would otherwise come up over it), then comes back where the job was, still
+// cancelled if it was.
+TEST_F(MorvaneAppTest, AMessageDuringALongJobPutsItsProgressAside) {
+    ASSERT_TRUE(Start());
+    QtUserInterface ui(&Frame());
+    ui.BeginProgress(Message(StringTable::kClassificationHierarchique), 100);
+    EXPECT_TRUE(ui.ReportProgress(49));
+    int progressDialogs = -1;
+    ModalAnswers answers({[&progressDialogs, this](QDialog& shown) {
+        EXPECT_NE(qobject_cast<QMessageBox*>(&shown), nullptr);
+        progressDialogs = static_cast<int>(Frame().findChildren<QProgressDialog*>().size());
+        shown.accept();
+    }});
+    ui.ShowMessage(Message(StringTable::kClassificationImpossible), UserInterface::Icon::Warning);
+    EXPECT_EQ(answers.Answered(), 1u);
+    EXPECT_EQ(progressDialogs, 0) << "no progress dialog while the message waits";
+    auto* progress = Frame().findChild<QProgressDialog*>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->value(), 49);
+    EXPECT_EQ(progress->findChild<QProgressBar*>()->text(), QStringLiteral("49 %"));
+    EXPECT_TRUE(ui.ReportProgress(50));
+
+    progress->cancel();
+    ModalAnswers again({[](QDialog& shown) { shown.accept(); }});
+    ui.ShowMessage(Message(StringTable::kClassificationImpossible), UserInterface::Icon::Warning);
+    EXPECT_FALSE(ui.ReportProgress(51)) << "cancelled before the message, cancelled after it";
+    ui.EndProgress();
 }
 
 } // namespace

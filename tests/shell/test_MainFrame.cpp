@@ -371,6 +371,13 @@ void CollectSharedMnemonics(const QMenu& menu, std::vector<std::string>& shared)
             CollectSharedMnemonics(*sub, shared);
 }
 
+// "Outils/Seuils de significativité..." opens a dialog, and says so as the other such items do.
+TEST_F(MainFrameTest, TheSignificanceThresholdsItemEndsWithAnEllipsis) {
+    const QAction* action = Frame().GetCommandRouter().GetAction(32913);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->text().endsWith(QStringLiteral("significativité..."))) << action->text().toStdString();
+}
+
 // Alt with a letter opens one menu, and in a menu chooses one item.
 TEST_F(MainFrameTest, EveryMenuHasDistinctMnemonics) {
     std::vector<std::string> shared = SharedMnemonics(Frame().menuBar()->actions());

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgressScope.h"
 #include "app/StringTable.h"
 #include "statistics/Dendogramme.h"
 #include "statistics/DendogrammeDessin.h"
@@ -182,14 +183,17 @@ TEST(MoteurClassification, StartPartitionWithTooManyGroupsFails) {
 // The run reports its steps and stops when the user cancels: no merge is kept, no message.
 TEST(MoteurClassification, CancelStopsAndKeepsNothing) {
     RecordingUserInterface ui;
-    ui.cancelAtStep = 12; // the 9 rows of distances are steps 0 .. 8, the merges 9 .. 16
+    ui.cancelAtReport = 12; // the 9 rows of distances are reports 1 .. 9, the 8 merges 10 .. 17
     CMoteurClassificationNumerique engine(9, 2, 0, kNine.data());
-    engine.SetUserInterface(&ui);
-    EXPECT_FALSE(engine.Executer(false, 0, 0));
+    {
+        ProgressScope progress(ui, Message(StringTable::kClassificationHierarchique));
+        engine.SetProgression(progress.Whole());
+        EXPECT_FALSE(engine.Executer(false, 0, 0));
+    }
     EXPECT_TRUE(engine.EstAnnule());
     EXPECT_EQ(engine.GetErreur(), Message());
     EXPECT_TRUE(engine.Fusions().empty());
-    EXPECT_EQ(ui.lastProgress, 12);
+    EXPECT_EQ(ui.reports, 12) << "nothing is computed after the cancel";
     EXPECT_EQ(ui.progressTitles, (std::vector<Message>{Message(StringTable::kClassificationHierarchique)}));
 }
 

@@ -130,16 +130,35 @@ TEST_F(SignificantCrossTablesTest, AListedTableIsTheCrossTableOfThePair) {
     EXPECT_DOUBLE_EQ(listed.GetValeur(0, 0), 4.0);
 }
 
-// Annuler at the third pair keeps the two pairs already tested.
-TEST_F(SignificantCrossTablesTest, CancellingKeepsTheTablesFoundSoFar) {
+// Each pair is reported before it is tested; Annuler at the third of four pairs ends the scan
+// there, and the tables of the previous scan stay, untouched: the replacing hook is not called.
+TEST_F(SignificantCrossTablesTest, CancellingKeepsThePreviousTables) {
     SignificantCrossTables scan(context);
-    Fill(scan.GetProfilLignes(), {"A", "C"});
-    Fill(scan.GetProfilColonnes(), {"B", "D"});
+    Fill(scan.GetProfilLignes(), {"A"});
+    Fill(scan.GetProfilColonnes(), {"D"});
     scan.seuil = 100;
-    ui->cancelAtStep = 2;
     ASSERT_TRUE(scan.Recalculer());
-    EXPECT_EQ(ui->progressSteps, 4);
-    EXPECT_EQ(Names(scan), (std::vector<std::string>{"Question A x Question D", "Question A x Question B"}));
+    ASSERT_EQ(Names(scan), std::vector<std::string>{"Question A x Question D"});
+    const CTableau* previous = scan.GetResultats()[0].tableau.get();
+
+    Fill(scan.GetProfilLignes(), {"C"});
+    Fill(scan.GetProfilColonnes(), {"B"});
+    ui->reports = 0;
+    ui->cancelAtReport = 3;
+    bool replaced = false;
+    EXPECT_FALSE(scan.Recalculer([&replaced] { replaced = true; }));
+    EXPECT_TRUE(scan.EstAnnule());
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(ui->reports, 3) << "no pair is tested after the cancel";
+    EXPECT_EQ(Names(scan), std::vector<std::string>{"Question A x Question D"});
+    EXPECT_EQ(scan.GetResultats()[0].tableau.get(), previous);
+
+    // Not cancelled, the scan replaces them, calling the hook first.
+    ui->cancelAtReport = 0;
+    EXPECT_TRUE(scan.Recalculer([&replaced] { replaced = true; }));
+    EXPECT_TRUE(replaced);
+    EXPECT_FALSE(scan.EstAnnule());
+    EXPECT_EQ(Names(scan).size(), 4u);
 }
 
 TEST_F(SignificantCrossTablesTest, BothSidesNeedAQuestion) {

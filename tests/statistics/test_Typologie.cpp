@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgressScope.h"
 #include "app/StringTable.h"
 #include "statistics/CentresMobilesNumerique.h"
 #include "statistics/CentresMobilesQualitatif.h"
 #include "statistics/DescriptionGroupes.h"
 #include "statistics/StartDrawGenerator.h"
+#include "support/RecordingUserInterface.h"
 #include "tabulation/FonctionsStatistiques.h"
 
 namespace {
@@ -285,6 +287,69 @@ TEST(CentresMobiles, ZeroTotalInertiaHasNoShare) {
     EXPECT_EQ(Share(parGroupe), kValeurManquante);
     EXPECT_EQ(parGroupe[2], 0.0);
     EXPECT_FALSE(engine.Executer(2, parIndividu, parGroupe, false, 0));
+}
+
+// Interviews answering 27 questions of five modalities, one modality each, drawn by a fixed
+// generator: a disjunctive table of rows x 135 columns.
+std::vector<std::uint8_t> LargeTable(int rows) {
+    constexpr int kQuestions = 27;
+    constexpr int kModalities = 5;
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(rows) * kQuestions * kModalities, 0);
+    std::uint32_t x = 12345;
+    for (int row = 0; row < rows; ++row)
+        for (int q = 0; q < kQuestions; ++q) {
+            x = x * 1664525u + 1013904223u;
+            const int modality = static_cast<int>((x >> 16) % kModalities);
+            table[(static_cast<std::size_t>(row) * kQuestions + q) * kModalities + modality] = 1;
+        }
+    return table;
+}
+
+// 200,000 interviews by 135 modalities, the size at which "Vérifier la stabilité" 20 ran for half
+// a minute with no repaint. The engine reports as it goes (at the start of each run, then after
+// each block of rows of each pass), and the analyst's "Annuler" at the fourth report stops it
+// there: no report more, no result kept, nothing to tell.
+TEST(CentresMobiles, ALargeStabilityCheckStopsWhenCancelled) {
+    constexpr int kRows = 200000;
+    const std::vector<std::uint8_t> table = LargeTable(kRows);
+    RecordingUserInterface ui;
+    ui.cancelAtReport = 4;
+    CCentresMobilesQualitatif engine(kRows, 0, 135, 0, table.data());
+    std::vector<double> parIndividu, parGroupe;
+    {
+        ProgressScope progress(ui, Message(StringTable::kTypologie));
+        engine.SetProgression(progress.Whole());
+        EXPECT_FALSE(engine.Executer(5, parIndividu, parGroupe, true, 20));
+    }
+    EXPECT_TRUE(engine.EstAnnule());
+    EXPECT_EQ(engine.GetErreur(), Message());
+    EXPECT_TRUE(parIndividu.empty());
+    EXPECT_TRUE(parGroupe.empty());
+    EXPECT_EQ(ui.reports, 4);
+    EXPECT_LT(engine.GetIterations(), 4) << "every pass reports at least once";
+    EXPECT_EQ(ui.progressTitles, std::vector<Message>{Message(StringTable::kTypologie)});
+    EXPECT_EQ(ui.progressSteps, ProgressScope::kSteps);
+}
+
+// Uncancelled, a run reports at its start, after every pass over the rows (the final assignment
+// of all rows counted) and at its end, its steps rising to the last; with the stability check,
+// each of the n + 1 runs fills its own share.
+TEST(CentresMobiles, ARunReportsEveryPass) {
+    constexpr int kRows = 2000;
+    const std::vector<std::uint8_t> table = LargeTable(kRows);
+    for (const int n : {0, 3}) {
+        RecordingUserInterface ui;
+        CCentresMobilesQualitatif engine(kRows, 0, 135, 0, table.data());
+        std::vector<double> parIndividu, parGroupe;
+        {
+            ProgressScope progress(ui, Message(StringTable::kTypologie));
+            engine.SetProgression(progress.Whole());
+            ASSERT_TRUE(engine.Executer(4, parIndividu, parGroupe, n > 0, n)) << n;
+        }
+        EXPECT_FALSE(engine.EstAnnule());
+        EXPECT_GE(ui.reports, (n + 1) * 3 + engine.GetIterations()) << n;
+        EXPECT_EQ(ui.lastProgress, ProgressScope::kSteps) << n;
+    }
 }
 
 // The description of a group of rows 0, 1, 2 of six, worked by hand. Modalities: column 0 is

@@ -48,6 +48,9 @@ public:
     }
     bool ReportProgress(int step) override {
         lastProgress = step;
+        ++reports;
+        if (cancelAtReport != 0 && reports >= cancelAtReport)
+            return false;
         return !cancelAtStep || step < cancelAtStep;
     }
     void EndProgress() override {}
@@ -66,6 +69,10 @@ public:
     int progressSteps = 0;
     int lastProgress = 0;
     int cancelAtStep = 0; // 0: never cancel
+    // Progress reports heard so far, and the one (from 1) at which the user presses "Annuler"
+    // (0: never); every later report is answered "stop" too.
+    int reports = 0;
+    int cancelAtReport = 0;
     int waitDepth = 0;
     int waitCount = 0;
 

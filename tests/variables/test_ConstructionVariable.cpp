@@ -23,8 +23,14 @@
 #include "SqlTestSupport.h"
 #include "VariablesTestSupport.h"
 #include "app/ChampEtude.h"
+#include "app/DataAccess.h"
+#include "app/MatriceCodes.h"
+#include "app/ProgressScope.h"
 #include "app/StringTable.h"
 #include "recodes/StockageChampsEtude.h"
+#include "support/RecordingUserInterface.h"
+#include "support/SettingsFixture.h"
+#include "tools/qesbuild/SyntheticSurvey.h"
 #include "variables/ConstructionVariable.h"
 #include "variables/VariableCalculee.h"
 #include "variables/VariableGroupes.h"
@@ -248,6 +254,77 @@ TEST_F(ConstructionVariableTest, TheGroupsOfATypologyBecomeAClosedQuestion) {
     EXPECT_EQ(Stored(*groups, 1), Column({"1", "-2", "3", "2", "-2", "1"}));
     EXPECT_TRUE(CConstructionVariable::Recalculer(context, *groups, error));
     EXPECT_EQ(Stored(*groups, 1), Column({"1", "-2", "3", "2", "-2", "1"}));
+}
+
+// The groups of a typology of 10,000 interviews: the writing of their answers reports its
+// progress every few thousand interviews, and "Annuler" there stops it with nothing made (no
+// question, no field, the file as it was, the code counter back) and nothing to tell; not
+// cancelled, the same writing makes the question.
+class LargeGenerationTest : public SettingsFixture {
+protected:
+    static constexpr int kInterviews = 10000;
+
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "morvane-generation-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        context.questionnairePath = folder + "/s.qes";
+        qesbuild::SyntheticSurvey::Write(context.questionnairePath, kInterviews, 3, 5);
+        auto recorder = std::make_unique<RecordingUserInterface>();
+        ui = recorder.get();
+        context.SetUserInterface(std::move(recorder));
+        ASSERT_TRUE(context.OuvrirEtude()) << context.GetLastError();
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        SettingsFixture::TearDown();
+    }
+
+    CQuestionEtendue* Generate(std::vector<double>& rows, Message& error) {
+        std::vector<std::int32_t> interviews(kInterviews);
+        rows.assign(static_cast<std::size_t>(kInterviews) * 2, 0.0);
+        for (int i = 0; i < kInterviews; ++i) {
+            interviews[static_cast<std::size_t>(i)] = i;
+            rows[static_cast<std::size_t>(i) * 2] = 1 + i % 3;
+        }
+        ProgressScope progress(*ui, Message(StringTable::kCreationVariable));
+        return CVariableGroupes::Generer(context, "Groupes", 3, interviews, rows, error, progress.Whole());
+    }
+
+    std::string folder;
+    CContexteEtude context;
+    RecordingUserInterface* ui = nullptr;
+};
+
+TEST_F(LargeGenerationTest, AnnulerInTheWritingMakesNothing) {
+    const std::size_t before = Bytes(context.questionnairePath);
+    const int questions = context.DonnerNbreQuestions();
+    const std::int32_t counter = context.newQuestionCode;
+    std::vector<double> rows;
+    Message error;
+    ui->cancelAtReport = 2;
+    EXPECT_EQ(Generate(rows, error), nullptr);
+    EXPECT_EQ(ui->reports, 2) << "nothing written after the cancel";
+    EXPECT_EQ(error, Message());
+    EXPECT_EQ(context.DonnerNbreQuestions(), questions);
+    EXPECT_EQ(context.newQuestionCode, counter);
+    EXPECT_EQ(context.TrouverQuestionParNom("Groupes"), nullptr);
+    EXPECT_EQ(Bytes(context.questionnairePath), before);
+
+    ui->cancelAtReport = 0;
+    ui->reports = 0;
+    CQuestionEtendue* made = Generate(rows, error);
+    ASSERT_NE(made, nullptr) << StringTable::Format(error);
+    EXPECT_EQ(ui->reports, kInterviews / 4096) << "a report every 4,096 interviews";
+    // Every third interview answers the third group.
+    CDataAccess access(context, false);
+    CMatriceCodes codes;
+    ASSERT_TRUE(access.LireReponsesFermeesNiveau(*made, 0, codes));
+    int third = 0;
+    for (int i = 0; i < codes.GetNbLignes(); ++i)
+        third += codes.GetAt(i, 0) == 2 ? 1 : 0;
+    EXPECT_EQ(third, 3333);
 }
 
 // ---- Bad input: nothing is built, the file is unchanged ----

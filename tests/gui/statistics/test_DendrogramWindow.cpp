@@ -6,8 +6,10 @@
 #include "gui/tabulation/RecordingPaintDevice.h"
 #include "statistics/Dendogramme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QScrollBar>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -202,6 +204,77 @@ TEST_F(DendrogramWindowTest, TheDetailedModeDrawsBoxesNamingTheGroups) {
     EXPECT_EQ(view.GetTotalSize(), QSize(20 * 5 + 50, (5 + 2) * 10));
     EXPECT_TRUE(Texts(view).empty());
     EXPECT_TRUE(Red(Render(view).pixel(68 + 4, 15)));
+}
+
+// A tree of n leaves, balanced, each leaf a group of the partition: merge numbers in the order a
+// classification gives them (every child's merge before its parent's), the root's the last.
+class LargeTree {
+public:
+    explicit LargeTree(int leaves) {
+        CClassificationGroupe* root = m_tree.AjouterNoeudArbre(std::make_unique<CClassificationGroupe>());
+        Fill(*root, 0, leaves);
+        m_tree.nbGroupesAffiches = leaves;
+        m_tree.titre = "Dendrogramme";
+        m_tree.Placer();
+        m_tree.NumeroterNiveaux();
+    }
+    CDendogramme& Tree() { return m_tree; }
+
+private:
+    void Fill(CClassificationGroupe& node, int first, int last) {
+        node.nbInterviews = last - first;
+        if (last - first == 1) {
+            node.niveau = 100.0;
+            m_tree.AjouterNoeud(&node);
+            return;
+        }
+        const int middle = (first + last) / 2;
+        for (const bool left : {true, false}) {
+            CClassificationGroupe* child = m_tree.AjouterNoeudArbre(std::make_unique<CClassificationGroupe>());
+            child->parent = &node;
+            (left ? node.gauche : node.droite) = child;
+            Fill(*child, left ? first : middle, left ? middle : last);
+        }
+        node.numeroFusion = m_merges++;
+        node.niveau = 50.0;
+    }
+
+    CDendogramme m_tree;
+    int m_merges = 0;
+};
+
+// 1,500 groups in the detailed mode need (1,500 + 2) x 34 = 51,068 pixels down, and 1,500 drawing
+// rows (the leaves and 1,499 merges) 55 x 1,500 + 50 = 82,550 across, both beyond a 16-bit
+// scroll range: the bars cover all of it, and the last group, at x 28 and y 1,499 x 34 + 34 =
+// 51,000, is drawn where they bring it, the bottom of the drawing at the bottom of the window.
+TEST_F(DendrogramWindowTest, EveryGroupOfALargeTreeCanBeScrolledTo) {
+    LargeTree large(1500);
+    CMultiDocTemplate& docTemplate = AddTemplate<CDendogrammeDoc, CDendogrammeView>();
+    CDocument* document = docTemplate.OpenDocumentFile(DocumentSource::FromObject(&large.Tree()));
+    ASSERT_NE(document, nullptr);
+    auto& view = *dynamic_cast<CDendogrammeView*>(document->GetViews().front());
+    view.SetMode(CDendogramme::Mode::Detaille);
+    EXPECT_EQ(view.GetTotalSize(), QSize(82550, 51068));
+    view.resize(400, 300);
+    view.show();
+    QApplication::processEvents();
+    const QSize visible = view.viewport()->size();
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 51068 - visible.height());
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 82550 - visible.width());
+
+    view.ScrollToPosition(QPoint(0, 51068));
+    EXPECT_EQ(view.GetScrollPosition(), QPoint(0, 51068 - visible.height()));
+    const QImage shown = view.viewport()->grab().toImage();
+    // The last leaf's box: 50 x 28 around (28, y) in the window, red as a group of the
+    // partition, its group's name in its upper half; nothing below it but the margin.
+    const int y = 51000 - view.GetScrollPosition().y();
+    ASSERT_GT(y, 20);
+    ASSERT_LT(y, visible.height() - 20);
+    EXPECT_TRUE(Any(shown, QRect(27, y - 15, 3, 3), &Red)) << "top side";
+    EXPECT_TRUE(Any(shown, QRect(2, y + 5, 3, 3), &Red)) << "left side";
+    EXPECT_TRUE(Any(shown, QRect(30, y + 12, 3, 3), &Red)) << "bottom side";
+    EXPECT_TRUE(Any(shown, QRect(5, y - 12, 46, 11), &DarkRed)) << "\"Groupe 1500\"";
+    EXPECT_FALSE(Any(shown, QRect(0, y + 18, 100, visible.height() - y - 18), &Dark)) << "nothing below it";
 }
 
 TEST_F(DendrogramWindowTest, TheWindowClosesWithItsClassification) {

@@ -158,5 +158,32 @@ TEST_F(FactorAnalysisOfQuestionsTest, AFileChangedByAnotherProgramIsNotAnalysed)
     EXPECT_FALSE(view.GetResultats().Existe());
 }
 
+// "Annuler" in the progress of a principal component analysis, in the reading of the answers or
+// in the engine's pass over the rows, leaves the previous results and their windows; the number
+// of axes is not asked.
+TEST_F(FactorAnalysisOfQuestionsTest, CancellingLeavesThePreviousResults) {
+    CMorvaneFactorielleView& view = Open(CMorvaneFactorielleDoc::kAcp);
+    AddNumeric(view, "POIDS");
+    AddNumeric(view, "TAILLE");
+    Recalculate(view, {Axes(2)});
+    ASSERT_TRUE(view.GetResultats().Existe());
+    const int elements = view.GetNombreElements();
+    const std::vector<double> coordinates = view.GetResultats().CoordonneesLignes();
+    m_windows.closed.clear();
+    // Reports: POIDS read, TAILLE read, then the engine's first block of rows.
+    for (const int report : {1, 3}) {
+        m_ui->cancelAtReport = m_ui->reports + report;
+        Recalculate(view, {});
+        EXPECT_TRUE(view.GetResultats().Existe()) << report;
+        EXPECT_EQ(view.GetResultats().CoordonneesLignes(), coordinates) << report;
+        EXPECT_EQ(view.GetNombreElements(), elements) << report;
+        EXPECT_EQ(view.GetInterviewsLignes().size(), 6u) << report;
+        EXPECT_TRUE(view.GetBouton(CMorvaneFactorielleView::kGenerer).isEnabled()) << report;
+        EXPECT_TRUE(m_windows.closed.empty()) << report;
+    }
+    EXPECT_EQ(m_ui->progressTitles.back(), Message(StringTable::kAnalyseComposantesPrincipales));
+    EXPECT_TRUE(ShownTexts().empty());
+}
+
 } // namespace
 } // namespace statistics_ui_test

@@ -172,7 +172,7 @@ TEST_F(GroupAnalysisWindowsTest, GenererWritesTheGroupsAsAClosedQuestion) {
     auto answer = [](const char* text) {
         return [text](QDialog& shown) {
             auto& prompt = dynamic_cast<QInputDialog&>(shown);
-            EXPECT_EQ(prompt.labelText(), QStringLiteral("Entrer le libellé de la question:"));
+            EXPECT_EQ(prompt.labelText(), QStringLiteral("Entrer le libellé de la question :"));
             prompt.setTextValue(QString::fromUtf8(text));
             prompt.accept();
         };
@@ -264,30 +264,70 @@ TEST_F(GroupAnalysisWindowsTest, CancellingTheCutLeavesTheTreeEmpty) {
 }
 
 // "Annuler" in the progress of a long classification stops it: no cut is asked, nothing is told,
-// and the previous run's results are gone with their windows rather than left beside half of a
-// new tree.
-TEST_F(GroupAnalysisWindowsTest, CancellingTheProgressLeavesTheWindowEmpty) {
+// and the previous run's results stay, their windows open, rather than half of a new tree.
+TEST_F(GroupAnalysisWindowsTest, CancellingTheProgressLeavesThePreviousResults) {
     auto& view = Open<CClassificationView>(3);
     Choose(view, true);
     Click(view.GetBouton(CClassificationView::kRecalculer), {[](QDialog& shown) { shown.accept(); }});
     ASSERT_EQ(view.GetNombreElements(), 6) << "the dendrogram and five groups by default";
-    const std::size_t closedBefore = m_windows.closed.size();
+    const CDendogramme* tree = view.GetElement(0).GetDendogramme();
+    const int groups = view.GetNbGroupes();
+    m_windows.closed.clear();
 
-    m_ui->cancelAtStep = 3; // within the six rows of distances
+    // Reports: the two questions read, then the six rows of distances.
+    m_ui->cancelAtReport = m_ui->reports + 4;
     Click(view.GetBouton(CClassificationView::kRecalculer), {});
-    EXPECT_EQ(m_ui->lastProgress, 3);
     EXPECT_EQ(m_ui->progressTitles.size(), 2u);
-    EXPECT_EQ(view.GetNombreElements(), 0);
-    EXPECT_EQ(view.GetArbre().topLevelItemCount(), 0);
-    EXPECT_EQ(view.GetNbGroupes(), 0);
+    EXPECT_EQ(m_ui->progressTitles.back(), Message(StringTable::kClassificationHierarchique));
+    EXPECT_EQ(view.GetNombreElements(), 6);
+    EXPECT_EQ(view.GetArbre().topLevelItemCount(), 6);
+    EXPECT_EQ(view.GetElement(0).GetDendogramme(), tree);
+    EXPECT_EQ(view.GetNbGroupes(), groups);
+    EXPECT_EQ(view.GetInterviewsLignes().size(), 6u) << "the labels of the tables shown stay";
     EXPECT_TRUE(ShownTexts().empty());
-    ASSERT_GT(m_windows.closed.size(), closedBefore);
-    EXPECT_EQ(m_windows.closed.back(), view.GetDocument());
+    EXPECT_TRUE(m_windows.closed.empty());
 
-    // The next run, not cancelled, gives the whole tree again.
-    m_ui->cancelAtStep = 0;
+    // The next run, not cancelled, gives the whole tree again, the old windows closed first.
+    m_ui->cancelAtReport = 0;
     Click(view.GetBouton(CClassificationView::kRecalculer), {[](QDialog& shown) { shown.accept(); }});
     EXPECT_EQ(view.GetNombreElements(), 6);
+    ASSERT_FALSE(m_windows.closed.empty());
+    EXPECT_EQ(m_windows.closed.back(), view.GetDocument());
+}
+
+// "Annuler" in a typology's progress, whether in the reading of the answers or in the passes of
+// the engine, leaves the previous groups, tables and window as they were; a run not cancelled
+// then replaces them.
+TEST_F(GroupAnalysisWindowsTest, CancellingATypologyLeavesThePreviousResults) {
+    auto& view = Open<CTypologieView>(0);
+    Choose(view, false);
+    view.GetNombreGroupes().setValue(3);
+    Click(view.GetBouton(CTypologieView::kRecalculer), {});
+    ASSERT_TRUE(view.EstCalcule());
+    const std::vector<double> before = view.GetParIndividu();
+    const CTableau* firstTable = view.GetElement(0).GetTableau();
+    ASSERT_EQ(view.GetNombreElements(), 5);
+
+    view.GetNombreGroupes().setValue(2);
+    m_windows.closed.clear();
+    for (const int report : {1, 3, 5}) {
+        m_ui->cancelAtReport = m_ui->reports + report;
+        Click(view.GetBouton(CTypologieView::kRecalculer), {});
+        EXPECT_TRUE(view.EstCalcule()) << report;
+        EXPECT_EQ(view.GetParIndividu(), before) << report;
+        EXPECT_EQ(view.GetNombreElements(), 5) << report;
+        EXPECT_EQ(view.GetElement(0).GetTableau(), firstTable) << report;
+        EXPECT_EQ(view.GetElement(0).GetTableau()->GetLibelleLigne(0, 3), "Total") << report;
+        EXPECT_EQ(view.GetInterviewsLignes().size(), 6u) << report;
+        EXPECT_TRUE(ShownTexts().empty()) << report;
+        EXPECT_TRUE(m_windows.closed.empty()) << report;
+    }
+    EXPECT_EQ(m_ui->progressTitles.back(), Message(StringTable::kTypologie));
+
+    m_ui->cancelAtReport = 0;
+    Click(view.GetBouton(CTypologieView::kRecalculer), {});
+    EXPECT_EQ(view.GetNombreElements(), 4) << "two groups now";
+    EXPECT_FALSE(m_windows.closed.empty());
 }
 
 } // namespace

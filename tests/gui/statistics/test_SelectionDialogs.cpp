@@ -185,9 +185,9 @@ TEST_F(SelectionDialogsTest, OptionsInTypologyAndPlainModes) {
     COptionsCalculDlg typology(true, false, 1234, 1);
     typology.show();
     EXPECT_TRUE(typology.GetNombre().isVisible());
-    EXPECT_EQ(typology.GetLibelle().text(), QStringLiteral("Origine pour tirage aléatoire:"));
+    EXPECT_EQ(typology.GetLibelle().text(), QStringLiteral("Origine pour tirage aléatoire :"));
     QTest::mouseClick(&typology.GetStabilite(), Qt::LeftButton);
-    EXPECT_EQ(typology.GetLibelle().text(), QStringLiteral("Nombre d'itérations:")) << "before OK";
+    EXPECT_EQ(typology.GetLibelle().text(), QStringLiteral("Nombre d'itérations :")) << "before OK";
     EXPECT_EQ(typology.GetRadio(1).text(), QStringLiteral("Préfixer les modalités par la question"));
     EXPECT_FALSE(typology.GetRadio(2).isVisible());
     typology.GetNombre().setValue(40);
@@ -254,7 +254,7 @@ TEST_F(SelectionDialogsTest, GroupsOfASmallClassification) {
     QStringList captions;
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         captions << label->text();
-    EXPECT_TRUE(captions.contains(QStringLiteral("Nombre de groupes dans le dendrogramme:"))) << captions.join(u'|').toStdString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Nombre de groupes dans le dendrogramme :"))) << captions.join(u'|').toStdString();
     EXPECT_EQ(dialog.GetSpinGroupes().minimum(), 2);
     EXPECT_EQ(dialog.GetSpinGroupes().maximum(), 3);
     EXPECT_EQ(dialog.GetSpinDendogramme().minimum(), 2);

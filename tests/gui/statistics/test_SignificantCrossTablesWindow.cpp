@@ -85,12 +85,23 @@ TEST_F(SignificantCrossTablesWindowTest, ThresholdZeroKeepsOnlyNullRisks) {
     EXPECT_EQ(Column(heavy, 1), (std::vector<std::string>{"0.000", "0.000"}));
 }
 
-// Annuler at the third of four pairs keeps the two tested before.
-TEST_F(SignificantCrossTablesWindowTest, AnnulerKeepsTheTablesFoundSoFar) {
+// Annuler during a scan leaves the list of the previous scan, and the windows of its tables open.
+TEST_F(SignificantCrossTablesWindowTest, AnnulerKeepsThePreviousList) {
     CTrisSignificatifsView& view = OpenScan({"A", "C"}, {"B", "D"});
-    m_ui->cancelAtStep = 2;
+    Scan(view, 10);
+    ASSERT_EQ(Column(view, 0), std::vector<std::string>{"Question A x Question D"});
+    m_windows.closed.clear();
+    m_ui->cancelAtReport = m_ui->reports + 3;
     Scan(view, 100);
-    EXPECT_EQ(Column(view, 0), (std::vector<std::string>{"Question A x Question D", "Question A x Question B"}));
+    EXPECT_EQ(Column(view, 0), std::vector<std::string>{"Question A x Question D"});
+    EXPECT_EQ(Column(view, 1), std::vector<std::string>{"3.206"});
+    EXPECT_TRUE(m_windows.closed.empty());
+
+    m_ui->cancelAtReport = 0;
+    Scan(view, 100);
+    EXPECT_EQ(Column(view, 0).size(), 4u);
+    ASSERT_FALSE(m_windows.closed.empty());
+    EXPECT_EQ(m_windows.closed.back(), view.GetDocument());
 }
 
 // A double click opens the listed table, left to this window's document; a new scan closes the

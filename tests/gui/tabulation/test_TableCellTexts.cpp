@@ -37,9 +37,21 @@ const std::vector<DataCase> kDataCases{
     {"SmallNegativeRoundsToUnsignedZero", CTableauBase::kMarqueReel, -0.04, 1, true, "0.0"},
     {"NegativeZeroPercentage", CTableauBase::kMarquePourcentage, -0.0, 1, true, "0.0 %"},
     {"NegativeHalfRoundsAsPrintf", CTableauBase::kMarqueReel, -0.05, 1, true, "-0.1"},
+    // A statistic's figures keep nine significant digits whatever their size and the decimals
+    // of the presentation: a standard error of 0.137 is not "0.1", a probability of 1.4e-15 %
+    // not "0.0"; zero has no sign.
+    {"SignificantDigitsOfAStandardError", CTableauBase::kMarqueChiffres, 0.1370254138, 1, true, "0.137025414"},
+    {"SignificantDigitsOfAWholeNumber", CTableauBase::kMarqueChiffres, 2.5, 1, true, "2.5"},
+    {"SignificantDigitsOfATinyProbability", CTableauBase::kMarqueChiffresPourcentage, 1.4e-15, 1, true,
+     "1.4e-15 %"},
+    {"SignificantDigitsOfAProbabilityWithoutSign", CTableauBase::kMarqueChiffresPourcentage, 49.02503018, 1, false,
+     "49.0250302"},
+    {"SignificantDigitsOfANegativeZero", CTableauBase::kMarqueChiffres, -0.0, 1, true, "0"},
+    {"SignificantDigitsOfALargeNumber", CTableauBase::kMarqueChiffres, -1234567891234.0, 1, true, "-1.23456789e+12"},
     // A missing value shows a single blank whatever its marker.
     {"MissingCount", CTableauBase::kMarqueEffectif, CTableauBase::kValeurManquante, 0, true, " "},
     {"MissingPercentage", CTableauBase::kMarquePourcentage, CTableauBase::kValeurManquante, 1, true, " "},
+    {"MissingProbability", CTableauBase::kMarqueChiffresPourcentage, CTableauBase::kValeurManquante, 1, true, " "},
 };
 
 class TableCellTextsCase : public SettingsFixture, public ::testing::WithParamInterface<DataCase> {};

@@ -1,0 +1,23 @@
+#include "app/ProgressScope.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/UserInterface.h"
+
+ProgressScope::ProgressScope(UserInterface& ui, const Message& title) : m_ui(ui) {
+    m_ui.BeginProgress(title, kSteps);
+}
+
+ProgressScope::~ProgressScope() {
+    m_ui.EndProgress();
+}
+
+bool ProgressScope::Report(double done) {
+    if (m_cancelled)
+        return false;
+    const double share = std::isfinite(done) ? std::clamp(done, 0.0, 1.0) : 0.0;
+    if (!m_ui.ReportProgress(static_cast<int>(share * kSteps)))
+        m_cancelled = true;
+    return !m_cancelled;
+}

@@ -1,0 +1,27 @@
+#include "app/ProgressSlice.h"
+
+#include <algorithm>
+
+#include "app/ProgressScope.h"
+
+bool ProgressSlice::Report(double done) const {
+    if (m_scope == nullptr)
+        return true;
+    return m_scope->Report(m_from + (m_to - m_from) * std::clamp(done, 0.0, 1.0));
+}
+
+bool ProgressSlice::Stopped() const {
+    return m_scope != nullptr && m_scope->Annule();
+}
+
+ProgressSlice ProgressSlice::Part(double from, double to) const {
+    const double width = m_to - m_from;
+    return ProgressSlice(m_scope, m_from + width * std::clamp(from, 0.0, 1.0), m_from + width * std::clamp(to, 0.0, 1.0));
+}
+
+ProgressSlice ProgressSlice::Piece(long long index, long long count) const {
+    if (count <= 0)
+        return *this;
+    return Part(static_cast<double>(index) / static_cast<double>(count),
+                static_cast<double>(index + 1) / static_cast<double>(count));
+}
