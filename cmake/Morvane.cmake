@@ -55,6 +55,7 @@ function(morvane_test name)
   # two trees tested at once never share one.
   set(temp_dir ${CMAKE_BINARY_DIR}/test-tmp)
   file(MAKE_DIRECTORY ${temp_dir})
-  set(environment "TEST_TMPDIR=${temp_dir}/" "TMPDIR=${temp_dir}" ${ARG_ENV})
+  # The user's own settings folder ("Velto.ini", the library made on first need) is never touched.
+  set(environment "TEST_TMPDIR=${temp_dir}/" "TMPDIR=${temp_dir}" "XDG_CONFIG_HOME=${temp_dir}/config" ${ARG_ENV})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

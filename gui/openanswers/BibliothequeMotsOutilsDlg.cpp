@@ -2,7 +2,6 @@
 
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
-#include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "openanswers/Tokenizer.h"
 
@@ -17,6 +16,11 @@
 namespace {
 constexpr int kWordRole = Qt::UserRole;
 constexpr int kMaximumLength = 50;
+
+void Tell(const Message& message) {
+    if (CContexteEtude* context = GetContexte())
+        context->GetUserInterface().ShowMessage(message, UserInterface::Icon::Warning);
+}
 } // namespace
 
 CBibliothequeMotsOutilsDlg::CBibliothequeMotsOutilsDlg(SaisieMot askWord, Confirmation confirm, QWidget* parent)
@@ -43,7 +47,7 @@ CBibliothequeMotsOutilsDlg::CBibliothequeMotsOutilsDlg(SaisieMot askWord, Confir
     connect(buttons, &QDialogButtonBox::accepted, this, &CBibliothequeMotsOutilsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CBibliothequeMotsOutilsDlg::reject);
 
-    CDBQuestionnaire::LireMotsVides(m_words);
+    CDBQuestionnaire::LireMotsVides(m_words, &m_readError);
     for (std::size_t i = 0; i < m_words.size(); ++i) {
         auto* item = new QListWidgetItem(QString::fromStdString(m_words[i]), m_list);
         item->setData(kWordRole, static_cast<int>(i));
@@ -95,13 +99,20 @@ void CBibliothequeMotsOutilsDlg::OnEnlever() {
 
 // A library that cannot be written keeps the dialog open, the changes still to be written.
 void CBibliothequeMotsOutilsDlg::accept() {
-    if (!CDBQuestionnaire::SauverMotsVides(m_added, m_removed)) {
-        if (CContexteEtude* context = GetContexte())
-            context->GetUserInterface().ShowMessage(Message(StringTable::kBibliothequeMotsOutilsImpossible),
-                                                    UserInterface::Icon::Warning);
+    Message error;
+    if (!CDBQuestionnaire::SauverMotsVides(m_added, m_removed, &error)) {
+        Tell(error);
         return;
     }
     QDialog::accept();
+}
+
+int CBibliothequeMotsOutilsDlg::exec() {
+    if (m_readError.id != 0) {
+        Tell(m_readError);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
 }
 
 void CBibliothequeMotsOutilsDlg::keyPressEvent(QKeyEvent* event) {

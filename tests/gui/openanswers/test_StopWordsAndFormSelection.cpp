@@ -4,8 +4,11 @@
 
 #include <QPushButton>
 #include <QListWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +266,39 @@ TEST_F(StopWordDialogsTest, AnnulerWritesNothing) {
     ASSERT_EQ(dialog.Enleves(), (Texts{"le"}));
     dialog.reject();
     EXPECT_EQ(Library(), (Texts{"et", "le", "un"}));
+}
+
+// A library that cannot be read is said, and neither dialog acts as if it held no stop word.
+TEST_F(StopWordDialogsTest, AnUnreadableLibraryIsSaidAndTakenForNoEmptyOne) {
+    using D = CSelectionFormesDlg;
+    Corpus(); // opened on the good library, with its stop words
+    std::filesystem::remove(context.libraryPath);
+    std::ofstream(context.libraryPath) << "pas une base";
+    const std::string cause = "le fichier n'est pas une base de données";
+
+    Typist typist{{"chat"}};
+    CBibliothequeMotsOutilsDlg dialog(typist.Ask(), typist.Confirm());
+    bool watchdog = false;
+    QTimer::singleShot(10000, &dialog, [&] {
+        watchdog = true;
+        dialog.reject();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_FALSE(watchdog);
+    EXPECT_EQ(ui->ShownTexts(), (Texts{"La bibliothèque des mots outils '" + context.libraryPath +
+                                       "' ne peut pas être lue : " + cause}));
+
+    // The typology's forms, chosen on a corpus read while the library could not be.
+    corpus.reset();
+    ASSERT_EQ(Corpus().DonnerForme(Entry("le"))->stopWord, 0);
+    std::vector<int> actives = Entries({"le", "chat", "et"});
+    std::vector<int> illustratives;
+    D forms(actives, illustratives, Corpus());
+    forms.GetBouton(D::kEnleverMotsOutils).click();
+    EXPECT_EQ(Listed(forms.GetListe(D::kActives)), (Texts{"chat", "le", "et"}));
+    ASSERT_EQ(ui->shown.size(), 2U);
+    EXPECT_EQ(ui->ShownTexts().back(), "Les mots outils ne peuvent pas être enlevés : la bibliothèque '" +
+                                           context.libraryPath + "' ne peut pas être lue (" + cause + ").");
 }
 
 } // namespace
