@@ -3,6 +3,7 @@
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
 #include "app/UserInterface.h"
+#include "openanswers/DictionaryOrder.h"
 #include "openanswers/Tokenizer.h"
 
 #include <QDialogButtonBox>
@@ -48,6 +49,7 @@ CBibliothequeMotsOutilsDlg::CBibliothequeMotsOutilsDlg(SaisieMot askWord, Confir
     connect(buttons, &QDialogButtonBox::rejected, this, &CBibliothequeMotsOutilsDlg::reject);
 
     CDBQuestionnaire::LireMotsVides(m_words, &m_readError);
+    std::stable_sort(m_words.begin(), m_words.end(), DictionaryOrder::Avant);
     for (std::size_t i = 0; i < m_words.size(); ++i) {
         auto* item = new QListWidgetItem(QString::fromStdString(m_words[i]), m_list);
         item->setData(kWordRole, static_cast<int>(i));
@@ -63,16 +65,19 @@ void CBibliothequeMotsOutilsDlg::OnAjouter() {
     const std::string word = Tokenizer::ReplierTexte(QString::fromStdString(typed).left(kMaximumLength).toStdString());
     if (word.empty())
         return;
-    const QString text = QString::fromStdString(word);
+    // The first item not before the word: the word itself, or the place of a new one.
+    int place = 0;
+    while (place < m_list->count() && DictionaryOrder::Avant(m_list->item(place)->text().toStdString(), word))
+        ++place;
     QListWidgetItem* found = nullptr;
-    for (int i = 0; i < m_list->count() && found == nullptr; ++i)
-        if (m_list->item(i)->text() == text)
-            found = m_list->item(i);
+    if (place < m_list->count() && DictionaryOrder::Comparer(m_list->item(place)->text().toStdString(), word) == 0)
+        found = m_list->item(place);
     if (found == nullptr) {
         m_added.push_back(word);
         m_words.push_back(word);
-        found = new QListWidgetItem(text, m_list);
+        found = new QListWidgetItem(QString::fromStdString(word));
         found->setData(kWordRole, static_cast<int>(m_words.size() - 1));
+        m_list->insertItem(place, found);
     }
     m_list->clearSelection();
     found->setSelected(true);

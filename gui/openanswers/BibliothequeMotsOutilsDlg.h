@@ -10,8 +10,9 @@
 class QListWidget;
 class QPushButton;
 
-// "Bibliothèque des mots outils": the stop words of the library, shared by every survey. Words
-// are added (folded, at most 50 characters) and removed while the dialog is open; "&OK" writes the changes to the library,
+// "Bibliothèque des mots outils": the stop words of the library, shared by every survey, listed
+// in the dictionary order. Words are added (folded, at most 50 characters, each at its place in
+// that order) and removed while the dialog is open; "&OK" writes the changes to the library,
 // "&Annuler" writes nothing. A library that cannot be read is said, and the dialog does not open
 // on a list that would look empty: exec answers Rejected at once.
 class CBibliothequeMotsOutilsDlg : public QDialog {
