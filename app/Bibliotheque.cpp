@@ -46,6 +46,12 @@ bool Present(const std::string& path) {
     return !error || (error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory);
 }
 
+// "Bibliotheque.bib" in the configuration folder; empty without one.
+std::string StandardPath(const CContexteEtude& context) {
+    const std::string folder = context.DonnerDossierConfiguration();
+    return folder.empty() ? std::string() : (std::filesystem::path(folder) / kDefaultLibraryName).string();
+}
+
 // A made file takes the place of the target unless something came there meanwhile (another
 // program making the same library): that one is kept.
 bool MoveIntoPlace(const std::string& made, const std::string& target) {
@@ -132,10 +138,9 @@ std::string CBibliotheque::CheminEnUsage(CContexteEtude& context) {
     const std::string named = context.DonnerCheminBibliotheque();
     if (!named.empty() && Present(named))
         return named;
-    const std::string folder = context.DonnerDossierConfiguration();
-    if (folder.empty())
+    const std::string standard = StandardPath(context);
+    if (standard.empty())
         return named;
-    const std::string standard = (std::filesystem::path(folder) / kDefaultLibraryName).string();
     if (!named.empty() && named != standard) {
         context.GetUserInterface().ShowMessage(Message(StringTable::kBibliothequeRemplacee, {named, standard}),
                                                UserInterface::Icon::Warning);
@@ -158,15 +163,19 @@ CBibliotheque::OpenedLibrary CBibliotheque::OpenDatabase(CContexteEtude& context
         if (!CreateLibrary(library.path, library.failure))
             return library;
         context.libraryPath = library.path;
-        // The library works without it: the default is found again at its place.
-        IniFile::WriteValue(std::filesystem::path(context.DonnerDossierConfiguration()) / kIniFileName, kLibrarySection,
-                            kLibraryKey, library.path);
     }
     try {
         library.database = std::make_unique<db::Database>(
             library.path, writing ? db::Database::Access::ReadWrite : db::Database::Access::ReadOnly);
     } catch (const db::DbException& error) {
         library.failure = error.cause();
+    }
+    if (library.database && writing && library.path == StandardPath(context)) {
+        // The library works without it (the default is found again at its place): a failure
+        // to write it is not the analyst's.
+        const std::filesystem::path ini = std::filesystem::path(context.DonnerDossierConfiguration()) / kIniFileName;
+        if (IniFile::ReadValue(ini, kLibrarySection, kLibraryKey, {}) != library.path)
+            IniFile::WriteValue(ini, kLibrarySection, kLibraryKey, library.path);
     }
     return library;
 }

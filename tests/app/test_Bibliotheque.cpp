@@ -150,6 +150,15 @@ TEST_F(LibraryTest, ANamedLibraryThatIsMissingGivesWayToTheDefaultOnceSaid) {
     EXPECT_EQ(context_test::FileBytes(ini),
               "; réglages\r\n[Autre]\r\nCle=1\r\n[Bibliotheque]\r\nChemin=" + standard + "\r\n");
     EXPECT_EQ(ui.shown.size(), 1U);
+
+    // Named again in another run while the default is there: the first writing names the default.
+    std::ofstream(ini) << "[Bibliotheque]\nChemin=" << missing << "\n";
+    context_test::TestContext next;
+    next.context.SetConfigurationFolder(folder.Sub("config"));
+    CBibliotheque again(next.context);
+    ASSERT_TRUE(again.Open()) << again.GetLastError();
+    EXPECT_EQ(next.ui->shown.size(), 1U);
+    EXPECT_EQ(context_test::FileBytes(ini), "[Bibliotheque]\nChemin=" + standard + "\n");
 }
 
 // Where no library can be made, the cause is given; nothing is left behind.
