@@ -255,44 +255,58 @@ std::string StopWordTableFault(const db::Database& database) {
     return {};
 }
 
+// Runs one job on the stop-word table of the library in use, in one transaction when writing; the
+// cause, in French, when it cannot (empty when done). The library's path goes to `path`.
+template <class Job>
+std::string StopWordJob(CContexteEtude& context, bool writing, std::string& path, Job& job) {
+    try {
+        CBibliotheque::OpenedLibrary library = CBibliotheque::OpenDatabase(context, writing);
+        path = library.path;
+        if (!library.database)
+            return library.failure;
+        db::Database& database = *library.database;
+        std::unique_ptr<db::Transaction> transaction;
+        if (writing)
+            transaction = std::make_unique<db::Transaction>(database);
+        std::string failure = StopWordTableFault(database);
+        if (!failure.empty())
+            return failure;
+        {
+            CTblMotVide table(database);
+            table.Open();
+            table.SetCurrentIndex(kPrimaryKey);
+            job(table);
+        }
+        if (transaction)
+            transaction->commit();
+        return {};
+    } catch (const db::DbException& exception) {
+        return exception.cause();
+    } catch (...) {
+        return StringTable::Text(StringTable::kErreurInconnue);
+    }
+}
+
 // Runs one job on the stop-word table of the library in use (CBibliotheque). A library that does
-// not exist yet is an empty one to a reader (the job does not run) and is made for a writer. The
+// not exist yet is an empty one to a reader (the job does not run) and is made for a writer.
+// Without a study context no library is known: a reader finds no word, a writer fails. The
 // database is closed on the way out; a failure gives false with the library's path and the cause
-// in `error` (the message of the reading or the writing, as `writing` says).
+// in `error` (the message of the reading or the writing).
 template <class Job>
 bool RunOnStopWords(bool writing, Message* error, Job job) {
     CContexteEtude* context = GetContexte();
-    if (context == nullptr)
-        return false;
+    if (context == nullptr && !writing)
+        return true;
     std::string path;
-    std::string failure;
-    try {
-        CBibliotheque::OpenedLibrary library = CBibliotheque::OpenDatabase(*context, writing);
-        path = library.path;
-        failure = library.failure;
-        if (library.database) {
-            db::Database& database = *library.database;
-            std::unique_ptr<db::Transaction> transaction;
-            if (writing)
-                transaction = std::make_unique<db::Transaction>(database);
-            failure = StopWordTableFault(database);
-            if (failure.empty()) {
-                CTblMotVide table(database);
-                table.Open();
-                table.SetCurrentIndex(kPrimaryKey);
-                job(table);
-                if (transaction)
-                    transaction->commit();
-            }
-        }
-    } catch (const db::DbException& exception) {
-        failure = exception.cause();
-    } catch (...) {
-        failure = StringTable::Text(StringTable::kErreurInconnue);
-    }
+    const std::string failure = context != nullptr ? StopWordJob(*context, writing, path, job)
+                                                   : StringTable::Text(StringTable::kBibliothequeSansDossierReglages);
     if (failure.empty())
         return true;
-    if (error != nullptr)
+    if (error == nullptr)
+        return false;
+    if (path.empty())
+        *error = Message(StringTable::kBibliothequeMotsOutilsSansDossier);
+    else
         *error = Message(writing ? StringTable::kBibliothequeMotsOutilsImpossible : StringTable::kBibliothequeMotsOutilsIllisible,
                          {path, failure});
     return false;

@@ -285,6 +285,8 @@ const std::map<int, std::string>& Entries() {
          "sa table des mots outils (\"MotVide\") n'a pas la forme attendue (le champ \"Libelle\" et son index)"},
         {kBibliothequeSansDossierReglages, "le dossier des réglages du programme n'est pas connu"},
         {kBibliothequeDossierNonInscriptible, "la bibliothèque ne peut pas être créée dans le dossier '%s'"},
+        {kBibliothequeMotsOutilsSansDossier,
+         "La bibliothèque des mots outils ne peut pas être créée : le dossier des réglages du programme n'est pas connu."},
         {kLibelleSansBarre, "Vous ne pouvez utiliser le caractère |"},
         {kLibelleSansBarreNiArobase, "Vous ne pouvez utiliser les caractères suivants | et @"},
         {kVariableSansCalcul, "'%s' : les réponses de cette variable ne peuvent pas être calculées à partir de sa définition."},

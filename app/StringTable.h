@@ -321,6 +321,7 @@ enum Id : int {
     kBibliothequeTableMotsOutilsIncomplete = 65454,
     kBibliothequeSansDossierReglages = 65455,
     kBibliothequeDossierNonInscriptible = 65456,
+    kBibliothequeMotsOutilsSansDossier = 65457,
     // The typology and the hierarchical classification.
     kIndividusDepartImpossibles = 63307,
     kTypologieSansConvergence = 65380,

@@ -770,8 +770,14 @@ TEST_F(StopWordsTest, EveryFailureIsFalseWithItsCauseAndShowsNothing) {
     EXPECT_FALSE(db::Database(context.libraryPath, db::Database::Access::ReadOnly).tableExists("MotVide"));
     EXPECT_TRUE(ui->shown.empty());
 
+    // Without a study context no library is known: no word to read, none can be written.
     CContexteEtude::RegisterContext(nullptr);
-    EXPECT_FALSE(CDBQuestionnaire::AjouterMotVide("le"));
+    EXPECT_FALSE(CDBQuestionnaire::AjouterMotVide("le", &error));
+    EXPECT_EQ(StringTable::Format(error), "La bibliothèque des mots outils ne peut pas être créée : le dossier des "
+                                          "réglages du programme n'est pas connu.");
+    words = {"left over"};
+    EXPECT_TRUE(CDBQuestionnaire::LireMotsVides(words));
+    EXPECT_TRUE(words.empty());
 }
 
 // No library yet: reading finds no word and makes nothing; the first word written makes the
