@@ -1,15 +1,24 @@
 #include "app/Bibliotheque.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 #include <utility>
 
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
 #include "app/IdName.h"
+#include "app/IniFile.h"
 #include "app/Message.h"
 #include "app/ProgramTable.h"
 #include "app/Recodage.h"
 #include "app/Redressement.h"
 #include "app/StringTable.h"
+#include "app/TblMotVide.h"
 #include "app/TblRecode.h"
 #include "app/TblRedressement.h"
 #include "app/TblStyle.h"
@@ -22,6 +31,73 @@
 namespace {
 
 constexpr const char* kPrimaryKey = "PrimaryKey";
+constexpr const char* kDefaultLibraryName = "Bibliotheque.bib";
+constexpr const char* kIniFileName = "Velto.ini";
+constexpr const char* kLibrarySection = "Bibliotheque";
+constexpr const char* kLibraryKey = "Chemin";
+
+// Whether something is at that name: a file, a folder, a device, a link to one. What cannot even
+// be looked at counts as there, so that opening it says why.
+bool Present(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return false;
+    return !error || (error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory);
+}
+
+// "Bibliotheque.bib" in the configuration folder; empty without one.
+std::string StandardPath(const CContexteEtude& context) {
+    const std::string folder = context.DonnerDossierConfiguration();
+    return folder.empty() ? std::string() : (std::filesystem::path(folder) / kDefaultLibraryName).string();
+}
+
+// A made file takes the place of the target unless something came there meanwhile (another
+// program making the same library): that one is kept.
+bool MoveIntoPlace(const std::string& made, const std::string& target) {
+    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (::link(made.c_str(), target.c_str()) == 0) {
+            ::unlink(made.c_str());
+            return true;
+        }
+    }
+    const bool taken = errno == EEXIST;
+    ::unlink(made.c_str());
+    return taken;
+}
+
+// Makes the library with its four tables under a name of its own in the target's folder, then
+// puts it in place: a failure leaves nothing at the target. The cause, in French, on failure.
+bool CreateLibrary(const std::string& path, std::string& failure) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::string made = (folder / ("." + std::filesystem::path(path).filename().string() + ".XXXXXX")).string();
+    const int descriptor = ::mkostemp(made.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        failure = StringTable::Format(Message(StringTable::kBibliothequeDossierNonInscriptible, {folder.string()}));
+        return false;
+    }
+    ::fchmod(descriptor, 0644);
+    ::close(descriptor);
+    const CreationReport report{nullptr, &failure};
+    bool created = false;
+    try {
+        db::Database database(made, db::Database::Access::ReadWrite);
+        created = CTblMotVide::CreerTable(database, report) && CTblRedressement::CreerTable(database, report) &&
+                  CTblRecode::CreerTable(database, report) && CTblStyle::CreerTable(database, report);
+    } catch (const db::DbException& error) {
+        failure = error.cause();
+    }
+    if (created && MoveIntoPlace(made, path))
+        return true;
+    ::unlink(made.c_str());
+    if (failure.empty())
+        failure = StringTable::Format(Message(StringTable::kBibliothequeDossierNonInscriptible, {folder.string()}));
+    return false;
+}
 
 // The recode layout of the newest questionnaire files: the library is written as they are.
 int NewestFileVersion() {
@@ -56,19 +132,61 @@ CBibliotheque::CBibliotheque(CContexteEtude& context) : m_context(context) {}
 
 CBibliotheque::~CBibliotheque() = default;
 
+// ---- The library in use -----------------------------------------------------------------------
+
+std::string CBibliotheque::CheminEnUsage(CContexteEtude& context) {
+    const std::string named = context.DonnerCheminBibliotheque();
+    if (!named.empty() && Present(named))
+        return named;
+    const std::string standard = StandardPath(context);
+    if (standard.empty())
+        return named;
+    if (!named.empty() && named != standard) {
+        context.GetUserInterface().ShowMessage(Message(StringTable::kBibliothequeRemplacee, {named, standard}),
+                                               UserInterface::Icon::Warning);
+        context.libraryPath = standard;
+    }
+    return standard;
+}
+
+CBibliotheque::OpenedLibrary CBibliotheque::OpenDatabase(CContexteEtude& context, bool writing) {
+    OpenedLibrary library;
+    library.path = CheminEnUsage(context);
+    if (library.path.empty()) {
+        if (writing)
+            library.failure = StringTable::Text(StringTable::kBibliothequeSansDossierReglages);
+        return library;
+    }
+    if (!Present(library.path)) {
+        if (!writing)
+            return library;
+        if (!CreateLibrary(library.path, library.failure))
+            return library;
+        context.libraryPath = library.path;
+    }
+    try {
+        library.database = std::make_unique<db::Database>(
+            library.path, writing ? db::Database::Access::ReadWrite : db::Database::Access::ReadOnly);
+    } catch (const db::DbException& error) {
+        library.failure = error.cause();
+    }
+    if (library.database && writing && library.path == StandardPath(context)) {
+        // The library works without it (the default is found again at its place): a failure
+        // to write it is not the analyst's.
+        const std::filesystem::path ini = std::filesystem::path(context.DonnerDossierConfiguration()) / kIniFileName;
+        if (IniFile::ReadValue(ini, kLibrarySection, kLibraryKey, {}) != library.path)
+            IniFile::WriteValue(ini, kLibrarySection, kLibraryKey, library.path);
+    }
+    return library;
+}
+
 bool CBibliotheque::Open() {
     Close();
-    const std::string path = m_context.DonnerCheminBibliotheque();
-    if (path.empty())
-        return false;
-    try {
-        m_database = std::make_unique<db::Database>(path, db::Database::Access::ReadWrite);
+    OpenedLibrary library = OpenDatabase(m_context, true);
+    m_database = std::move(library.database);
+    if (m_database)
         return true;
-    } catch (const db::DbException& error) {
-        m_errorText = error.cause();
-    } catch (const std::exception& error) {
-        m_errorText = error.what();
-    }
+    m_errorText = library.failure;
     return false;
 }
 
@@ -77,7 +195,7 @@ void CBibliotheque::Close() { m_database.reset(); }
 template <class Job>
 bool CBibliotheque::Run(Job&& job) {
     if (!m_database) {
-        m_errorText = "the library database is not open";
+        m_errorText = StringTable::Text(StringTable::kOuvrirBibliotheque);
         return false;
     }
     try {

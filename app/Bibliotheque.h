@@ -17,8 +17,11 @@ class CStyle;
 
 // The shared library database (an SQLite file, by convention ".bib"): weightings, recodes and
 // styles kept for reuse across questionnaires, in the tables and layouts of the questionnaire
-// database ("MFW Redressement", "MFW Recode", "MFW Style"). Its path is the study context's
-// (DonnerCheminBibliotheque); the context's user interface asks before a record is overwritten.
+// database ("MFW Redressement", "MFW Recode", "MFW Style"), and the stop words ("MotVide"). The
+// library in use is the one "Velto.ini" names (the study context's DonnerCheminBibliotheque) when
+// there is a file at that name, else "Bibliotheque.bib" in the configuration folder, made with
+// its four tables the first time something is written to it. The context's user interface asks
+// before a record is overwritten.
 //
 // Records are filed by label: saving a weighting or a recode whose label is already there asks
 // whether to overwrite it, once (No keeps the library as it was and answers false); a style of
@@ -34,8 +37,27 @@ public:
     CBibliotheque(const CBibliotheque&) = delete;
     CBibliotheque& operator=(const CBibliotheque&) = delete;
 
-    // Opens the library for reading and writing; false, without a message, when it cannot be
-    // reached (no path, a missing, locked or foreign file). An open library is closed first.
+    // ---- The library in use ----
+    // The file "Velto.ini" names when there is one at that name, else "Bibliotheque.bib" in the
+    // configuration folder; empty when neither is known. A named file that is missing is said
+    // once, through the context's user interface, and the default stands in for the rest of the run.
+    static std::string CheminEnUsage(CContexteEtude& context);
+
+    // The library in use opened for reading or writing. A library that does not exist yet holds
+    // nothing: reading gives no database and no failure; writing makes it first, with its tables,
+    // and writes its path to "Velto.ini". A library that cannot be opened (or made) gives no
+    // database and the cause, in French.
+    struct OpenedLibrary {
+        std::unique_ptr<db::Database> database;
+        std::string path;
+        std::string failure;
+    };
+    static OpenedLibrary OpenDatabase(CContexteEtude& context, bool writing);
+
+    // Opens the library in use for reading and writing, made first when it does not exist; false,
+    // without a message, when it cannot be reached (a locked, damaged or foreign file, a folder
+    // where no library can be made), its French text then in GetLastError. An open library is
+    // closed first.
     bool Open();
     void Close();
     bool IsOpen() const { return m_database != nullptr; }

@@ -15,6 +15,7 @@ namespace db {
 class Database;
 }
 class UserInterface;
+struct Message;
 class CChampEtude;
 class CIdName;
 class CProfil;
@@ -174,14 +175,19 @@ public:
     bool SaveStyle(CStyle& style);
     bool ReadStyle(std::int32_t key, CStyle& style);
 
-    // Stop words ("MotVide" of the library database at the study context's library path; the
-    // program never creates that table). Words compare without regard to the case of ASCII
-    // letters. AjouterMotVide adds a word that is absent; LireMotsVides replaces the list with
-    // every word in index order; SauverMotsVides deletes the removed words found, then adds the
-    // added words absent, in one transaction. Every failure answers false, silently.
-    static bool AjouterMotVide(const std::string& word);
-    static bool LireMotsVides(std::vector<std::string>& words);
-    static bool SauverMotsVides(const std::vector<std::string>& added, const std::vector<std::string>& removed);
+    // Stop words ("MotVide" of the library in use, CBibliotheque::OpenDatabase). Words compare
+    // without regard to the case of ASCII letters. AjouterMotVide adds a word that is absent;
+    // LireMotsVides replaces the list with every word in index order (none while the library does
+    // not exist); SauverMotsVides deletes the removed words found, then adds the added words
+    // absent, in one transaction. Writing makes the library when it does not exist. A library
+    // that cannot be opened, lacks its table or its field, or is damaged, answers false and
+    // shows nothing: `error`, when given, receives the message of the reading or of the writing
+    // (kBibliothequeMotsOutilsIllisible, kBibliothequeMotsOutilsImpossible), naming the library
+    // and the cause.
+    static bool AjouterMotVide(const std::string& word, Message* error = nullptr);
+    static bool LireMotsVides(std::vector<std::string>& words, Message* error = nullptr);
+    static bool SauverMotsVides(const std::vector<std::string>& added, const std::vector<std::string>& removed,
+                                Message* error = nullptr);
 
     // The fields of a "MFW Recode" record written from a recode and read back into one, shared by
     // the library database. `grouping` is the definition text to store; the levels' indexes and

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "app/Bibliotheque.h"
 #include "app/ChampEtude.h"
 #include "app/ContexteEtude.h"
 #include "app/Enquete.h"
@@ -241,21 +242,35 @@ void WriteVariable(const CQuestionCalculee& variable, CTblCalcule& record) {
 
 // ---- Stop words ----
 
-// Runs one job on the stop-word table of the library database at the study context's path. The
-// database is closed on the way out; every failure gives false.
+// Why the stop-word table of an open library cannot be used (empty when it can): missing, without
+// its field or its index, or damaged (SQLite reads past a damaged page of a table without a word).
+std::string StopWordTableFault(const db::Database& database) {
+    const std::string& table = CTblMotVide::Layout().name;
+    if (!database.tableExists(table))
+        return StringTable::Text(StringTable::kBibliothequeSansTableMotsOutils);
+    if (!database.fieldExists(table, CTblMotVide::Layout().fields.front().name) ||
+        !database.index(table, kPrimaryKey))
+        return StringTable::Text(StringTable::kBibliothequeTableMotsOutilsIncomplete);
+    database.verifyTable(table);
+    return {};
+}
+
+// Runs one job on the stop-word table of the library in use, in one transaction when writing; the
+// cause, in French, when it cannot (empty when done). The library's path goes to `path`.
 template <class Job>
-bool RunOnStopWords(bool writing, Job job) {
+std::string StopWordJob(CContexteEtude& context, bool writing, std::string& path, Job& job) {
     try {
-        CContexteEtude* context = GetContexte();
-        if (context == nullptr)
-            return false;
-        const std::string path = context->DonnerCheminBibliotheque();
-        if (path.empty())
-            return false;
-        db::Database database(path, writing ? db::Database::Access::ReadWrite : db::Database::Access::ReadOnly);
+        CBibliotheque::OpenedLibrary library = CBibliotheque::OpenDatabase(context, writing);
+        path = library.path;
+        if (!library.database)
+            return library.failure;
+        db::Database& database = *library.database;
         std::unique_ptr<db::Transaction> transaction;
         if (writing)
             transaction = std::make_unique<db::Transaction>(database);
+        std::string failure = StopWordTableFault(database);
+        if (!failure.empty())
+            return failure;
         {
             CTblMotVide table(database);
             table.Open();
@@ -264,10 +279,37 @@ bool RunOnStopWords(bool writing, Job job) {
         }
         if (transaction)
             transaction->commit();
-        return true;
+        return {};
+    } catch (const db::DbException& exception) {
+        return exception.cause();
     } catch (...) {
-        return false;
+        return StringTable::Text(StringTable::kErreurInconnue);
     }
+}
+
+// Runs one job on the stop-word table of the library in use (CBibliotheque). A library that does
+// not exist yet is an empty one to a reader (the job does not run) and is made for a writer.
+// Without a study context no library is known: a reader finds no word, a writer fails. The
+// database is closed on the way out; a failure gives false with the library's path and the cause
+// in `error` (the message of the reading or the writing).
+template <class Job>
+bool RunOnStopWords(bool writing, Message* error, Job job) {
+    CContexteEtude* context = GetContexte();
+    if (context == nullptr && !writing)
+        return true;
+    std::string path;
+    const std::string failure = context != nullptr ? StopWordJob(*context, writing, path, job)
+                                                   : StringTable::Text(StringTable::kBibliothequeSansDossierReglages);
+    if (failure.empty())
+        return true;
+    if (error == nullptr)
+        return false;
+    if (path.empty())
+        *error = Message(StringTable::kBibliothequeMotsOutilsSansDossier);
+    else
+        *error = Message(writing ? StringTable::kBibliothequeMotsOutilsImpossible : StringTable::kBibliothequeMotsOutilsIllisible,
+                         {path, failure});
+    return false;
 }
 
 bool SeekWord(CTblMotVide& table, const std::string& word) { return table.Seek("=", {db::Value(word)}); }
@@ -714,14 +756,14 @@ bool CDBQuestionnaire::DeleteStyle(std::int32_t key) {
 
 // ---- Stop words -------------------------------------------------------------------------------
 
-bool CDBQuestionnaire::AjouterMotVide(const std::string& word) {
-    return RunOnStopWords(true, [&](CTblMotVide& table) { AddWordIfAbsent(table, word); });
+bool CDBQuestionnaire::AjouterMotVide(const std::string& word, Message* error) {
+    return RunOnStopWords(true, error, [&](CTblMotVide& table) { AddWordIfAbsent(table, word); });
 }
 
-bool CDBQuestionnaire::LireMotsVides(std::vector<std::string>& words) {
+bool CDBQuestionnaire::LireMotsVides(std::vector<std::string>& words, Message* error) {
     words.clear();
     std::vector<std::string> read;
-    const bool done = RunOnStopWords(false, [&](CTblMotVide& table) {
+    const bool done = RunOnStopWords(false, error, [&](CTblMotVide& table) {
         for (; !table.IsEOF(); table.MoveNext())
             read.push_back(table.m_Libelle);
     });
@@ -730,8 +772,9 @@ bool CDBQuestionnaire::LireMotsVides(std::vector<std::string>& words) {
     return done;
 }
 
-bool CDBQuestionnaire::SauverMotsVides(const std::vector<std::string>& added, const std::vector<std::string>& removed) {
-    return RunOnStopWords(true, [&](CTblMotVide& table) {
+bool CDBQuestionnaire::SauverMotsVides(const std::vector<std::string>& added, const std::vector<std::string>& removed,
+                                       Message* error) {
+    return RunOnStopWords(true, error, [&](CTblMotVide& table) {
         for (const std::string& word : removed) {
             if (SeekWord(table, word))
                 table.Delete();

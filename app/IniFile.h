@@ -14,4 +14,11 @@ public:
     // included: refused at once) or has no such key.
     static std::string ReadValue(const std::filesystem::path& file, const std::string& section,
                                  const std::string& key, const std::string& defaultValue);
+    // Gives the key this value: the first matching key of the first matching section is
+    // rewritten, else the key is added at the end of that section, else the section at the end
+    // of the file (made, with its folder, when missing). Every other line stays as it was. The
+    // file is written whole beside itself under a name of its own, then put in its place, so
+    // that a failure leaves the old file. False when it cannot be written.
+    static bool WriteValue(const std::filesystem::path& file, const std::string& section, const std::string& key,
+                           const std::string& value);
 };

@@ -317,6 +317,15 @@ enum Id : int {
     kBibliothequeMotsOutilsImpossible = 65407,
     kSaisieMotOutil = 65408,
     kEnleverMotsOutils = 65409,
+    // The library database: the one in use, its making, the stop words it cannot give.
+    kBibliothequeMotsOutilsIllisible = 65450,
+    kMotsOutilsNonEnleves = 65451,
+    kBibliothequeRemplacee = 65452,
+    kBibliothequeSansTableMotsOutils = 65453,
+    kBibliothequeTableMotsOutilsIncomplete = 65454,
+    kBibliothequeSansDossierReglages = 65455,
+    kBibliothequeDossierNonInscriptible = 65456,
+    kBibliothequeMotsOutilsSansDossier = 65457,
     // The typology and the hierarchical classification.
     kIndividusDepartImpossibles = 63307,
     kTypologieSansConvergence = 65380,

@@ -16,3 +16,7 @@ const ProgramTableLayout& CTblMotVide::Layout() {
     }();
     return layout;
 }
+
+bool CTblMotVide::CreerTable(db::Database& database, const CreationReport& report) {
+    return ProgramTable::Create(database, Layout(), report);
+}

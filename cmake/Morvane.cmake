@@ -45,16 +45,18 @@ endfunction()
 # One GoogleTest executable per subsystem, registered with CTest.
 function(morvane_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  morvane_warnings(${name})
-  target_compile_definitions(${name} PRIVATE
-      MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      MORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Temporary folders of tests are named after the tests: each build tree gets its own, so that
   # two trees tested at once never share one.
   set(temp_dir ${CMAKE_BINARY_DIR}/test-tmp)
   file(MAKE_DIRECTORY ${temp_dir})
+  # However a test program is started, it keeps away from the settings folder of whoever runs it.
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/SettingsFolderOfTests.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  morvane_warnings(${name})
+  target_compile_definitions(${name} PRIVATE
+      MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      MORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}"
+      MORVANE_TEST_SETTINGS_HOME="${temp_dir}/config")
   set(environment "TEST_TMPDIR=${temp_dir}/" "TMPDIR=${temp_dir}" ${ARG_ENV})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

@@ -1,9 +1,16 @@
 #include "framework/QtSettingsStore.h"
 
+#include <QFileInfo>
+
 QtSettingsStore::QtSettingsStore()
     : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Morvane"), QStringLiteral("Morvane")) {}
 
 QtSettingsStore::QtSettingsStore(const QString& iniPath) : settings_(iniPath, QSettings::IniFormat) {}
+
+std::string QtSettingsStore::SettingsFolder() {
+    const QtSettingsStore user;
+    return QFileInfo(user.settings_.fileName()).absolutePath().toStdString();
+}
 
 QString QtSettingsStore::KeyOf(const std::string& section, const std::string& key) {
     return QString::fromStdString(section) + QLatin1Char('/') + QString::fromStdString(key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSettings>
+#include <string>
 
 #include "app/SettingsStore.h"
 
@@ -11,6 +12,10 @@ public:
     QtSettingsStore();
     // For tests: an INI file at an explicit path.
     explicit QtSettingsStore(const QString& iniPath);
+
+    // The folder of the user's settings file: where the program's other setting files ("Velto.ini")
+    // and its library database are kept.
+    static std::string SettingsFolder();
 
     std::optional<int> ReadInteger(const std::string& section, const std::string& key) const override;
     std::optional<std::string> ReadString(const std::string& section, const std::string& key) const override;

@@ -37,7 +37,10 @@ public:
         COuvCorpus corpus(context, open);
         if (!Opened(context, corpus))
             return nullptr;
-        return corpus.ConstruireTableauDictionnaire(minimumFrequency, withStopWords, sortKey);
+        auto table = corpus.ConstruireTableauDictionnaire(minimumFrequency, withStopWords, sortKey);
+        if (!table)
+            context.GetUserInterface().ShowMessage(corpus.GetErreur(), UserInterface::Icon::Warning);
+        return table;
     }
     std::unique_ptr<CTableau> ConstruireTableauSegments(CContexteEtude& context, CQuestionEtendue& open,
                                                         int minimumFrequency, int sortKey) override {

@@ -295,10 +295,13 @@ COuvCorpus::Decoupage COuvCorpus::DecouperReponses(std::span<const std::string> 
     return cut;
 }
 
-bool COuvCorpus::ReadStopWords(std::vector<std::string>& words) const {
-    words.clear();
-    if (!CDBQuestionnaire::LireMotsVides(words))
-        words.clear();
+bool COuvCorpus::ReadStopWords(std::vector<std::string>& words) {
+    m_stopWordsError = Message();
+    Message error;
+    if (!CDBQuestionnaire::LireMotsVides(words, &error)) {
+        m_stopWordsError = Message(StringTable::kMotsOutilsNonEnleves, error.arguments);
+        return false;
+    }
     DictionaryOrder::TrierListe(words);
     return true;
 }

@@ -61,6 +61,9 @@ public:
     // does not match the survey. The Dic path is given when asked.
     bool Charger(std::string* dicPath = nullptr);
     const Message& GetErreur() const { return m_error; }
+    // Why the stop words of the library are not known (id 0 when they are): the stop-word flags
+    // are then all clear, and a table without the stop words cannot be made. Set by Charger.
+    const Message& GetErreurMotsOutils() const { return m_stopWordsError; }
 
     // The answers cut into forms, ids given in the order forms are first met (a rebuild starts
     // empty): each form's text and frequency by id, and each answer's ids followed by the end
@@ -166,6 +169,7 @@ public:
     static std::vector<int> Classer(std::vector<double>& values, int rows, int M);
 
     // The dictionary table: valid entries of at least the frequency, stop words only when asked.
+    // Without the stop words while they are not known: none, GetErreur saying why.
     std::unique_ptr<CTableau> ConstruireTableauDictionnaire(int minimumFrequency, bool withStopWords, int sortKey);
     std::unique_ptr<CTableau> ConstruireTableauSegments(int minimumFrequency, int sortKey);
     // The indexes of the segments of at least the frequency, in the order of the sort key: the
@@ -183,10 +187,12 @@ private:
     void Vider();
     void EcrireLemmes();
     void ChargerLemmes();
-    bool ReadStopWords(std::vector<std::string>& words) const;
     // Gives a segment the fingerprint of its places (CSegment::placesPattern) when the search has
     // not, from the places of its whole sequence in the corpus.
     void MarquerPlaces(CSegment& segment) const;
+    // The stop words in the dictionary order; false, with m_stopWordsError, when the library
+    // cannot give them.
+    bool ReadStopWords(std::vector<std::string>& words);
     // Binary search of the plain forms; false with the insertion position.
     bool ChercherFormeSimple(std::string_view text, int& position) const;
     int LemmaCount() const { return GetNbreFormes() - m_plainForms; }
@@ -209,4 +215,5 @@ private:
     int m_plainForms = 0;
     double m_answerCount = 0.0;
     Message m_error;
+    Message m_stopWordsError;
 };

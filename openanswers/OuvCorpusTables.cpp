@@ -259,6 +259,12 @@ std::unique_ptr<CTableau> CountTable(const std::vector<CForme*>& items, int titl
 
 std::unique_ptr<CTableau> COuvCorpus::ConstruireTableauDictionnaire(int minimumFrequency, bool withStopWords,
                                                                     int sortKey) {
+    // Stop words that cannot be told apart cannot be left out: a table with them would be taken
+    // for one without.
+    if (!withStopWords && m_stopWordsError.id != 0) {
+        m_error = m_stopWordsError;
+        return nullptr;
+    }
     std::vector<CForme*> items;
     for (const auto& entry : m_entries)
         if (entry->valid == 1 && entry->frequency >= minimumFrequency && (withStopWords || entry->stopWord == 0))

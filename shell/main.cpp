@@ -21,6 +21,8 @@ int main(int argc, char* argv[]) {
     // Gone before the Qt application: its windows are Qt widgets.
     CMorvaneApp morvane;
     morvane.SetUserInterface(std::make_unique<QtUserInterface>());
+    // "Velto.ini" and the library made on first need sit beside the settings.
+    morvane.SetConfigurationFolder(QtSettingsStore::SettingsFolder());
     if (!morvane.InitInstance(QApplication::arguments()))
         return 1;
     return QApplication::exec();

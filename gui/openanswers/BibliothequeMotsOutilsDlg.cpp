@@ -2,8 +2,8 @@
 
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
-#include "app/StringTable.h"
 #include "app/UserInterface.h"
+#include "openanswers/DictionaryOrder.h"
 #include "openanswers/Tokenizer.h"
 
 #include <QDialogButtonBox>
@@ -17,6 +17,11 @@
 namespace {
 constexpr int kWordRole = Qt::UserRole;
 constexpr int kMaximumLength = 50;
+
+void Tell(const Message& message) {
+    if (CContexteEtude* context = GetContexte())
+        context->GetUserInterface().ShowMessage(message, UserInterface::Icon::Warning);
+}
 } // namespace
 
 CBibliothequeMotsOutilsDlg::CBibliothequeMotsOutilsDlg(SaisieMot askWord, Confirmation confirm, QWidget* parent)
@@ -43,7 +48,8 @@ CBibliothequeMotsOutilsDlg::CBibliothequeMotsOutilsDlg(SaisieMot askWord, Confir
     connect(buttons, &QDialogButtonBox::accepted, this, &CBibliothequeMotsOutilsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CBibliothequeMotsOutilsDlg::reject);
 
-    CDBQuestionnaire::LireMotsVides(m_words);
+    CDBQuestionnaire::LireMotsVides(m_words, &m_readError);
+    std::stable_sort(m_words.begin(), m_words.end(), DictionaryOrder::Avant);
     for (std::size_t i = 0; i < m_words.size(); ++i) {
         auto* item = new QListWidgetItem(QString::fromStdString(m_words[i]), m_list);
         item->setData(kWordRole, static_cast<int>(i));
@@ -59,16 +65,19 @@ void CBibliothequeMotsOutilsDlg::OnAjouter() {
     const std::string word = Tokenizer::ReplierTexte(QString::fromStdString(typed).left(kMaximumLength).toStdString());
     if (word.empty())
         return;
-    const QString text = QString::fromStdString(word);
+    // The first item not before the word: the word itself, or the place of a new one.
+    int place = 0;
+    while (place < m_list->count() && DictionaryOrder::Avant(m_list->item(place)->text().toStdString(), word))
+        ++place;
     QListWidgetItem* found = nullptr;
-    for (int i = 0; i < m_list->count() && found == nullptr; ++i)
-        if (m_list->item(i)->text() == text)
-            found = m_list->item(i);
+    if (place < m_list->count() && DictionaryOrder::Comparer(m_list->item(place)->text().toStdString(), word) == 0)
+        found = m_list->item(place);
     if (found == nullptr) {
         m_added.push_back(word);
         m_words.push_back(word);
-        found = new QListWidgetItem(text, m_list);
+        found = new QListWidgetItem(QString::fromStdString(word));
         found->setData(kWordRole, static_cast<int>(m_words.size() - 1));
+        m_list->insertItem(place, found);
     }
     m_list->clearSelection();
     found->setSelected(true);
@@ -95,13 +104,20 @@ void CBibliothequeMotsOutilsDlg::OnEnlever() {
 
 // A library that cannot be written keeps the dialog open, the changes still to be written.
 void CBibliothequeMotsOutilsDlg::accept() {
-    if (!CDBQuestionnaire::SauverMotsVides(m_added, m_removed)) {
-        if (CContexteEtude* context = GetContexte())
-            context->GetUserInterface().ShowMessage(Message(StringTable::kBibliothequeMotsOutilsImpossible),
-                                                    UserInterface::Icon::Warning);
+    Message error;
+    if (!CDBQuestionnaire::SauverMotsVides(m_added, m_removed, &error)) {
+        Tell(error);
         return;
     }
     QDialog::accept();
+}
+
+int CBibliothequeMotsOutilsDlg::exec() {
+    if (m_readError.id != 0) {
+        Tell(m_readError);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
 }
 
 void CBibliothequeMotsOutilsDlg::keyPressEvent(QKeyEvent* event) {

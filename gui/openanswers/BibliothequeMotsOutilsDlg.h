@@ -2,15 +2,19 @@
 
 #include <QDialog>
 #include <functional>
+
+#include "app/Message.h"
 #include <string>
 #include <vector>
 
 class QListWidget;
 class QPushButton;
 
-// "Bibliothèque des mots outils": the stop words of the library, shared by every survey. Words
-// are added (folded, at most 50 characters) and removed while the dialog is open; "&OK" writes
-// the changes to the library, "&Annuler" writes nothing.
+// "Bibliothèque des mots outils": the stop words of the library, shared by every survey, listed
+// in the dictionary order. Words are added (folded, at most 50 characters, each at its place in
+// that order) and removed while the dialog is open; "&OK" writes the changes to the library,
+// "&Annuler" writes nothing. A library that cannot be read is said, and the dialog does not open
+// on a list that would look empty: exec answers Rejected at once.
 class CBibliothequeMotsOutilsDlg : public QDialog {
     Q_OBJECT
 
@@ -26,6 +30,10 @@ public:
     void OnAjouter();
     void OnEnlever();
     void accept() override;
+    int exec() override;
+
+    // Why the library's words could not be read (id 0 when they were).
+    const Message& GetErreurLecture() const { return m_readError; }
 
     QListWidget& Liste() const { return *m_list; }
     const std::vector<std::string>& Ajoutes() const { return m_added; }
@@ -40,5 +48,6 @@ private:
     std::vector<std::string> m_words;
     std::vector<std::string> m_added;
     std::vector<std::string> m_removed;
+    Message m_readError;
     QListWidget* m_list;
 };

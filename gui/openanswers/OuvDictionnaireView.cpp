@@ -122,6 +122,17 @@ COuvCorpus* COuvDictionnaireView::Corpus() const {
 
 void COuvDictionnaireView::OnInitialUpdate() {
     Remplir();
+    SignalerMotsOutils();
+}
+
+void COuvDictionnaireView::SignalerMotsOutils() const {
+    if (Corpus() != nullptr && Corpus()->GetErreurMotsOutils().id != 0)
+        Signaler(Corpus()->GetErreurMotsOutils());
+}
+
+void COuvDictionnaireView::Signaler(const Message& message) const {
+    if (CContexteEtude* context = GetContexte())
+        context->GetUserInterface().ShowMessage(message, UserInterface::Icon::Warning);
 }
 
 int COuvDictionnaireView::EntreeDe(const QTreeWidgetItem* item) const {
@@ -247,26 +258,22 @@ void COuvDictionnaireView::OnDissocier() {
     m_count->setText(QStringLiteral("Nombre: %1").arg(m_list->topLevelItemCount()));
 }
 
-// Each word goes to the library on its own; one that cannot be written stays as it was, and
-// the user is told once.
+// Each word goes to the library on its own; at the first that cannot be written, that one and
+// the rest stay as they were, and the user is told why.
 void COuvDictionnaireView::OnMotOutil() {
     std::vector<QTreeWidgetItem*> selected = Selection();
-    bool failed = false;
+    Message failure;
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         CForme* form = Corpus()->DonnerForme(EntreeDe(*it));
-        if (!CDBQuestionnaire::AjouterMotVide(form->text)) {
-            failed = true;
-            continue;
-        }
+        if (!CDBQuestionnaire::AjouterMotVide(form->text, &failure))
+            break;
         form->stopWord = 1;
         if (!m_showStopWords->isChecked())
             delete *it;
     }
     m_count->setText(QStringLiteral("Nombre: %1").arg(m_list->topLevelItemCount()));
-    if (failed)
-        if (CContexteEtude* context = GetContexte())
-            context->GetUserInterface().ShowMessage(Message(StringTable::kBibliothequeMotsOutilsImpossible),
-                                                    UserInterface::Icon::Warning);
+    if (failure.id != 0)
+        Signaler(failure);
 }
 
 void COuvDictionnaireView::OnRechercher() {
@@ -300,6 +307,8 @@ void COuvDictionnaireView::OnRelire() {
         m_field->setText(QString::fromStdString(StringTable::Text(StringTable::kToutesLesInterviews)));
     }
     Remplir();
+    if (reread)
+        SignalerMotsOutils();
 }
 
 void COuvDictionnaireView::OnConcordance() {
@@ -345,6 +354,8 @@ std::unique_ptr<CTableau> COuvDictionnaireView::TableauDeLaListe() const {
 void COuvDictionnaireView::OnExporterWord() {
     if (std::unique_ptr<CTableau> table = TableauDeLaListe())
         OuvFenetres::ExporterWord(*table, this);
+    else if (Corpus() != nullptr)
+        Signaler(Corpus()->GetErreur());
 }
 
 void COuvDictionnaireView::OnUpdateAjouterAuDossier(CCmdUI& ui) {
@@ -354,6 +365,8 @@ void COuvDictionnaireView::OnUpdateAjouterAuDossier(CCmdUI& ui) {
 void COuvDictionnaireView::OnAjouterAuDossier() {
     std::unique_ptr<CTableau> table = TableauDeLaListe();
     const COuvDictionnaireDoc* document = GetDoc();
+    if (table == nullptr && Corpus() != nullptr)
+        Signaler(Corpus()->GetErreur());
     if (table == nullptr || document == nullptr)
         return;
     table->SetTraitement(TableauxReponses::TraitementDictionnaire(*document->GetQuestion(), table->title, m_minimum->value(),

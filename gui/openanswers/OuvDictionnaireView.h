@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+struct Message;
 class COuvCorpus;
 class COuvDictionnaireDoc;
 class CTableau;
@@ -69,6 +70,10 @@ private:
     void Trier();
     void Selectionner(const std::vector<int>& entries);
     void MettreAJourBoutons();
+    // Tells the analyst when the stop words could not be read from the library: the list then
+    // holds them, and a table without them cannot be made.
+    void SignalerMotsOutils() const;
+    void Signaler(const Message& message) const;
     void OnExporterWord();
     void OnAjouterAuDossier();
     void OnUpdateAjouterAuDossier(CCmdUI& ui);

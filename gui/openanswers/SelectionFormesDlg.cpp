@@ -1,5 +1,7 @@
 #include "gui/openanswers/SelectionFormesDlg.h"
 
+#include "app/ContexteEtude.h"
+#include "app/UserInterface.h"
 #include "gui/openanswers/EntryList.h"
 #include "gui/requests/SelectionButtons.h"
 #include "openanswers/Forme.h"
@@ -70,7 +72,7 @@ CSelectionFormesDlg::CSelectionFormesDlg(std::vector<int>& actives, std::vector<
     };
     addButtons(kFormes, 1);
     addButtons(kIllustratives, 3);
-    auto* stopWords = new QPushButton(QStringLiteral("Enlever les mots-outil..."), this);
+    auto* stopWords = new QPushButton(QStringLiteral("Enlever les mots-outils..."), this);
     stopWords->setObjectName(QString::number(kEnleverMotsOutils));
     connect(stopWords, &QPushButton::clicked, this, [this] { OnEnleverMotsOutils(); });
     m_buttons[kEnleverMotsOutils] = stopWords;
@@ -104,6 +106,12 @@ void CSelectionFormesDlg::Fill() {
 }
 
 void CSelectionFormesDlg::OnEnleverMotsOutils() {
+    // Unknown stop words would leave every form where it is, as if none were among them.
+    if (m_corpus.GetErreurMotsOutils().id != 0) {
+        if (CContexteEtude* context = GetContexte())
+            context->GetUserInterface().ShowMessage(m_corpus.GetErreurMotsOutils(), UserInterface::Icon::Warning);
+        return;
+    }
     EntryList& actives = GetListe(kActives);
     actives.clearSelection();
     const std::vector<int> entries = actives.Entrees();

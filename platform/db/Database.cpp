@@ -222,6 +222,15 @@ int Database::fieldCount(std::string_view table) const {
     return static_cast<int>(fields(table).size());
 }
 
+void Database::verifyTable(std::string_view table) const {
+    const std::string operation = "verify " + std::string(table);
+    Statement statement(connection_, "PRAGMA quick_check(" + quoteIdentifier(table, operation) + ")", operation);
+    const bool whole = statement.step() && statement.textAt(0) == "ok";
+    statement.reset();
+    if (!whole)
+        throw DbException(operation, sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
+}
+
 long long Database::rowCount(std::string_view table) const {
     const std::string operation = "count rows";
     Statement statement(connection_, "SELECT count(*) FROM " + quoteIdentifier(table, operation), operation);

@@ -54,6 +54,10 @@ public:
     bool fieldExists(std::string_view table, std::string_view field) const;
     std::optional<FieldType> fieldType(std::string_view table, std::string_view field) const;
     int fieldCount(std::string_view table) const;
+    // Raises a DbException ("database disk image is malformed") when SQLite's quick check finds
+    // the table or one of its indexes damaged. A damaged page is not always met by a read: a walk
+    // of the table may give back fewer rows, or other ones, and no error.
+    void verifyTable(std::string_view table) const;
     // SELECT count(*): raises when the table does not exist.
     long long rowCount(std::string_view table) const;
     // The field's largest value as SQLite orders values (numbers, then texts, then blobs), as

@@ -7,17 +7,18 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "ContextTestSupport.h"
 #include "DefinitionStoreTestSupport.h"
 #include "SurveyTestSupport.h"
 #include "app/Bibliotheque.h"
 #include "app/IdName.h"
+#include "app/IniFile.h"
 #include "app/Redressement.h"
 #include "app/StringTable.h"
 #include "app/TblRedressement.h"
 #include "platform/db/Database.h"
+#include "support/ExecuteSql.h"
 
 using namespace survey_test;
 using namespace store_test;
@@ -31,17 +32,6 @@ public:
     using CBibliotheque::ReadStyleTexts;
     using CBibliotheque::SaveStyleTexts;
 };
-
-void Execute(const std::string& path, const std::string& sql) {
-    sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
-    char* message = nullptr;
-    const int result = sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &message);
-    const std::string text = message != nullptr ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(connection);
-    ASSERT_EQ(result, SQLITE_OK) << text;
-}
 
 std::vector<std::string> Labels(const std::vector<std::unique_ptr<CIdName>>& list) {
     std::vector<std::string> labels;
@@ -96,19 +86,91 @@ protected:
     CQuestionEtendue* age = nullptr;
 };
 
-TEST_F(LibraryTest, AnUnreachableLibraryDoesNotOpenAndSaysNothing) {
-    const auto refused = [&](const std::string& path) {
+TEST_F(LibraryTest, ALibraryThatCannotBeOpenedIsRefusedWithItsCauseInFrenchAndShowsNothing) {
+    const auto refusal = [&](const std::string& path) {
         context.libraryPath = path;
         CBibliotheque other(context);
-        return !other.Open() && !other.IsOpen();
+        EXPECT_FALSE(other.Open()) << path;
+        EXPECT_FALSE(other.IsOpen());
+        return other.GetLastError();
     };
-    EXPECT_TRUE(refused("")); // no path: none in Velto.ini either
-    EXPECT_TRUE(refused(folder.Sub("absent.bib")));
-    EXPECT_FALSE(std::filesystem::exists(folder.Sub("absent.bib")));
     std::ofstream(folder.Sub("texte.bib")) << "pas une base de données";
-    EXPECT_TRUE(refused(folder.Sub("texte.bib")));
+    EXPECT_EQ(refusal(folder.Sub("texte.bib")), "le fichier n'est pas une base de données");
+    std::filesystem::create_directory(folder.Sub("dossier.bib"));
+    EXPECT_FALSE(refusal(folder.Sub("dossier.bib")).empty());
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_TRUE(ui.asked.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.Sub("config/Bibliotheque.bib")));
+}
+
+// A first run: no "Velto.ini". The library is "Bibliotheque.bib" in the settings folder, made with
+// its four tables when first needed, and "Velto.ini" names it for the runs to come.
+TEST_F(LibraryTest, WithNoLibraryNamedTheFirstOpeningMakesTheDefaultOneAndNamesIt) {
+    context.libraryPath.clear();
+    const std::string standard = folder.Sub("config/Bibliotheque.bib");
+    CBibliotheque first(context);
+    ASSERT_TRUE(first.Open()) << first.GetLastError();
+    first.Close();
+    db::Database made(standard, db::Database::Access::ReadOnly);
+    EXPECT_EQ(made.tables(), (std::vector<std::string>{"MotVide", "MFW Redressement", "MFW Recode", "MFW Style"}));
+    EXPECT_EQ(IniFile::ReadValue(folder.Sub("config/Velto.ini"), "Bibliotheque", "Chemin", ""), standard);
+
+    // Another run finds it through "Velto.ini" and writes to it.
+    context_test::TestContext next;
+    next.context.SetConfigurationFolder(folder.Sub("config"));
+    CBibliotheque again(next.context);
+    ASSERT_TRUE(again.Open());
+    EXPECT_TRUE(again.SaveWeighting(Weighting("Sexe", "Calage")));
+    EXPECT_EQ(next.context.DonnerCheminBibliotheque(), standard);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(next.ui->shown.empty());
+}
+
+// "Velto.ini" names a file that is not there: the default stands in, said once, and "Velto.ini"
+// is rewritten to name it when it is made; its other lines stay as they were.
+TEST_F(LibraryTest, ANamedLibraryThatIsMissingGivesWayToTheDefaultOnceSaid) {
+    context.libraryPath.clear();
+    std::filesystem::create_directories(folder.Sub("config"));
+    const std::string ini = folder.Sub("config/Velto.ini");
+    const std::string missing = folder.Sub("partie/Velto.bib");
+    std::ofstream(ini) << "; réglages\r\n[Autre]\r\nCle=1\r\n[Bibliotheque]\r\nChemin=" << missing << "\r\n";
+    const std::string standard = folder.Sub("config/Bibliotheque.bib");
+
+    EXPECT_EQ(CBibliotheque::CheminEnUsage(context), standard);
+    EXPECT_EQ(CBibliotheque::CheminEnUsage(context), standard);
+    ASSERT_EQ(ui.shown.size(), 1U);
+    EXPECT_EQ(ui.ShownTexts().front(), "La bibliothèque '" + missing + "' que nomme Velto.ini n'existe pas : la bibliothèque '" +
+                                      standard + "' est utilisée à sa place.");
+    // Reading makes nothing; the first writing makes the default.
+    EXPECT_FALSE(std::filesystem::exists(standard));
+    CBibliotheque made(context);
+    ASSERT_TRUE(made.Open()) << made.GetLastError();
+    EXPECT_TRUE(std::filesystem::exists(standard));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(context_test::FileBytes(ini),
+              "; réglages\r\n[Autre]\r\nCle=1\r\n[Bibliotheque]\r\nChemin=" + standard + "\r\n");
+    EXPECT_EQ(ui.shown.size(), 1U);
+
+    // Named again in another run while the default is there: the first writing names the default.
+    std::ofstream(ini) << "[Bibliotheque]\nChemin=" << missing << "\n";
+    context_test::TestContext next;
+    next.context.SetConfigurationFolder(folder.Sub("config"));
+    CBibliotheque again(next.context);
+    ASSERT_TRUE(again.Open()) << again.GetLastError();
+    EXPECT_EQ(next.ui->shown.size(), 1U);
+    EXPECT_EQ(context_test::FileBytes(ini), "[Bibliotheque]\nChemin=" + standard + "\n");
+}
+
+// Where no library can be made, the cause is given; nothing is left behind.
+TEST_F(LibraryTest, ALibraryThatCannotBeMadeSaysWhy) {
+    context.libraryPath.clear();
+    std::ofstream(folder.Sub("fichier")) << "un fichier, pas un dossier";
+    context.SetConfigurationFolder(folder.Sub("fichier/config"));
+    CBibliotheque refused(context);
+    EXPECT_FALSE(refused.Open());
+    EXPECT_EQ(refused.GetLastError(),
+              "la bibliothèque ne peut pas être créée dans le dossier '" + folder.Sub("fichier/config") + "'");
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(LibraryTest, TheFirstSaveOfAWeightingCreatesItsTable) {
@@ -250,7 +312,7 @@ TEST_F(LibraryTest, OverwritingARecodeIsAskedOnceAndNoKeepsTheRecord) {
 
 TEST_F(LibraryTest, AFailingSaveLeavesTheLibraryUnchanged) {
     ASSERT_TRUE(library.SaveStyleTexts("Complet", "2|"));
-    Execute(context.libraryPath, "CREATE TRIGGER refuse BEFORE UPDATE ON \"MFW Style\" "
+    test_support::ExecuteSql(context.libraryPath, "CREATE TRIGGER refuse BEFORE UPDATE ON \"MFW Style\" "
                                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
     const std::string before = context_test::FileBytes(context.libraryPath);
     EXPECT_FALSE(library.SaveStyleTexts("Complet", "3|"));
@@ -259,7 +321,7 @@ TEST_F(LibraryTest, AFailingSaveLeavesTheLibraryUnchanged) {
     EXPECT_TRUE(ui.shown.empty());
 
     // A table that cannot be created: the creator shows why, and nothing of it remains.
-    Execute(context.libraryPath, "CREATE TABLE \"MFW Redressement.Libelle\" (x)");
+    test_support::ExecuteSql(context.libraryPath, "CREATE TABLE \"MFW Redressement.Libelle\" (x)");
     const std::string withBlock = context_test::FileBytes(context.libraryPath);
     EXPECT_FALSE(library.SaveWeighting(Weighting("Sexe", "")));
     EXPECT_EQ(ui.shown.size(), 1U);

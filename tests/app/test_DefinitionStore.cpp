@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <fstream>
-#include <sqlite3.h>
 
 #include "ContextTestSupport.h"
 #include "DefinitionStoreTestSupport.h"
@@ -27,6 +26,7 @@
 #include "app/TblRecode.h"
 #include "app/VecteurDouble.h"
 #include "platform/db/Database.h"
+#include "support/ExecuteSql.h"
 #include "support/RecordingUserInterface.h"
 
 using namespace survey_test;
@@ -49,17 +49,6 @@ public:
     using CDBQuestionnaire::SaveStyleTexts;
     using CDBQuestionnaire::WriteQuestionList;
 };
-
-void Execute(const std::string& path, const std::string& sql) {
-    sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
-    char* message = nullptr;
-    const int result = sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &message);
-    const std::string text = message != nullptr ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(connection);
-    ASSERT_EQ(result, SQLITE_OK) << text;
-}
 
 using Entries = std::vector<std::pair<std::int32_t, std::string>>;
 
@@ -391,7 +380,7 @@ TEST_F(DefinitionStoreTest, TheComplexConditionIsStoredOnlyWithItsFlag) {
 TEST_F(DefinitionStoreTest, BoundsReadBackOnlyFromExactlyTwoNumbers) {
     CChampEtude field = SampleField();
     ASSERT_TRUE(store->SaveSubPopulation(field));
-    Execute(survey.basePath, "UPDATE \"MFW ChampEtude\" SET Bornes1 = '5', Bornes2 = '', Bornes3 = '1;2;3', "
+    test_support::ExecuteSql(survey.basePath, "UPDATE \"MFW ChampEtude\" SET Bornes1 = '5', Bornes2 = '', Bornes3 = '1;2;3', "
                              "Bornes4 = '2,5;7', Modalites2 = '4;1'");
     std::vector<std::unique_ptr<CChampEtude>> list;
     ASSERT_TRUE(store->ReadSubPopulationList(list));
@@ -604,7 +593,7 @@ TEST_F(DefinitionStoreTest, AComputedVariableIsKeyedByItsOwnCode) {
     variable.source1 = loop;
     variable.reference2 = {2, "", 0}; // read but not bound: kept as it was read
     ASSERT_TRUE(store->SauverVariable(variable));
-    Execute(survey.basePath, "UPDATE \"MFW Variable\" SET EstCumule = 1");
+    test_support::ExecuteSql(survey.basePath, "UPDATE \"MFW Variable\" SET EstCumule = 1");
     variable.label = "Carré";
     ASSERT_TRUE(store->SauverVariable(variable));
 
@@ -657,7 +646,7 @@ TEST_F(DefinitionStoreTest, AComputedVariableIsKeyedByItsOwnCode) {
 TEST_F(DefinitionStoreTest, ASaveThatFailsHalfWayLeavesTheFileUnchanged) {
     CChampEtude existing = SampleField();
     ASSERT_TRUE(store->SaveSubPopulation(existing));
-    Execute(survey.basePath, "CREATE TRIGGER refuse BEFORE INSERT ON \"MFW ChampEtude\" "
+    test_support::ExecuteSql(survey.basePath, "CREATE TRIGGER refuse BEFORE INSERT ON \"MFW ChampEtude\" "
                              "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
     const std::string before = context_test::FileBytes(survey.basePath);
 
@@ -673,7 +662,7 @@ TEST_F(DefinitionStoreTest, ASaveThatFailsHalfWayLeavesTheFileUnchanged) {
 TEST_F(DefinitionStoreTest, ATableThatCannotBeCreatedFailsTheSaveAndLeavesTheFileUnchanged) {
     // SQLite's index names are global: a table bearing the name of the weighting table's label
     // index stops the table's creation half-way.
-    Execute(survey.basePath, "CREATE TABLE \"MFW Redressement.Libelle\" (x)");
+    test_support::ExecuteSql(survey.basePath, "CREATE TABLE \"MFW Redressement.Libelle\" (x)");
     const std::string before = context_test::FileBytes(survey.basePath);
     CRedressement weighting;
     weighting.id = -1;
@@ -684,7 +673,7 @@ TEST_F(DefinitionStoreTest, ATableThatCannotBeCreatedFailsTheSaveAndLeavesTheFil
     EXPECT_EQ(context_test::FileBytes(survey.basePath), before);
 
     // The recode save goes on past its creator and fails on the table itself.
-    Execute(survey.basePath, "CREATE TABLE \"MFW Recode.Index1\" (x)");
+    test_support::ExecuteSql(survey.basePath, "CREATE TABLE \"MFW Recode.Index1\" (x)");
     const std::string withRecodeBlock = context_test::FileBytes(survey.basePath);
     FakeRecode recode = SampleRecode(survey);
     EXPECT_FALSE(store->SauverRecodage(recode));
@@ -694,7 +683,7 @@ TEST_F(DefinitionStoreTest, ATableThatCannotBeCreatedFailsTheSaveAndLeavesTheFil
     EXPECT_EQ(context_test::FileBytes(survey.basePath), withRecodeBlock);
 
     // A "box" save shows the creator's message.
-    Execute(survey.basePath, "CREATE TABLE \"MFW Style.Index1\" (x)");
+    test_support::ExecuteSql(survey.basePath, "CREATE TABLE \"MFW Style.Index1\" (x)");
     std::int32_t key = -1;
     EXPECT_FALSE(store->SaveStyleTexts(key, "Style", ""));
     EXPECT_EQ(key, -1);
@@ -719,6 +708,7 @@ class StopWordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CContexteEtude::RegisterContext(&context);
+        context.SetConfigurationFolder(folder.Sub("reglages"));
         context.libraryPath = folder.Sub("bibliotheque.bib");
         db::Database library(context.libraryPath, db::Database::Access::ReadWrite,
                              db::Database::Creation::CreateIfMissing);
@@ -751,25 +741,55 @@ TEST_F(StopWordsTest, RemovedWordsGoFirstThenAddedOnesComeIn) {
     EXPECT_EQ(Words(), (std::vector<std::string>{"le", "les", "un"}));
 }
 
-TEST_F(StopWordsTest, EveryFailureIsSilentAndFalse) {
+// Each failure answers false and shows nothing: the message, naming the library and the cause,
+// is the caller's to show.
+TEST_F(StopWordsTest, EveryFailureIsFalseWithItsCauseAndShowsNothing) {
     RecordingUserInterface* ui = context_test::InstallRecorder(context);
-    context.libraryPath = folder.Sub("absent.bib");
+    const std::string path = folder.Sub("texte.bib");
+    context.libraryPath = path;
+    std::ofstream(path) << "pas une base";
+    const std::string cause = "le fichier n'est pas une base de données";
     std::vector<std::string> words{"left over"};
-    EXPECT_FALSE(CDBQuestionnaire::LireMotsVides(words));
+    Message error;
+    EXPECT_FALSE(CDBQuestionnaire::LireMotsVides(words, &error));
     EXPECT_TRUE(words.empty());
-    EXPECT_FALSE(CDBQuestionnaire::AjouterMotVide("le"));
+    EXPECT_EQ(error, Message(StringTable::kBibliothequeMotsOutilsIllisible, {path, cause}));
+    EXPECT_FALSE(CDBQuestionnaire::AjouterMotVide("le", &error));
+    EXPECT_EQ(error, Message(StringTable::kBibliothequeMotsOutilsImpossible, {path, cause}));
+    EXPECT_EQ(StringTable::Format(error), "La bibliothèque des mots outils '" + path +
+                                              "' ne peut pas être modifiée : le fichier n'est pas une base de données");
     EXPECT_FALSE(CDBQuestionnaire::SauverMotsVides({"le"}, {}));
-    EXPECT_FALSE(std::filesystem::exists(context.libraryPath));
 
-    // A library without the stop-word table: the program never makes it.
+    // A library without the stop-word table: it is not made behind the analyst's back.
     context.libraryPath = folder.Sub("empty.bib");
     { db::Database empty(context.libraryPath, db::Database::Access::ReadWrite, db::Database::Creation::CreateIfMissing); }
-    EXPECT_FALSE(CDBQuestionnaire::AjouterMotVide("le"));
+    EXPECT_FALSE(CDBQuestionnaire::AjouterMotVide("le", &error));
+    EXPECT_EQ(StringTable::Format(error), "La bibliothèque des mots outils '" + context.libraryPath +
+                                              "' ne peut pas être modifiée : elle n'a pas de table des mots outils "
+                                              "(\"MotVide\")");
     EXPECT_FALSE(db::Database(context.libraryPath, db::Database::Access::ReadOnly).tableExists("MotVide"));
     EXPECT_TRUE(ui->shown.empty());
 
+    // Without a study context no library is known: no word to read, none can be written.
     CContexteEtude::RegisterContext(nullptr);
-    EXPECT_FALSE(CDBQuestionnaire::AjouterMotVide("le"));
+    EXPECT_FALSE(CDBQuestionnaire::AjouterMotVide("le", &error));
+    EXPECT_EQ(StringTable::Format(error), "La bibliothèque des mots outils ne peut pas être créée : le dossier des "
+                                          "réglages du programme n'est pas connu.");
+    words = {"left over"};
+    EXPECT_TRUE(CDBQuestionnaire::LireMotsVides(words));
+    EXPECT_TRUE(words.empty());
+}
+
+// No library yet: reading finds no word and makes nothing; the first word written makes the
+// library in the settings folder.
+TEST_F(StopWordsTest, ALibraryNotMadeYetHoldsNoWordUntilTheFirstIsWritten) {
+    context.libraryPath.clear();
+    const std::string standard = folder.Sub("reglages/Bibliotheque.bib");
+    EXPECT_TRUE(Words().empty());
+    EXPECT_FALSE(std::filesystem::exists(standard));
+    EXPECT_TRUE(CDBQuestionnaire::AjouterMotVide("le"));
+    EXPECT_TRUE(std::filesystem::exists(standard));
+    EXPECT_EQ(Words(), (std::vector<std::string>{"le"}));
 }
 
 // A library damaged on disk (not a database, or cut short after its words were written) refuses

@@ -396,7 +396,9 @@ TEST_F(WeightingEditTest, CopyingToTheLibraryEndsAsTheLibraryAndTheAnalystSay) {
     EXPECT_EQ(CopierVersBibliotheque(scheme, context, error), CopieBibliotheque::Refusee);
     ASSERT_EQ(ui->asked.size(), 1u);
     EXPECT_EQ(ui->asked[0], Message(StringTable::kEcraserRedressement));
-    context.libraryPath = folder + "/absent/bibliotheque.bib";
+    // A folder in the library's place: nothing can be read or written there.
+    context.libraryPath = folder + "/dossier.bib";
+    std::filesystem::create_directories(context.libraryPath);
     EXPECT_EQ(CopierVersBibliotheque(scheme, context, error), CopieBibliotheque::BibliothequeInaccessible);
 }
 

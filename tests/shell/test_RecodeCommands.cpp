@@ -443,7 +443,9 @@ TEST_F(RecodeCommandsTest, RefusedRecodesLeaveTheQuestionnaireAsItWas) {
 TEST_F(RecodeCommandsTest, ASubTotalGroupingGoesToTheLibraryAndComesBackOnAnotherQuestion) {
     ASSERT_TRUE(Start(m_copy.string()));
     const std::string before = Bytes(m_copy);
-    m_app->libraryPath = (s_folder / "absente.bib").string();
+    // A folder in the library's place: nothing can be written there.
+    m_app->libraryPath = (s_folder / "dossier.bib").string();
+    std::filesystem::create_directories(m_app->libraryPath);
     Select("REGION");
     {
         ModalAnswers answers({[this](QDialog& opened) {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include "app/Bibliotheque.h"
@@ -23,6 +22,7 @@
 #include "tools/qesbuild/DescriptionParser.h"
 #include "tools/qesbuild/QesWriter.h"
 #include "TabulationTestSupport.h"
+#include "support/ExecuteSql.h"
 
 namespace {
 
@@ -31,17 +31,6 @@ using namespace tabulation_test;
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Execute(const std::string& path, const std::string& sql) {
-    sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
-    char* message = nullptr;
-    const int result = sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &message);
-    const std::string text = message != nullptr ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(connection);
-    ASSERT_EQ(result, SQLITE_OK) << text;
 }
 
 // Two questionnaire files and one library; the context opens the first questionnaire, and a test
@@ -196,7 +185,7 @@ TEST_F(LibraryStyleTest, ARefusedWriteFailsWithItsReasonAndChangesNothing) {
         CStyle kept = FourOperations("Gardé");
         ASSERT_TRUE(shared.SaveStyle(kept));
     }
-    Execute(library, "CREATE TRIGGER \"plein\" BEFORE INSERT ON \"MFW Style\" "
+    test_support::ExecuteSql(library, "CREATE TRIGGER \"plein\" BEFORE INSERT ON \"MFW Style\" "
                      "BEGIN SELECT RAISE(ABORT, 'bibliothèque pleine'); END;");
     struct Case {
         const char* name;

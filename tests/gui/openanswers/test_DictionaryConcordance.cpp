@@ -7,10 +7,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/IniFile.h"
 #include "framework/DocumentSource.h"
 #include "framework/MDIChildWnd.h"
 #include "framework/MDIFrameWnd.h"
@@ -118,6 +121,55 @@ TEST_F(DictionaryWindowTest, ListsSortsAndSearches) {
     view->OnRechercher();
     ASSERT_EQ(view->Liste().selectedItems().size(), 1);
     EXPECT_EQ(view->Liste().selectedItems().front()->text(0).toStdString(), "chien");
+}
+
+// A first run: no library is named and none is in the settings folder. "Mot outil" makes it and
+// names it in "Velto.ini"; the words stay stop words in a window opened later, and in a later run
+// that finds the library through "Velto.ini".
+TEST_F(DictionaryWindowTest, OnAFreshSettingsFolderMotOutilMakesTheLibraryAndTheWordsStayStopWords) {
+    const std::string settings = (folder / "reglages").string();
+    context.SetConfigurationFolder(settings);
+    COuvDictionnaireView* view = OpenDictionary();
+    ASSERT_NE(view, nullptr);
+    Select(view->Liste(), {"le", "et"});
+    view->OnMotOutil();
+    const Texts withoutStopWords{"blanc", "chat", "chien", "dort", "noir"};
+    EXPECT_EQ(Listed(view->Liste()), withoutStopWords);
+    EXPECT_TRUE(ui->shown.empty()) << ui->ShownTexts().front();
+    const std::string library = settings + "/Bibliotheque.bib";
+    EXPECT_TRUE(std::filesystem::is_regular_file(library));
+    EXPECT_EQ(IniFile::ReadValue(settings + "/Velto.ini", "Bibliotheque", "Chemin", ""), library);
+
+    COuvDictionnaireView* again = OpenDictionary();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Listed(again->Liste()), withoutStopWords);
+    context.libraryPath.clear();
+    COuvDictionnaireView* later = OpenDictionary();
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(Listed(later->Liste()), withoutStopWords);
+    later->AfficherMotsOutils().setChecked(true);
+    EXPECT_EQ(Listed(later->Liste()), (Texts{"blanc", "chat", "chien", "dort", "et", "le", "noir"}));
+    EXPECT_TRUE(ui->shown.empty());
+}
+
+// A library that cannot be read: the window says so as it opens and lists every form; a table
+// without the stop words is refused with the same words, not made with them.
+TEST_F(DictionaryWindowTest, AnUnreadableLibraryIsSaidAndItsStopWordsAreNotPassedOff) {
+    context.libraryPath = (folder / "abimee.bib").string();
+    std::ofstream(context.libraryPath) << "pas une base";
+    const std::string said = "Les mots outils ne peuvent pas être enlevés : la bibliothèque '" + context.libraryPath +
+                             "' ne peut pas être lue (le fichier n'est pas une base de données).";
+    COuvDictionnaireView* view = OpenDictionary();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ui->ShownTexts(), (Texts{said}));
+    EXPECT_EQ(Listed(view->Liste()), (Texts{"blanc", "chat", "chien", "dort", "et", "le", "noir"}));
+    EXPECT_TRUE(view->HandleOwnCommand(COuvDictionnaireView::kAjouterAuDossier, CmdMsg::kCommand, nullptr));
+    EXPECT_TRUE(added.empty());
+    EXPECT_EQ(ui->ShownTexts(), (Texts{said, said}));
+    // Listing them is what the window can still do.
+    view->AfficherMotsOutils().setChecked(true);
+    EXPECT_TRUE(view->HandleOwnCommand(COuvDictionnaireView::kAjouterAuDossier, CmdMsg::kCommand, nullptr));
+    EXPECT_EQ(added.size(), 1U);
 }
 
 TEST_F(DictionaryWindowTest, LemmasMadeAndUndone) {

@@ -4,13 +4,17 @@
 
 #include <QPushButton>
 #include <QListWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DBQuestionnaire.h"
+#include "app/StringTable.h"
 #include "app/TblMotVide.h"
 #include "gui/openanswers/BibliothequeMotsOutilsDlg.h"
 #include "gui/openanswers/EntryList.h"
@@ -200,6 +204,13 @@ struct Typist {
     }
 };
 
+Texts ListedWords(const QListWidget& list) {
+    Texts texts;
+    for (int i = 0; i < list.count(); ++i)
+        texts.push_back(list.item(i)->text().toStdString());
+    return texts;
+}
+
 Texts SelectedWords(const QListWidget& list) {
     Texts texts;
     for (const QListWidgetItem* item : list.selectedItems())
@@ -263,6 +274,63 @@ TEST_F(StopWordDialogsTest, AnnulerWritesNothing) {
     ASSERT_EQ(dialog.Enleves(), (Texts{"le"}));
     dialog.reject();
     EXPECT_EQ(Library(), (Texts{"et", "le", "un"}));
+}
+
+// The library in the dictionary order (accented letters as their base letters), not in the order
+// of its bytes (à and é after every plain letter); a word added takes its place in that order.
+TEST_F(StopWordDialogsTest, TheLibraryIsListedInTheDictionaryOrder) {
+    ASSERT_TRUE(CDBQuestionnaire::SauverMotsVides({"très", "à", "était"}, {}));
+    Typist typist{{"Chez"}};
+    CBibliothequeMotsOutilsDlg dialog(typist.Ask(), typist.Confirm());
+    EXPECT_EQ(ListedWords(dialog.Liste()), (Texts{"à", "et", "était", "le", "très", "un"}));
+    dialog.OnAjouter();
+    EXPECT_EQ(ListedWords(dialog.Liste()), (Texts{"à", "chez", "et", "était", "le", "très", "un"}));
+    EXPECT_EQ(SelectedWords(dialog.Liste()), (Texts{"chez"}));
+    // Removing goes by the word, wherever the list put it.
+    Select(dialog.Liste(), "était");
+    dialog.OnEnlever();
+    dialog.accept();
+    EXPECT_EQ(Library(), (Texts{"chez", "et", "le", "très", "un", "à"}));
+}
+
+// A library that cannot be read is said, and neither dialog acts as if it held no stop word.
+TEST_F(StopWordDialogsTest, AnUnreadableLibraryIsSaidAndTakenForNoEmptyOne) {
+    using D = CSelectionFormesDlg;
+    Corpus(); // opened on the good library, with its stop words
+    std::filesystem::remove(context.libraryPath);
+    std::ofstream(context.libraryPath) << "pas une base";
+    const std::string cause = "le fichier n'est pas une base de données";
+
+    Typist typist{{"chat"}};
+    CBibliothequeMotsOutilsDlg dialog(typist.Ask(), typist.Confirm());
+    bool watchdog = false;
+    QTimer::singleShot(10000, &dialog, [&] {
+        watchdog = true;
+        dialog.reject();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_FALSE(watchdog);
+    EXPECT_EQ(ui->ShownTexts(), (Texts{"La bibliothèque des mots outils '" + context.libraryPath +
+                                       "' ne peut pas être lue : " + cause}));
+
+    // The typology's forms, chosen on a corpus read while the library could not be.
+    corpus.reset();
+    ASSERT_EQ(Corpus().DonnerForme(Entry("le"))->stopWord, 0);
+    std::vector<int> actives = Entries({"le", "chat", "et"});
+    std::vector<int> illustratives;
+    D forms(actives, illustratives, Corpus());
+    EXPECT_EQ(forms.GetBouton(D::kEnleverMotsOutils).text().toStdString(), "Enlever les mots-outils...");
+    forms.GetBouton(D::kEnleverMotsOutils).click();
+    EXPECT_EQ(Listed(forms.GetListe(D::kActives)), (Texts{"chat", "le", "et"}));
+    ASSERT_EQ(ui->shown.size(), 2U);
+    EXPECT_EQ(ui->ShownTexts().back(), "Les mots outils ne peuvent pas être enlevés : la bibliothèque '" +
+                                           context.libraryPath + "' ne peut pas être lue (" + cause + ").");
+}
+
+// The prompt of a removal, as the shell asks it.
+TEST(StopWordTexts, TheRemovalPromptIsWrittenInFrench) {
+    EXPECT_EQ(StringTable::Format(Message(StringTable::kEnleverMotsOutils)),
+              "Êtes-vous sûr de vouloir enlever ce(s) mot(s) de la liste des mots outils ?");
 }
 
 } // namespace

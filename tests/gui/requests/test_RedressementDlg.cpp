@@ -414,7 +414,9 @@ TEST_F(RedressementDlgTest, CopiedToTheLibraryItIsTakenInAnotherQuestionnaire) {
 }
 
 TEST_F(RedressementDlgTest, AnUnreachableLibraryIsSaidAndChangesNothing) {
-    m_context.libraryPath = (m_copy.parent_path() / "absente" / "bibliotheque.bib").string();
+    // A folder in the library's place: nothing can be read or written there.
+    m_context.libraryPath = (m_copy.parent_path() / "dossier.bib").string();
+    std::filesystem::create_directories(m_context.libraryPath);
     auto dialog = Dialog();
     DefineTwoQuestions(*dialog);
     const std::vector<std::string> before = Shape(*dialog);

@@ -11,13 +11,13 @@
 #include "gui/requests/PageGeneraleProfilsDlg.h"
 #include "gui/requests/SelectionnerDlg.h"
 #include "tabulation/Style.h"
+#include "support/ExecuteSql.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sqlite3.h>
 
 namespace {
 
@@ -28,17 +28,6 @@ std::uint32_t FileHash(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return Crc32c::Of(bytes.data(), bytes.size());
-}
-
-void Execute(const std::string& path, const std::string& sql) {
-    sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
-    char* message = nullptr;
-    const int result = sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &message);
-    const std::string text = message != nullptr ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(connection);
-    ASSERT_EQ(result, SQLITE_OK) << text;
 }
 
 std::vector<std::string> ComboItems(const QComboBox& combo) {
@@ -338,7 +327,11 @@ TEST_F(StylePageTest, ALibraryThatFailsShowsAnErrorAndNoSuccess) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"missing", [this] { m_context.libraryPath = m_library + ".absente"; },
+        {"a folder in its place",
+         [this] {
+             m_context.libraryPath = m_library + ".dossier";
+             std::filesystem::create_directories(m_context.libraryPath);
+         },
          "Ne peut pas ouvrir le fichier bibliothèque"},
         {"not a database",
          [this] {
@@ -356,7 +349,7 @@ TEST_F(StylePageTest, ALibraryThatFailsShowsAnErrorAndNoSuccess) {
              kept.Add(std::make_unique<CCalculEvolue>());
              ASSERT_TRUE(library.SaveStyle(kept)) << library.GetLastError();
              library.Close();
-             Execute(m_library, "CREATE TRIGGER \"plein\" BEFORE INSERT ON \"MFW Style\" "
+             test_support::ExecuteSql(m_library, "CREATE TRIGGER \"plein\" BEFORE INSERT ON \"MFW Style\" "
                                      "BEGIN SELECT RAISE(ABORT, 'disque plein'); END;");
          },
          "Le style n'a pas pu être ajouté à la bibliothèque : disque plein"},
@@ -367,14 +360,14 @@ TEST_F(StylePageTest, ALibraryThatFailsShowsAnErrorAndNoSuccess) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
-        const bool existed = std::filesystem::exists(m_context.libraryPath);
+        const bool existed = std::filesystem::is_regular_file(m_context.libraryPath);
         const std::uint32_t before = existed ? FileHash(m_context.libraryPath) : 0;
         m_ui->shown.clear();
         QTest::mouseClick(&page.SaveToLibraryButton(), Qt::LeftButton);
         ASSERT_EQ(m_ui->shown.size(), 1u);
         EXPECT_EQ(ShownTexts().front(), c.message);
         EXPECT_EQ(m_ui->shown.front().icon, UserInterface::Icon::Error);
-        EXPECT_EQ(std::filesystem::exists(m_context.libraryPath), existed);
+        EXPECT_EQ(std::filesystem::is_regular_file(m_context.libraryPath), existed);
         if (existed) {
             EXPECT_EQ(FileHash(m_context.libraryPath), before);
         }
