@@ -5,6 +5,7 @@
 #include <xlsxwriter.h>
 
 #include "app/StringTable.h"
+#include "export/ClassicLocaleScope.h"
 #include "export/XlsxPackageCheck.h"
 #include "export/XlsxSheet.h"
 
@@ -101,9 +102,17 @@ bool XlsxWorkbook::Close(std::string& reason) {
         reason = lxw_strerror(static_cast<lxw_error>(m_failure));
         return false;
     }
-    errno = 0;
-    const lxw_error error = workbook_close(m_workbook);
-    const int system = errno;
+    lxw_error error = LXW_NO_ERROR;
+    int system = 0;
+    {
+        // The library prints every number of the file (cells, widths, margins, font sizes) while
+        // closing, with printf: under a French locale "19.4" would be written "19,4", which
+        // spreadsheets read as 19.
+        const ClassicLocaleScope classicNumbers;
+        errno = 0;
+        error = workbook_close(m_workbook);
+        system = errno;
+    }
     m_workbook = nullptr; // closing frees it, whatever the result
     if (error != LXW_NO_ERROR) {
         reason = system != 0 ? std::generic_category().message(system) : std::string(lxw_strerror(error));

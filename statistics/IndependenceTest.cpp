@@ -1,7 +1,6 @@
 #include "statistics/IndependenceTest.h"
 
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "app/ContexteEtude.h"
@@ -9,6 +8,8 @@
 #include "app/QuestionEtendue.h"
 #include "app/OneStateScope.h"
 #include "app/StringTable.h"
+#include "platform/questionnaire/StaticTools.h"
+#include "tabulation/CellFormatter.h"
 #include "tabulation/CrossPlanes.h"
 #include "tabulation/FonctionsStatistiques.h"
 #include "tabulation/MoteurTableau.h"
@@ -30,12 +31,6 @@ CProfil OneLine(CQuestionEtendue& question, const IndependenceTest::Modalites& m
     CProfil profile;
     profile.Add(&question, modalities);
     return profile;
-}
-
-std::string Printed(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 } // namespace
@@ -81,7 +76,7 @@ std::string IndependenceTest::Verdict(const IndependenceCrossing& crossing) {
     // Fewer than two non-empty modalities on a side: nothing to reject, so no risk to give.
     if (!crossing.EstTestable())
         return StringTable::Format(Message(StringTable::kTestIndependanceImpossible));
-    return StringTable::Format(Message(StringTable::kVerdictIndependance, {Printed("%.1f", crossing.Risque())}));
+    return StringTable::Format(Message(StringTable::kVerdictIndependance, {CellFormatter::NumberText(crossing.Risque(), 1)}));
 }
 
 std::uint32_t IndependenceTest::Couleur(const IndependenceCrossing& crossing) {
@@ -94,7 +89,7 @@ std::uint32_t IndependenceTest::Couleur(const IndependenceCrossing& crossing) {
 
 void IndependenceTest::MakeTexts() {
     const double chiSquare = m_crossing.khiDeux;
-    m_chiSquareText = chiSquare == kValeurManquante ? std::string() : Printed("%g", chiSquare);
+    m_chiSquareText = chiSquare == kValeurManquante ? std::string() : CStaticTools::FormatG(chiSquare);
     m_degreesOfFreedom = static_cast<unsigned>(m_crossing.degresLibertes);
     m_verdict = Verdict(m_crossing);
     m_colour = Couleur(m_crossing);
