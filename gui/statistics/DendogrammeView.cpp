@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -39,11 +38,9 @@ void DessinerNoeud(QPainter& painter, const DendogrammeDessin::Noeud& node, CDen
         painter.drawText(Vers(node.zoneGroupe), Qt::AlignCenter,
                          QString::fromStdString(StringTable::Format(
                              Message(StringTable::kGroupeNumero, {std::to_string(node.groupe->numeroGroupe)}))));
-    char level[32];
-    std::snprintf(level, sizeof level, "%.1lf", node.groupe->niveau);
     painter.drawText(Vers(node.zoneInterviews), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::number(node.groupe->nbInterviews));
-    painter.drawText(Vers(node.zoneNiveau), Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(level));
+    painter.drawText(Vers(node.zoneNiveau), Qt::AlignRight | Qt::AlignVCenter, QString::number(node.groupe->niveau, 'f', 1));
 }
 
 } // namespace

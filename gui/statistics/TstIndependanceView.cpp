@@ -16,7 +16,6 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -34,9 +33,7 @@ QColor ColourOf(std::uint32_t bgr) {
 QString CellText(double value, int marker) {
     if (value == kManquante)
         return {};
-    char text[48];
-    std::snprintf(text, sizeof text, marker == 1 ? "%.1f %%" : "%.2f", value);
-    return QString::fromUtf8(text);
+    return marker == 1 ? QString::number(value, 'f', 1) + QStringLiteral(" %") : QString::number(value, 'f', 2);
 }
 
 QStringList Captions(const IndependenceTest::Modalites& modalities) {
