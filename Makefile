@@ -9,8 +9,8 @@ PACKAGES := $(shell sed -e 's/\#.*//' deps/debian.txt)
 
 all: build
 
-# Installs the Debian packages that are missing, and the French locale the
-# number-formatting tests switch to. Needs root only when something is missing.
+# Installs the Debian packages that are missing, and the French locale the suite runs under a
+# second time (the tests named "*_fr"). Needs root only when something is missing.
 deps:
 	@missing=""; for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
@@ -20,7 +20,9 @@ deps:
 	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 	@if ! locale -a 2>/dev/null | grep -qi '^fr_FR.utf-\?8$$'; then \
-	  sed -i 's/^# *fr_FR.UTF-8 UTF-8/fr_FR.UTF-8 UTF-8/' /etc/locale.gen && locale-gen >/dev/null; \
+	  sed -i 's/^# *fr_FR.UTF-8 UTF-8/fr_FR.UTF-8 UTF-8/' /etc/locale.gen; \
+	  grep -q '^fr_FR.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_FR.UTF-8 UTF-8' >> /etc/locale.gen; \
+	  locale-gen >/dev/null; \
 	fi
 
 build: deps

@@ -4,6 +4,7 @@
 #include <xlsxwriter.h>
 
 #include "app/StringTable.h"
+#include "export/ClassicLocaleScope.h"
 #include "export/StandardErrorSilence.h"
 #include "export/XlsxErrorText.h"
 #include "export/XlsxPackageCheck.h"
@@ -109,6 +110,10 @@ bool XlsxWorkbook::Close(std::string& reason) {
         // The library's English report of a failure would reach the analyst's screen; the
         // failure is told in the program's message.
         const StandardErrorSilence quiet;
+        // The library prints every number of the file (cells, widths, margins, font sizes) while
+        // closing, with printf: under a French locale "19.4" would be written "19,4", which
+        // spreadsheets read as 19.
+        const ClassicLocaleScope classicNumbers;
         errno = 0;
         error = workbook_close(m_workbook);
         system = errno;

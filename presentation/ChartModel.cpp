@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "platform/questionnaire/StaticTools.h"
 
 namespace {
 
@@ -67,7 +68,5 @@ std::string ChartModel::PointLabel(std::size_t point) const
             break;
         }
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", x);
-    return text;
+    return CStaticTools::FormatG(x);
 }

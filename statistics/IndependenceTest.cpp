@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "app/ContexteEtude.h"
@@ -11,6 +10,8 @@
 #include "app/QuestionEtendue.h"
 #include "app/OneStateScope.h"
 #include "app/StringTable.h"
+#include "platform/questionnaire/StaticTools.h"
+#include "tabulation/CellFormatter.h"
 #include "tabulation/CrossPlanes.h"
 #include "tabulation/FonctionsStatistiques.h"
 #include "tabulation/MoteurTableau.h"
@@ -33,12 +34,6 @@ CProfil OneLine(CQuestionEtendue& question, const IndependenceTest::Modalites& m
     CProfil profile;
     profile.Add(&question, modalities);
     return profile;
-}
-
-std::string Printed(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 } // namespace
@@ -127,7 +122,7 @@ std::string IndependenceTest::Verdict(const IndependenceCrossing& crossing) {
     // Fewer than two non-empty modalities on a side: nothing to reject, so no risk to give.
     if (!crossing.EstTestable())
         return StringTable::Format(Message(StringTable::kTestIndependanceImpossible));
-    return StringTable::Format(Message(StringTable::kVerdictIndependance, {Printed("%.1f", crossing.Risque())}));
+    return StringTable::Format(Message(StringTable::kVerdictIndependance, {CellFormatter::NumberText(crossing.Risque(), 1)}));
 }
 
 std::uint32_t IndependenceTest::Couleur(const IndependenceCrossing& crossing) {
@@ -140,7 +135,7 @@ std::uint32_t IndependenceTest::Couleur(const IndependenceCrossing& crossing) {
 
 void IndependenceTest::MakeTexts() {
     const double chiSquare = m_crossing.khiDeux;
-    m_chiSquareText = chiSquare == kValeurManquante ? std::string() : Printed("%g", chiSquare);
+    m_chiSquareText = chiSquare == kValeurManquante ? std::string() : CStaticTools::FormatG(chiSquare);
     m_degreesOfFreedom = static_cast<unsigned>(m_crossing.degresLibertes);
     m_verdict = Verdict(m_crossing);
     m_colour = Couleur(m_crossing);

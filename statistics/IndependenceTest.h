@@ -74,7 +74,8 @@ public:
     double Effectif() const;
 
     // The verdict sentence of a test and its colour; without test, the sentence that says why,
-    // in black.
+    // in black. Its numbers, and the chi-square's text, are written with "." whatever the locale:
+    // statistics-run prints them.
     static std::string Verdict(const IndependenceCrossing& crossing);
     static std::uint32_t Couleur(const IndependenceCrossing& crossing);
 

@@ -1,7 +1,6 @@
 #include "statistics/SignificantCrossTables.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "app/Calcul.h"
@@ -12,6 +11,7 @@
 #include "app/StringTable.h"
 #include "statistics/IndependenceCrossing.h"
 #include "tabulation/AxesTraitement.h"
+#include "tabulation/CellFormatter.h"
 #include "tabulation/ExecuteurTraitement.h"
 #include "tabulation/MoteurTableau.h"
 #include "tabulation/Tableau.h"
@@ -183,7 +183,5 @@ std::string SignificantCrossTables::TexteCellule(std::size_t i, int colonne) con
         return std::string();
     if (colonne == kNom)
         return m_results[i].nom;
-    char text[64];
-    std::snprintf(text, sizeof text, "%0.3lf", m_results[i].risque);
-    return text;
+    return CellFormatter::NumberText(m_results[i].risque, 3);
 }

@@ -2,6 +2,7 @@
 
 #include "gui/presentation/DessinSymbole.h"
 #include "gui/tabulation/QtFonts.h"
+#include "platform/questionnaire/StaticTools.h"
 
 #include <QBuffer>
 #include <QFontMetrics>
@@ -10,7 +11,6 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -20,9 +20,7 @@ int T(double value) {
 
 // A coordinate as the ticks show it ("%g").
 QString Valeur(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return QString::fromLatin1(text);
+    return QString::fromStdString(CStaticTools::FormatG(value));
 }
 
 // A device position that an int holds: the plot is at most a few thousand pixels wide.

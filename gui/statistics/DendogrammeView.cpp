@@ -7,7 +7,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
-#include <cstdio>
+#include <algorithm>
 
 namespace {
 
@@ -38,13 +38,11 @@ void DessinerNoeud(QPainter& painter, const DendogrammeDessin::Noeud& node, CDen
         painter.drawText(Vers(node.zoneGroupe), Qt::AlignCenter,
                          QString::fromStdString(StringTable::Format(
                              Message(StringTable::kGroupeNumero, {std::to_string(node.groupe->numeroGroupe)}))));
-    char level[32];
-    std::snprintf(level, sizeof level, "%.1lf", node.groupe->niveau);
     // The numbers keep a pixel from the box's sides, the level from the line across it too.
     painter.drawText(Vers(node.zoneInterviews).adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::number(node.groupe->nbInterviews));
     painter.drawText(Vers(node.zoneNiveau).adjusted(0, 0, -1, 0), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromLatin1(level));
+                     QString::number(node.groupe->niveau, 'f', 1));
 }
 
 } // namespace

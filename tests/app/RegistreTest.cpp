@@ -10,6 +10,7 @@
 
 #include "app/MemorySettingsStore.h"
 #include "app/Registre.h"
+#include "support/LocaleGuard.h"
 #include "support/SettingsFixture.h"
 
 namespace {
@@ -228,7 +229,10 @@ TEST_F(RegistreTest, DoublesAreWrittenLikePercentGInTheCLocale)
         CRegistre::SetDouble("Test", "Value", value);
         EXPECT_EQ(Store().ReadString("Test", "Value"), expected);
         char reference[64];
-        std::snprintf(reference, sizeof reference, "%g", value); // the test process runs in the C locale
+        {
+            const test_support::LocaleGuard c("C"); // the suite also runs under a French locale
+            std::snprintf(reference, sizeof reference, "%g", value);
+        }
         EXPECT_EQ(Store().ReadString("Test", "Value"), std::string(reference));
     }
 }

@@ -121,11 +121,16 @@ TEST(ReadOnlyQuestionnaire, OpensTabulatesAndRefusesEveryWrite) {
         ASSERT_EQ(::chmod(path.c_str(), c.file), 0);
         ASSERT_EQ(::chmod(folder.Path().c_str(), c.folder), 0);
 
+        // The checks' own temporary files go to a folder their user may write, as /tmp is.
+        survey_test::TemporaryFolder scratch;
+        ASSERT_EQ(::chmod(scratch.Path().c_str(), 01777), 0);
+
         const std::string checks = self + " --gtest_filter=ReadOnlyQuestionnaire.ChecksOfAUserWhoCannotWriteIt";
         const std::string as = root ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
         int status = 0;
-        const std::string output =
-            RunShell("env " + std::string(kQuestionnaireVariable) + "=" + Quoted(path) + " " + as + checks, status);
+        const std::string output = RunShell("env TMPDIR=" + Quoted(scratch.Path()) + " " +
+                                                std::string(kQuestionnaireVariable) + "=" + Quoted(path) + " " + as + checks,
+                                            status);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 

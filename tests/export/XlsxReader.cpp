@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <zlib.h>
 
+#include "support/NumberText.h"
 namespace xlsx_test {
 
 namespace {
@@ -261,7 +262,7 @@ Workbook::Workbook(const std::string& path) {
         if (const XmlElement* name = font->Child("name"))
             look.face = name->Attribute("val");
         if (const XmlElement* size = font->Child("sz"))
-            look.size = std::stod(size->Attribute("val"));
+            look.size = test_support::ReadNumber(size->Attribute("val"));
         look.bold = font->Child("b") != nullptr;
         look.italic = font->Child("i") != nullptr;
         look.underline = font->Child("u") != nullptr;
@@ -291,7 +292,7 @@ Workbook::Workbook(const std::string& path) {
         if (const XmlElement* columns = worksheet->Child("cols"))
             for (const XmlElement* column : columns->Children("col"))
                 for (int c = std::stoi(column->Attribute("min")); c <= std::stoi(column->Attribute("max")); ++c)
-                    m_widths[name][c - 1] = std::stod(column->Attribute("width"));
+                    m_widths[name][c - 1] = test_support::ReadNumber(column->Attribute("width"));
         std::map<std::string, Cell>& cells = m_cells[name];
         for (const XmlElement* row : worksheet->Child("sheetData")->Children("row")) {
             for (const XmlElement* c : row->Children("c")) {
@@ -310,7 +311,7 @@ Workbook::Workbook(const std::string& path) {
                     cell.text = DecodeEscapes(type == "str" ? value->AllText() : c->Child("is")->AllText());
                 } else if (value) {
                     cell.kind = Cell::Kind::Number;
-                    cell.number = std::stod(value->AllText());
+                    cell.number = test_support::ReadNumber(value->AllText());
                 }
                 cells[c->Attribute("r")] = cell;
             }

@@ -8,10 +8,10 @@
 #include "app/StringTable.h"
 #include "export/ExporterTableauExcel.h"
 #include "support/DemoSurveyFolder.h"
+#include "support/NumberText.h"
 #include "tools/qesbuild/DemoSurvey.h"
 #include "tools/qesrun/Command.h"
 
-#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -61,9 +61,7 @@ std::string Shown(const Cell& cell) {
         while (point + 1 + static_cast<std::size_t>(decimals) < cell.numberFormat.size() &&
                cell.numberFormat[point + 1 + static_cast<std::size_t>(decimals)] == '0')
             ++decimals;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, cell.number);
-    return std::string(text) + (cell.numberFormat.find("\"%\"") != std::string::npos ? "%" : "");
+    return test_support::FixedText(cell.number, decimals) + (cell.numberFormat.find("\"%\"") != std::string::npos ? "%" : "");
 }
 
 class QesrunExportsTest : public ExportFixture {

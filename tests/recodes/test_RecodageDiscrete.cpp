@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LocaleGuard.h"
+#include "support/LocaleGuard.h"
 #include "RecodesTestSupport.h"
 #include "recodes/RecodageDiscrete.h"
 
@@ -35,7 +35,7 @@ TEST_F(RecodageDiscreteTest, ValuesAreStoredWithFifteenDigitsWhateverTheLocale) 
         {{1, 2.5, -3}, "1@2.5@-3@"},
         {{0.1, 1e-20, 123456789012345678.0}, "0.1@1e-20@1.23456789012346e+17@"},
     };
-    const LocaleGuard french("fr_FR.UTF-8"); // "," as decimal point where installed
+    const test_support::LocaleGuard french("fr_FR.UTF-8"); // "," as decimal point where installed
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Values(c.values);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LocaleGuard.h"
+#include "support/LocaleGuard.h"
 #include "RecodesTestSupport.h"
 #include "recodes/DateText.h"
 #include "recodes/RecodageIntervalle.h"
@@ -189,7 +189,7 @@ TEST_F(RecodageIntervalleTest, BoundsAreStoredWithSixDigitsWhateverTheLocale) {
         {{1234567.891}, "1.23457e+06@", {1234570}},
         {{-1.5, 36526.75}, "-1.5@36526.8@", {-1.5, 36526.8}},
     };
-    const LocaleGuard french("fr_FR.UTF-8");
+    const test_support::LocaleGuard french("fr_FR.UTF-8");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Bounds(c.bounds);

@@ -13,7 +13,7 @@
 #include "app/ContexteEtude.h"
 #include "app/Redressement.h"
 #include "app/VecteurDouble.h"
-#include "LocaleGuard.h"
+#include "support/LocaleGuard.h"
 #include "recodes/CalculRedressement.h"
 #include "recodes/ObjectifRedressement.h"
 #include "ReferenceRaking.h"
@@ -336,7 +336,7 @@ TEST_F(RakingTest, WeightsAgreeWithThePlainComputationOnEveryScheme) {
 }
 
 TEST_F(RakingTest, DefinitionTextRoundTripsByReferenceAndByName) {
-    recodes_test::LocaleGuard comma("fr_FR.UTF-8");
+    test_support::LocaleGuard comma("fr_FR.UTF-8");
     CObjectifRedressement root;
     auto split = std::make_unique<CObjectifRedressement>(Question("Q1"), CObjectifRedressement::kModeEclate);
     split->SetObjectif(0, 12.5);

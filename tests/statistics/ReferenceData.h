@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/NumberText.h"
+
 // A reference data set of tests/fixtures: a CSV whose first line names the columns and whose first
 // column names the rows. Cells that do not read as numbers are kept as text only.
 struct ReferenceData {
@@ -43,7 +45,7 @@ struct ReferenceData {
             std::vector<double> row;
             for (std::size_t j = 1; j < cells.size(); ++j) {
                 try {
-                    row.push_back(std::stod(cells[j]));
+                    row.push_back(test_support::ReadNumber(cells[j]));
                 } catch (...) {
                     row.push_back(std::numeric_limits<double>::quiet_NaN());
                 }

@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,6 +23,7 @@
 #include "platform/questionnaire/ArchiveVersion.h"
 #include "recodes/ObjectifRedressement.h"
 #include "support/FixtureStudyTest.h"
+#include "support/NumberText.h"
 #include "support/RecordingUserInterface.h"
 #include "tabulation/AdvancedTableKernels.h"
 #include "tabulation/CalculEvolue.h"
@@ -399,8 +399,13 @@ protected:
         EXPECT_EQ(table.GetMarque(row, column), CTableauBase::kMarqueTexte);
         const std::string& text = table.GetTexte(static_cast<std::int32_t>(table.GetValeur(row, column)));
         TestNumbers t;
-        t.complete = std::sscanf(text.c_str(), "khi2=%lf ddl=%d p=%lf pe=%le n=%lf", &t.chi, &t.df, &t.p, &t.pe,
-                                 &t.n) == 5;
+        // "khi2=X ddl=N p=X pe=X n=X"; a string stream reads "." whatever the process locale.
+        std::istringstream in(text);
+        const auto read = [&in](const char* name, auto& value) {
+            std::string key;
+            return std::getline(in >> std::ws, key, '=') && key == name && in >> value;
+        };
+        t.complete = read("khi2", t.chi) && read("ddl", t.df) && read("p", t.p) && read("pe", t.pe) && read("n", t.n);
         return t;
     }
 
@@ -781,10 +786,9 @@ TEST_F(TableauxEvoluesTest, TestLineTextsReplaceEveryPlaceholderAndKeepTheRest) 
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetTexte(static_cast<std::int32_t>(table->GetValeur(3, 0))), "Sans marque");
     const ChiSquare chi = ChiSquareOf(CrossOf(NOTE, kNoteCodes, REGION, kRegionCodes, Weights(-1, -1)));
-    char number[32];
-    std::snprintf(number, sizeof number, "%.2f", chi.value);
+    const std::string number = test_support::FixedText(chi.value, 2);
     EXPECT_EQ(table->GetTexte(static_cast<std::int32_t>(table->GetValeur(4, 0))),
-              std::string(number) + " et encore " + number + " [2] 11");
+              number + " et encore " + number + " [2] 11");
     std::string text = "??P????PE????P??";
     CExecuteurTraitement::RemplacerTexte(text, "??P??", "1");
     EXPECT_EQ(text, "1??PE??1");
@@ -816,9 +820,7 @@ TEST_F(TableauxEvoluesTest, ZeroDegreesOfFreedomAndEmptySamplesShowNoTestAndNoSh
     }
     const std::string women = table->GetTexte(static_cast<std::int32_t>(table->GetValeur(2, 3)));
     const Cross x = CrossOf(SEXE, kSexCodes, REGION, kRegionCodes, Weights(kWomen, -1));
-    char chi[32];
-    std::snprintf(chi, sizeof chi, "%.6f", ChiSquareOf(x).value);
-    EXPECT_EQ(women, "khi2=" + std::string(chi) + " ddl=0 p= pe= n=6");
+    EXPECT_EQ(women, "khi2=" + test_support::FixedText(ChiSquareOf(x).value, 6) + " ddl=0 p= pe= n=6");
     EXPECT_EQ(table->GetTexte(static_cast<std::int32_t>(table->GetValeur(3, 3))), "khi2= ddl=0 p= pe= n=0");
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/NumberText.h"
+
 #include "tools/statrun/StatisticsCommand.h"
 
 // Running statistics-run in-process and reading its tab-separated output.
@@ -47,7 +49,7 @@ inline std::vector<double> Line(const std::string& text, const std::string& labe
         std::istringstream fields(line.substr(label.size() + 1));
         std::string field;
         while (std::getline(fields, field, '\t'))
-            values.push_back(field.empty() ? std::numeric_limits<double>::quiet_NaN() : std::stod(field));
+            values.push_back(field.empty() ? std::numeric_limits<double>::quiet_NaN() : test_support::ReadNumber(field));
         if (!line.empty() && line.back() == '\t')
             values.push_back(std::numeric_limits<double>::quiet_NaN());
         return values;

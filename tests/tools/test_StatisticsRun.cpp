@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "StatisticsRunSupport.h"
 #include "ToolsTestSupport.h"
+#include "support/NumberText.h"
 #include "tools/statrun/StatisticsCommand.h"
 
 namespace {
@@ -50,9 +50,7 @@ TEST(StatisticsRun, DigitsPrinted) {
     exact.insert(exact.end(), {"--digits", "17"});
     const double rounded = Line(StatisticsRun(pca).out, "Axe 1").at(0);
     const double full = Line(StatisticsRun(exact).out, "Axe 1").at(0);
-    char text[40];
-    std::snprintf(text, sizeof text, "%.9g", full);
-    EXPECT_EQ(rounded, std::stod(text));
+    EXPECT_EQ(rounded, test_support::ReadNumber(test_support::GeneralText(full, 9)));
     EXPECT_NE(rounded, full);
     EXPECT_NEAR(full, 3.271906, 1e-6);
 }

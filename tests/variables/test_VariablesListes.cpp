@@ -20,6 +20,7 @@
 #include "app/VecteurPoids.h"
 #include "recodes/EditionRedressement.h"
 #include "recodes/ObjectifRedressement.h"
+#include "support/NumberText.h"
 #include "tabulation/MoteurTableau.h"
 #include "tabulation/Profil.h"
 #include "variables/ConstructionVariable.h"
@@ -162,7 +163,7 @@ protected:
     // One number from SQL over the raw fields.
     double Sql(const std::string& expression) {
         const Rows rows = Query(Path(), "SELECT " + expression + " FROM " + Table());
-        return rows.empty() || rows[0].empty() ? -1 : std::stod(rows[0][0]);
+        return rows.empty() || rows[0].empty() ? -1 : test_support::ReadNumber(rows[0][0]);
     }
 
     // How many interviews hold the code in the given fields, or how many times it is held.
@@ -179,7 +180,7 @@ protected:
         std::vector<double> values;
         for (const auto& row : Query(Path(), "SELECT \"" + std::to_string(question.code) + ";1\" FROM \"VEL Reponse" +
                                                  std::to_string(question.responseTable) + "\" ORDER BY Cle1"))
-            values.push_back(std::stod(row.at(0)));
+            values.push_back(test_support::ReadNumber(row.at(0)));
         return values;
     }
 
@@ -203,7 +204,7 @@ protected:
         std::vector<double> sums;
         for (const auto& row : Query(Path(), "SELECT COALESCE(\"1;0\", 0) + COALESCE(\"3;0\", 0) FROM " + Table() +
                                                  " ORDER BY Cle1"))
-            sums.push_back(std::stod(row.at(0)));
+            sums.push_back(test_support::ReadNumber(row.at(0)));
         EXPECT_EQ(StoredValues(Named("Durées")), sums);
     }
 

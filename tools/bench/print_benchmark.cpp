@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <clocale>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -167,6 +168,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // Qt has set the locale of the environment; the figures printed are read by run-all.sh, with
+    // "." whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "run" && argc == 3)
         return Run(argv[2]);

@@ -13,6 +13,7 @@
 #include "app/OneStateScope.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
+#include "platform/questionnaire/StaticTools.h"
 #include "statistics/Acm.h"
 #include "statistics/Acp.h"
 #include "statistics/Afc.h"
@@ -227,11 +228,7 @@ bool TableFromSurvey(const Options& options, CContexteEtude& context, Table& tab
 // The significant digits of the numbers printed: 9 by default, 17 to read a double back exactly.
 int g_digits = 9;
 
-std::string Number(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.*g", g_digits, value);
-    return text;
-}
+std::string Number(double value) { return CStaticTools::FormatG(value, g_digits); }
 
 void PrintEigenvalues(const std::vector<double>& table, std::ostream& out) {
     out << "Valeurs propres\n\tValeur propre\tInformation\tInformation cumulée\n";

@@ -1,5 +1,7 @@
 #include "tools/statrun/TestModes.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -12,6 +14,7 @@
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
+#include "platform/questionnaire/StaticTools.h"
 #include "statistics/IndependenceTest.h"
 #include "statistics/RegressionAnalysis.h"
 #include "statistics/RegressionLineaire.h"
@@ -42,9 +45,7 @@ struct Printer {
     std::string Number(double value) const {
         if (value == kValeurManquante)
             return {};
-        char text[40];
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        return text;
+        return CStaticTools::FormatG(value, digits);
     }
     void Table(const std::string& title, const std::vector<std::string>& rows, const std::vector<std::string>& columns,
                const std::vector<double>& cells) const {
@@ -82,14 +83,12 @@ std::optional<double> Cell(const Csv& csv, int row, int column) {
     const auto& cells = csv.cells[static_cast<std::size_t>(row)];
     if (column >= static_cast<int>(cells.size()))
         return std::nullopt;
-    try {
-        std::size_t used = 0;
-        const std::string& text = cells[static_cast<std::size_t>(column)];
-        const double value = std::stod(text, &used);
-        return used == text.size() ? std::optional<double>(value) : std::nullopt;
-    } catch (...) {
-        return std::nullopt;
-    }
+    // "." whatever the process locale, which std::stod would follow.
+    const std::string& text = cells[static_cast<std::size_t>(column)];
+    const char* const first = text.data() + std::min(text.find_first_not_of(" \t"), text.size());
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? std::optional<double>(value) : std::nullopt;
 }
 
 int Fail(const std::string& text, std::ostream& err) {

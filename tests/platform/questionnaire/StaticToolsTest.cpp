@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/questionnaire/StaticTools.h"
+#include "support/LocaleGuard.h"
 
 namespace {
 
@@ -176,7 +177,8 @@ std::string Printf(double value, int precision) {
 }
 
 TEST(StaticTools, FormatGIsPrintfGInTheCLocale) {
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+    const test_support::LocaleGuard c("C");
+    ASSERT_TRUE(c.Active());
     for (const double value : kFormatValues) {
         for (const int precision : kFormatPrecisions) {
             EXPECT_EQ(CStaticTools::FormatG(value, precision), Printf(value, precision))
@@ -194,22 +196,6 @@ TEST(StaticTools, FormatGIsPrintfGInTheCLocale) {
     EXPECT_EQ(CStaticTools::FormatG(1.0 / 3.0, 15), "0.333333333333333");
 }
 
-// Sets a locale for the life of the object, restores the previous one after.
-class LocaleGuard {
-public:
-    explicit LocaleGuard(const char* name) : m_previous(std::setlocale(LC_ALL, nullptr)) {
-        m_active = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~LocaleGuard() { std::setlocale(LC_ALL, m_previous.c_str()); }
-    LocaleGuard(const LocaleGuard&) = delete;
-    LocaleGuard& operator=(const LocaleGuard&) = delete;
-    bool IsActive() const { return m_active; }
-
-private:
-    std::string m_previous;
-    bool m_active = false;
-};
-
 TEST(StaticTools, NumbersIgnoreAFrenchLocale) {
     std::vector<std::string> inC;
     for (const double value : kFormatValues) {
@@ -217,8 +203,8 @@ TEST(StaticTools, NumbersIgnoreAFrenchLocale) {
             inC.push_back(CStaticTools::FormatG(value, precision));
     }
 
-    const LocaleGuard french("fr_FR.UTF-8");
-    if (!french.IsActive())
+    const test_support::LocaleGuard french("fr_FR.UTF-8");
+    if (!french.Active())
         GTEST_SKIP() << "the fr_FR.UTF-8 locale is not installed";
     ASSERT_EQ(Printf(1.5, 6), "1,5") << "the French locale should write a decimal comma";
 

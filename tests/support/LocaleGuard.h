@@ -3,9 +3,10 @@
 #include <clocale>
 #include <string>
 
-namespace recodes_test {
+namespace test_support {
 
-// Switches the C library's locale for the life of the object (when the locale is installed).
+// Switches the process locale for the life of the object (when the locale is installed), and
+// restores the one before.
 class LocaleGuard {
 public:
     explicit LocaleGuard(const char* name) : m_previous(std::setlocale(LC_ALL, nullptr)) {
@@ -22,4 +23,4 @@ private:
     bool m_active = false;
 };
 
-} // namespace recodes_test
+} // namespace test_support
