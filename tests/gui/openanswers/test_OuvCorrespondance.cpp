@@ -17,6 +17,7 @@
 #include "portfolio/ElementDossier.h"
 #include "statistics/Mapping.h"
 #include "support/DemoSurveyFolder.h"
+#include "support/NumberText.h"
 #include "tabulation/CellFormatter.h"
 #include "tabulation/Tableau.h"
 
@@ -25,7 +26,6 @@
 #include <QTreeWidget>
 #include <QImage>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -203,9 +203,8 @@ double ReferenceSign(const COuvCorrespondanceView& view, int k) {
 // FactoMineR's numbers written to the digits a table of this window shows them: four decimals for
 // eigenvalues and coordinates (they are mostly below 1), one for the shares of inertia.
 std::string Digits(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return std::string(text) == "-0.0000" ? "0.0000" : text;
+    const std::string text = test_support::FixedText(value, decimals);
+    return text == "-0.0000" ? "0.0000" : text;
 }
 
 TEST_F(OuvCorrespondanceTest, TheTablesShowTheReferenceToItsDigits) {

@@ -6,6 +6,7 @@
 #include "gui/statistics/RlmView.h"
 #include "portfolio/ElementDossier.h"
 #include "statistics/RegressionAnalysis.h"
+#include "support/NumberText.h"
 #include "support/RegressionFixture.h"
 
 #include <QLabel>
@@ -124,7 +125,7 @@ TEST_F(RegressionWindowTest, TheCoefficientsKeepTheirSignificantDigits) {
             if (c == 2)
                 EXPECT_EQ(shown.substr(shown.size() - 2), " %") << j;
             // Nine significant digits: the reference to within its own digits.
-            EXPECT_NEAR(std::stod(number), regression_fixture::kCoefficients[j][c], c == 2 ? 1e-6 : 1e-8)
+            EXPECT_NEAR(test_support::ReadNumber(number), regression_fixture::kCoefficients[j][c], c == 2 ? 1e-6 : 1e-8)
                 << j << ", " << c << ": " << shown;
             EXPECT_GE(std::count_if(number.begin(), number.end(), [](char d) { return d >= '0' && d <= '9'; }), 8)
                 << shown;
