@@ -32,11 +32,7 @@ bool UpdatingGoldenFiles() {
     return update != nullptr && std::string(update) == "1";
 }
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using tools_test::Outcome;
 
 // The demo questionnaire, written once for every test of the suite.
 class QesrunDemo : public ::testing::Test {
@@ -50,13 +46,7 @@ protected:
     static std::string Demo() { return folder->Sub("demo.qes"); }
 
     static Outcome Qesrun(const std::vector<std::string>& arguments) {
-        std::ostringstream out;
-        std::ostringstream err;
-        Outcome run;
-        run.exitCode = Command::Run(arguments, out, err);
-        run.out = out.str();
-        run.err = err.str();
-        return run;
+        return tools_test::RunTool(&Command::Run, arguments);
     }
 
     // A request text written into the suite's folder.
