@@ -81,6 +81,9 @@ const std::map<int, std::string>& Entries() {
         {kReponseNonEntiere,
          "La question '%s' contient une réponse qui n'est pas un code entier (%s) à l'interview %s : "
          "ses réponses ne peuvent pas être lues."},
+        {kReponseNonNumerique,
+         "La question '%s' contient une réponse qui n'est pas un nombre fini (%s) à l'interview %s : "
+         "ses réponses ne peuvent pas être lues."},
         {kReponsesHorsModalites,
          "La question '%s' contient %d réponse(s) dont le code ne correspond à aucune de ses modalités : "
          "elles sont lues comme des réponses absentes."},
@@ -192,6 +195,9 @@ const std::map<int, std::string>& Entries() {
         {kValeursPropresSansConvergence,
          "Le calcul des valeurs propres ne converge pas : l'analyse est interrompue."},
         {kCelluleManquante, "La cellule de la ligne %d et de la colonne %d est une valeur manquante : l'analyse est impossible."},
+        {kValeursTropGrandes,
+         "Les valeurs sont trop grandes pour ce calcul : leurs carrés ou leurs produits dépassent le plus grand "
+         "nombre que l'ordinateur représente."},
         {kCelluleNegative,
          "La cellule de la ligne %d et de la colonne %d est négative : l'analyse des correspondances est impossible."},
         {kVariablesCalculeesDefectueuses,
@@ -343,6 +349,56 @@ const std::map<int, std::string>& Entries() {
         {kFichiersCodesPostauxNonDefinis,
          "Les fichiers de la classification des codes postaux ne sont pas indiqués dans les réglages (section "
          "'Postcode', clés 'PostcodePath' et 'LabelPath1' à 'LabelPath3')."},
+        {kStatrunUtilisationAnalyses,
+         "utilisation : statistics-run pca|ca|mca|kmeans|hac ENTRÉE [options]\n"
+         "  ENTRÉE.csv : --columns A-B [--extra-columns C-D] [--rows E-F] (numéros à partir de 1 ; les lignes "
+         "hors de --rows sont illustratives)\n"
+         "  ENTRÉE.qes : --questions NOM,... [--extra-questions NOM,...] (pca : numériques, mca : fermées)\n"
+         "  --axes N   nombre d'axes imprimés (2 par défaut)\n"
+         "  --digits N chiffres significatifs des nombres imprimés (9 par défaut, 17 au plus)\n"
+         "  kmeans, hac : --data numeric|closed (numeric par défaut) --groups K [--seed S]\n"
+         "    kmeans : [--stability N] (graines 0 à N, la meilleure gardée) ; hac : [--start K] (partition de "
+         "départ en K groupes)\n"},
+        {kStatrunUtilisationTests,
+         "utilisation : statistics-run regression|chi2 ENTRÉE [options]\n"
+         "  regression ENTRÉE.csv : --target N --columns A-B [--rows E-F] (numéros à partir de 1 ; les lignes hors "
+         "de --rows sont illustratives)\n"
+         "  regression ENTRÉE.qes : --target NOM --questions NOM,... [--missing 0|1|2]\n"
+         "  chi2 ENTRÉE.csv : les cellules sont les effectifs du tableau\n"
+         "  chi2 ENTRÉE.qes : --rows NOM --columns NOM [--weighting NOM]\n"
+         "  --digits N chiffres significatifs des nombres imprimés (9 par défaut, 17 au plus)\n"},
+        {kCsvGuillemetOuvert, "Dans le fichier '%s', à la ligne %s, un guillemet n'est pas refermé."},
+        {kCsvNombreDeChamps, "Dans le fichier '%s', la ligne %s a %s champs alors que la première ligne en a %s."},
+        {kCsvFichierVide, "Le fichier '%s' est vide : sa première ligne doit nommer les colonnes."},
+        {kCsvSansLigne, "Le fichier '%s' n'a aucune ligne après celle des noms de colonnes."},
+        {kCsvCelluleNonNombre,
+         "Dans le fichier '%s', à la ligne %s, la colonne %s (%s) ne contient pas un nombre : '%s'."},
+        {kCsvExplicativeManquante,
+         "Dans le fichier '%s', à la ligne %s, la colonne %s (%s) n'a pas de valeur : une valeur explicative ne "
+         "peut pas manquer."},
+        {kCsvEffectifManquant,
+         "Dans le fichier '%s', à la ligne %s, la colonne %s (%s) n'a pas de valeur : un effectif ne peut pas "
+         "manquer."},
+        {kCsvEffectifNegatif,
+         "Dans le fichier '%s', à la ligne %s, la colonne %s (%s) contient un effectif négatif : '%s'."},
+        {kCsvColonneAbsente,
+         "L'option --%s nomme la colonne %s, mais le fichier '%s' n'a que %s colonnes après celle des noms de "
+         "lignes."},
+        {kCsvLigneAbsente,
+         "L'option --rows nomme la ligne %s, mais le fichier '%s' n'a que %s lignes après celle des noms de "
+         "colonnes."},
+        {kCsvEffectifsTropGrands,
+         "Les effectifs du fichier '%s' sont trop grands : leur total ou leur khi 2 dépasse le plus grand nombre "
+         "que l'ordinateur représente."},
+        {kStatrunDeuxLignesActives, "L'analyse demande au moins deux lignes actives : une seule ne donne aucun axe."},
+        {kStatrunDeuxColonnesActives, "L'analyse demande au moins deux colonnes actives."},
+        {kStatrunQuestionAbsente, "Le questionnaire n'a pas de question '%s'."},
+        {kStatrunQuestionNonNumerique, "La question '%s' n'est pas une question numérique."},
+        {kStatrunQuestionNonFermee, "La question '%s' n'est pas une question fermée."},
+        {kStatrunRedressementAbsent, "Le questionnaire n'a pas de redressement '%s'."},
+        {kStatrunTropDeGroupes, "La classification ne peut pas donner %s groupes : elle ne regroupe que %s éléments."},
+        {kStatrunDepartTropPetit,
+         "La partition de départ n'a que %s groupe(s) (--start) : elle ne peut pas donner %s groupes (--groups)."},
         {kScriptTropImbrique, "Expression trop imbriquée. Simplifiez votre script"},
         {kScriptErreurPosition, "%s (position %d)"},
     };

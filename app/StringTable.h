@@ -85,6 +85,7 @@ enum Id : int {
     kCodeModaliteEnDouble = 64301,
     kReponseNonEntiere = 64302,
     kReponsesHorsModalites = 64303,
+    kReponseNonNumerique = 64304,
     // A questionnaire another program holds, changes, or that cannot be written.
     kQuestionnaireOccupe = 64310,
     kQuestionnaireModifieAilleurs = 64311,
@@ -161,6 +162,7 @@ enum Id : int {
     kValeursPropresSansConvergence = 64601,
     kCelluleManquante = 64602,
     kCelluleNegative = 64603,
+    kValeursTropGrandes = 64604,
     // Computed questions: what a stored definition cannot give, and the captions typed for one.
     kVariablesCalculeesDefectueuses = 64650,
     kVariableTypeInconnu = 64651,
@@ -324,6 +326,28 @@ enum Id : int {
     kQuestionAExpliquerDeuxModalites = 65431,
     kEntrerLibelleQuestion = 65384,
     kAuMoinsModalitesActives = 63243,
+    // statistics-run: its tables read from a CSV file, its options and its results.
+    kStatrunUtilisationAnalyses = 66100,
+    kStatrunUtilisationTests = 66101,
+    kCsvGuillemetOuvert = 66102,
+    kCsvNombreDeChamps = 66103,
+    kCsvFichierVide = 66104,
+    kCsvSansLigne = 66105,
+    kCsvCelluleNonNombre = 66106,
+    kCsvExplicativeManquante = 66107,
+    kCsvEffectifManquant = 66108,
+    kCsvEffectifNegatif = 66109,
+    kCsvColonneAbsente = 66110,
+    kCsvLigneAbsente = 66111,
+    kCsvEffectifsTropGrands = 66112,
+    kStatrunDeuxLignesActives = 66113,
+    kStatrunDeuxColonnesActives = 66114,
+    kStatrunQuestionAbsente = 66115,
+    kStatrunQuestionNonNumerique = 66116,
+    kStatrunQuestionNonFermee = 66117,
+    kStatrunRedressementAbsent = 66118,
+    kStatrunTropDeGroupes = 66119,
+    kStatrunDepartTropPetit = 66120,
 };
 
 // The text of an id; empty when the id is unknown.

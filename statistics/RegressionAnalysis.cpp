@@ -61,8 +61,12 @@ bool RegressionAnalysis::Recalculer() {
     }
     CDataAccess access(m_context, true);
     CVecteurDouble targets;
-    if (!access.LireValeursNumeriquesNiveau(*cible, niveau, targets))
+    // A read that fails (an answer that is no number, a file another program holds) is told, or
+    // the window would stay empty without a word.
+    if (!access.LireValeursNumeriquesNiveau(*cible, niveau, targets)) {
+        Signaler(Message::Text(access.GetErrorText()));
         return false;
+    }
     const auto target = [&targets](std::int32_t interview) {
         return interview >= 0 && interview < targets.GetSize() ? targets.GetAt(interview) : CVecteurDouble::kNoAnswer;
     };
@@ -75,8 +79,10 @@ bool RegressionAnalysis::Recalculer() {
 
     TableauNumerique table;
     if (!ConstruireTableauNumerique(access, table, actives, illustratives, explicativesActives, CProfil(),
-                                    modeValeursManquantes, niveau))
+                                    modeValeursManquantes, niveau)) {
+        Signaler(Message::Text(access.GetErrorText()));
         return false;
+    }
     std::vector<double> y;
     y.reserve(table.interviews.size());
     for (const std::int32_t interview : table.interviews)
