@@ -1,6 +1,7 @@
 #include "tools/cli/WrittenOutput.h"
 
 #include <cerrno>
+#include <csignal>
 #include <system_error>
 
 namespace cli {
@@ -18,6 +19,12 @@ bool WrittenOutput::Check(std::ostream& out, std::ostream& err, const std::strin
     err << '\n';
     err.flush();
     return false;
+}
+
+void WrittenOutput::ReportClosedPipes() {
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 } // namespace cli

@@ -12,6 +12,11 @@ public:
     // Flushes `out`. True when every write to it succeeded; otherwise tells so on `err`, as
     // "COMMAND: cannot write the output: reason", and answers false.
     static bool Check(std::ostream& out, std::ostream& err, const std::string& command);
+
+    // A reader that goes away (`| head`) must not end the tool by SIGPIPE before it can say so:
+    // a write to a closed pipe then fails with EPIPE, as a write to a full disk does, and Check
+    // reports it. Called by each tool's main before anything is written.
+    static void ReportClosedPipes();
 };
 
 } // namespace cli
