@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr const char* kNotWritten = "Les résultats n'ont pas pu être écrits en entier sur la sortie";
+
 using Tool = std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>;
 
 TEST(OutputWriteErrors, EveryToolFailsWithAMessageWhenItsOutputCannotBeWritten) {
@@ -49,7 +51,7 @@ TEST(OutputWriteErrors, EveryToolFailsWithAMessageWhenItsOutputCannotBeWritten) 
         std::ofstream full("/dev/full");
         std::ostringstream refused;
         EXPECT_EQ(c.run(c.arguments, full, refused), 1) << c.name;
-        EXPECT_NE(refused.str().find(std::string(c.name) + ": cannot write the output"), std::string::npos)
+        EXPECT_NE(refused.str().find(std::string(c.name) + ": " + kNotWritten), std::string::npos)
             << c.name << ": " << refused.str();
     }
 }
@@ -112,7 +114,7 @@ TEST(OutputWriteErrors, EveryToolIntoAClosedPipeFailsWithAMessageRatherThanDying
         EXPECT_TRUE(exit.exited) << "ended by signal " << exit.status;
         EXPECT_EQ(exit.status, 1);
         const std::string said = tools_test::ReadBytes(errorFile);
-        EXPECT_NE(said.find(std::string(c.name) + ": cannot write the output"), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string(c.name) + ": " + kNotWritten), std::string::npos) << said;
     }
 }
 

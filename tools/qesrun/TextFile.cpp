@@ -1,5 +1,7 @@
 #include "tools/qesrun/TextFile.h"
 
+#include "app/StringTable.h"
+
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -9,7 +11,8 @@ namespace qesrun {
 namespace {
 
 std::string TooLarge() {
-    return "it is larger than " + std::to_string(TextFile::kLargestRequest) + " bytes, more than any request";
+    return StringTable::Format(
+        Message(StringTable::kQesrunFichierTropGrand, {std::to_string(TextFile::kLargestRequest)}));
 }
 
 // The reason the file cannot hold a request, before a byte of it is read; empty when it can.
@@ -19,9 +22,9 @@ std::string RefusalBeforeReading(const std::filesystem::path& path) {
     if (error)
         return error.message();
     if (std::filesystem::is_directory(status))
-        return "it is a folder";
+        return StringTable::Text(StringTable::kQesrunDossier);
     if (!std::filesystem::is_regular_file(status))
-        return "it is not a regular file";
+        return StringTable::Text(StringTable::kQesrunFichierNonOrdinaire);
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error)
         return error.message();
@@ -47,7 +50,7 @@ std::optional<std::string> TextFile::Read(const std::filesystem::path& path, std
     while (bytes.size() <= kLargestRequest && in.read(chunk, sizeof chunk).gcount() > 0)
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
-        reason = "it cannot be read";
+        reason = StringTable::Text(StringTable::kQesrunFichierIllisible);
         return std::nullopt;
     }
     if (bytes.size() > kLargestRequest) {
