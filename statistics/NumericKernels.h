@@ -33,8 +33,8 @@ long long JacobiRotationCap(int n);
 // 0; with R <= 0 both stay 0. False when finite values give a mean or a deviation past the
 // largest double (values near 1e308, or whose squares are): standardised values would then all
 // be NaN. A column already holding NaN or an infinity is left to the caller's own check.
-[[nodiscard]] bool MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& ecartsTypes, const double* tableau,
-                         int r, int m);
+[[nodiscard]] bool MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& ecartsTypes,
+                                       const double* tableau, int r, int m);
 
 // Margins of a 0/1 byte table of Ra + Ri rows and Ca + Ci columns: every row's sum over the
 // active columns, every column's sum over the active rows, and the total of the active block.

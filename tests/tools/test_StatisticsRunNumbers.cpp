@@ -84,7 +84,8 @@ TEST(StatisticsRunNumbers, MissingAndNegativeCellsWhereTheyCannotBeAreRefusedWit
     } cases[] = {
         {"regression", RegressionTable("NA", "12"), {"--target", "3", "--columns", "1-2"},
          "à la ligne 4, la colonne 2 (x2) n'a pas de valeur : une valeur explicative ne peut pas manquer."},
-        {"chi2", CountTable(""), {}, "à la ligne 3, la colonne 2 (b) n'a pas de valeur : un effectif ne peut pas manquer."},
+        {"chi2", CountTable(""), {},
+         "à la ligne 3, la colonne 2 (b) n'a pas de valeur : un effectif ne peut pas manquer."},
         {"chi2", CountTable("-1"), {}, "à la ligne 3, la colonne 2 (b) contient un effectif négatif : '-1'."},
     };
     for (const auto& c : cases) {
@@ -207,7 +208,8 @@ end
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         std::filesystem::remove(qes);
-        qesbuild::FixtureDescription fixture = qesbuild::DescriptionParser::Parse(kSurvey, "mesures.txt", folder.path());
+        qesbuild::FixtureDescription fixture =
+            qesbuild::DescriptionParser::Parse(kSurvey, "mesures.txt", folder.path());
         qesbuild::WriteFixture(fixture, qes);
         ASSERT_EQ(damaged_test::Damage(qes, std::string("UPDATE \"VEL Reponse1\" SET \"2;1\" = ") + c.stored +
                                                  " WHERE Cle1 = 4"),

@@ -140,7 +140,8 @@ bool CsvTable::HasColumns(const char* option, const std::vector<int>& columns, s
 bool CsvTable::HasRows(const std::vector<int>& rows, std::string& error) const {
     for (const int row : rows)
         if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size()) {
-            error = Text(StringTable::kCsvLigneAbsente, {std::to_string(row + 1), m_path, std::to_string(m_rows.size())});
+            error = Text(StringTable::kCsvLigneAbsente,
+                         {std::to_string(row + 1), m_path, std::to_string(m_rows.size())});
             return false;
         }
     return true;
@@ -149,7 +150,8 @@ bool CsvTable::HasRows(const std::vector<int>& rows, std::string& error) const {
 std::string CsvTable::CellMessage(int messageId, std::size_t row, std::size_t column) const {
     const Row& read = m_rows[row];
     return Text(messageId,
-                {m_path, std::to_string(read.line), std::to_string(column + 1), m_columns[column], read.fields[column]});
+                {m_path, std::to_string(read.line), std::to_string(column + 1), m_columns[column],
+                 read.fields[column]});
 }
 
 } // namespace statrun

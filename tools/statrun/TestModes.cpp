@@ -251,7 +251,8 @@ int ChiSquareOfCsv(const std::string& input, const Printer& print, std::ostream&
         }
     // The cells are computed as shares of the total where their products would overflow; a total
     // or a chi-square past the largest double has no value to print.
-    const IndependenceCrossing crossing = IndependenceCrossing::DeTableau(counts, static_cast<int>(r), static_cast<int>(c));
+    const IndependenceCrossing crossing =
+        IndependenceCrossing::DeTableau(counts, static_cast<int>(r), static_cast<int>(c));
     if (!std::isfinite(total) || (crossing.khiDeux != kValeurManquante && !std::isfinite(crossing.khiDeux)))
         return Fail(Message(StringTable::kCsvEffectifsTropGrands, {input}), err);
     std::vector<std::string> rows;
