@@ -216,6 +216,18 @@ public:
     }
     // Once every table is walked: the container, or null after a failure.
     virtual std::unique_ptr<CObjetDonnees> Finish() = 0;
+    // Stops the read on an answer that cannot be taken, with the message of that id naming the
+    // question, the answer and its interview (and iterations).
+    void Refuse(int messageId, const ResponseTableScan::Record& record, const db::Value& value) {
+        std::string interview = std::to_string(record.Key(1));
+        if (record.KeyCount() > 1) {
+            interview += record.KeyCount() > 2 ? " (itérations " : " (itération ";
+            for (int position = 2; position <= record.KeyCount(); ++position)
+                interview += (position > 2 ? ", " : "") + std::to_string(record.Key(position));
+            interview += ")";
+        }
+        Fail(StringTable::Format(Message(messageId, {m_question.name, value.toText(), interview})));
+    }
     // The answers met whose code names none of the question's modalities.
     UnknownAnswers& Unknown() { return m_unknown; }
 
@@ -377,15 +389,7 @@ private:
     }
 
     void RefuseNotWhole(const ResponseTableScan::Record& record, const db::Value& value) {
-        std::string interview = std::to_string(record.Key(1));
-        if (record.KeyCount() > 1) {
-            interview += record.KeyCount() > 2 ? " (itérations " : " (itération ";
-            for (int position = 2; position <= record.KeyCount(); ++position)
-                interview += (position > 2 ? ", " : "") + std::to_string(record.Key(position));
-            interview += ")";
-        }
-        Fail(StringTable::Format(
-            Message(StringTable::kReponseNonEntiere, {m_question.name, value.toText(), interview})));
+        Refuse(StringTable::kReponseNonEntiere, record, value);
     }
 
     // Each row's answers in the order of the tables and, within a table, of the orders.
@@ -448,9 +452,17 @@ private:
                 m_job.m_values->SetAt(row, static_cast<double>(record.Key(keyPosition)));
                 return;
             }
+            if (m_job.Failed())
+                return;
             const db::Value value = record.Value(fields.front().second);
-            if (!value.isNull())
-                m_job.m_values->SetAt(row, value.toDouble());
+            if (value.isNull())
+                return;
+            // An infinity or a "nan" would be summed into every statistic as if it were a value.
+            const std::optional<double> number = value.toFiniteDouble();
+            if (number)
+                m_job.m_values->SetAt(row, *number);
+            else
+                m_job.Refuse(StringTable::kReponseNonNumerique, record, value);
         }
 
     private:

@@ -80,6 +80,9 @@ const std::map<int, std::string>& Entries() {
         {kReponseNonEntiere,
          "La question '%s' contient une réponse qui n'est pas un code entier (%s) à l'interview %s : "
          "ses réponses ne peuvent pas être lues."},
+        {kReponseNonNumerique,
+         "La question '%s' contient une réponse qui n'est pas un nombre fini (%s) à l'interview %s : "
+         "ses réponses ne peuvent pas être lues."},
         {kReponsesHorsModalites,
          "La question '%s' contient %d réponse(s) dont le code ne correspond à aucune de ses modalités : "
          "elles sont lues comme des réponses absentes."},
@@ -192,6 +195,9 @@ const std::map<int, std::string>& Entries() {
         {kValeursPropresSansConvergence,
          "Le calcul des valeurs propres ne converge pas : l'analyse est interrompue."},
         {kCelluleManquante, "La cellule de la ligne %d et de la colonne %d est une valeur manquante : l'analyse est impossible."},
+        {kValeursTropGrandes,
+         "Les valeurs sont trop grandes pour ce calcul : leurs carrés ou leurs produits dépassent le plus grand "
+         "nombre que l'ordinateur représente."},
         {kCelluleNegative,
          "La cellule de la ligne %d et de la colonne %d est négative : l'analyse des correspondances est impossible."},
         {kVariablesCalculeesDefectueuses,
@@ -361,6 +367,139 @@ const std::map<int, std::string>& Entries() {
          "'Postcode', clés 'PostcodePath' et 'LabelPath1' à 'LabelPath3')."},
         {kMotsAbsentsDesReponses,
          "Variable '%s' : aucune réponse ne contient ces mots ou segments, qui ne codent aucune interview : %s."},
+        {kStatrunUtilisationAnalyses,
+         "utilisation : statistics-run pca|ca|mca|kmeans|hac ENTRÉE [options]\n"
+         "  ENTRÉE.csv : --columns A-B [--extra-columns C-D] [--rows E-F] (numéros à partir de 1 ; les lignes "
+         "hors de --rows sont illustratives)\n"
+         "  ENTRÉE.qes : --questions NOM,... [--extra-questions NOM,...] (pca : numériques, mca : fermées)\n"
+         "  --axes N   nombre d'axes imprimés (2 par défaut)\n"
+         "  --digits N chiffres significatifs des nombres imprimés (9 par défaut, 17 au plus)\n"
+         "  kmeans, hac : --data numeric|closed (numeric par défaut) --groups K [--seed S]\n"
+         "    kmeans : [--stability N] (graines 0 à N, la meilleure gardée) ; hac : [--start K] (partition de "
+         "départ en K groupes)\n"},
+        {kStatrunUtilisationTests,
+         "utilisation : statistics-run regression|chi2 ENTRÉE [options]\n"
+         "  regression ENTRÉE.csv : --target N --columns A-B [--rows E-F] (numéros à partir de 1 ; les lignes hors "
+         "de --rows sont illustratives)\n"
+         "  regression ENTRÉE.qes : --target NOM --questions NOM,... [--missing 0|1|2]\n"
+         "  chi2 ENTRÉE.csv : les cellules sont les effectifs du tableau\n"
+         "  chi2 ENTRÉE.qes : --rows NOM --columns NOM [--weighting NOM]\n"
+         "  --digits N chiffres significatifs des nombres imprimés (9 par défaut, 17 au plus)\n"},
+        {kCsvGuillemetOuvert, "Dans le fichier '%s', à la ligne %s, un guillemet n'est pas refermé."},
+        {kCsvNombreDeChamps, "Dans le fichier '%s', la ligne %s a %s champs alors que la première ligne en a %s."},
+        {kCsvFichierVide, "Le fichier '%s' est vide : sa première ligne doit nommer les colonnes."},
+        {kCsvSansLigne, "Le fichier '%s' n'a aucune ligne après celle des noms de colonnes."},
+        {kCsvCelluleNonNombre,
+         "Dans le fichier '%s', à la ligne %s, la colonne %s (%s) ne contient pas un nombre : '%s'."},
+        {kCsvExplicativeManquante,
+         "Dans le fichier '%s', à la ligne %s, la colonne %s (%s) n'a pas de valeur : une valeur explicative ne "
+         "peut pas manquer."},
+        {kCsvEffectifManquant,
+         "Dans le fichier '%s', à la ligne %s, la colonne %s (%s) n'a pas de valeur : un effectif ne peut pas "
+         "manquer."},
+        {kCsvEffectifNegatif,
+         "Dans le fichier '%s', à la ligne %s, la colonne %s (%s) contient un effectif négatif : '%s'."},
+        {kCsvColonneAbsente,
+         "L'option --%s nomme la colonne %s, mais le fichier '%s' n'a que %s colonnes après celle des noms de "
+         "lignes."},
+        {kCsvLigneAbsente,
+         "L'option --rows nomme la ligne %s, mais le fichier '%s' n'a que %s lignes après celle des noms de "
+         "colonnes."},
+        {kCsvEffectifsTropGrands,
+         "Les effectifs du fichier '%s' sont trop grands : leur total ou leur khi 2 dépasse le plus grand nombre "
+         "que l'ordinateur représente."},
+        {kStatrunDeuxLignesActives, "L'analyse demande au moins deux lignes actives : une seule ne donne aucun axe."},
+        {kStatrunDeuxColonnesActives, "L'analyse demande au moins deux colonnes actives."},
+        {kStatrunQuestionAbsente, "Le questionnaire n'a pas de question '%s'."},
+        {kStatrunQuestionNonNumerique, "La question '%s' n'est pas une question numérique."},
+        {kStatrunQuestionNonFermee, "La question '%s' n'est pas une question fermée."},
+        {kStatrunRedressementAbsent, "Le questionnaire n'a pas de redressement '%s'."},
+        {kStatrunTropDeGroupes,
+         "La classification ne peut pas donner %s groupes : elle ne regroupe que %s éléments."},
+        {kStatrunDepartTropPetit,
+         "La partition de départ n'a que %s groupe(s) (--start) : elle ne peut pas donner %s groupes (--groups)."},
+        {kOutilAttention, "attention : %s"},
+        {kOutilErreur, "erreur : %s"},
+        {kOutilQuestionNon, "réponse Non à la question : %s"},
+        {kOutilSortieNonEcrite, "Les résultats n'ont pas pu être écrits en entier sur la sortie."},
+        {kOutilSortieNonEcriteRaison, "Les résultats n'ont pas pu être écrits en entier sur la sortie : %s."},
+        {kQesrunUtilisation,
+         "utilisation : qesrun QUESTIONNAIRE.qes REQUÊTE [EXPORTS]\n"
+         "              qesrun QUESTIONNAIRE.qes --archive FICHIER [EXPORTS]\n"
+         "REQUÊTE est le texte décrit dans docs/request-format.md ; FICHIER contient une requête enregistrée.\n"
+         "EXPORTS : --rtf FICHIER, --xlsx FICHIER, --txt FICHIER écrivent tous les tableaux dans FICHIER ;\n"
+         "          --one-sheet-per-table met chaque tableau du classeur sur une feuille à lui.\n"},
+        {kQesrunRequeteIllisible, "Le fichier de requête '%s' ne peut pas être lu : %s."},
+        {kQesrunRequeteRefusee, "Requête '%s' : %s"},
+        {kQesrunRequeteRefuseeLigne, "Requête '%s', ligne %s : %s"},
+        {kQesrunQuestionnaireNonOuvert, "Le questionnaire '%s' ne peut pas être ouvert."},
+        {kQesrunTableauNonCalcule, "Tableau non calculé : %s"},
+        {kQesrunAucunTableau, "La requête n'a produit aucun tableau."},
+        {kQesrunDossier, "c'est un dossier"},
+        {kQesrunFichierNonOrdinaire, "ce n'est pas un fichier ordinaire"},
+        {kQesrunFichierTropGrand, "il dépasse %s octets, plus qu'aucune requête"},
+        {kQesrunFichierIllisible, "il ne peut pas être lu"},
+        {kQesrunArchiveIllisible, "la requête enregistrée ne peut pas être lue : %s."},
+        {kQesrunArchivePlusieurs, "le fichier contient plus d'une requête."},
+        {kQesrunArchiveInvalide, "la requête nomme une partie que le questionnaire n'a pas."},
+        {kReqCleInconnue, "la clé '%s' n'existe pas (clés : %s)."},
+        {kReqCleRepetee, "la clé '%s' est déjà donnée à la ligne %s."},
+        {kReqCleSansValeur, "la clé '%s' attend une valeur."},
+        {kReqCleManquante, "la requête n'a pas de clé '%s'."},
+        {kReqTypeDemandeCle, "le type %s demande la clé '%s'."},
+        {kReqTypeSansCle, "le type %s ne prend pas la clé '%s'."},
+        {kReqTypeDemandeStyle, "le type %s demande au moins une ligne 'style'."},
+        {kReqTypeUnMot, "la clé 'type' attend un seul nom ou code."},
+        {kReqTypeInconnu, "le type '%s' n'existe pas ou n'est pas pris en charge (types : %s)."},
+        {kReqQuestionInconnue, "la question '%s' n'existe pas."},
+        {kReqQuestionNonNumerique,
+         "la question '%s' n'est pas une question numérique, or la clé '%s' du type %s en demande une."},
+        {kReqQuestionNonFermee,
+         "la question '%s' n'est pas une question fermée, or la clé '%s' du type %s en demande une."},
+        {kReqQuestionNonOuverte,
+         "la question '%s' n'est pas une question ouverte, or la clé '%s' du type %s en demande une."},
+        {kReqSansRegroupement,
+         "la question '%s' n'a pas de regroupement de ses modalités, or la clé '%s' du type %s demande une "
+         "question recodée en sous-totaux."},
+        {kReqQuestionSeule, "la clé '%s' du type %s prend une question seule."},
+        {kReqStatistiqueInconnue, "la statistique '%s' n'existe pas."},
+        {kReqStatistiquesMixte, "les lignes de statistiques comme '%s' sont réservées au type mixte."},
+        {kReqModaliteInconnue, "la question '%s' n'a pas de modalité %s."},
+        {kReqLigneInvalide, "'%s' n'est ni un code de modalité, ni 'total', ni 'stat:CODE'."},
+        {kReqProfilNonFermee,
+         "la question '%s' n'est pas une question fermée, or ce profil ne prend que des questions fermées."},
+        {kReqProfilNonNumerique,
+         "la question '%s' n'est pas une question numérique, or ce profil ne prend que des questions "
+         "numériques."},
+        {kReqProfilNonOuverte,
+         "la question '%s' n'est pas une question ouverte, or ce profil ne prend que des questions ouvertes."},
+        {kReqModaliteProfilInvalide, "'%s', dans les modalités de '%s', n'est ni un code de modalité ni 'total'."},
+        {kReqTotalProfilFerme, "'total' est réservé aux profils de questions fermées."},
+        {kReqProfilQuestionsSeules, "la clé '%s' liste des questions seules, or '%s' nomme des modalités."},
+        {kReqProfilSansModalite, "'%s' ne liste aucune modalité."},
+        {kReqProfilSansQuestion, "la clé '%s' ne nomme aucune question."},
+        {kReqStyleInconnu, "la ligne de style '%s' n'existe pas (lignes : %s)."},
+        {kReqTestSansTexte, "une ligne de test attend son texte."},
+        {kReqTestTexteInterdit, "le texte d'une ligne de test ne peut contenir ni ';' ni '|'."},
+        {kReqStyleGenre, "'style %s' attend un code de genre."},
+        {kReqStyleGenrePlace, "'style %s' attend un code de genre, puis une place s'il y a lieu."},
+        {kReqGenreInconnu, "le genre '%s' n'existe pas pour une ligne %s."},
+        {kReqSansPlace, "'%s' n'est pas une place : une ligne %s n'en prend aucune."},
+        {kReqPlaceInvalide, "'%s' n'est pas une place d'une ligne %s (places : %s)."},
+        {kReqOptionInconnue, "l'option '%s' n'existe pas (options : %s)."},
+        {kReqCalculNonOffert, "le calcul '%s' n'est pas offert pour %s (codes : %s)."},
+        {kReqChampsIllisibles, "les champs d'étude du questionnaire ne peuvent pas être lus : %s"},
+        {kReqRedressementsIllisibles, "les redressements du questionnaire ne peuvent pas être lus : %s"},
+        {kReqChampInconnu, "le champ d'étude '%s' n'existe pas."},
+        {kReqRedressementInconnu, "le redressement '%s' n'existe pas."},
+        {kReqNiveauInconnu, "le niveau '%s' n'existe pas."},
+        {kReqFusion,
+         "la clé 'fusion' attend 0 (un tableau par calcul), 1 (les calculs côte à côte) ou 2 (les calculs l'un "
+         "sous l'autre)."},
+        {kReqTriDictionnaire, "la clé 'tri' attend texte ou frequence."},
+        {kReqTriSegments, "la clé 'tri' attend texte, frequence ou longueur."},
+        {kReqMotsOutils, "la clé 'mots-outils' attend 0 (mots-outils écartés) ou 1 (listés)."},
+        {kReqFrequenceMinimum, "la clé 'frequence-minimum' attend un nombre entier de 0 à 32767."},
         {kScriptTropImbrique, "Expression trop imbriquée. Simplifiez votre script"},
         {kScriptErreurPosition, "%s (position %d)"},
     };

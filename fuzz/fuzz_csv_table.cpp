@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     const std::optional<statrun::CsvTable> table = statrun::CsvTable::Parse("fuzz.csv", in, error);
     if (!table) {
-        if (error.rfind("fuzz.csv:", 0) != 0)
+        if (error.find("'fuzz.csv'") == std::string::npos)
             std::abort();
         return 0;
     }

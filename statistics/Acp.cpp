@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/StringTable.h"
 #include "statistics/NumericKernels.h"
 
 namespace {
@@ -33,7 +34,10 @@ bool CAcp::Calculer() {
     m_calcule = false;
     m_annule = false;
     m_erreur = Message();
-    MoyennesEcartsTypes(m_moyennes, m_ecartsTypes, m_tableau, m_n, m_p + m_q);
+    if (!MoyennesEcartsTypes(m_moyennes, m_ecartsTypes, m_tableau, m_n, m_p + m_q)) {
+        m_erreur = Message(StringTable::kValeursTropGrandes);
+        return false;
+    }
     m_inverses.assign(m_ecartsTypes.size(), 0.0);
     for (std::size_t j = 0; j < m_ecartsTypes.size(); ++j)
         m_inverses[j] = m_ecartsTypes[j] != 0.0 ? 1.0 / m_ecartsTypes[j] : 0.0;

@@ -58,7 +58,8 @@ public:
     static constexpr int kIterationsMax = 1000;
 
     // The provider's operations. Distances and centres read the active columns only; a centre is
-    // a vector of nColActives doubles.
+    // a vector of nColActives doubles. Initialiser answers false, with the reason given to
+    // Refuser, when the data cannot be grouped.
     virtual bool Initialiser() = 0;
     virtual double DistanceIndividus(int i, int l) const = 0;
     virtual double DistanceCentre(int i, const double* centre) const = 0;
@@ -67,6 +68,7 @@ public:
     virtual double InertieCentre(const double* centre) const = 0;
     virtual double Inertie(double distance) const = 0;
     virtual void Nettoyer();
+    void Refuser(const Message& raison) { m_erreur = raison; }
     // For rows first .. last - 1, the group whose centre is nearest (the first of equal
     // distances) and the distance to it: what DistanceCentre gives, compared as it gives it.
     // Runs on several threads at once, on disjoint ranges.

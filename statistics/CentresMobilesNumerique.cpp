@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/StringTable.h"
 #include "statistics/NumericKernels.h"
 #include "statistics/ProfileDistances.h"
 #include "statistics/SommeLignes.h"
@@ -13,7 +14,10 @@ CCentresMobilesNumerique::CCentresMobilesNumerique(int actifs, int illustratifs,
     : CCentresMobiles(actifs, illustratifs, colActives, colIllustratives), m_tableau(tableau) {}
 
 bool CCentresMobilesNumerique::Initialiser() {
-    MoyennesEcartsTypes(m_moyennes, m_ecartsTypes, m_tableau, nActifs, nColActives + nColIllustratives);
+    if (!MoyennesEcartsTypes(m_moyennes, m_ecartsTypes, m_tableau, nActifs, nColActives + nColIllustratives)) {
+        Refuser(Message(StringTable::kValeursTropGrandes));
+        return false;
+    }
     m_poids = PoidsReduction(m_ecartsTypes, nColActives);
     return true;
 }

@@ -121,7 +121,7 @@ std::vector<double> IndependenceCrossing::Contributions() const {
             const double o = observed[at(i, j)];
             double share = 0.0;
             if (khiDeux > 0.0 && e > 0.0)
-                share = (o - e) * (o - e) / e / khiDeux * 100.0;
+                share = CrossPlanes::TermeKhiDeux(o, e) / khiDeux * 100.0;
             contributions[at(i, j)] = o >= e ? share : -share;
             if (ligneTotal >= 0)
                 contributions[at(ligneTotal, j)] += share;

@@ -105,8 +105,11 @@ bool CMoteurClassification::Executer(bool partitionInitiale, int nbGroupesDepart
 }
 
 bool CMoteurClassification::Run(bool partitionInitiale, int nbGroupesDepart, unsigned graine) {
+    m_erreur = Message();
     if (!Initialiser()) {
-        m_erreur = Message(StringTable::kPasAssezDeMemoire);
+        // A provider that cannot start says why; one that does not, ran out of memory.
+        if (m_erreur == Message())
+            m_erreur = Message(StringTable::kPasAssezDeMemoire);
         return false;
     }
     m_partition = partitionInitiale;

@@ -52,8 +52,11 @@ public:
 
 protected:
     // The provider's part. A centre is nColActives doubles; the mass is what the distance needs
-    // of it beside the centre (the qualitative profiles' sum), 0 where it needs none.
+    // of it beside the centre (the qualitative profiles' sum), 0 where it needs none. Initialiser
+    // answers false, with the reason given to Refuser (else memory ran out), when the data
+    // cannot be classified.
     virtual bool Initialiser() = 0;
+    void Refuser(const Message& raison) { m_erreur = raison; }
     virtual std::unique_ptr<CCentresMobiles> CreerTypologie() const = 0;
     virtual void CentreLigne(int row, double* centre) const = 0;
     virtual void CentreGroupe(const std::vector<std::int32_t>& membres, double* centre) const = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/StringTable.h"
 #include "statistics/CentresMobilesNumerique.h"
 #include "statistics/NumericKernels.h"
 #include "statistics/ProfileDistances.h"
@@ -17,7 +18,10 @@ const double* CMoteurClassificationNumerique::Ligne(int row) const {
 }
 
 bool CMoteurClassificationNumerique::Initialiser() {
-    MoyennesEcartsTypes(m_moyennes, m_ecartsTypes, m_tableau, m_nbLignes, m_nbColActives + m_nbColIllustratives);
+    if (!MoyennesEcartsTypes(m_moyennes, m_ecartsTypes, m_tableau, m_nbLignes, m_nbColActives + m_nbColIllustratives)) {
+        Refuser(Message(StringTable::kValeursTropGrandes));
+        return false;
+    }
     m_poids = PoidsReduction(m_ecartsTypes, m_nbColActives);
     return true;
 }

@@ -229,22 +229,24 @@ EigenStatus JacobiEigen(const std::vector<double>& a, std::vector<double>& d, st
     return EigenStatus::Ok;
 }
 
-void MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& ecartsTypes, const double* tableau,
+bool MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& ecartsTypes, const double* tableau,
                          int r, int m) {
     const Index columns = static_cast<Index>(std::max(m, 0));
     moyennes.assign(columns, 0.0);
     ecartsTypes.assign(columns, 0.0);
     if (r <= 0)
-        return;
+        return true;
     // Row by row, so that a long table is read in memory order: the sums first, then the squares
     // of the centred values.
     std::vector<char> constant(columns, 1);
+    std::vector<char> finiteValues(columns, 1);
     const double* first = tableau;
     for (int i = 0; i < r; ++i) {
         const double* row = tableau + At(i, 0, m);
         for (Index j = 0; j < columns; ++j) {
             moyennes[j] += row[j];
             constant[j] = static_cast<char>(constant[j] && row[j] == first[j]);
+            finiteValues[j] = static_cast<char>(finiteValues[j] && std::isfinite(row[j]));
         }
     }
     for (Index j = 0; j < columns; ++j)
@@ -257,8 +259,12 @@ void MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& eca
             ecartsTypes[j] += centred * centred;
         }
     }
-    for (Index j = 0; j < columns; ++j)
+    bool overflow = false;
+    for (Index j = 0; j < columns; ++j) {
         ecartsTypes[j] = constant[j] ? 0.0 : std::sqrt(std::max(0.0, ecartsTypes[j] / r));
+        overflow = overflow || (finiteValues[j] && !(std::isfinite(moyennes[j]) && std::isfinite(ecartsTypes[j])));
+    }
+    return !overflow;
 }
 
 void MargesTableauOctets(std::vector<double>& margesLignes, std::vector<double>& margesColonnes, double& total,

@@ -30,9 +30,11 @@ long long JacobiRotationCap(int n);
 
 // Means and population standard deviations of the M columns over the first R rows of a table of
 // stride M. Computed from centred values and clamped at 0, so that a constant column has exactly
-// 0; with R <= 0 both stay 0.
-void MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& ecartsTypes, const double* tableau,
-                         int r, int m);
+// 0; with R <= 0 both stay 0. False when finite values give a mean or a deviation past the
+// largest double (values near 1e308, or whose squares are): standardised values would then all
+// be NaN. A column already holding NaN or an infinity is left to the caller's own check.
+[[nodiscard]] bool MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& ecartsTypes,
+                                       const double* tableau, int r, int m);
 
 // Margins of a 0/1 byte table of Ra + Ri rows and Ca + Ci columns: every row's sum over the
 // active columns, every column's sum over the active rows, and the total of the active block.

@@ -70,8 +70,12 @@ bool RegressionAnalysis::Recalculer() {
     const int questions = explicativesActives.GetNbreQuestions() + 1;
     CDataAccess access(m_context, true);
     CVecteurDouble targets;
-    if (!access.LireValeursNumeriquesNiveau(*cible, niveau, targets))
+    // A read that fails (an answer that is no number, a file another program holds) is told, or
+    // the window would stay empty without a word.
+    if (!access.LireValeursNumeriquesNiveau(*cible, niveau, targets)) {
+        Signaler(Message::Text(access.GetErrorText()));
         return failed();
+    }
     if (!progression.Report(1.0 / questions)) {
         m_annule = true;
         return false;
@@ -89,8 +93,10 @@ bool RegressionAnalysis::Recalculer() {
     TableauNumerique table;
     if (!ConstruireTableauNumerique(access, table, actives, illustratives, explicativesActives, CProfil(),
                                     modeValeursManquantes, niveau, progression.Part(1.0 / questions, 1.0))) {
-        if (!progression.Stopped())
+        if (!progression.Stopped()) {
+            Signaler(Message::Text(access.GetErrorText()));
             return failed();
+        }
         m_annule = true;
         return false;
     }

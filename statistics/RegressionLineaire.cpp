@@ -22,6 +22,7 @@ struct ErrorMessage {
 constexpr ErrorMessage kErrorMessages[] = {
     {CRegressionLineaire::kMemoire, StringTable::kPasAssezDeMemoire},
     {CRegressionLineaire::kMatriceNonInversible, StringTable::kMatriceNonInversible},
+    {CRegressionLineaire::kValeursTropGrandes, StringTable::kValeursTropGrandes},
 };
 
 bool IsMissing(double value) { return value == CVecteurDouble::kNoAnswer || value == CVecteurDouble::kNotAsked; }
@@ -111,6 +112,11 @@ bool CRegressionLineaire::Calculer(ResultatsRegression& r, int& codeErreur) cons
     for (int j = 0; j < width; ++j)
         for (int l = j + 1; l < width; ++l)
             cross[At(l, j, width)] = cross[At(j, l, width)];
+    const auto finite = [](double value) { return std::isfinite(value); };
+    if (!std::all_of(cross.begin(), cross.end(), finite) || !std::all_of(xy.begin(), xy.end(), finite)) {
+        codeErreur = kValeursTropGrandes;
+        return false;
+    }
     std::vector<double> inverse;
     if (!InverserMatrice(inverse, cross, width)) {
         codeErreur = kMatriceNonInversible;

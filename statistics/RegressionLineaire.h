@@ -22,7 +22,9 @@ struct ResultatsRegression {
 // probabilities have no value (the missing value).
 class CRegressionLineaire {
 public:
-    enum Erreur { kMemoire = 0, kMatriceNonInversible = 1 };
+    // kValeursTropGrandes: a cross product passes the largest double (values near 1e154 or more),
+    // which no pivot tolerance can tell from a singular matrix.
+    enum Erreur { kMemoire = 0, kMatriceNonInversible = 1, kValeursTropGrandes = 2 };
 
     // y: n + m targets; x0: (n + m) rows of k explanatory values, row-major, active rows first.
     void Initialiser(int n, int m, int k, const double* y, const double* x0);

@@ -198,7 +198,10 @@ private:
                 PlaneAt(kExpectedCount, i, j) = kValeurManquante;
                 return;
             }
-            const double expected = RowMargin(a) * ColumnMargin(b) / n;
+            // Margins whose product passes the largest double still give their expected count
+            // as a share of the total.
+            const double product = RowMargin(a) * ColumnMargin(b);
+            const double expected = std::isfinite(product) ? product / n : RowMargin(a) / n * ColumnMargin(b);
             PlaneAt(kExpectedCount, i, j) = expected;
             const std::optional<double> z = TestValue(a, b, expected);
             if (!z) return;
@@ -288,6 +291,12 @@ void CalculerPourcentagesReponses(std::vector<double>& planes, std::span<const d
         .Run();
 }
 
+double TermeKhiDeux(double observed, double expected) {
+    const double gap = observed - expected;
+    const double square = gap * gap;
+    return std::isfinite(square) ? square / expected : gap / expected * gap;
+}
+
 void CalculerKhiDeux(std::span<const double> planes, int lineCount, int columnCount, int excludedLine,
                      int excludedColumn, double& chiSquare, int& degreesOfFreedom, double& probability) {
     const bool lineExcluded = excludedLine >= 0 && excludedLine < lineCount;
@@ -310,8 +319,7 @@ void CalculerKhiDeux(std::span<const double> planes, int lineCount, int columnCo
             const std::size_t position = static_cast<std::size_t>(i) * columnCount + j;
             const double expected = planes[kExpectedCount * planeSize + position];
             if (!(expected > 0.0)) continue;
-            const double deviation = expected - planes[kCount * planeSize + position];
-            sum += deviation * deviation / expected;
+            sum += TermeKhiDeux(planes[kCount * planeSize + position], expected);
             lineSummed[static_cast<std::size_t>(i)] = true;
             columnSummed[static_cast<std::size_t>(j)] = true;
         }

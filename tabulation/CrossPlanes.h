@@ -62,6 +62,12 @@ void CalculerPourcentagesReponses(std::vector<double>& planes, std::span<const d
                                   std::span<const std::int16_t> columnMap, int totalColumnPosition,
                                   const SignificanceSettings& settings);
 
+// A cell's term of the chi-square, (observed - expected)^2 / expected. Counts beyond about 1e154
+// (large weights) square past the largest double where the term itself does not: the term is
+// then taken as a share of the expected count times the gap, never as an infinity over an
+// infinity.
+double TermeKhiDeux(double observed, double expected);
+
 // Chi-square of the table outside the excluded line and column (-1 for none), over the cells whose
 // expected count is above 0. Degrees of freedom: (r - 1) x (c - 1), r and c counting the lines and
 // columns that hold such a cell, so that an empty modality adds none; with r or c below 2 there is

@@ -183,6 +183,6 @@ void CExecuteurTraitement::FinirTableau(CTableau& table, std::unique_ptr<CTraite
 }
 
 void CExecuteurTraitement::SignalerErreur(const std::string& error) {
-    m_failures.push_back(m_computing + ": " + error);
+    m_failures.push_back(m_computing + " : " + error);
     m_context.GetUserInterface().ShowMessage(Message::Text(error), UserInterface::Icon::Warning);
 }

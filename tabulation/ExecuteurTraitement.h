@@ -55,7 +55,7 @@ public:
     std::vector<std::unique_ptr<CTableau>> TakeTableaux();
     // What failed since the executor was made: for each error shown (a table, or some of its
     // cells, that could not be computed), the title of the request it was computing, or the name
-    // of its compute function when it has none, then ": " and the error. Empty when every table
+    // of its compute function when it has none, then " : " and the error. Empty when every table
     // the requests make was computed whole.
     const std::vector<std::string>& GetEchecs() const { return m_failures; }
 

@@ -292,7 +292,8 @@ public:
         CTraitement& r = m_request;
         m_archive >> r.type;
         ReadSide(r.m_axes[kLignes], kAxeProfilOuvertes);
-        ReadSide(r.m_axes[kColonnes], kAxeOuverte);
+        // "Réponses selon" keeps the closed question that sorts the answers on its kind-6 column.
+        ReadSide(r.m_axes[kColonnes], kAxeOuverte, r.type == kOuvertesSelonModalite);
         m_archive.SerializeArray(r.m_axes[kLignes].calculations);
         m_archive.SerializeArray(r.m_axes[kColonnes].calculations);
         std::int32_t levelCode = 0;
@@ -321,7 +322,7 @@ private:
         m_request.m_invalidMessages.push_back(MissingMessage(what, name, detail));
     }
 
-    void ReadSide(Side& side, std::int16_t lastKindWithPayload) {
+    void ReadSide(Side& side, std::int16_t lastKindWithPayload, bool closedSortingQuestion = false) {
         m_archive >> side.kind;
         if (side.kind < 0 || side.kind > lastKindWithPayload)
             return;
@@ -351,7 +352,9 @@ private:
             break;
         case kAxeOuverte:
             side.question = ReadQuestion();
-            if (side.question && !side.question->EstOuverte())
+            if (side.question && closedSortingQuestion && !side.question->EstFermee())
+                Invalidate(Missing::QuestionNotClosed, side.question->name);
+            else if (side.question && !closedSortingQuestion && !side.question->EstOuverte())
                 Invalidate(Missing::QuestionNotOpen, side.question->name);
             break;
         default:

@@ -1,11 +1,13 @@
 #include "platform/db/Value.h"
 
 #include "platform/db/DbException.h"
+#include "platform/db/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace db {
@@ -29,21 +31,22 @@ std::string_view trimmed(std::string_view text) {
     throw DbException(kOperation, "the text '" + std::string(text) + "' is not a number");
 }
 
-double parseDouble(std::string_view original) {
-    std::string text(trimmed(original));
+// "," stands for the decimal point in a text that holds no ".": answers typed under a French
+// locale are stored so.
+std::optional<double> readDouble(std::string_view original) {
+    std::string text(original);
     if (text.find('.') == std::string::npos) {
         std::replace(text.begin(), text.end(), ',', '.');
     }
-    if (!text.empty() && text.front() == '+') {
-        text.erase(0, 1);
-    }
-    double number = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || stop != end) {
+    return NumberText::Read(text);
+}
+
+double parseDouble(std::string_view original) {
+    const std::optional<double> number = readDouble(original);
+    if (!number) {
         throwNotANumber(original);
     }
-    return number;
+    return *number;
 }
 
 long long roundToInteger(double number) {
@@ -159,6 +162,24 @@ double Value::toDouble() const {
         return std::get<bool>(data_) ? 1.0 : 0.0;
     }
     return 0.0;
+}
+
+std::optional<double> Value::toFiniteDouble() const {
+    switch (kind()) {
+    case Kind::Null:
+        return std::nullopt;
+    case Kind::Integer:
+        return static_cast<double>(std::get<long long>(data_));
+    case Kind::Double: {
+        const double number = std::get<double>(data_);
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    }
+    case Kind::Text:
+        return readDouble(std::get<std::string>(data_));
+    case Kind::Boolean:
+        return std::get<bool>(data_) ? 1.0 : 0.0;
+    }
+    return std::nullopt;
 }
 
 std::string Value::toText() const {

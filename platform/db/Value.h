@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,6 +43,9 @@ public:
     Whole toWholeNumber(long long& number) const;
     // A text is parsed with "." as decimal point; "," is accepted where no "." appears.
     double toDouble() const;
+    // The finite number the value holds, read as toDouble reads it; nothing for Null, a text that
+    // is not a number, an infinity or NaN (which SQLite stores as it is given).
+    std::optional<double> toFiniteDouble() const;
     // Numbers are written with "." as decimal point and the fewest digits that read back to the
     // same value; booleans as "1" and "0".
     std::string toText() const;

@@ -1,5 +1,7 @@
 #include "platform/questionnaire/StaticTools.h"
 
+#include "platform/db/NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,7 +9,6 @@
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
@@ -68,16 +69,10 @@ bool CStaticTools::EstDouble(std::string_view text, double& value, bool emptyIsZ
     if (commas + points > 1)
         return false;
     std::replace(number.begin(), number.end(), ',', '.');
-    // A digit or the decimal point must start the number: this refuses "inf" and "nan".
-    const std::size_t first = number.front() == '-' ? 1 : 0;
-    if (first >= number.size() || !(IsDigit(number[first]) || number[first] == '.'))
+    const std::optional<double> parsed = db::NumberText::Read(number);
+    if (!parsed)
         return false;
-    double parsed = 0.0;
-    const char* last = number.data() + number.size();
-    const auto [end, error] = std::from_chars(number.data(), last, parsed, std::chars_format::general);
-    if (error != std::errc() || end != last || !std::isfinite(parsed))
-        return false;
-    value = parsed;
+    value = *parsed;
     return true;
 }
 

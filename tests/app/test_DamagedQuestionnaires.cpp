@@ -24,6 +24,7 @@
 #include "app/InvertedFilesFingerprint.h"
 #include "app/MatriceCodes.h"
 #include "app/StringTable.h"
+#include "app/VecteurDouble.h"
 #include "tools/qesrun/Command.h"
 
 using namespace context_test;
@@ -575,6 +576,69 @@ TEST_F(DamagedQuestionnaireTest, AValueThatIsNoWholeNumberStopsTheRead) {
     EXPECT_EQ(Bytes(path), bytes);
 }
 
+
+// An infinity or a "nan" stored in a numeric answer field (SQLite keeps both as given), or a text
+// that is not a number, would pass into every sum as if it were a value: the read stops with a
+// message naming the question, the value and the interview, and no statistic is printed. A number
+// stored as text, with a decimal comma, is still the number it writes.
+TEST_F(DamagedQuestionnaireTest, ANumericAnswerThatIsNoFiniteNumberStopsTheRead) {
+    constexpr const char* kAges = R"(
+questionnaire "Ages" language=fr
+language 1036 fr "Français"
+question 2 AGE numeric
+  caption fr "Âge"
+records
+Cle1,2;1
+1,34
+2,51
+3,
+4,27
+end
+)";
+    const struct {
+        const char* sql;
+        const char* value; // empty: read as the number 12.5
+        const char* interview;
+    } cases[] = {
+        {"UPDATE \"VEL Reponse1\" SET \"2;1\" = 9e999 WHERE Cle1 = 2", "inf", "2"},
+        {"UPDATE \"VEL Reponse1\" SET \"2;1\" = -9e999 WHERE Cle1 = 4", "-inf", "4"},
+        {"UPDATE \"VEL Reponse1\" SET \"2;1\" = 'nan' WHERE Cle1 = 1", "nan", "1"},
+        {"UPDATE \"VEL Reponse1\" SET \"2;1\" = 'Infinity' WHERE Cle1 = 1", "Infinity", "1"},
+        {"UPDATE \"VEL Reponse1\" SET \"2;1\" = '12abc' WHERE Cle1 = 2", "12abc", "2"},
+        // The column's affinity stores this text as the infinity it overflows to.
+        {"UPDATE \"VEL Reponse1\" SET \"2;1\" = '1e999' WHERE Cle1 = 2", "inf", "2"},
+        {"UPDATE \"VEL Reponse1\" SET \"2;1\" = '12,5' WHERE Cle1 = 2", "", "2"},
+    };
+    const std::string statistics = folder.Sub("statistics.req");
+    std::ofstream(statistics) << "type statistiques\nlignes AGE\ncalculs 4\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        WriteQuestionnaire(kAges, folder.Sub("fresh.qes"));
+        std::filesystem::rename(folder.Sub("fresh.qes"), path);
+        DamageFile(c.sql);
+        ASSERT_TRUE(Open()) << test.context.GetLastError();
+        CDataAccess access(test.context, false);
+        CVecteurDouble* values = nullptr;
+        const bool read = access.LireTableNumerique(Named("AGE"), values);
+        const Run run = RunQesrun(statistics);
+        if (std::string(c.value).empty()) {
+            // By hand: 34 + 12.5 + 27.
+            ASSERT_TRUE(read) << access.GetErrorText();
+            EXPECT_EQ(values->GetAt(1), 12.5);
+            EXPECT_EQ(run.status, qesrun::Command::kTablesPrinted) << run.err;
+            EXPECT_NE(run.out.find("\t73.5"), std::string::npos) << run.out;
+            continue;
+        }
+        const std::string expected =
+            StringTable::Format(Message(StringTable::kReponseNonNumerique, {"AGE", c.value, c.interview}));
+        EXPECT_FALSE(read);
+        EXPECT_NE(access.GetErrorText().find(expected), std::string::npos) << access.GetErrorText();
+        EXPECT_NE(run.status, qesrun::Command::kTablesPrinted);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+        EXPECT_EQ(Bytes(path), bytes);
+    }
+}
 
 // A record key that is not a whole number of 32 bits, or that another record already has, would
 // be rounded or merged into another interview and its answers counted as that one's: the survey

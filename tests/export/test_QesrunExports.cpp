@@ -186,7 +186,7 @@ TEST_F(QesrunExportsTest, TheQuestionnaireIsNeverOverwrittenAndAWrongOptionIsRef
                                                                           "a.txt", "--txt", "b.txt"}}) {
         const Outcome refused = Qesrun(wrong);
         EXPECT_EQ(refused.exitCode, Command::kRefused);
-        EXPECT_NE(refused.err.find("--rtf FILE"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("--rtf FICHIER"), std::string::npos) << refused.err;
     }
 }
 

@@ -175,7 +175,7 @@ TEST(MoyennesEcartsTypes, MeansAndPopulationDeviations) {
     const std::vector<double> table = {1, 0.1, 0, 2, 0.1, 0, 3, 0.1, 0, 4, 0.1, 0};
     std::vector<double> means;
     std::vector<double> sds;
-    MoyennesEcartsTypes(means, sds, table.data(), 4, 3);
+    EXPECT_TRUE(MoyennesEcartsTypes(means, sds, table.data(), 4, 3));
     EXPECT_DOUBLE_EQ(means[0], 2.5);
     EXPECT_DOUBLE_EQ(sds[0], std::sqrt(1.25));
     EXPECT_EQ(means[1], 0.1);
@@ -185,12 +185,27 @@ TEST(MoyennesEcartsTypes, MeansAndPopulationDeviations) {
 
     // Ten rows of 0.1: their sum is not 1 in binary, the deviation must still be 0.
     const std::vector<double> tenths(10, 0.1);
-    MoyennesEcartsTypes(means, sds, tenths.data(), 10, 1);
+    EXPECT_TRUE(MoyennesEcartsTypes(means, sds, tenths.data(), 10, 1));
     EXPECT_EQ(sds[0], 0.0);
 
-    MoyennesEcartsTypes(means, sds, table.data(), 0, 3);
+    EXPECT_TRUE(MoyennesEcartsTypes(means, sds, table.data(), 0, 3));
     EXPECT_EQ(means, (std::vector<double>{0, 0, 0}));
     EXPECT_EQ(sds, (std::vector<double>{0, 0, 0}));
+}
+
+// Values near the largest double: their centred squares pass it, and so does the sum of two of
+// them; neither the mean nor the deviation can then be given.
+TEST(MoyennesEcartsTypes, ValuesWhoseSquaresOverflowAreRefused) {
+    std::vector<double> means;
+    std::vector<double> sds;
+    const std::vector<double> squares = {1, 2, 1e308, 4};
+    EXPECT_FALSE(MoyennesEcartsTypes(means, sds, squares.data(), 4, 1));
+    const std::vector<double> sum = {1e308, 1e308, 1, 1e308};
+    EXPECT_FALSE(MoyennesEcartsTypes(means, sds, sum.data(), 4, 1));
+    // 1e150: squares of 1e300, well within range.
+    const std::vector<double> large = {1e150, 2e150, 3e150, 4e150};
+    EXPECT_TRUE(MoyennesEcartsTypes(means, sds, large.data(), 4, 1));
+    EXPECT_DOUBLE_EQ(sds[0], std::sqrt(1.25) * 1e150);
 }
 
 TEST(MargesTableauOctets, ActiveBlockOnlyMakesTheMargins) {

@@ -143,12 +143,14 @@ protected:
         return request;
     }
 
-    CTraitement OpenBySelf() {
+    // "Réponses selon": the open answers under the modalities of a closed question, both sides
+    // of the open-answer kind.
+    CTraitement OpenByCategory() {
         CTraitement request;
         request.type = CTraitement::kOuvertesSelonModalite;
         request.SetQuestionAxe(q31, CTraitement::kLignes);
         request.SetTypeAxe(CTraitement::kLignes, CTraitement::kAxeOuverte);
-        request.SetQuestionAxe(q31, CTraitement::kColonnes);
+        request.SetQuestionAxe(q2, CTraitement::kColonnes);
         request.SetTypeAxe(CTraitement::kColonnes, CTraitement::kAxeOuverte);
         return request;
     }
@@ -183,7 +185,7 @@ protected:
             {"open-question profiles", [this] { return OpenProfiles(); }},
             {"statistics of a numeric question", [this] { return Statistics(); }},
             {"mean table", [this] { return MeanTable(); }},
-            {"open answers by an open question", [this] { return OpenBySelf(); }},
+            {"open answers by the modalities of a closed question", [this] { return OpenByCategory(); }},
             {"with a style", [this] { return WithStyle(); }},
         };
     }
@@ -479,9 +481,12 @@ TEST_F(TraitementTest, EachPartThatNoLongerResolvesIsNamed) {
         {"closed question now open", [this] { return Cross(); },
          [this] { q2->type = 4; return Undo([this] { q2->type = 1; }); },
          "La question 'Q2' n'est pas une question fermée"},
-        {"open question now numeric", [this] { return OpenBySelf(); },
+        {"open question now numeric", [this] { return OpenByCategory(); },
          [this] { q31->type = 5; return Undo([this] { q31->type = 4; }); },
-         "La question 'Q31' n'est pas une question ouverte", 2},
+         "La question 'Q31' n'est pas une question ouverte"},
+        {"closed question of the answers by category now open", [this] { return OpenByCategory(); },
+         [this] { q2->type = 4; return Undo([this] { q2->type = 1; }); },
+         "La question 'Q2' n'est pas une question fermée"},
         {"grouping without its parent question", [this] { return GroupedCross(); },
          [this] { q12->code = 13; return Undo([this] { q12->code = 12; }); },
          "Le regroupement de la question 'Q12G' ne peut plus être construit"},

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace tools_test {
 
@@ -32,6 +33,23 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// What a command-line tool run in-process gave: its exit status and what it wrote on each stream.
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+template <class Tool> Outcome RunTool(Tool tool, const std::vector<std::string>& arguments) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome run;
+    run.exitCode = tool(arguments, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

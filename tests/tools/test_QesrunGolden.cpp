@@ -32,11 +32,7 @@ bool UpdatingGoldenFiles() {
     return update != nullptr && std::string(update) == "1";
 }
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using tools_test::Outcome;
 
 // The demo questionnaire, written once for every test of the suite.
 class QesrunDemo : public ::testing::Test {
@@ -50,13 +46,7 @@ protected:
     static std::string Demo() { return folder->Sub("demo.qes"); }
 
     static Outcome Qesrun(const std::vector<std::string>& arguments) {
-        std::ostringstream out;
-        std::ostringstream err;
-        Outcome run;
-        run.exitCode = Command::Run(arguments, out, err);
-        run.out = out.str();
-        run.err = err.str();
-        return run;
+        return tools_test::RunTool(&Command::Run, arguments);
     }
 
     // A request text written into the suite's folder.
@@ -217,14 +207,20 @@ TEST_F(QesrunDemo, TheTestLineKeepsTheDigitsOfAVerySmallProbability) {
 
 TEST_F(QesrunDemo, RefusedRequestsPrintNoTableAndNameTheLine) {
     const std::vector<Refusal> cases = {
-        {"type tri-simple\nlignes SATISF 9\n", Command::kRefused, ":2: question 'SATISF' has no modality 9"},
-        {"# flat\ntype tri-simple\nlignes AGE\n", Command::kRefused, ":3: question 'AGE' is not closed"},
+        {"type tri-simple\nlignes SATISF 9\n", Command::kRefused,
+         "', ligne 2 : la question 'SATISF' n'a pas de modalité 9."},
+        {"# flat\ntype tri-simple\nlignes AGE\n", Command::kRefused,
+         "', ligne 3 : la question 'AGE' n'est pas une question fermée, or la clé 'lignes' du type "
+         "tri-simple en "
+         "demande une."},
         {"type statistiques\nlignes REVENU\ncalculs 0 14\n", Command::kRefused,
-         ":3: calculation '14' is not offered for statistiques"},
+         "', ligne 3 : le calcul '14' n'est pas offert pour statistiques"},
         {"type moyenne\nlignes SATISF\ncolonnes REGION\n", Command::kRefused,
-         ":3: question 'REGION' is not numeric"},
-        {"type tri-croise\nlignes SATISF\n", Command::kRefused, ": the type tri-croise needs 'colonnes'"},
-        {"type tri-simple\nlignes SATISF\nchamp Inconnu\n", Command::kRefused, ":3: unknown study field 'Inconnu'"},
+         "', ligne 3 : la question 'REGION' n'est pas une question numérique"},
+        {"type tri-croise\nlignes SATISF\n", Command::kRefused,
+         "' : le type tri-croise demande la clé 'colonnes'."},
+        {"type tri-simple\nlignes SATISF\nchamp Inconnu\n", Command::kRefused,
+         "', ligne 3 : le champ d'étude 'Inconnu' n'existe pas."},
     };
     for (const Refusal& refusal : cases) {
         SCOPED_TRACE(refusal.text);
@@ -232,7 +228,7 @@ TEST_F(QesrunDemo, RefusedRequestsPrintNoTableAndNameTheLine) {
         const Outcome run = Qesrun({Demo(), request});
         EXPECT_EQ(run.exitCode, refusal.exitCode);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind("qesrun: " + request, 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind("qesrun: Requête '" + request, 0), 0u) << run.err;
         EXPECT_NE(run.err.find(refusal.error), std::string::npos) << run.err;
         EXPECT_EQ(run.err.back(), '\n');
     }
@@ -252,24 +248,35 @@ TEST_F(QesrunDemo, CommandLineAndFilesThatCannotBeReadAreRefused) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {{}, Command::kRefused, "usage: qesrun"},
-        {{Demo()}, Command::kRefused, "usage: qesrun"},
-        {{Demo(), request, request}, Command::kRefused, "usage: qesrun"},
-        {{Demo(), request, "--verbose"}, Command::kRefused, "usage: qesrun"},
-        {{Demo(), missing}, Command::kRefused, "qesrun: cannot read "},
+        {{}, Command::kRefused, "utilisation : qesrun"},
+        {{Demo()}, Command::kRefused, "utilisation : qesrun"},
+        {{Demo(), request, request}, Command::kRefused, "utilisation : qesrun"},
+        {{Demo(), request, "--verbose"}, Command::kRefused, "utilisation : qesrun"},
+        {{Demo(), missing},
+         Command::kRefused,
+         "qesrun: Le fichier de requête '" + missing + "' ne peut pas être lu : "},
         // A folder opens as a file and fails only when read: still a request that cannot be read.
         {{Demo(), folder->Sub("")},
          Command::kRefused,
-         "qesrun: cannot read " + folder->Sub("") + ": it is a folder\n"},
-        {{Demo(), "--archive", folder->Sub("")}, Command::kRefused, "the request cannot be read"},
+         "qesrun: Le fichier de requête '" + folder->Sub("") + "' ne peut pas être lu : c'est un dossier.\n"},
+        {{Demo(), "--archive", folder->Sub("")},
+         Command::kRefused,
+         "la requête enregistrée ne peut pas être lue"},
         // A device or a pipe may never end, and a file beyond the limit holds no request: all
         // refused before a byte is read, the archive as the text.
-        {{Demo(), "/dev/zero"}, Command::kRefused, "qesrun: cannot read /dev/zero: it is not a regular file\n"},
-        {{Demo(), "--archive", "/dev/zero"}, Command::kRefused, "the request cannot be read: it is not a regular file"},
-        {{Demo(), pipe}, Command::kRefused, ": it is not a regular file\n"},
-        {{Demo(), "--archive", pipe}, Command::kRefused, "the request cannot be read: it is not a regular file"},
-        {{Demo(), oversized}, Command::kRefused, ": it is larger than 4194304 bytes, more than any request\n"},
-        {{Demo(), "--archive", oversized}, Command::kRefused, "it is larger than 4194304 bytes"},
+        {{Demo(), "/dev/zero"},
+         Command::kRefused,
+         "qesrun: Le fichier de requête '/dev/zero' ne peut pas être lu : ce n'est pas un fichier "
+         "ordinaire.\n"},
+        {{Demo(), "--archive", "/dev/zero"},
+         Command::kRefused,
+         "la requête enregistrée ne peut pas être lue : ce n'est pas un fichier ordinaire."},
+        {{Demo(), pipe}, Command::kRefused, " : ce n'est pas un fichier ordinaire.\n"},
+        {{Demo(), "--archive", pipe},
+         Command::kRefused,
+         "la requête enregistrée ne peut pas être lue : ce n'est pas un fichier ordinaire."},
+        {{Demo(), oversized}, Command::kRefused, " : il dépasse 4194304 octets, plus qu'aucune requête.\n"},
+        {{Demo(), "--archive", oversized}, Command::kRefused, "il dépasse 4194304 octets"},
         {{folder->Sub("nowhere.qes"), request}, Command::kNoTable, "n'existe pas."},
         {{folder->Sub(""), request}, Command::kNoTable, "n'est pas un fichier."},
     };

@@ -63,7 +63,7 @@ TEST(QesrunReopenFailure, ARequestWhoseFileCannotBeOpenedAgainFails) {
         EXPECT_NE(run.err.find("le fichier ne peut pas être ouvert"), std::string::npos) << run.err;
         if (run.err.find("Impossible d'ouvrir le questionnaire") == std::string::npos) {
             failedMidRequest = true;
-            EXPECT_NE(run.err.find("qesrun: not computed: "), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("qesrun: Tableau non calculé : "), std::string::npos) << run.err;
         }
         ASSERT_LT(allowed, 100) << "every opening is refused";
     }

@@ -3,6 +3,7 @@
 // the same cross tables, counted by hand, at the interview level and at the persons' level; a
 // field whose formula cannot be computed prints no table, says why on the error stream and ends
 // with status 1.
+#include "ToolsTestSupport.h"
 #include "recodes/ChampEtudeTestSupport.h"
 #include "recodes/StockageChampsEtude.h"
 #include "tools/qesrun/Command.h"
@@ -17,12 +18,7 @@ using namespace champ_etude_test;
 namespace {
 
 using qesrun::Command;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using tools_test::Outcome;
 
 class QesrunStudyFieldTest : public HouseholdsFixture {
 protected:
@@ -42,13 +38,7 @@ protected:
     Outcome Qesrun(const std::string& text) const {
         const std::string request = (folder / "request.req").string();
         std::ofstream(request) << text;
-        std::ostringstream out;
-        std::ostringstream err;
-        Outcome run;
-        run.exitCode = Command::Run({context.questionnairePath, request}, out, err);
-        run.out = out.str();
-        run.err = err.str();
-        return run;
+        return tools_test::RunTool(&Command::Run, {context.questionnairePath, request});
     }
 
     // The table printed under the field (whose name the default title block does not show).

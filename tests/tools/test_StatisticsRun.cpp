@@ -88,16 +88,22 @@ TEST(StatisticsRun, TablesThatAreNotTablesOfNumbersAreRefusedWithTheirLineAndCol
         std::string named;
     } cases[] = {
         {"a folder", "", {"--columns", "1-10"}, ": not a regular file"},
-        {"an empty file", "\n", {"--columns", "1-10"}, ": empty file"},
-        {"a header alone", header, {"--columns", "1-10"}, ": no row after the line of column names"},
-        {"one row", header + firstRow, {"--columns", "1-10"}, "at least two active rows"},
-        {"one active row", decathlon, {"--columns", "1-10", "--rows", "1-1"}, "at least two active rows"},
-        {"a missing field", missingField, {"--columns", "1-10"}, ":3: 13 fields where the first line has 14"},
+        {"an empty file", "\n", {"--columns", "1-10"}, "' est vide : sa première ligne doit nommer les colonnes."},
+        {"a header alone", header, {"--columns", "1-10"}, "' n'a aucune ligne après celle des noms de colonnes."},
+        {"one row", header + firstRow, {"--columns", "1-10"}, "au moins deux lignes actives"},
+        {"one active row", decathlon, {"--columns", "1-10", "--rows", "1-1"}, "au moins deux lignes actives"},
+        {"a missing field", missingField, {"--columns", "1-10"},
+         "', la ligne 3 a 13 champs alors que la première ligne en a 14."},
         {"a number followed by letters", letters, {"--columns", "1-10"},
-         ":2: column 3 (Shot.put): \"12abc\" is not a number"},
+         "', à la ligne 2, la colonne 3 (Shot.put) ne contient pas un nombre : '12abc'."},
         {"a text column analysed", decathlon, {"--columns", "1-10", "--extra-columns", "13-13"},
-         ":2: column 13 (Competition): \"Decastar\" is not a number"},
-        {"a quote left open", header + "\"SEBRLE,11.04\n", {"--columns", "1-10"}, ":2: a quote is not closed"},
+         "', à la ligne 2, la colonne 13 (Competition) ne contient pas un nombre : 'Decastar'."},
+        {"a column past the table", decathlon, {"--columns", "1-10", "--extra-columns", "14-14"},
+         "L'option --extra-columns nomme la colonne 14, mais le fichier '"},
+        {"a row past the table", decathlon, {"--columns", "1-10", "--rows", "40-42"},
+         "L'option --rows nomme la ligne 42, mais le fichier '"},
+        {"a quote left open", header + "\"SEBRLE,11.04\n", {"--columns", "1-10"},
+         "', à la ligne 2, un guillemet n'est pas refermé."},
     };
     int file = 0;
     for (const auto& c : cases) {
@@ -120,7 +126,7 @@ TEST(StatisticsRun, TablesThatAreNotTablesOfNumbersAreRefusedWithTheirLineAndCol
     tools_test::WriteText(folder.Sub("empty-cell.csv"), empty);
     const RunResult missing = StatisticsRun({"pca", folder.Sub("empty-cell.csv"), "--columns", "1-10"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err.find("not a number"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find("ne contient pas un nombre"), std::string::npos) << missing.err;
 }
 
 // The classification of the reference's nine rows (tests/fixtures/README-reference-data.md):

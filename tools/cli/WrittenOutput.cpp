@@ -1,6 +1,9 @@
 #include "tools/cli/WrittenOutput.h"
 
+#include "app/StringTable.h"
+
 #include <cerrno>
+#include <csignal>
 #include <system_error>
 
 namespace cli {
@@ -12,12 +15,18 @@ bool WrittenOutput::Check(std::ostream& out, std::ostream& err, const std::strin
         return true;
     // A failure met by an earlier write leaves no reason behind once errno has moved on.
     const int reason = errno;
-    err << command << ": cannot write the output";
-    if (reason != 0)
-        err << ": " << std::generic_category().message(reason);
-    err << '\n';
+    const Message said = reason != 0 ? Message(StringTable::kOutilSortieNonEcriteRaison,
+                                               {std::generic_category().message(reason)})
+                                     : Message(StringTable::kOutilSortieNonEcrite);
+    err << command << ": " << StringTable::Format(said) << '\n';
     err.flush();
     return false;
+}
+
+void WrittenOutput::ReportClosedPipes() {
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 } // namespace cli

@@ -1,5 +1,7 @@
 #include "tools/qesbuild/CellValue.h"
 
+#include "platform/db/NumberText.h"
+
 #include <charconv>
 #include <stdexcept>
 
@@ -12,9 +14,12 @@ bool ReadWhole(std::string_view text, long long& value) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
+// The one reader of numbers written as text: "nan", "inf" or an overflow is no number of a survey.
 bool ReadNumber(std::string_view text, double& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+    const std::optional<double> number = db::NumberText::Read(text);
+    if (number)
+        value = *number;
+    return number.has_value();
 }
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).

@@ -1,5 +1,6 @@
 // qesformula: evaluates a formula on a questionnaire and prints one result per interview
 // (docs/formula-language.md).
+#include "tools/cli/WrittenOutput.h"
 #include "tools/qesformula/Command.h"
 
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    cli::WrittenOutput::ReportClosedPipes();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return qesformula::Command::Run(arguments, std::cout, std::cerr);
 }

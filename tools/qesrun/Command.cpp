@@ -27,13 +27,10 @@ namespace qesrun {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qesrun QUESTIONNAIRE.qes REQUEST [EXPORTS]\n"
-    "       qesrun QUESTIONNAIRE.qes --archive FILE [EXPORTS]\n"
-    "REQUEST is the text form described in docs/request-format.md; FILE holds one stored "
-    "request.\n"
-    "EXPORTS: --rtf FILE, --xlsx FILE, --txt FILE write every table into FILE;\n"
-    "         --one-sheet-per-table puts each table of the workbook on a sheet of its own.\n";
+// One line on the error stream: the command's name, then the message.
+void Say(std::ostream& err, const Message& message) {
+    err << "qesrun: " << StringTable::Format(message) << '\n';
+}
 
 struct Arguments {
     std::string questionnaire;
@@ -85,22 +82,21 @@ std::unique_ptr<CTraitement> ReadRequest(const Arguments& arguments, CContexteEt
     if (arguments.archive) {
         RequestArchive::Result loaded = RequestArchive::Load(arguments.request);
         for (const std::string& error : loaded.errors)
-            err << "qesrun: " << arguments.request << ": " << error << '\n';
+            Say(err, Message(StringTable::kQesrunRequeteRefusee, {arguments.request, error}));
         return std::move(loaded.request);
     }
     std::string reason;
     const std::optional<std::string> text = TextFile::Read(arguments.request, reason);
     if (!text) {
-        err << "qesrun: cannot read " << arguments.request << ": " << reason << '\n';
+        Say(err, Message(StringTable::kQesrunRequeteIllisible, {arguments.request, reason}));
         return nullptr;
     }
     RequestText::Result parsed = RequestText::Parse(*text, context);
-    if (!parsed.request) {
-        err << "qesrun: " << arguments.request;
-        if (parsed.line > 0)
-            err << ':' << parsed.line;
-        err << ": " << parsed.error << '\n';
-    }
+    if (!parsed.request && parsed.line > 0)
+        Say(err, Message(StringTable::kQesrunRequeteRefuseeLigne,
+                         {arguments.request, std::to_string(parsed.line), parsed.error}));
+    else if (!parsed.request)
+        Say(err, Message(StringTable::kQesrunRequeteRefusee, {arguments.request, parsed.error}));
     return std::move(parsed.request);
 }
 
@@ -123,7 +119,7 @@ bool Export(const Arguments& arguments, const std::vector<std::unique_ptr<CTable
             continue;
         Message error;
         if (!exporter(written, *path, arguments.questionnaire, error)) {
-            err << "qesrun: " << StringTable::Format(error) << '\n';
+            Say(err, error);
             done = false;
         }
     }
@@ -147,7 +143,7 @@ int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     const OneStateScope oneState(context);
     if (!Command::OpenStudy(context, arguments.questionnaire)) {
         if (shown.MessageCount() == 0)
-            err << "qesrun: cannot open " << arguments.questionnaire << '\n';
+            Say(err, Message(StringTable::kQesrunQuestionnaireNonOuvert, {arguments.questionnaire}));
         return Command::kNoTable;
     }
     std::unique_ptr<CTraitement> request = ReadRequest(arguments, context, err);
@@ -162,12 +158,12 @@ int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     // as if they were all the request makes.
     if (!executor.GetEchecs().empty()) {
         for (const std::string& failure : executor.GetEchecs())
-            err << "qesrun: not computed: " << failure << '\n';
+            Say(err, Message(StringTable::kQesrunTableauNonCalcule, {failure}));
         return Command::kNoTable;
     }
     if (tables.empty()) {
         if (shown.MessageCount() == shownBefore)
-            err << "qesrun: the request produced no table\n";
+            Say(err, Message(StringTable::kQesrunAucunTableau));
         return Command::kNoTable;
     }
     std::ostringstream text;
@@ -187,7 +183,7 @@ bool Command::OpenStudy(CContexteEtude& context, const std::string& questionnair
 int Command::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     const std::optional<Arguments> read = ReadArguments(arguments);
     if (!read) {
-        err << kUsage;
+        err << StringTable::Text(StringTable::kQesrunUtilisation);
         return kRefused;
     }
     int status = kNoTable;

@@ -17,7 +17,7 @@ RequestArchive::Result RequestArchive::Load(const std::filesystem::path& path) {
     std::string reason;
     const std::optional<std::string> bytes = TextFile::Read(path, reason);
     if (!bytes) {
-        result.errors.push_back("the request cannot be read: " + reason);
+        result.errors.push_back(StringTable::Format(Message(StringTable::kQesrunArchiveIllisible, {reason})));
         return result;
     }
     auto request = std::make_unique<CTraitement>();
@@ -25,16 +25,17 @@ RequestArchive::Result RequestArchive::Load(const std::filesystem::path& path) {
         CArchiveVersion archive(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), kVersion);
         request->Serialize(archive);
         if (!archive.IsAtEnd())
-            result.errors.push_back("the file holds more than one request");
+            result.errors.push_back(StringTable::Text(StringTable::kQesrunArchivePlusieurs));
         archive.Close();
     } catch (const ArchiveException& error) {
-        result.errors.push_back(std::string("the request cannot be read: ") + error.what());
+        result.errors.push_back(
+            StringTable::Format(Message(StringTable::kQesrunArchiveIllisible, {error.what()})));
         return result;
     }
     for (const Message& message : request->GetMessagesInvalidite())
         result.errors.push_back(StringTable::Format(message));
     if (request->EstInvalide() && result.errors.empty())
-        result.errors.push_back("the request names something the questionnaire does not have");
+        result.errors.push_back(StringTable::Text(StringTable::kQesrunArchiveInvalide));
     if (result.errors.empty())
         result.request = std::move(request);
     return result;

@@ -6,6 +6,7 @@
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
+#include "app/StringTable.h"
 #include "recodes/RecodageModalite.h"
 #include "tabulation/CalculEvolue.h"
 #include "tabulation/Profil.h"
@@ -165,11 +166,12 @@ constexpr const char* kTotalWord = "total";
 constexpr std::string_view kStatisticPrefix = "stat:";
 constexpr std::int16_t kLastMergeType = CTypeFusion::kBlocksInRows;
 
-// A refusal: the line it names (0 for the text as a whole) and what is wrong. Refusals travel as an
-// exception inside this file only, from wherever the fault is found; Parse turns them into its
-// result.
+// A refusal: the line it names (0 for the text as a whole) and what is wrong, a message of the
+// string table. Refusals travel as an exception inside this file only, from wherever the fault is
+// found; Parse turns them into its result.
 struct Refusal : std::runtime_error {
-    Refusal(int at, const std::string& what) : std::runtime_error(what), line(at) {}
+    Refusal(int at, int messageId, std::vector<std::string> arguments = {})
+        : std::runtime_error(StringTable::Format(Message(messageId, std::move(arguments)))), line(at) {}
     int line;
 };
 
@@ -179,10 +181,6 @@ struct Entry {
     std::vector<std::string> words;
     std::string rest;
 };
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
 
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
     std::int32_t value = 0;
@@ -244,18 +242,17 @@ Entries ReadEntries(std::string_view text) {
         const auto keyEnd = line.find_first_of(" \t");
         const std::string key(line.substr(0, keyEnd));
         if (!IsKey(key))
-            throw Refusal(number, "unknown key " + Quoted(key) + " (keys: " + KeyList() + ")");
+            throw Refusal(number, StringTable::kReqCleInconnue, {key, KeyList()});
         const bool repeated = key == kStyleKey;
         if (const auto found = entries.byKey.find(key); !repeated && found != entries.byKey.end())
-            throw Refusal(number, Quoted(key) + " is given twice (first on line " +
-                                      std::to_string(found->second.line) + ")");
+            throw Refusal(number, StringTable::kReqCleRepetee, {key, std::to_string(found->second.line)});
         Entry entry;
         entry.line = number;
         entry.rest =
             keyEnd == std::string_view::npos ? std::string() : std::string(Trimmed(line.substr(keyEnd)));
         entry.words = Words(entry.rest);
         if (entry.words.empty())
-            throw Refusal(number, Quoted(key) + " needs a value");
+            throw Refusal(number, StringTable::kReqCleSansValeur, {key});
         if (repeated)
             entries.styleLines.push_back(std::move(entry));
         else
@@ -273,13 +270,13 @@ std::string TypeList() {
 
 const TypeRule& FindType(const Entry& entry) {
     if (entry.words.size() != 1)
-        throw Refusal(entry.line, "'type' takes one name or code");
+        throw Refusal(entry.line, StringTable::kReqTypeUnMot);
     const std::string& word = entry.words.front();
     const std::optional<std::int32_t> code = WholeNumber(word);
     for (const TypeRule& rule : kTypes)
         if (word == rule.name || (code && *code == rule.code))
             return rule;
-    throw Refusal(entry.line, "unknown or unsupported type " + Quoted(word) + " (types: " + TypeList() + ")");
+    throw Refusal(entry.line, StringTable::kReqTypeInconnu, {word, TypeList()});
 }
 
 // By name, or by code for a whole number: the first question of that code that no recode made.
@@ -303,25 +300,21 @@ CQuestionEtendue& SideQuestion(const CContexteEtude& context, const Entry& entry
     const std::string& word = entry.words.front();
     CQuestionEtendue* question = FindQuestion(context, word);
     if (question == nullptr)
-        throw Refusal(entry.line, "unknown question " + Quoted(word));
-    const std::string wanted = std::string("'") + key + "' of " + rule.name + " needs ";
+        throw Refusal(entry.line, StringTable::kReqQuestionInconnue, {word});
+    const std::vector<std::string> wanted = {word, key, rule.name};
     if (kind == kNumeric && !question->EstNumerique())
-        throw Refusal(entry.line,
-                      "question " + Quoted(word) + " is not numeric: " + wanted + "a numeric question");
+        throw Refusal(entry.line, StringTable::kReqQuestionNonNumerique, wanted);
     if ((kind == kClosed || kind == kGrouped) && !question->EstFermee())
-        throw Refusal(entry.line,
-                      "question " + Quoted(word) + " is not closed: " + wanted + "a closed question");
+        throw Refusal(entry.line, StringTable::kReqQuestionNonFermee, wanted);
     // The answers of an open question on the rows, grouped by a closed question on the columns.
     if (kind == kOpen && std::string_view(key) == "lignes" && !question->EstOuverte())
-        throw Refusal(entry.line, "question " + Quoted(word) + " is not open: " + wanted + "an open question");
+        throw Refusal(entry.line, StringTable::kReqQuestionNonOuverte, wanted);
     if (kind == kOpen && std::string_view(key) == "colonnes" && !question->EstFermee())
-        throw Refusal(entry.line,
-                      "question " + Quoted(word) + " is not closed: " + wanted + "a closed question");
+        throw Refusal(entry.line, StringTable::kReqQuestionNonFermee, wanted);
     if (kind == kGrouped && !HasGrouping(*question))
-        throw Refusal(entry.line, "question " + Quoted(word) + " has no grouping of its modalities: " +
-                                      wanted + "a sub-total recode question");
+        throw Refusal(entry.line, StringTable::kReqSansRegroupement, wanted);
     if (kind != kClosed && entry.words.size() > 1)
-        throw Refusal(entry.line, Quoted(key) + " of " + rule.name + " takes a question alone");
+        throw Refusal(entry.line, StringTable::kReqQuestionSeule, {key, rule.name});
     return *question;
 }
 
@@ -351,7 +344,7 @@ std::unique_ptr<CModaliteEtendue> StatisticLine(CContexteEtude& context, const E
             return line;
         }
     }
-    throw Refusal(entry.line, "unknown statistic " + Quoted(word));
+    throw Refusal(entry.line, StringTable::kReqStatistiqueInconnue, {std::string(word)});
 }
 
 // The lines of a closed side: the modalities named by code, "total" and (mixed tables) "stat:N"
@@ -366,18 +359,17 @@ Selection SideLines(CContexteEtude& context, const Entry& entry, const CQuestion
             lines.push_back(TotalLine(context));
         } else if (word.starts_with(kStatisticPrefix)) {
             if (!rule.statisticLines)
-                throw Refusal(entry.line,
-                              "statistics lines " + Quoted(word) + " are for the type mixte only");
+                throw Refusal(entry.line, StringTable::kReqStatistiquesMixte, {word});
             lines.push_back(StatisticLine(context, entry, word));
         } else if (const std::optional<std::int32_t> code = WholeNumber(word)) {
             const int index = question.TrouverModalite(*code);
             if (index < 0 || question.GetModaliteEtendue(index) == nullptr)
-                throw Refusal(entry.line, "question " + Quoted(question.name) + " has no modality " + word);
+                throw Refusal(entry.line, StringTable::kReqModaliteInconnue, {question.name, word});
             lines.push_back(std::make_unique<CModaliteEtendue>(*question.GetModaliteEtendue(index)));
             lines.back()->selected = true;
             modalityNamed = true;
         } else {
-            throw Refusal(entry.line, Quoted(word) + " is not a modality code, 'total' or 'stat:CODE'");
+            throw Refusal(entry.line, StringTable::kReqLigneInvalide, {word});
         }
     }
     if (!modalityNamed) {
@@ -418,17 +410,16 @@ void CheckProfileQuestion(const Entry& entry, const CQuestionEtendue& question, 
     struct KindNeed {
         std::int16_t kind;
         bool (CQuestionEtendue::*test)() const;
-        const char* what;
+        int refusal;
     };
     static constexpr std::array kNeeds = {
-        KindNeed{kClosedProfile, &CQuestionEtendue::EstFermee, "closed"},
-        KindNeed{kNumericProfile, &CQuestionEtendue::EstNumerique, "numeric"},
-        KindNeed{kOpenProfile, &CQuestionEtendue::EstOuverte, "open"},
+        KindNeed{kClosedProfile, &CQuestionEtendue::EstFermee, StringTable::kReqProfilNonFermee},
+        KindNeed{kNumericProfile, &CQuestionEtendue::EstNumerique, StringTable::kReqProfilNonNumerique},
+        KindNeed{kOpenProfile, &CQuestionEtendue::EstOuverte, StringTable::kReqProfilNonOuverte},
     };
     for (const KindNeed& need : kNeeds)
         if (need.kind == kind && !(question.*need.test)())
-            throw Refusal(entry.line, "question " + Quoted(word) + " is not " + need.what +
-                                          ": this profile takes " + need.what + " questions");
+            throw Refusal(entry.line, need.refusal, {std::string(word)});
 }
 
 // A copy of the axis' Total pseudo-modality, selected.
@@ -467,11 +458,11 @@ Selection ProfileModalities(CContexteEtude& context, const Entry& entry, const C
         }
         const std::optional<std::int32_t> code = WholeNumber(item);
         if (!code)
-            throw Refusal(entry.line, Quoted(item) + " in the modalities of " + Quoted(question.name) +
-                                          " is not a modality code or 'total'");
+            throw Refusal(entry.line, StringTable::kReqModaliteProfilInvalide,
+                          {std::string(item), question.name});
         const int index = question.TrouverModalite(*code);
         if (index < 0 || question.GetModaliteEtendue(index) == nullptr)
-            throw Refusal(entry.line, "question " + Quoted(question.name) + " has no modality " + std::string(item));
+            throw Refusal(entry.line, StringTable::kReqModaliteInconnue, {question.name, std::string(item)});
         chosen.push_back(std::make_unique<CModaliteEtendue>(*question.GetModaliteEtendue(index)));
         chosen.back()->selected = true;
     }
@@ -492,7 +483,7 @@ void SetProfileSide(CTraitement& request, CContexteEtude& context, const Entry& 
         }
         if (word == kTotalWord) {
             if (kind != kClosedProfile)
-                throw Refusal(entry.line, std::string("'total' is for profiles of closed questions only"));
+                throw Refusal(entry.line, StringTable::kReqTotalProfilFerme);
             withTotal = true;
             continue;
         }
@@ -503,22 +494,21 @@ void SetProfileSide(CTraitement& request, CContexteEtude& context, const Entry& 
             list = std::string_view(word).substr(colon + 1);
         CQuestionEtendue* question = FindQuestion(context, name);
         if (question == nullptr)
-            throw Refusal(entry.line, "unknown question " + Quoted(name));
+            throw Refusal(entry.line, StringTable::kReqQuestionInconnue, {name});
         CheckProfileQuestion(entry, *question, name, kind);
         if (kind != kClosedProfile) {
             if (list)
-                throw Refusal(entry.line, Quoted(key) + " lists questions alone: " + Quoted(word) +
-                                              " names modalities");
+                throw Refusal(entry.line, StringTable::kReqProfilQuestionsSeules, {key, word});
             profile.Add(question);
         } else {
             if (list && list->empty())
-                throw Refusal(entry.line, Quoted(word) + " lists no modality");
+                throw Refusal(entry.line, StringTable::kReqProfilSansModalite, {word});
             profile.Add(question, ProfileModalities(context, entry, *question, list, axis));
         }
         questionMet = true;
     }
     if (!questionMet)
-        throw Refusal(entry.line, Quoted(key) + " names no question");
+        throw Refusal(entry.line, StringTable::kReqProfilSansQuestion, {key});
     request.SetProfilAxe(&profile, axis);
     request.SetTypeAxe(axis, kind);
     request.SetTotalAxe(axis, withTotal ? 1 : 0);
@@ -547,26 +537,28 @@ std::string WordList(const std::array<Word, N>& words) {
 std::unique_ptr<CCalculEvolue> StyleLine(const Entry& entry) {
     const StyleTypeWord* type = FindWord(kStyleTypes, entry.words.front());
     if (type == nullptr)
-        throw Refusal(entry.line, "unknown style line " + Quoted(entry.words.front()) + " (lines: " +
-                                      WordList(kStyleTypes) + ")");
+        throw Refusal(entry.line, StringTable::kReqStyleInconnu,
+                      {entry.words.front(), WordList(kStyleTypes)});
     auto line = std::make_unique<CCalculEvolue>();
     line->type = type->type;
     if (type->type == CCalculEvolue::kTestLine) {
         line->testLineText = std::string(Trimmed(std::string_view(entry.rest).substr(entry.words.front().size())));
         if (line->testLineText.empty())
-            throw Refusal(entry.line, "a test line needs its text");
+            throw Refusal(entry.line, StringTable::kReqTestSansTexte);
         if (!CCalculEvolue::EstTexteAutorise(line->testLineText))
-            throw Refusal(entry.line, "the text of a test line may hold neither ';' nor '|'");
+            throw Refusal(entry.line, StringTable::kReqTestTexteInterdit);
         line->code = 0;
         line->label = CCalculEvolue::DonnerLibelleOperation(line->type, line->code);
         return line;
     }
     if (entry.words.size() < 2 || entry.words.size() > 3)
-        throw Refusal(entry.line, "'style " + entry.words.front() + "' takes a kind code" +
-                                      (type->type == CCalculEvolue::kCrossing ? "" : " and a place"));
+        throw Refusal(entry.line,
+                      type->type == CCalculEvolue::kCrossing ? StringTable::kReqStyleGenre
+                                                             : StringTable::kReqStyleGenrePlace,
+                      {entry.words.front()});
     const std::optional<std::int32_t> kind = WholeNumber(entry.words[1]);
     if (!kind || CCalculEvolue::DonnerLibelleOperation(line->type, *kind).empty())
-        throw Refusal(entry.line, "unknown kind " + Quoted(entry.words[1]) + " for a line " + entry.words.front());
+        throw Refusal(entry.line, StringTable::kReqGenreInconnu, {entry.words[1], entry.words.front()});
     line->code = *kind;
     line->label = CCalculEvolue::DonnerLibelleOperation(line->type, *kind);
     line->position = type->type == CCalculEvolue::kStatisticsSubTotal ? std::int16_t{1} : std::int16_t{2};
@@ -574,11 +566,12 @@ std::unique_ptr<CCalculEvolue> StyleLine(const Entry& entry) {
         const PositionWord* place = FindWord(kPositions, entry.words[2]);
         const bool allowed = place != nullptr && type->type != CCalculEvolue::kCrossing &&
                              (type->type != CCalculEvolue::kStatisticsSubTotal || place->position != 0);
+        if (!allowed && type->type == CCalculEvolue::kCrossing)
+            throw Refusal(entry.line, StringTable::kReqSansPlace, {entry.words[2], entry.words.front()});
         if (!allowed)
-            throw Refusal(entry.line, Quoted(entry.words[2]) + " is no place of a line " + entry.words.front() +
-                                          (type->type == CCalculEvolue::kCrossing ? " (it takes none)"
-                                           : type->type == CCalculEvolue::kTotal ? " (colonne, ligne or deux)"
-                                                                                 : " (ligne or deux)"));
+            throw Refusal(entry.line, StringTable::kReqPlaceInvalide,
+                          {entry.words[2], entry.words.front(),
+                           type->type == CCalculEvolue::kTotal ? "colonne, ligne, deux" : "ligne, deux"});
         line->position = place->position;
     }
     return line;
@@ -595,7 +588,7 @@ void SetOptions(CTypeFusion& options, const Entry& entry) {
     for (const std::string& word : entry.words) {
         const OptionWord* option = FindWord(kOptionWords, word);
         if (option == nullptr)
-            throw Refusal(entry.line, "unknown option " + Quoted(word) + " (options: " + WordList(kOptionWords) + ")");
+            throw Refusal(entry.line, StringTable::kReqOptionInconnue, {word, WordList(kOptionWords)});
         options.*(option->option) = option->value;
     }
 }
@@ -603,10 +596,10 @@ void SetOptions(CTypeFusion& options, const Entry& entry) {
 // The calculations named by code, each as the type's list labels it; without the key, the ones
 // the list selects by default.
 Calculations ChosenCalculations(CContexteEtude& context, const Entry* entry, const TypeRule& rule,
-                                CalculationList list, bool byDefault, const char* what) {
+                                CalculationList list, bool byDefault, const char* key) {
     if (list == nullptr) {
         if (entry != nullptr)
-            throw Refusal(entry->line, std::string("the type ") + rule.name + " takes no " + what);
+            throw Refusal(entry->line, StringTable::kReqTypeSansCle, {rule.name, key});
         return {};
     }
     Calculations offered;
@@ -630,8 +623,7 @@ Calculations ChosenCalculations(CContexteEtude& context, const Entry* entry, con
             std::string codes;
             for (const auto& calculation : offered)
                 codes += (codes.empty() ? "" : " ") + std::to_string(calculation->code);
-            throw Refusal(entry->line, "calculation " + Quoted(word) + " is not offered for " + rule.name +
-                                           " (codes: " + codes + ")");
+            throw Refusal(entry->line, StringTable::kReqCalculNonOffert, {word, rule.name, codes});
         }
         chosen.push_back(std::make_unique<CCalcul>(*found));
         chosen.back()->kept = 1;
@@ -639,17 +631,26 @@ Calculations ChosenCalculations(CContexteEtude& context, const Entry* entry, con
     return chosen;
 }
 
+// A list of the survey a request names an entry of, and its refusals.
+struct NamedList {
+    bool (CEnquete::*read)(std::vector<std::unique_ptr<CIdName>>&);
+    int unreadable;
+    int unknown;
+};
+constexpr NamedList kStudyFields{&CEnquete::DonnerListeChampsEtude, StringTable::kReqChampsIllisibles,
+                                 StringTable::kReqChampInconnu};
+constexpr NamedList kWeightings{&CEnquete::DonnerListeRedressements, StringTable::kReqRedressementsIllisibles,
+                                StringTable::kReqRedressementInconnu};
+
 // The id of the entry of that name in a list of the survey (study fields, weightings).
-std::int32_t IdOfName(bool (CEnquete::*list)(std::vector<std::unique_ptr<CIdName>>&), CContexteEtude& context,
-                      const Entry& entry, const char* what) {
+std::int32_t IdOfName(const NamedList& list, CContexteEtude& context, const Entry& entry) {
     std::vector<std::unique_ptr<CIdName>> names;
-    if (!(context.*list)(names))
-        throw Refusal(entry.line,
-                      std::string("the ") + what + "s could not be read: " + context.GetLastError());
+    if (!(context.*list.read)(names))
+        throw Refusal(entry.line, list.unreadable, {context.GetLastError()});
     for (const auto& name : names)
         if (name && name->name == entry.rest)
             return name->id;
-    throw Refusal(entry.line, std::string("unknown ") + what + " " + Quoted(entry.rest));
+    throw Refusal(entry.line, list.unknown, {entry.rest});
 }
 
 std::int32_t LevelIndex(const CContexteEtude& context, const Entry& entry) {
@@ -662,15 +663,13 @@ std::int32_t LevelIndex(const CContexteEtude& context, const Entry& entry) {
         if (level != nullptr && (level->name == entry.rest || level->GetCaption() == entry.rest))
             return i;
     }
-    throw Refusal(entry.line, "unknown level " + Quoted(entry.rest));
+    throw Refusal(entry.line, StringTable::kReqNiveauInconnu, {entry.rest});
 }
 
 std::int16_t MergeType(const Entry& entry) {
     const std::optional<std::int32_t> type = WholeNumber(entry.rest);
     if (!type || *type < 0 || *type > kLastMergeType)
-        throw Refusal(entry.line,
-                      "'fusion' takes 0 (one table per calculation), 1 (calculations side by side) or "
-                      "2 (calculations one below the other)");
+        throw Refusal(entry.line, StringTable::kReqFusion);
     return static_cast<std::int16_t>(*type);
 }
 
@@ -683,7 +682,7 @@ std::int32_t SortKey(const Entry& entry, bool dictionary) {
     for (const SortWord& sort : kSortWords)
         if (entry.rest == sort.word && (sort.dictionary || !dictionary))
             return sort.key;
-    throw Refusal(entry.line, "'tri' takes texte, frequence" + std::string(dictionary ? "" : " or longueur"));
+    throw Refusal(entry.line, dictionary ? StringTable::kReqTriDictionnaire : StringTable::kReqTriSegments);
 }
 
 std::int32_t OpenParameterValue(const OpenParameter& parameter, const Entry& entry, bool dictionary) {
@@ -692,11 +691,11 @@ std::int32_t OpenParameterValue(const OpenParameter& parameter, const Entry& ent
     const std::optional<std::int32_t> value = WholeNumber(entry.rest);
     if (std::string_view(parameter.key) == "mots-outils") {
         if (!value || (*value != 0 && *value != 1))
-            throw Refusal(entry.line, "'mots-outils' takes 0 (stop words left out) or 1 (listed)");
+            throw Refusal(entry.line, StringTable::kReqMotsOutils);
         return *value;
     }
     if (!value || *value < 0 || *value > INT16_MAX)
-        throw Refusal(entry.line, "'frequence-minimum' takes a whole number from 0 to 32767");
+        throw Refusal(entry.line, StringTable::kReqFrequenceMinimum);
     return *value;
 }
 
@@ -713,7 +712,7 @@ std::optional<Calculations> OpenParameters(const std::map<std::string, Entry>& e
         const bool taken = (dictionary && parameter.dictionary) || (segments && parameter.segments);
         if (!taken) {
             if (entry != nullptr)
-                throw Refusal(entry->line, std::string("the type ") + rule.name + " takes no " + Quoted(parameter.key));
+                throw Refusal(entry->line, StringTable::kReqTypeSansCle, {rule.name, parameter.key});
             continue;
         }
         // Without the key: every form (a minimum of 0), stop words listed, in text order.
@@ -730,16 +729,16 @@ std::unique_ptr<CTraitement> Build(const Entries& text, CContexteEtude& context)
     const Entry* typeEntry = Find(entries, "type");
     const Entry* rowEntry = Find(entries, "lignes");
     if (typeEntry == nullptr)
-        throw Refusal(0, "the request has no 'type'");
+        throw Refusal(0, StringTable::kReqCleManquante, {"type"});
     const TypeRule& rule = FindType(*typeEntry);
     if (rowEntry == nullptr)
-        throw Refusal(0, "the request has no 'lignes'");
+        throw Refusal(0, StringTable::kReqCleManquante, {"lignes"});
     const Entry* columnEntry = Find(entries, "colonnes");
     const bool hasColumns = rule.columnKind != kNone && rule.columnKind != kUndefined;
     if (hasColumns && columnEntry == nullptr)
-        throw Refusal(0, std::string("the type ") + rule.name + " needs 'colonnes'");
+        throw Refusal(0, StringTable::kReqTypeDemandeCle, {rule.name, "colonnes"});
     if (!hasColumns && columnEntry != nullptr)
-        throw Refusal(columnEntry->line, std::string("the type ") + rule.name + " takes no 'colonnes'");
+        throw Refusal(columnEntry->line, StringTable::kReqTypeSansCle, {rule.name, "colonnes"});
 
     auto request = std::make_unique<CTraitement>();
     request->type = rule.code;
@@ -761,27 +760,26 @@ std::unique_ptr<CTraitement> Build(const Entries& text, CContexteEtude& context)
             request->SetTypeAxe(CTraitement::kColonnes, rule.columnKind);
     }
     request->SetCalculsLignes(
-        ChosenCalculations(context, Find(entries, "calculs"), rule, rule.calculations, true, "calculations"));
+        ChosenCalculations(context, Find(entries, "calculs"), rule, rule.calculations, true, "calculs"));
     request->SetCalculsColonnes(ChosenCalculations(context, Find(entries, "calculs-colonnes"), rule,
-                                                   rule.columnCalculations, false, "column calculations"));
+                                                   rule.columnCalculations, false, "calculs-colonnes"));
     if (const std::optional<Calculations> parameters = OpenParameters(entries, rule))
         request->SetCalculsLignes(*parameters);
     if (rule.styled) {
         if (text.styleLines.empty())
-            throw Refusal(0, std::string("the type ") + rule.name + " needs at least one 'style' line");
+            throw Refusal(0, StringTable::kReqTypeDemandeStyle, {rule.name});
         request->SetStyle(StyleOf(text.styleLines));
     } else if (!text.styleLines.empty()) {
-        throw Refusal(text.styleLines.front().line, std::string("the type ") + rule.name + " takes no 'style'");
+        throw Refusal(text.styleLines.front().line, StringTable::kReqTypeSansCle, {rule.name, kStyleKey});
     }
     const Entry* titleEntry = Find(entries, "titre");
     request->title = titleEntry != nullptr ? titleEntry->rest : title;
     if (const Entry* field = Find(entries, "champ")) {
-        request->studyFieldId = IdOfName(&CEnquete::DonnerListeChampsEtude, context, *field, "study field");
+        request->studyFieldId = IdOfName(kStudyFields, context, *field);
         request->studyFieldName = field->rest;
     }
     if (const Entry* weighting = Find(entries, "redressement")) {
-        request->weightingId =
-            IdOfName(&CEnquete::DonnerListeRedressements, context, *weighting, "weighting");
+        request->weightingId = IdOfName(kWeightings, context, *weighting);
         request->weightingName = weighting->rest;
     }
     if (const Entry* level = Find(entries, "niveau"))

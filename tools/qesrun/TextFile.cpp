@@ -1,5 +1,7 @@
 #include "tools/qesrun/TextFile.h"
 
+#include "app/StringTable.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -11,19 +13,20 @@ namespace qesrun {
 namespace {
 
 std::string TooLarge() {
-    return "it is larger than " + std::to_string(TextFile::kLargestRequest) + " bytes, more than any request";
+    return StringTable::Format(
+        Message(StringTable::kQesrunFichierTropGrand, {std::to_string(TextFile::kLargestRequest)}));
 }
 
 std::string Reason(int error) {
     switch (error) {
     case EISDIR:
-        return "it is a folder";
+        return StringTable::Text(StringTable::kQesrunDossier);
     case FileError::kNotRegularFile:
-        return "it is not a regular file";
+        return StringTable::Text(StringTable::kQesrunFichierNonOrdinaire);
     case EFBIG:
         return TooLarge();
     default:
-        return std::generic_category().message(error);
+        return FileError::Text(error);
     }
 }
 

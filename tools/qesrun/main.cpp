@@ -1,5 +1,6 @@
 // qesrun: computes one tabulation request on a questionnaire and prints its tables as
 // tab-separated text (docs/request-format.md).
+#include "tools/cli/WrittenOutput.h"
 #include "tools/qesrun/Command.h"
 
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    cli::WrittenOutput::ReportClosedPipes();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return qesrun::Command::Run(arguments, std::cout, std::cerr);
 }

@@ -1,26 +1,11 @@
 #include "tools/statrun/CsvFile.h"
 
-#include "tools/statrun/CsvTable.h"
+#include "app/QuestionEtendue.h"
+#include "app/StringTable.h"
 
 #include <sstream>
 
 namespace statrun {
-
-// The file is read by the one CSV reader of the tool, which refuses what is not a table.
-bool ReadCsv(const std::string& path, Csv& csv, std::ostream& err) {
-    std::string error;
-    const std::optional<CsvTable> table = CsvTable::Read(path, error);
-    if (!table) {
-        err << "statistics-run: " << error << "\n";
-        return false;
-    }
-    csv.columns = table->Columns();
-    for (std::size_t row = 0; row < table->RowCount(); ++row) {
-        csv.rows.push_back(table->RowName(row));
-        csv.cells.push_back(table->Fields(row));
-    }
-    return true;
-}
 
 // A 1-based range "A-B" or a single "A", as 0-based indexes.
 std::optional<std::vector<int>> Range(const std::string& text) {
@@ -49,6 +34,26 @@ std::vector<std::string> Names(const std::string& text) {
         if (!name.empty())
             names.push_back(name);
     return names;
+}
+
+int Fail(const std::string& text, std::ostream& err) {
+    err << "statistics-run: " << text << "\n";
+    return 1;
+}
+
+int Fail(const Message& message, std::ostream& err) { return Fail(StringTable::Format(message), err); }
+
+int RefuseQuestion(const CQuestionEtendue* question, const std::string& name, QuestionKind kind, std::ostream& err) {
+    Message refusal;
+    if (question == nullptr)
+        refusal = Message(StringTable::kStatrunQuestionAbsente, {name});
+    else if (kind == QuestionKind::Numeric && !question->EstNumerique())
+        refusal = Message(StringTable::kStatrunQuestionNonNumerique, {name});
+    else if (kind == QuestionKind::Closed && !question->EstFermee())
+        refusal = Message(StringTable::kStatrunQuestionNonFermee, {name});
+    else
+        return 0;
+    return Fail(refusal, err);
 }
 
 } // namespace statrun

@@ -5,22 +5,26 @@
 #include <string>
 #include <vector>
 
+class CQuestionEtendue;
+struct Message;
+
 namespace statrun {
-
-// A CSV table as statistics-run reads it: the first line names the columns, the first column
-// names the rows; cells are split at commas and lose their surrounding double quotes.
-struct Csv {
-    std::vector<std::string> columns;
-    std::vector<std::string> rows;
-    std::vector<std::vector<std::string>> cells;
-};
-
-// False, with the reason on err, when the file cannot be read.
-bool ReadCsv(const std::string& path, Csv& csv, std::ostream& err);
 
 // The arguments that name columns, rows or questions: a 1-based range "A-B" or a single "A", as
 // 0-based indexes (nothing when it does not read as one); names separated by commas.
 std::optional<std::vector<int>> Range(const std::string& text);
 std::vector<std::string> Names(const std::string& text);
+
+// The data could not be analysed: the reason on err after the command's name; answers the data
+// status, 1.
+int Fail(const std::string& text, std::ostream& err);
+int Fail(const Message& message, std::ostream& err);
+
+// What a mode takes of a question it is given by name.
+enum class QuestionKind { Numeric, Closed };
+
+// 0 when the question (found by `name`, null when the questionnaire has none) is of that kind;
+// otherwise 1, the data status, with the reason on err.
+int RefuseQuestion(const CQuestionEtendue* question, const std::string& name, QuestionKind kind, std::ostream& err);
 
 } // namespace statrun

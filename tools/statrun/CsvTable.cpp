@@ -1,8 +1,9 @@
 #include "tools/statrun/CsvTable.h"
 
+#include "app/StringTable.h"
+#include "platform/db/NumberText.h"
+
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <sstream>
 #include <string_view>
@@ -44,7 +45,9 @@ bool SplitFields(std::string_view line, std::vector<std::string>& fields) {
     return !quoted;
 }
 
-std::string At(const std::string& path, int line) { return path + ":" + std::to_string(line) + ": "; }
+std::string Text(int id, std::vector<std::string> arguments) {
+    return StringTable::Format(Message(id, std::move(arguments)));
+}
 
 } // namespace
 
@@ -52,12 +55,7 @@ std::optional<CsvTable> CsvTable::Read(const std::string& path, std::string& err
     std::string bytes;
     int failure = 0;
     if (!RegularFile::Read(path, bytes, failure)) {
-        if (failure == ENOENT)
-            error = path + ": no such file";
-        else if (failure == EISDIR || failure == FileError::kNotRegularFile)
-            error = path + ": not a regular file";
-        else
-            error = path + ": cannot be read";
+        error = Text(StringTable::kCsvIllisible, {path, FileError::Text(failure)});
         return std::nullopt;
     }
     std::istringstream in(std::move(bytes));
@@ -79,7 +77,7 @@ std::optional<CsvTable> CsvTable::Parse(const std::string& path, std::istream& i
         if (Trimmed(line).empty())
             continue;
         if (!SplitFields(line, fields)) {
-            error = At(path, number) + "a quote is not closed";
+            error = Text(StringTable::kCsvGuillemetOuvert, {path, std::to_string(number)});
             return std::nullopt;
         }
         if (header) {
@@ -87,23 +85,23 @@ std::optional<CsvTable> CsvTable::Parse(const std::string& path, std::istream& i
             table.m_columns.assign(fields.begin() + 1, fields.end());
             header = false;
         } else if (fields.size() != width) {
-            error = At(path, number) + std::to_string(fields.size()) + " fields where the first line has " +
-                    std::to_string(width);
+            error = Text(StringTable::kCsvNombreDeChamps,
+                         {path, std::to_string(number), std::to_string(fields.size()), std::to_string(width)});
             return std::nullopt;
         } else {
             table.m_rows.push_back({number, fields.front(), std::vector<std::string>(fields.begin() + 1, fields.end())});
         }
     }
     if (in.bad()) {
-        error = path + ": cannot be read";
+        error = Text(StringTable::kLectureImpossible, {path});
         return std::nullopt;
     }
     if (header) {
-        error = path + ": empty file: the first line must name the columns";
+        error = Text(StringTable::kCsvFichierVide, {path});
         return std::nullopt;
     }
     if (table.m_rows.empty()) {
-        error = path + ": no row after the line of column names";
+        error = Text(StringTable::kCsvSansLigne, {path});
         return std::nullopt;
     }
     return table;
@@ -111,26 +109,48 @@ std::optional<CsvTable> CsvTable::Parse(const std::string& path, std::istream& i
 
 std::optional<double> CsvTable::Number(std::size_t row, std::size_t column, std::string& error) const {
     if (row >= m_rows.size()) {
-        error = m_path + ": no row " + std::to_string(row + 1);
+        error = Text(StringTable::kCsvLigneAbsente, {std::to_string(row + 1), m_path, std::to_string(m_rows.size())});
         return std::nullopt;
     }
-    const Row& read = m_rows[row];
-    if (column >= read.fields.size()) {
-        error = At(m_path, read.line) + "no column " + std::to_string(column + 1);
+    if (column >= m_columns.size()) {
+        error = Text(StringTable::kCsvColonneAbsente,
+                     {"columns", std::to_string(column + 1), m_path, std::to_string(m_columns.size())});
         return std::nullopt;
     }
-    std::string_view text = Trimmed(read.fields[column]);
+    const std::string_view text = Trimmed(m_rows[row].fields[column]);
     if (text.empty() || text == "NA")
         return std::numeric_limits<double>::quiet_NaN();
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
-        text.remove_prefix(1);
-    double value = 0.0;
-    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (status == std::errc() && end == text.data() + text.size() && std::isfinite(value))
+    if (const std::optional<double> value = db::NumberText::Read(text))
         return value;
-    error = At(m_path, read.line) + "column " + std::to_string(column + 1) + " (" + m_columns[column] + "): \"" +
-            read.fields[column] + "\" is not a number";
+    error = CellMessage(StringTable::kCsvCelluleNonNombre, row, column);
     return std::nullopt;
+}
+
+bool CsvTable::HasColumns(const char* option, const std::vector<int>& columns, std::string& error) const {
+    for (const int column : columns)
+        if (column < 0 || static_cast<std::size_t>(column) >= m_columns.size()) {
+            error = Text(StringTable::kCsvColonneAbsente,
+                         {option, std::to_string(column + 1), m_path, std::to_string(m_columns.size())});
+            return false;
+        }
+    return true;
+}
+
+bool CsvTable::HasRows(const std::vector<int>& rows, std::string& error) const {
+    for (const int row : rows)
+        if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size()) {
+            error = Text(StringTable::kCsvLigneAbsente,
+                         {std::to_string(row + 1), m_path, std::to_string(m_rows.size())});
+            return false;
+        }
+    return true;
+}
+
+std::string CsvTable::CellMessage(int messageId, std::size_t row, std::size_t column) const {
+    const Row& read = m_rows[row];
+    return Text(messageId,
+                {m_path, std::to_string(read.line), std::to_string(column + 1), m_columns[column],
+                 read.fields[column]});
 }
 
 } // namespace statrun

@@ -18,9 +18,8 @@ namespace statrun {
 // regular file (a folder, a device), an empty file, a header without a row, a line whose number
 // of fields differs from the header's, an unterminated quote. Cells stay texts until a caller asks
 // for one as a number, so that a column of names beside the numbers does no harm when it is not
-// analysed. Every refusal is one line of text naming the file, the line and, for a cell, its
-// column: "PATH:LINE: column N (NAME): ...", N counted as --columns counts them (the row names
-// not counted).
+// analysed. Every refusal is one French sentence naming the file, the line and, for a cell, its
+// column: its number as --columns counts them (the row names not counted) and its name.
 class CsvTable {
 public:
     // The table of the file, or nullopt with `error` set.
@@ -35,10 +34,18 @@ public:
     // The texts of a row's cells, unquoted.
     const std::vector<std::string>& Fields(std::size_t row) const { return m_rows[row].fields; }
 
-    // The number a cell holds (0-based row and column, row names not counted): the whole field,
-    // blanks around it aside, must be a finite number; an empty field or "NA" is a missing value
-    // (NaN). Nullopt with `error` set otherwise, and for a row or column the table does not have.
+    // The number a cell holds (0-based row and column, row names not counted), read by the one
+    // reader of numbers written as text (db::NumberText): the whole field, blanks around it
+    // aside, must be a finite number; an empty field or "NA" is a missing value (NaN). Nullopt
+    // with `error` set otherwise, and for a row or column the table does not have.
     std::optional<double> Number(std::size_t row, std::size_t column, std::string& error) const;
+    // Whether the table has every column (0-based) of the option `--NAME`, and every row; false
+    // with `error` naming the first one past the end.
+    bool HasColumns(const char* option, const std::vector<int>& columns, std::string& error) const;
+    bool HasRows(const std::vector<int>& rows, std::string& error) const;
+    // The message of that id about a cell the table has: its arguments are the file, the line,
+    // the column's number and name, and the cell's text, in that order.
+    std::string CellMessage(int messageId, std::size_t row, std::size_t column) const;
 
 private:
     struct Row {

@@ -36,14 +36,11 @@
 namespace statrun {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: statistics-run pca|ca|mca|kmeans|hac INPUT [options]\n"
-    "  INPUT.csv: --columns A-B [--extra-columns C-D] [--rows E-F] (1-based; rows outside --rows are illustrative)\n"
-    "  INPUT.qes: --questions NAME,... [--extra-questions NAME,...] (pca: numeric, mca: closed)\n"
-    "  --axes N   number of axes printed (default 2)\n"
-    "  --digits N significant digits of the numbers printed (default 9, at most 17)\n"
-    "  kmeans, hac: --data numeric|closed (default numeric) --groups K [--seed S]\n"
-    "    kmeans: [--stability N] (seeds 0..N, the best kept); hac: [--start K] (start partition of K groups)\n";
+// The command line was refused: the synopsis of the analyses, and the usage status.
+int Usage(std::ostream& err) {
+    err << StringTable::Text(StringTable::kStatrunUtilisationAnalyses);
+    return 2;
+}
 
 struct Options {
     std::string method;
@@ -81,67 +78,56 @@ struct Table {
     int extraColumns = 0;
 };
 
-bool TableFromCsv(const Options& options, Table& table, std::ostream& err) {
-    std::string error;
-    const std::optional<CsvTable> csv = CsvTable::Read(options.input, error);
-    if (!csv) {
-        err << "statistics-run: " << error << "\n";
-        return false;
-    }
-    const auto columnsOption = options.values.find("columns");
-    if (columnsOption == options.values.end()) {
-        err << kUsage;
-        return false;
-    }
-    std::optional<std::vector<int>> active = Range(columnsOption->second);
+// 0 when the table is built; otherwise the exit status, with the reason on err.
+int TableFromCsv(const Options& options, Table& table, std::ostream& err) {
+    const std::optional<std::vector<int>> active = Range(options.values.at("columns"));
     std::optional<std::vector<int>> extra = std::vector<int>{};
     if (options.values.count("extra-columns"))
         extra = Range(options.values.at("extra-columns"));
-    std::optional<std::vector<int>> rows = std::vector<int>{};
-    for (int i = 0; i < static_cast<int>(csv->RowCount()); ++i)
-        rows->push_back(i);
+    std::optional<std::vector<int>> chosenRows = std::vector<int>{};
     if (options.values.count("rows"))
-        rows = Range(options.values.at("rows"));
-    if (!active || !extra || !rows) {
-        err << kUsage;
-        return false;
-    }
+        chosenRows = Range(options.values.at("rows"));
+    if (!active || !extra || !chosenRows)
+        return Usage(err);
+    std::string error;
+    const std::optional<CsvTable> csv = CsvTable::Read(options.input, error);
+    if (!csv)
+        return Fail(error, err);
+    std::vector<int> rows = *chosenRows;
+    if (!options.values.count("rows"))
+        for (int i = 0; i < static_cast<int>(csv->RowCount()); ++i)
+            rows.push_back(i);
+    if (!csv->HasColumns("columns", *active, error) || !csv->HasColumns("extra-columns", *extra, error) ||
+        !csv->HasRows(rows, error))
+        return Fail(error, err);
     // One row spans no axis: its own point is the centre, and its shares of inertia divide by 0.
-    if (rows->size() < 2) {
-        err << "statistics-run: at least two active rows are needed\n";
-        return false;
-    }
+    if (rows.size() < 2)
+        return Fail(Message(StringTable::kStatrunDeuxLignesActives), err);
     std::vector<int> columns = *active;
     columns.insert(columns.end(), extra->begin(), extra->end());
-    const std::set<int> activeRows(rows->begin(), rows->end());
-    std::vector<int> order = *rows;
+    const std::set<int> activeRows(rows.begin(), rows.end());
+    std::vector<int> order = rows;
     for (int i = 0; i < static_cast<int>(csv->RowCount()); ++i)
         if (activeRows.count(i) == 0)
             order.push_back(i);
     for (int i : order) {
         const std::size_t row = static_cast<std::size_t>(i);
-        if (row >= csv->RowCount()) {
-            err << "statistics-run: no row " << i + 1 << "\n";
-            return false;
-        }
         table.rowLabels.push_back(csv->RowName(row));
         // A missing cell (empty, NA) stays missing: the engines refuse it where they read it.
         for (int j : columns) {
             const std::optional<double> value = csv->Number(row, static_cast<std::size_t>(j), error);
-            if (!value) {
-                err << "statistics-run: " << error << "\n";
-                return false;
-            }
+            if (!value)
+                return Fail(error, err);
             table.cells.push_back(*value);
         }
     }
     for (int j : columns)
         table.columnLabels.push_back(csv->Columns()[static_cast<std::size_t>(j)]);
-    table.activeRows = static_cast<int>(rows->size());
+    table.activeRows = static_cast<int>(rows.size());
     table.extraRows = static_cast<int>(order.size()) - table.activeRows;
     table.activeColumns = static_cast<int>(active->size());
     table.extraColumns = static_cast<int>(extra->size());
-    return true;
+    return 0;
 }
 
 // The typology and the classification take closed or numeric data; the factor analyses one kind each.
@@ -156,10 +142,8 @@ bool ClosedData(const Options& options) {
 bool Profile(CContexteEtude& context, const std::string& names, bool closed, CProfil& profile, std::ostream& err) {
     for (const std::string& name : Names(names)) {
         CQuestionEtendue* question = context.TrouverQuestionParNom(name);
-        if (question == nullptr || (closed ? !question->EstFermee() : !question->EstNumerique())) {
-            err << "statistics-run: no " << (closed ? "closed" : "numeric") << " question " << name << "\n";
+        if (RefuseQuestion(question, name, closed ? QuestionKind::Closed : QuestionKind::Numeric, err) != 0)
             return false;
-        }
         if (closed) {
             std::vector<std::unique_ptr<CModaliteEtendue>> modalities;
             question->DonnerModalites(modalities, true);
@@ -178,7 +162,7 @@ bool TableFromSurvey(const Options& options, CContexteEtude& context, Table& tab
     // The opening and every answer read from one committed state of the file.
     const OneStateScope oneState(context);
     if (!context.OuvrirEtude()) {
-        err << "statistics-run: " << context.GetLastError() << "\n";
+        Fail(context.GetLastError(), err);
         return false;
     }
     const bool closed = ClosedData(options);
@@ -196,7 +180,7 @@ bool TableFromSurvey(const Options& options, CContexteEtude& context, Table& tab
     if (closed) {
         TableauDisjonctif built;
         if (!ConstruireTableauDisjonctif(access, built, interviews, {}, active, extra, true, 0)) {
-            err << "statistics-run: " << access.GetErrorText() << "\n";
+            Fail(access.GetErrorText(), err);
             return false;
         }
         table.bytes = std::move(built.cellules);
@@ -207,7 +191,7 @@ bool TableFromSurvey(const Options& options, CContexteEtude& context, Table& tab
     } else {
         TableauNumerique built;
         if (!ConstruireTableauNumerique(access, built, interviews, {}, active, extra, kRemplacerParMoyenne, 0)) {
-            err << "statistics-run: " << access.GetErrorText() << "\n";
+            Fail(access.GetErrorText(), err);
             return false;
         }
         table.cells = std::move(built.cellules);
@@ -230,11 +214,15 @@ int g_digits = 9;
 
 std::string Number(double value) { return CStaticTools::FormatG(value, g_digits); }
 
+// A number of the engines' results. One that has no value (-999999.99) or that could not be
+// computed (an infinity, NaN) prints as an empty cell.
+std::string Cell(double value) { return value == kValeurManquante || !std::isfinite(value) ? "" : Number(value); }
+
 void PrintEigenvalues(const std::vector<double>& table, std::ostream& out) {
     out << "Valeurs propres\n\tValeur propre\tInformation\tInformation cumulée\n";
     for (std::size_t k = 0; k * 3 < table.size(); ++k)
-        out << "Axe " << k + 1 << "\t" << Number(table[k * 3]) << "\t" << Number(table[k * 3 + 1]) << "\t"
-            << Number(table[k * 3 + 2]) << "\n";
+        out << "Axe " << k + 1 << "\t" << Cell(table[k * 3]) << "\t" << Cell(table[k * 3 + 1]) << "\t"
+            << Cell(table[k * 3 + 2]) << "\n";
 }
 
 void PrintCoordinates(const char* title, const std::vector<double>& table, const std::vector<std::string>& labels,
@@ -246,14 +234,9 @@ void PrintCoordinates(const char* title, const std::vector<double>& table, const
     for (std::size_t i = 0; i < labels.size(); ++i) {
         out << labels[i];
         for (int k = 0; k < axes; ++k)
-            out << "\t" << Number(table[i * static_cast<std::size_t>(axes) + static_cast<std::size_t>(k)]);
+            out << "\t" << Cell(table[i * static_cast<std::size_t>(axes) + static_cast<std::size_t>(k)]);
         out << "\n";
     }
-}
-
-int Fail(const Message& message, std::ostream& err) {
-    err << "statistics-run: " << StringTable::Format(message) << "\n";
-    return 1;
 }
 
 int Analyse(const Options& options, const Table& t, int axes, std::ostream& out, std::ostream& err) {
@@ -301,16 +284,12 @@ std::optional<int> IntOption(const Options& options, const char* name, int fallb
     return std::nullopt;
 }
 
-// A number of the engines' tables; -999999.99 (no value) prints empty.
-std::string Cell(double value) { return value == kValeurManquante ? "" : Number(value); }
-
 int Typology(const Options& options, const Table& t, std::ostream& out, std::ostream& err) {
     const std::optional<int> groups = IntOption(options, "groups", 0, 1);
     const std::optional<int> seed = IntOption(options, "seed", 0, 0);
     const std::optional<int> stability = IntOption(options, "stability", -1, 0);
     if (!groups || *groups < 1 || !seed || !stability) {
-        err << kUsage;
-        return 2;
+        return Usage(err);
     }
     std::unique_ptr<CCentresMobiles> engine;
     if (ClosedData(options))
@@ -333,7 +312,7 @@ int Typology(const Options& options, const Table& t, std::ostream& out, std::ost
     }
     out << "Résultats par interview\n\tGroupe\tDistance par 1000\n";
     for (std::size_t i = 0; i < t.rowLabels.size(); ++i)
-        out << t.rowLabels[i] << "\t" << Number(parIndividu[i * 2]) << "\t" << Number(parIndividu[i * 2 + 1]) << "\n";
+        out << t.rowLabels[i] << "\t" << Cell(parIndividu[i * 2]) << "\t" << Cell(parIndividu[i * 2 + 1]) << "\n";
     return 0;
 }
 
@@ -341,10 +320,11 @@ int Classification(const Options& options, const Table& t, std::ostream& out, st
     const std::optional<int> groups = IntOption(options, "groups", 2, 1);
     const std::optional<int> start = IntOption(options, "start", 0, 0);
     const std::optional<int> seed = IntOption(options, "seed", 0, 0);
-    if (!groups || !start || !seed) {
-        err << kUsage;
-        return 2;
-    }
+    if (!groups || !start || !seed)
+        return Usage(err);
+    if (*start > 0 && *groups > *start)
+        return Fail(Message(StringTable::kStatrunDepartTropPetit, {std::to_string(*start), std::to_string(*groups)}),
+                    err);
     std::unique_ptr<CMoteurClassification> engine;
     if (ClosedData(options))
         engine = std::make_unique<CMoteurClassificationModalites>(t.activeRows, t.activeColumns, t.extraColumns,
@@ -355,10 +335,9 @@ int Classification(const Options& options, const Table& t, std::ostream& out, st
     if (!engine->Executer(*start > 0, *start, static_cast<unsigned>(*seed)))
         return Fail(engine->GetErreur(), err);
     const int items = engine->NombreElements();
-    if (*groups > items) {
-        err << "statistics-run: at most " << items << " groups\n";
-        return 1;
-    }
+    if (*groups > items)
+        return Fail(Message(StringTable::kStatrunTropDeGroupes, {std::to_string(*groups), std::to_string(items)}),
+                    err);
     auto item = [&](int i) {
         return *start > 0 ? "Départ " + std::to_string(i + 1) : t.rowLabels[static_cast<std::size_t>(i)];
     };
@@ -394,10 +373,8 @@ int RunAnalysis(const std::vector<std::string>& arguments, std::ostream& out, st
     if (!arguments.empty() && IsTestMode(arguments[0]))
         return RunTestMode(arguments, out, err);
     const std::optional<Options> options = Parse(arguments);
-    if (!options) {
-        err << kUsage;
-        return 2;
-    }
+    if (!options)
+        return Usage(err);
     int axes = 2;
     if (options->values.count("axes")) {
         try {
@@ -405,10 +382,8 @@ int RunAnalysis(const std::vector<std::string>& arguments, std::ostream& out, st
         } catch (...) {
             axes = 0;
         }
-        if (axes < 1) {
-            err << kUsage;
-            return 2;
-        }
+        if (axes < 1)
+            return Usage(err);
     }
     g_digits = 9;
     if (options->values.count("digits")) {
@@ -417,31 +392,28 @@ int RunAnalysis(const std::vector<std::string>& arguments, std::ostream& out, st
         } catch (...) {
             g_digits = 0;
         }
-        if (g_digits < 1 || g_digits > 17) {
-            err << kUsage;
-            return 2;
-        }
+        if (g_digits < 1 || g_digits > 17)
+            return Usage(err);
     }
     cli::RunScope scope;
     CContexteEtude context;
     context.SetUserInterface(std::make_unique<cli::StreamUserInterface>(err, "statistics-run"));
     Table table;
     const bool survey = options->input.size() > 4 && options->input.substr(options->input.size() - 4) == ".qes";
-    if ((survey && options->method == "ca") || options->values.count(survey ? "questions" : "columns") == 0) {
-        err << kUsage;
-        return 2;
-    }
-    if (!(survey ? TableFromSurvey(*options, context, table, err) : TableFromCsv(*options, table, err)))
+    if ((survey && options->method == "ca") || options->values.count(survey ? "questions" : "columns") == 0)
+        return Usage(err);
+    if (survey && !TableFromSurvey(*options, context, table, err))
         return 1;
+    if (!survey)
+        if (const int status = TableFromCsv(*options, table, err))
+            return status;
     if (ClosedData(*options) && !survey) {
         // A CSV of 0/1 cells is taken as the disjunctive table itself.
         for (double value : table.cells)
             table.bytes.push_back(value != 0.0 ? 1 : 0);
     }
-    if (table.activeColumns < 2) {
-        err << "statistics-run: at least two active columns are needed\n";
-        return 1;
-    }
+    if (table.activeColumns < 2)
+        return Fail(Message(StringTable::kStatrunDeuxColonnesActives), err);
     if (const auto cluster = kClusterMethods.find(options->method); cluster != kClusterMethods.end())
         return cluster->second(*options, table, out, err);
     return Analyse(*options, table, axes, out, err);

@@ -1,7 +1,6 @@
 #include "tools/statrun/TestModes.h"
 
-#include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -23,17 +22,16 @@
 #include "tools/cli/RunScope.h"
 #include "tools/cli/StreamUserInterface.h"
 #include "tools/statrun/CsvFile.h"
+#include "tools/statrun/CsvTable.h"
 
 namespace statrun {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: statistics-run regression|chi2 INPUT [options]\n"
-    "  regression INPUT.csv: --target N --columns A-B [--rows E-F] (1-based; rows outside --rows are illustrative)\n"
-    "  regression INPUT.qes: --target NAME --questions NAME,... [--missing 0|1|2]\n"
-    "  chi2 INPUT.csv: the cells are the counts of the table\n"
-    "  chi2 INPUT.qes: --rows NAME --columns NAME [--weighting NAME]\n"
-    "  --digits N significant digits of the numbers printed (default 9, at most 17)\n";
+// The command line was refused: the synopsis of the two modes, and the usage status.
+int Usage(std::ostream& err) {
+    err << StringTable::Text(StringTable::kStatrunUtilisationTests);
+    return 2;
+}
 
 using Values = std::map<std::string, std::string>;
 
@@ -43,7 +41,7 @@ struct Printer {
 
     // A missing value prints as an empty cell, as the program shows it.
     std::string Number(double value) const {
-        if (value == kValeurManquante)
+        if (value == kValeurManquante || !std::isfinite(value))
             return {};
         return CStaticTools::FormatG(value, digits);
     }
@@ -79,23 +77,6 @@ std::optional<int> Integer(const Values& values, const std::string& key) {
     }
 }
 
-std::optional<double> Cell(const Csv& csv, int row, int column) {
-    const auto& cells = csv.cells[static_cast<std::size_t>(row)];
-    if (column >= static_cast<int>(cells.size()))
-        return std::nullopt;
-    // "." whatever the process locale, which std::stod would follow.
-    const std::string& text = cells[static_cast<std::size_t>(column)];
-    const char* const first = text.data() + std::min(text.find_first_not_of(" \t"), text.size());
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? std::optional<double>(value) : std::nullopt;
-}
-
-int Fail(const std::string& text, std::ostream& err) {
-    err << "statistics-run: " << text << "\n";
-    return 1;
-}
-
 std::vector<std::string> Texts(std::initializer_list<int> ids) {
     std::vector<std::string> texts;
     for (const int id : ids)
@@ -115,50 +96,62 @@ void PrintRegression(const ResultatsRegression& r, const std::vector<std::string
 // ---- regression ----
 
 int RegressionOfCsv(const std::string& input, const Values& values, const Printer& print, std::ostream& err) {
-    Csv csv;
-    if (!ReadCsv(input, csv, err))
-        return 1;
     const std::optional<int> target = Integer(values, "target");
     const std::optional<std::vector<int>> columns =
         values.count("columns") ? Range(values.at("columns")) : std::nullopt;
-    std::optional<std::vector<int>> rows = std::vector<int>{};
-    for (int i = 0; i < static_cast<int>(csv.rows.size()); ++i)
-        rows->push_back(i);
-    if (values.count("rows"))
-        rows = Range(values.at("rows"));
-    if (!target || *target < 1 || !columns || !rows) {
-        err << kUsage;
-        return 2;
-    }
+    const std::optional<std::vector<int>> chosenRows =
+        values.count("rows") ? Range(values.at("rows")) : std::optional<std::vector<int>>(std::vector<int>{});
+    if (!target || *target < 1 || !columns || !chosenRows)
+        return Usage(err);
+    std::string error;
+    const std::optional<CsvTable> csv = CsvTable::Read(input, error);
+    if (!csv)
+        return Fail(error, err);
+    const std::size_t rowCount = csv->RowCount();
+    std::vector<int> rows = *chosenRows;
+    if (!values.count("rows"))
+        for (int i = 0; i < static_cast<int>(rowCount); ++i)
+            rows.push_back(i);
+    const std::size_t targetColumn = static_cast<std::size_t>(*target - 1);
+    if (!csv->HasColumns("target", {*target - 1}, error) || !csv->HasColumns("columns", *columns, error) ||
+        !csv->HasRows(rows, error))
+        return Fail(error, err);
     if (columns->size() < 2)
-        return Fail(StringTable::Format(Message(StringTable::kAuMoinsDeuxExplicatives)), err);
+        return Fail(Message(StringTable::kAuMoinsDeuxExplicatives), err);
+    // Every cell read is a number or missing before anything is fitted.
+    std::vector<double> targets;
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        const std::optional<double> value = csv->Number(i, targetColumn, error);
+        if (!value)
+            return Fail(error, err);
+        targets.push_back(*value);
+    }
     // Active rows first, those without a target value among the illustrative ones, as the
     // regression window does.
-    std::vector<bool> active(csv.rows.size(), false);
-    for (const int i : *rows) {
-        if (i >= static_cast<int>(csv.rows.size()))
-            return Fail("no row " + std::to_string(i + 1), err);
+    std::vector<bool> active(rowCount, false);
+    for (const int i : rows)
         active[static_cast<std::size_t>(i)] = true;
-    }
-    std::vector<int> order;
-    std::vector<int> illustrative;
-    for (int i = 0; i < static_cast<int>(csv.rows.size()); ++i)
-        (active[static_cast<std::size_t>(i)] && Cell(csv, i, *target - 1) ? order : illustrative).push_back(i);
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> illustrative;
+    for (std::size_t i = 0; i < rowCount; ++i)
+        (active[i] && !std::isnan(targets[i]) ? order : illustrative).push_back(i);
     const int n = static_cast<int>(order.size());
     order.insert(order.end(), illustrative.begin(), illustrative.end());
     std::vector<double> y;
     std::vector<double> x;
     std::vector<std::string> labels;
-    for (const int i : order) {
-        y.push_back(Cell(csv, i, *target - 1).value_or(kValeurManquante));
+    for (const std::size_t i : order) {
+        y.push_back(std::isnan(targets[i]) ? kValeurManquante : targets[i]);
         for (const int j : *columns) {
-            const std::optional<double> value = Cell(csv, i, j);
+            const std::size_t column = static_cast<std::size_t>(j);
+            const std::optional<double> value = csv->Number(i, column, error);
             if (!value)
-                return Fail("row " + std::to_string(i + 1) + ", column " + std::to_string(j + 1) + " is not a number",
-                            err);
+                return Fail(error, err);
+            if (std::isnan(*value))
+                return Fail(csv->CellMessage(StringTable::kCsvExplicativeManquante, i, column), err);
             x.push_back(*value);
         }
-        labels.push_back(csv.rows[static_cast<std::size_t>(i)]);
+        labels.push_back(csv->RowName(i));
     }
     CRegressionLineaire solver;
     const int k = static_cast<int>(columns->size());
@@ -166,11 +159,10 @@ int RegressionOfCsv(const std::string& input, const Values& values, const Printe
     ResultatsRegression r;
     int code = -1;
     if (!solver.Calculer(r, code))
-        return Fail(StringTable::Format(CRegressionLineaire::MessageErreur(code)), err);
+        return Fail(CRegressionLineaire::MessageErreur(code), err);
     std::vector<std::string> coefficientRows = {StringTable::Text(StringTable::kConstante)};
     for (const int j : *columns)
-        coefficientRows.push_back(j < static_cast<int>(csv.columns.size()) ? csv.columns[static_cast<std::size_t>(j)]
-                                                                           : std::string());
+        coefficientRows.push_back(csv->Columns()[static_cast<std::size_t>(j)]);
     PrintRegression(r, coefficientRows, labels, print);
     return 0;
 }
@@ -178,23 +170,21 @@ int RegressionOfCsv(const std::string& input, const Values& values, const Printe
 int RegressionOfSurvey(CContexteEtude& context, const Values& values, const Printer& print, std::ostream& err) {
     RegressionAnalysis analysis(context);
     if (!values.count("target") || !values.count("questions")) {
-        err << kUsage;
-        return 2;
+        return Usage(err);
     }
     analysis.cible = context.TrouverQuestionParNom(values.at("target"));
-    if (analysis.cible == nullptr || !analysis.cible->EstNumerique())
-        return Fail("no numeric question " + values.at("target"), err);
+    if (const int refused = RefuseQuestion(analysis.cible, values.at("target"), QuestionKind::Numeric, err))
+        return refused;
     for (const std::string& name : Names(values.at("questions"))) {
         CQuestionEtendue* question = context.TrouverQuestionParNom(name);
-        if (question == nullptr || !question->EstNumerique())
-            return Fail("no numeric question " + name, err);
+        if (const int refused = RefuseQuestion(question, name, QuestionKind::Numeric, err))
+            return refused;
         analysis.explicativesActives.Add(question);
     }
     if (values.count("missing")) {
         const std::optional<int> mode = Integer(values, "missing");
         if (!mode || *mode < 0 || *mode > 2) {
-            err << kUsage;
-            return 2;
+            return Usage(err);
         }
         analysis.modeValeursManquantes = *mode;
     }
@@ -238,26 +228,39 @@ void PrintTest(const IndependenceCrossing& crossing, const std::vector<std::stri
 }
 
 int ChiSquareOfCsv(const std::string& input, const Printer& print, std::ostream& err) {
-    Csv csv;
-    if (!ReadCsv(input, csv, err))
-        return 1;
-    const int r = static_cast<int>(csv.rows.size());
-    const int c = static_cast<int>(csv.columns.size());
+    std::string error;
+    const std::optional<CsvTable> csv = CsvTable::Read(input, error);
+    if (!csv)
+        return Fail(error, err);
+    const std::size_t r = csv->RowCount();
+    const std::size_t c = csv->Columns().size();
     std::vector<double> counts;
-    for (int i = 0; i < r; ++i)
-        for (int j = 0; j < c; ++j) {
-            const std::optional<double> count = Cell(csv, i, j);
-            if (!count || *count < 0.0)
-                return Fail("row " + std::to_string(i + 1) + ", column " + std::to_string(j + 1) +
-                                " is not a count",
-                            err);
+    double total = 0.0;
+    for (std::size_t i = 0; i < r; ++i)
+        for (std::size_t j = 0; j < c; ++j) {
+            const std::optional<double> count = csv->Number(i, j, error);
+            if (!count)
+                return Fail(error, err);
+            if (std::isnan(*count))
+                return Fail(csv->CellMessage(StringTable::kCsvEffectifManquant, i, j), err);
+            if (*count < 0.0)
+                return Fail(csv->CellMessage(StringTable::kCsvEffectifNegatif, i, j), err);
             counts.push_back(*count);
+            total += *count;
         }
-    std::vector<std::string> rows = csv.rows;
-    std::vector<std::string> columns = csv.columns;
+    // The cells are computed as shares of the total where their products would overflow; a total
+    // or a chi-square past the largest double has no value to print.
+    const IndependenceCrossing crossing =
+        IndependenceCrossing::DeTableau(counts, static_cast<int>(r), static_cast<int>(c));
+    if (!std::isfinite(total) || (crossing.khiDeux != kValeurManquante && !std::isfinite(crossing.khiDeux)))
+        return Fail(Message(StringTable::kCsvEffectifsTropGrands, {input}), err);
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < r; ++i)
+        rows.push_back(csv->RowName(i));
+    std::vector<std::string> columns = csv->Columns();
     rows.push_back("Total");
     columns.push_back("Total");
-    PrintTest(IndependenceCrossing::DeTableau(counts, r, c), rows, columns, print);
+    PrintTest(crossing, rows, columns, print);
     return 0;
 }
 
@@ -270,13 +273,14 @@ std::vector<std::string> Captions(const IndependenceTest::Modalites& modalities)
 
 int ChiSquareOfSurvey(CContexteEtude& context, const Values& values, const Printer& print, std::ostream& err) {
     if (!values.count("rows") || !values.count("columns")) {
-        err << kUsage;
-        return 2;
+        return Usage(err);
     }
     CQuestionEtendue* rows = context.TrouverQuestionParNom(values.at("rows"));
     CQuestionEtendue* columns = context.TrouverQuestionParNom(values.at("columns"));
-    if (rows == nullptr || !rows->EstFermee() || columns == nullptr || !columns->EstFermee())
-        return Fail("two closed questions are needed", err);
+    if (const int refused = RefuseQuestion(rows, values.at("rows"), QuestionKind::Closed, err))
+        return refused;
+    if (const int refused = RefuseQuestion(columns, values.at("columns"), QuestionKind::Closed, err))
+        return refused;
     if (values.count("weighting")) {
         std::vector<std::unique_ptr<CIdName>> weightings;
         context.DonnerListeRedressements(weightings);
@@ -284,7 +288,7 @@ int ChiSquareOfSurvey(CContexteEtude& context, const Values& values, const Print
             if (weighting->name == values.at("weighting"))
                 context.weightingCode = weighting->id;
         if (context.weightingCode < 0)
-            return Fail("no weighting " + values.at("weighting"), err);
+            return Fail(Message(StringTable::kStatrunRedressementAbsent, {values.at("weighting")}), err);
     }
     IndependenceTest test(context, *rows, *columns);
     if (!test.Calculer())
@@ -325,14 +329,12 @@ bool IsTestMode(const std::string& method) { return FindMode(method) != nullptr;
 int RunTestMode(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     const Mode* mode = arguments.empty() ? nullptr : FindMode(arguments[0]);
     if (mode == nullptr || arguments.size() < 2) {
-        err << kUsage;
-        return 2;
+        return Usage(err);
     }
     Values values;
     for (std::size_t i = 2; i < arguments.size(); i += 2) {
         if (arguments[i].rfind("--", 0) != 0 || i + 1 >= arguments.size()) {
-            err << kUsage;
-            return 2;
+            return Usage(err);
         }
         values[arguments[i].substr(2)] = arguments[i + 1];
     }
@@ -340,8 +342,7 @@ int RunTestMode(const std::vector<std::string>& arguments, std::ostream& out, st
     if (values.count("digits")) {
         const std::optional<int> digits = Integer(values, "digits");
         if (!digits || *digits < 1 || *digits > 17) {
-            err << kUsage;
-            return 2;
+            return Usage(err);
         }
         print.digits = *digits;
     }
