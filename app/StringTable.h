@@ -313,6 +313,10 @@ enum Id : int {
     kBibliothequeMotsOutilsImpossible = 65407,
     kSaisieMotOutil = 65408,
     kEnleverMotsOutils = 65409,
+    // The analyst's lemmas of an open question.
+    kLemmesIllisibles = 65415,
+    kLemmesIllisiblesLaisses = 65416,
+    kLemmesNonEnregistres = 65417,
     // The typology and the hierarchical classification.
     kIndividusDepartImpossibles = 63307,
     kTypologieSansConvergence = 65380,

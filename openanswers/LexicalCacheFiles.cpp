@@ -143,6 +143,7 @@ void LexicalCacheFiles::LireLemmes(CArchiveVersion& archive, std::vector<Lemme>&
             lemma.forms.push_back(archive.ReadString());
         out.push_back(std::move(lemma));
     }
+    RequireEnd(archive);
 }
 
 void LexicalCacheFiles::EcrireSegments(CArchiveVersion& archive, std::vector<std::unique_ptr<CSegment>>& segments) {

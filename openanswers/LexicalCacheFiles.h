@@ -56,7 +56,8 @@ public:
 
     // Lem: the count, then per lemma its text, id, count and the texts of its forms.
     static void EcrireLemmes(CArchiveVersion& archive, const std::vector<Lemme>& lemmas);
-    // Appends each lemma as it is read: at a fault, those read before it stay in `out`.
+    // Appends each lemma as it is read: at a fault (bytes after the last lemma included), those
+    // read before it stay in `out`.
     static void LireLemmes(CArchiveVersion& archive, std::vector<Lemme>& out);
 
     // Sgm: the segment table as an archived array of CSegment objects.

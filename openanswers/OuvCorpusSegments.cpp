@@ -218,15 +218,35 @@ bool COuvCorpus::CalculerEtSauverSegments() {
     }
     for (auto& segment : m_segments)
         segment->ConstruireTexte(m_entries);
-    try {
-        CArchiveVersion file(CheminFichier("Sgm"), CArchiveVersion::Mode::Store);
-        LexicalCacheFiles::EcrireSegments(file, m_segments);
-        file.Close();
-    } catch (const ArchiveException& e) {
-        m_error = Message(StringTable::kOuverteCacheImpossible, {m_question.GetCaption(), e.what()});
-        return false;
-    }
+    ConserverSegments();
     return true;
+}
+
+// Kept only beside the Dic and Crp files the dictionary in memory came from, as the record lists
+// them: another process may have built them again meanwhile, and the segments' form indexes would
+// then name other forms.
+void COuvCorpus::ConserverSegments() {
+    const std::string recordPath = CheminFichier(LexicalCacheFingerprint::kPrefix);
+    std::optional<LexicalCacheFingerprint::Record> record;
+    if (m_cachesKept)
+        record = LexicalCacheFingerprint::Read(recordPath);
+    if (!record || !LexicalCacheFingerprint::Describes(*record, m_survey.DonnerCheminBase()) ||
+        !IsRecorded(*record, "Dic", m_dicEntry) || !IsRecorded(*record, "Crp", m_crpEntry)) {
+        SignalerCachesNonConserves();
+        return;
+    }
+    CArchiveVersion memory;
+    LexicalCacheFiles::EcrireSegments(memory, m_segments);
+    const std::vector<std::uint8_t> bytes = memory.TakeBytes();
+    try {
+        LexicalCacheFingerprint::WriteFile(CheminFichier("Sgm"), bytes);
+    } catch (const ArchiveException&) {
+        SignalerCachesNonConserves();
+        return;
+    }
+    record->files[LexicalCacheFiles::Nom("Sgm", m_question)] = LexicalCacheFingerprint::EntryOf(bytes);
+    if (!LexicalCacheFingerprint::Write(recordPath, *record))
+        SignalerCachesNonConserves();
 }
 
 bool COuvCorpus::ChargerFichierSegments(std::string* path) {
@@ -235,18 +255,25 @@ bool COuvCorpus::ChargerFichierSegments(std::string* path) {
     const std::string file = CheminFichier("Sgm");
     if (path != nullptr)
         *path = file;
+    if (!m_cachesKept)
+        return false;
+    const std::optional<LexicalCacheFingerprint::Record> record =
+        LexicalCacheFingerprint::Read(CheminFichier(LexicalCacheFingerprint::kPrefix));
+    if (!record || !LexicalCacheFingerprint::Describes(*record, m_survey.DonnerCheminBase()))
+        return false;
     try {
-        CArchiveVersion archive(file, CArchiveVersion::Mode::Load);
-        m_indexedSegments = kNoIndex;
+        std::vector<std::uint8_t> bytes = LexicalCacheFingerprint::ReadFile(file);
+        if (!IsRecorded(*record, "Dic", m_dicEntry) || !IsRecorded(*record, "Crp", m_crpEntry) ||
+            !IsRecorded(*record, "Sgm", LexicalCacheFingerprint::EntryOf(bytes)))
+            return false;
+        CArchiveVersion archive(std::move(bytes));
         m_segments = LexicalCacheFiles::LireSegments(archive, static_cast<std::uint32_t>(m_plainForms),
                                                     static_cast<std::uint32_t>(m_survey.DonnerNbreInterviews()));
     } catch (const ArchiveException&) {
         m_segments.clear();
-        m_indexedSegments = kNoIndex;
         return false;
     } catch (const std::bad_alloc&) {
         m_segments.clear();
-        m_indexedSegments = kNoIndex;
         return false;
     }
     for (auto& segment : m_segments)
@@ -254,15 +281,16 @@ bool COuvCorpus::ChargerFichierSegments(std::string* path) {
     return true;
 }
 
+// The segments computed are those the file would give back: they are not read again.
 bool COuvCorpus::ChargerSegments() {
     WaitCursor wait(m_survey.GetUserInterface());
     if (ChargerFichierSegments())
         return true;
-    return CalculerEtSauverSegments() && ChargerFichierSegments();
+    return CalculerEtSauverSegments();
 }
 
 bool COuvCorpus::RecalculerSegments() {
     m_segments.clear();
     m_indexedSegments = kNoIndex;
-    return CalculerEtSauverSegments() && ChargerFichierSegments();
+    return CalculerEtSauverSegments();
 }
