@@ -1,10 +1,14 @@
 #include "app/LexicalCacheFingerprint.h"
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "platform/questionnaire/ArchiveException.h"
 #include "platform/questionnaire/ArchiveVersion.h"
@@ -54,11 +58,30 @@ LexicalCacheFingerprint::Entry LexicalCacheFingerprint::EntryOf(const std::vecto
     return entry;
 }
 
+// Opened without waiting, for a pipe or a device at the name would block an ordinary opening or
+// never end, and read only when it is a regular file.
 std::vector<std::uint8_t> LexicalCacheFingerprint::ReadFile(const std::string& path) {
-    CArchiveVersion file(path, CArchiveVersion::Mode::Load);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Remaining()));
-    file.ReadBytes(bytes.data(), bytes.size());
-    file.Close();
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        throw ArchiveException(ArchiveException::Reason::CannotOpen, path);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
+        ::close(descriptor);
+        throw ArchiveException(ArchiveException::Reason::CannotOpen, path);
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(descriptor);
+    if (done != bytes.size())
+        throw ArchiveException(ArchiveException::Reason::ReadFailed, path);
     return bytes;
 }
 

@@ -41,8 +41,8 @@ public:
 
     static Entry EntryOf(const std::vector<std::uint8_t>& bytes);
 
-    // Every byte of a regular file by name, through the archive layer's checks; throws
-    // ArchiveException when it cannot be read.
+    // Every byte of a regular file by name; throws ArchiveException when it cannot be read or is
+    // not a regular file (a pipe at the name is refused at once).
     static std::vector<std::uint8_t> ReadFile(const std::string& path);
     // Writes the bytes beside the target and puts them in place at once; throws ArchiveException.
     static void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

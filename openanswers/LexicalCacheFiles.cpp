@@ -146,8 +146,15 @@ void LexicalCacheFiles::LireLemmes(CArchiveVersion& archive, std::vector<Lemme>&
     RequireEnd(archive);
 }
 
-void LexicalCacheFiles::EcrireSegments(CArchiveVersion& archive, std::vector<std::unique_ptr<CSegment>>& segments) {
-    archive.SerializeArray(segments);
+void LexicalCacheFiles::EcrireSegments(CArchiveVersion& archive, const std::vector<std::unique_ptr<CSegment>>& segments,
+                                       const std::function<void()>& written) {
+    // As the archive stores an array of objects, one segment at a time.
+    archive.WriteCount(static_cast<std::uint32_t>(segments.size()));
+    for (const auto& segment : segments) {
+        archive.WriteObject(segment.get());
+        if (written)
+            written();
+    }
 }
 
 std::vector<std::unique_ptr<CSegment>> LexicalCacheFiles::LireSegments(CArchiveVersion& archive, std::uint32_t forms,

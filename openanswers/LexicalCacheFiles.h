@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -60,8 +61,10 @@ public:
     // read before it stay in `out`.
     static void LireLemmes(CArchiveVersion& archive, std::vector<Lemme>& out);
 
-    // Sgm: the segment table as an archived array of CSegment objects.
-    static void EcrireSegments(CArchiveVersion& archive, std::vector<std::unique_ptr<CSegment>>& segments);
+    // Sgm: the segment table as an archived array of CSegment objects; `written` is called after
+    // each segment (a writer moves the bytes to the file as they come).
+    static void EcrireSegments(CArchiveVersion& archive, const std::vector<std::unique_ptr<CSegment>>& segments,
+                               const std::function<void()>& written = {});
     // Refuses a segment shorter than two forms, a form index not below `forms` and an answer
     // index not below `answers`.
     static std::vector<std::unique_ptr<CSegment>> LireSegments(CArchiveVersion& archive, std::uint32_t forms,

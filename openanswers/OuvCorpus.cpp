@@ -20,6 +20,7 @@
 #include "app/UserInterface.h"
 #include "app/VecteurPoids.h"
 #include "app/WorkerPool.h"
+#include "openanswers/CacheFileWriter.h"
 #include "openanswers/DictionaryOrder.h"
 #include "openanswers/LexicalCacheFiles.h"
 #include "openanswers/Tokenizer.h"
@@ -210,17 +211,6 @@ bool COuvCorpus::Sauver() {
         answerCount = answers.size();
     }
     const std::uint64_t total = cut.ids.size() - answerCount;
-    // The files count the tokens in 32 bits: a longer corpus is studied from memory alone.
-    const bool storable = total <= 0xFFFFFFFEu;
-    CArchiveVersion crp;
-    crp.WriteCount(static_cast<std::uint32_t>(answerCount));
-    for (std::size_t start = 0, end = 0; storable && start < cut.ids.size(); start = end + 1) {
-        end = start;
-        while (cut.ids[end] != kFinReponse)
-            ++end;
-        LexicalCacheFiles::EcrireReponse(crp, std::span<const std::uint32_t>(cut.ids).subspan(start, end - start));
-    }
-
     std::vector<std::unique_ptr<CForme>> entries;
     entries.reserve(cut.texts.size());
     for (std::size_t id = 0; id < cut.texts.size(); ++id) {
@@ -230,9 +220,9 @@ bool COuvCorpus::Sauver() {
     }
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return DictionaryOrder::Avant(a->text, b->text); });
-    CArchiveVersion dic;
-    LexicalCacheFiles::EcrireDictionnaire(dic, static_cast<std::uint32_t>(total), entries);
-    Conserver(stamped && storable ? &stamp : nullptr, crp.TakeBytes(), dic.TakeBytes());
+    // The files count the tokens in 32 bits: a longer corpus is studied from memory alone.
+    const bool storable = total <= 0xFFFFFFFEu;
+    Conserver(stamped && storable ? &stamp : nullptr, cut.ids, entries);
 
     // The corpus by the forms' positions, as Charger makes it from the files.
     std::vector<std::uint32_t> positions(entries.size());
@@ -253,8 +243,8 @@ bool COuvCorpus::Sauver() {
 // The segments of the files on disk name forms by their places in the previous dictionary: they
 // go first, and the record then lists the new Dic and Crp with the Lem file it already vouched
 // for. A cache that cannot be written leaves the engine working from memory, and the user told.
-void COuvCorpus::Conserver(const LexicalCacheFingerprint::Stamp* stamp, std::vector<std::uint8_t> crp,
-                           std::vector<std::uint8_t> dic) {
+void COuvCorpus::Conserver(const LexicalCacheFingerprint::Stamp* stamp, std::span<const std::uint32_t> ids,
+                           const std::vector<std::unique_ptr<CForme>>& entries) {
     m_cachesKept = false;
     const std::string recordPath = CheminFichier(LexicalCacheFingerprint::kPrefix);
     const std::optional<LexicalCacheFingerprint::Record> previous = LexicalCacheFingerprint::Read(recordPath);
@@ -268,23 +258,31 @@ void COuvCorpus::Conserver(const LexicalCacheFingerprint::Stamp* stamp, std::vec
     std::error_code absent;
     if (previous && previous->files.count(lem) != 0 && std::filesystem::exists(CheminFichier("Lem"), absent))
         record.files[lem] = previous->files.at(lem);
-    const LexicalCacheFingerprint::Entry crpEntry = LexicalCacheFingerprint::EntryOf(crp);
-    const LexicalCacheFingerprint::Entry dicEntry = LexicalCacheFingerprint::EntryOf(dic);
-    record.files[LexicalCacheFiles::Nom("Crp", m_question)] = crpEntry;
-    record.files[LexicalCacheFiles::Nom("Dic", m_question)] = dicEntry;
     try {
-        LexicalCacheFingerprint::WriteFile(CheminFichier("Crp"), crp);
-        LexicalCacheFingerprint::WriteFile(CheminFichier("Dic"), dic);
+        CacheFileWriter crp(CheminFichier("Crp"));
+        const auto answers = static_cast<std::uint32_t>(std::count(ids.begin(), ids.end(), kFinReponse));
+        crp.Archive().WriteCount(answers);
+        for (std::size_t start = 0, end = 0; start < ids.size(); start = end + 1) {
+            end = start;
+            while (ids[end] != kFinReponse)
+                ++end;
+            LexicalCacheFiles::EcrireReponse(crp.Archive(), ids.subspan(start, end - start));
+            crp.Pass();
+        }
+        m_crpEntry = crp.Close();
+        CacheFileWriter dic(CheminFichier("Dic"));
+        LexicalCacheFiles::EcrireDictionnaire(dic.Archive(), static_cast<std::uint32_t>(ids.size() - answers), entries);
+        m_dicEntry = dic.Close();
     } catch (const ArchiveException&) {
         SignalerCachesNonConserves();
         return;
     }
+    record.files[LexicalCacheFiles::Nom("Crp", m_question)] = m_crpEntry;
+    record.files[LexicalCacheFiles::Nom("Dic", m_question)] = m_dicEntry;
     if (!LexicalCacheFingerprint::Write(recordPath, record)) {
         SignalerCachesNonConserves();
         return;
     }
-    m_crpEntry = crpEntry;
-    m_dicEntry = dicEntry;
     m_cachesKept = true;
 }
 
@@ -513,7 +511,9 @@ void COuvCorpus::ChargerLemmes() {
 void COuvCorpus::MettreDeCoteLemmes(const std::string& path) {
     std::string aside;
     for (int attempt = 1; attempt <= kSetAsideAttempts && aside.empty(); ++attempt) {
-        const std::string name = path + kSetAsideSuffix + (attempt == 1 ? std::string() : "." + std::to_string(attempt));
+        std::string name = path + kSetAsideSuffix;
+        if (attempt > 1)
+            name.append(".").append(std::to_string(attempt));
         if (RenameWithoutReplacing(path, name))
             aside = name;
     }
@@ -539,11 +539,11 @@ bool COuvCorpus::EcrireLemmes() {
             record.forms.push_back(m_entries[Index(form)]->text);
         lemmas.push_back(std::move(record));
     }
-    CArchiveVersion memory;
-    LexicalCacheFiles::EcrireLemmes(memory, lemmas);
-    const std::vector<std::uint8_t> bytes = memory.TakeBytes();
+    LexicalCacheFingerprint::Entry written;
     try {
-        LexicalCacheFingerprint::WriteFile(path, bytes);
+        CacheFileWriter file(path);
+        LexicalCacheFiles::EcrireLemmes(file.Archive(), lemmas);
+        written = file.Close();
     } catch (const ArchiveException&) {
         m_error = Message(StringTable::kLemmesNonEnregistres, {m_question.GetCaption(), path});
         return false;
@@ -552,7 +552,7 @@ bool COuvCorpus::EcrireLemmes() {
     // a record, the file is believed as it reads.
     const std::string recordPath = CheminFichier(LexicalCacheFingerprint::kPrefix);
     if (std::optional<LexicalCacheFingerprint::Record> record = LexicalCacheFingerprint::Read(recordPath)) {
-        record->files[LexicalCacheFiles::Nom("Lem", m_question)] = LexicalCacheFingerprint::EntryOf(bytes);
+        record->files[LexicalCacheFiles::Nom("Lem", m_question)] = written;
         if (!LexicalCacheFingerprint::Write(recordPath, *record))
             LexicalCacheFingerprint::Remove(recordPath);
     }

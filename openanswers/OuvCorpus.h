@@ -174,9 +174,10 @@ public:
 private:
     std::string CheminFichier(const char* prefix) const;
     void Vider();
-    // Writes the caches built from the answers read under the stamp (none: they cannot be kept).
-    void Conserver(const LexicalCacheFingerprint::Stamp* stamp, std::vector<std::uint8_t> crp,
-                   std::vector<std::uint8_t> dic);
+    // Writes the caches of the corpus (by the forms' ids) and the dictionary built from the
+    // answers read under the stamp (none: they cannot be kept).
+    void Conserver(const LexicalCacheFingerprint::Stamp* stamp, std::span<const std::uint32_t> ids,
+                   const std::vector<std::unique_ptr<CForme>>& entries);
     void SignalerCachesNonConserves();
     // Whether the record lists the file of that prefix with that size and checksum.
     bool IsRecorded(const LexicalCacheFingerprint::Record& record, const char* prefix,

@@ -11,6 +11,7 @@
 #include "app/ContexteEtude.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
+#include "openanswers/CacheFileWriter.h"
 #include "openanswers/CorpusPlaces.h"
 #include "openanswers/LexicalCacheFiles.h"
 #include "platform/questionnaire/ArchiveException.h"
@@ -235,16 +236,16 @@ void COuvCorpus::ConserverSegments() {
         SignalerCachesNonConserves();
         return;
     }
-    CArchiveVersion memory;
-    LexicalCacheFiles::EcrireSegments(memory, m_segments);
-    const std::vector<std::uint8_t> bytes = memory.TakeBytes();
+    LexicalCacheFingerprint::Entry written;
     try {
-        LexicalCacheFingerprint::WriteFile(CheminFichier("Sgm"), bytes);
+        CacheFileWriter file(CheminFichier("Sgm"));
+        LexicalCacheFiles::EcrireSegments(file.Archive(), m_segments, [&] { file.Pass(); });
+        written = file.Close();
     } catch (const ArchiveException&) {
         SignalerCachesNonConserves();
         return;
     }
-    record->files[LexicalCacheFiles::Nom("Sgm", m_question)] = LexicalCacheFingerprint::EntryOf(bytes);
+    record->files[LexicalCacheFiles::Nom("Sgm", m_question)] = written;
     if (!LexicalCacheFingerprint::Write(recordPath, *record))
         SignalerCachesNonConserves();
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "IndependentTokens.h"
@@ -102,6 +103,12 @@ TEST_F(CacheFingerprintTest, CachesOfOtherAnswersAreBuiltAgain) {
          [this] {
              WriteBytes("Dic", small_lexical_caches::OtherDictionary());
              WriteBytes("Crp", small_lexical_caches::OtherCorpus());
+         },
+         kThreeAnswers, kThreeCounts, {"bon produit"}},
+        {"a pipe at the dictionary's name",
+         [this] {
+             std::filesystem::remove(CacheFile("Dic"));
+             ASSERT_EQ(::mkfifo(CacheFile("Dic").c_str(), 0644), 0);
          },
          kThreeAnswers, kThreeCounts, {"bon produit"}},
         {"the answers changed, as many",
@@ -225,6 +232,12 @@ TEST_F(CacheFingerprintTest, AnUnreadableLemFileIsSetAside) {
              std::filesystem::create_directories(CacheFile("Lem") / "dedans");
          },
          withoutLemma},
+        {"a pipe at its name",
+         [this] {
+             std::filesystem::remove(CacheFile("Lem"));
+             ASSERT_EQ(::mkfifo(CacheFile("Lem").c_str(), 0644), 0);
+         },
+         withoutLemma},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,14 +254,16 @@ TEST_F(CacheFingerprintTest, AnUnreadableLemFileIsSetAside) {
         std::ofstream(lem + ".illisible") << "plus ancien";
         c.damage();
         const bool aFolder = std::filesystem::is_directory(lem);
-        const Bytes damaged = aFolder ? Bytes() : FileBytes("Lem");
+        const bool aFile = std::filesystem::is_regular_file(lem);
+        const Bytes damaged = aFile ? FileBytes("Lem") : Bytes();
 
         auto corpus = Corpus();
         EXPECT_EQ(Entries(*corpus), c.counts);
         EXPECT_FALSE(std::filesystem::exists(lem));
         const std::string aside = lem + ".illisible.2";
         EXPECT_EQ(aFolder, std::filesystem::is_directory(aside));
-        if (!aFolder) {
+        EXPECT_EQ(aFile, std::filesystem::is_regular_file(aside));
+        if (aFile) {
             std::ifstream file(aside, std::ios::binary);
             EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), damaged);
         }
