@@ -464,7 +464,8 @@ void COuvCorpus::ChargerLemmes() {
         const std::optional<LexicalCacheFingerprint::Record> record =
             LexicalCacheFingerprint::Read(CheminFichier(LexicalCacheFingerprint::kPrefix));
         const std::string name = LexicalCacheFiles::Nom("Lem", m_question);
-        if (!record || record->files.count(name) == 0 || IsRecorded(*record, "Lem", LexicalCacheFingerprint::EntryOf(bytes))) {
+        const bool recorded = record && record->files.count(name) != 0;
+        if (!recorded || IsRecorded(*record, "Lem", LexicalCacheFingerprint::EntryOf(bytes))) {
             CArchiveVersion file(std::move(bytes));
             LexicalCacheFiles::LireLemmes(file, lemmas);
             whole = true;
@@ -518,8 +519,9 @@ void COuvCorpus::MettreDeCoteLemmes(const std::string& path) {
             aside = name;
     }
     m_lemmasWritable = !aside.empty();
-    const Message told = aside.empty() ? Message(StringTable::kLemmesIllisiblesLaisses, {m_question.GetCaption(), path})
-                                       : Message(StringTable::kLemmesIllisibles, {m_question.GetCaption(), path, aside});
+    const std::string caption = m_question.GetCaption();
+    const Message told = aside.empty() ? Message(StringTable::kLemmesIllisiblesLaisses, {caption, path})
+                                       : Message(StringTable::kLemmesIllisibles, {caption, path, aside});
     m_survey.GetUserInterface().ShowMessage(told, UserInterface::Icon::Warning);
 }
 

@@ -304,8 +304,8 @@ TEST_F(CacheFingerprintTest, ALemmaThatCannotBeStoredIsUndone) {
     const Bytes stored = FileBytes("Lem");
     std::filesystem::remove(CacheFile("Lem"));
     std::filesystem::create_directories(CacheFile("Lem") / "dedans");
-    const std::string expected = "Les lemmes de la question 'Votre avis' ne peuvent pas être enregistrés dans le fichier '" +
-                                 CacheFile("Lem").string() + "' : la modification est annulée.";
+    const std::string expected = "Les lemmes de la question 'Votre avis' ne peuvent pas être enregistrés dans le "
+                                 "fichier '" + CacheFile("Lem").string() + "' : la modification est annulée.";
 
     const int entries = corpus->GetNbreFormes();
     EXPECT_EQ(corpus->CreerLemme({lemma, tres}), -1);

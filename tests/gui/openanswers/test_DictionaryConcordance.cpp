@@ -113,7 +113,8 @@ protected:
     }
 
     std::filesystem::path LemFile() {
-        return std::filesystem::path(context.DonnerRepertoireInversion()) / LexicalCacheFiles::Nom("Lem", Named("AVIS"));
+        const std::filesystem::path caches = context.DonnerRepertoireInversion();
+        return caches / LexicalCacheFiles::Nom("Lem", Named("AVIS"));
     }
 
     std::unique_ptr<TestApp> app;
@@ -222,8 +223,8 @@ TEST_F(DictionaryWindowTest, ALemmaThatCannotBeStoredIsUndoneOnScreen) {
     COuvDictionnaireView* view = OpenDictionary();
     ASSERT_NE(view, nullptr);
     const Texts forms = {"blanc", "chat", "chien", "dort", "et", "le", "noir"};
-    const std::string told = "Les lemmes de la question 'Votre avis' ne peuvent pas être enregistrés dans le fichier '" +
-                             LemFile().string() + "' : la modification est annulée.";
+    const std::string told = "Les lemmes de la question 'Votre avis' ne peuvent pas être enregistrés dans le "
+                             "fichier '" + LemFile().string() + "' : la modification est annulée.";
     std::filesystem::create_directories(LemFile() / "dedans");
     Select(view->Liste(), {"chat", "chien"});
     view->OnAssocier();
@@ -259,8 +260,9 @@ TEST_F(DictionaryWindowTest, OpensWhenItsCachesCannotBeWritten) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Listed(view->Liste()), (Texts{"blanc", "chat", "chien", "dort", "et", "le", "noir"}));
     EXPECT_EQ(ui->ShownTexts(),
-              Texts{"Les fichiers du dictionnaire de la question 'Votre avis' ne peuvent pas être enregistrés dans le "
-                    "dossier '" + cacheFolder + "' : le dictionnaire et les segments sont calculés sans être conservés."});
+              Texts{"Les fichiers du dictionnaire de la question 'Votre avis' ne peuvent pas être enregistrés "
+                    "dans le dossier '" + cacheFolder +
+                    "' : le dictionnaire et les segments sont calculés sans être conservés."});
 }
 
 TEST_F(DictionaryWindowTest, PortfolioElementRebuildsTheSameTable) {
