@@ -59,8 +59,7 @@ void Dictionary(const Bytes& file) {
 }
 
 void Corpus(const Bytes& file, std::uint32_t answers, std::uint32_t total) {
-    CArchiveVersion in(file);
-    const std::vector<std::uint32_t> corpus = LexicalCacheFiles::LireCorpus(in, answers, total);
+    const std::vector<std::uint32_t> corpus = LexicalCacheFiles::LireCorpus(file, answers, total);
     Require(corpus.size() == static_cast<std::size_t>(answers) + total);
     std::size_t ends = 0;
     for (const std::uint32_t value : corpus)

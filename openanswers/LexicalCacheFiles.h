@@ -48,12 +48,14 @@ public:
     // the last form.
     static Dictionnaire LireDictionnaire(CArchiveVersion& archive);
 
-    // Crp: the count of answers, then each answer as EcrireReponse writes it.
+    // Crp: the count of answers, then each answer as EcrireReponse writes it. Read from the whole
+    // file's bytes.
     static void EcrireReponse(CArchiveVersion& archive, std::span<const std::uint32_t> ids);
     // The ids of every answer, each answer followed by the end mark. Refuses a count of answers
     // other than `answers` (the file is stale), token counts that do not add up to `total`, and
     // bytes after the last answer.
-    static std::vector<std::uint32_t> LireCorpus(CArchiveVersion& archive, std::uint32_t answers, std::uint32_t total);
+    static std::vector<std::uint32_t> LireCorpus(std::span<const std::uint8_t> file, std::uint32_t answers,
+                                                 std::uint32_t total);
 
     // Lem: the count, then per lemma its text, id, count and the texts of its forms.
     static void EcrireLemmes(CArchiveVersion& archive, const std::vector<Lemme>& lemmas);

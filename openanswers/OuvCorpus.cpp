@@ -407,9 +407,9 @@ bool COuvCorpus::Charger(std::string* dicPath) {
             return false;
         CArchiveVersion dicFile(std::move(dicBytes));
         LexicalCacheFiles::Dictionnaire dictionary = LexicalCacheFiles::LireDictionnaire(dicFile);
-        CArchiveVersion crpFile(std::move(crpBytes));
         std::vector<std::uint32_t> corpus = LexicalCacheFiles::LireCorpus(
-            crpFile, static_cast<std::uint32_t>(m_survey.DonnerNbreInterviews()), dictionary.total);
+            crpBytes, static_cast<std::uint32_t>(m_survey.DonnerNbreInterviews()), dictionary.total);
+        crpBytes = {};
 
         std::vector<std::unique_ptr<CForme>> entries;
         entries.reserve(dictionary.texts.size());
