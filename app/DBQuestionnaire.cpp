@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/InvertedFilesFingerprint.h"
+#include "app/LexicalCacheFingerprint.h"
 
 #include "app/Enquete.h"
 #include "app/Message.h"
@@ -38,11 +39,12 @@ int LevelIndexOf(std::int32_t code, const std::vector<std::unique_ptr<CQuestionN
 } // namespace
 
 CDBQuestionnaire::CDBQuestionnaire(CEnquete& survey, UserInterface* ui)
-    : CDBStructure(survey.DonnerCheminBase()), CQuestionnaireSource(&survey), m_ui(ui) {}
+    : CDBStructure(survey.DonnerCheminBase()), CQuestionnaireSource(&survey), m_ui(ui),
+      m_stamped(LexicalCacheFingerprint::StampOf(survey.DonnerCheminBase(), m_stampBefore)) {}
 
 // The definitions the program saves change the questionnaire file but none of its answers: the
-// inverted files believed until then are still the answers' own, so the record of the inversion
-// takes the file as the program leaves it. Without this, saving a study field would send every
+// inverted files and the lexical caches believed until then are still the answers' own, so their
+// records take the file as the program leaves it. Without this, saving a study field would send every
 // later table of the survey to the response tables until the next inversion.
 CDBQuestionnaire::~CDBQuestionnaire() {
     const bool wrote = IsOpen() && GetDatabase().hasWritten();
@@ -50,6 +52,9 @@ CDBQuestionnaire::~CDBQuestionnaire() {
     CEnquete* survey = GetEnquete();
     if (!wrote || survey == nullptr)
         return;
+    if (m_stamped)
+        LexicalCacheFingerprint::KeepAfterOwnChange(survey->DonnerRepertoireInversion(), survey->DonnerCheminBase(),
+                                                    m_stampBefore);
     InvertedFilesFingerprint& record = survey->GetInvertedFilesFingerprint();
     std::string error;
     if (record.IsRecordBelieved() && !record.Refresh({}, error) && m_ui != nullptr)

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/LexicalCacheFingerprint.h"
 #include "app/QuestionnaireSource.h"
 #include "platform/db/FieldType.h"
 #include "platform/questionnaire/DBStructure.h"
@@ -263,4 +264,8 @@ private:
     UserInterface* m_ui = nullptr; // not owned
     std::int32_t m_applicationLanguage = kDefaultApplicationLanguage;
     std::string m_errorText;
+    // The questionnaire file as it was before this object could write it: the caches made for
+    // it stay believed after a change of definitions.
+    LexicalCacheFingerprint::Stamp m_stampBefore;
+    bool m_stamped = false;
 };

@@ -270,7 +270,18 @@ const std::map<int, std::string>& Entries() {
         {kOuverteHorsNiveauInterview,
          "La question '%s' n'est pas posée une fois par interview : ses réponses ouvertes ne peuvent pas être analysées."},
         {kOuverteLectureImpossible, "Les réponses ouvertes de la question '%s' ne peuvent pas être lues : %s"},
-        {kOuverteCacheImpossible, "Les fichiers du dictionnaire de la question '%s' ne peuvent pas être écrits : %s"},
+        {kOuverteCacheImpossible,
+         "Les fichiers du dictionnaire de la question '%s' ne peuvent pas être enregistrés dans le dossier '%s' : "
+         "le dictionnaire et les segments sont calculés sans être conservés."},
+        {kLemmesIllisibles,
+         "Les lemmes de la question '%s' n'ont pas pu être lus dans le fichier '%s' : il a été mis de côté sous le "
+         "nom '%s'."},
+        {kLemmesIllisiblesLaisses,
+         "Les lemmes de la question '%s' n'ont pas pu être lus dans le fichier '%s', qui ne peut pas être mis de "
+         "côté : il est laissé tel quel et aucun lemme ne sera enregistré par-dessus."},
+        {kLemmesNonEnregistres,
+         "Les lemmes de la question '%s' ne peuvent pas être enregistrés dans le fichier '%s' : la modification est "
+         "annulée."},
         {kDictionnaireDe, "Dictionnaire de '%s'"},
         {kInventaireSegmentsDe, "Inventaire des segments répétés de '%s'"},
         {kNumeroInterview, "Numéro d'interview"},

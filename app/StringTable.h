@@ -328,6 +328,10 @@ enum Id : int {
     kBibliothequeSansDossierReglages = 65455,
     kBibliothequeDossierNonInscriptible = 65456,
     kBibliothequeMotsOutilsSansDossier = 65457,
+    // The analyst's lemmas of an open question.
+    kLemmesIllisibles = 65415,
+    kLemmesIllisiblesLaisses = 65416,
+    kLemmesNonEnregistres = 65417,
     // The typology and the hierarchical classification.
     kIndividusDepartImpossibles = 63307,
     kTypologieSansConvergence = 65380,

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Calcul.h"
@@ -34,6 +35,7 @@
 #include "tabulation/Traitement.h"
 #include "tabulation/TypeFusion.h"
 #include "tools/qesbuild/DemoSurvey.h"
+#include "tests/support/SmallLexicalCaches.h"
 
 namespace {
 
@@ -289,24 +291,15 @@ void WriteTableSeeds(SeedWriter& seeds) {
 // tests/golden/openanswers-3-answers.md), each behind its reader's byte and what the other files
 // say: 3 answers, 5 tokens, 3 forms.
 void WriteLexicalCacheSeeds(SeedWriter& seeds) {
-    const auto seed = [&](Bytes head, const CArchiveVersion& file) {
-        head.insert(head.end(), file.GetBytes().begin(), file.GetBytes().end());
+    const auto seedBytes = [&](Bytes head, const Bytes& file) {
+        head.insert(head.end(), file.begin(), file.end());
         seeds.Write("fuzz_lexical_caches", head);
     };
-    std::vector<std::unique_ptr<CForme>> forms;
-    forms.push_back(std::make_unique<CForme>(1, "bon"));
-    forms.push_back(std::make_unique<CForme>(2, "produit"));
-    forms.push_back(std::make_unique<CForme>(0, "très"));
-    CArchiveVersion dictionary;
-    LexicalCacheFiles::EcrireDictionnaire(dictionary, 5, forms);
-    seed({0}, dictionary);
-    CArchiveVersion corpus;
-    corpus.WriteCount(3);
-    const std::vector<std::uint32_t> first = {0, 1, 2}, second = {1, 2};
-    LexicalCacheFiles::EcrireReponse(corpus, first);
-    LexicalCacheFiles::EcrireReponse(corpus, second);
-    LexicalCacheFiles::EcrireReponse(corpus, {});
-    seed({1, 3, 0, 5, 0}, corpus);
+    const auto seed = [&](Bytes head, const CArchiveVersion& file) { seedBytes(std::move(head), file.GetBytes()); };
+    const Bytes dictionary = small_lexical_caches::Dictionary({{"bon", 1}, {"produit", 2}, {"très", 0}}, 5);
+    seedBytes({0}, dictionary);
+    const Bytes corpus = small_lexical_caches::Corpus({{0, 1, 2}, {1, 2}, {}});
+    seedBytes({1, 3, 0, 5, 0}, corpus);
     CArchiveVersion lemmas;
     LexicalCacheFiles::EcrireLemmes(lemmas, {{"bon", 3, {"bon", "produit"}}, {"\u0394", 4, {"très"}}});
     seed({2}, lemmas);
@@ -319,6 +312,25 @@ void WriteLexicalCacheSeeds(SeedWriter& seeds) {
     CArchiveVersion segmentFile;
     LexicalCacheFiles::EcrireSegments(segmentFile, segments);
     seed({3, 3, 0, 3, 0}, segmentFile);
+
+    // Files every reader accepts that the engine must not take for the caches it wrote: a letter
+    // of a form changed ("bon" read "ban", still in order), a token moved to another form, and the
+    // Dic and Crp of other answers as many («rouge vert», «bleu», an empty one). Before the
+    // engine (4, 5), the clean files too.
+    Bytes flipped = dictionary;
+    flipped[8] = 'a';
+    Bytes moved = corpus;
+    moved[18] = 0;
+    const Bytes otherDictionary = small_lexical_caches::OtherDictionary();
+    const Bytes otherCorpus = small_lexical_caches::OtherCorpus();
+    seedBytes({0}, flipped);
+    seedBytes({0}, otherDictionary);
+    seedBytes({1, 3, 0, 5, 0}, moved);
+    seedBytes({1, 3, 0, 3, 0}, otherCorpus);
+    for (const Bytes& file : {dictionary, flipped, otherDictionary})
+        seedBytes({4}, file);
+    for (const Bytes& file : {corpus, moved, otherCorpus})
+        seedBytes({5}, file);
 }
 
 void WriteSeeds(SeedWriter& seeds) {

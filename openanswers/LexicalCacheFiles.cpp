@@ -91,31 +91,71 @@ void LexicalCacheFiles::EcrireReponse(CArchiveVersion& archive, std::span<const 
         archive << id;
 }
 
-std::vector<std::uint32_t> LexicalCacheFiles::LireCorpus(CArchiveVersion& archive, std::uint32_t answers,
+namespace {
+
+// The corpus file read straight from its bytes, little-endian, every read checked against what
+// remains: the largest cache, read at every opening, without an archive's work per value.
+class CorpusBytes {
+public:
+    explicit CorpusBytes(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+
+    std::size_t Remaining() const { return m_bytes.size() - m_next; }
+    template <class U> U Unsigned() {
+        if (Remaining() < sizeof(U))
+            throw ArchiveException(ArchiveException::Reason::Truncated);
+        U value = 0;
+        for (std::size_t i = 0; i < sizeof(U); ++i)
+            value = static_cast<U>(value | static_cast<U>(static_cast<U>(m_bytes[m_next + i]) << (8 * i)));
+        m_next += sizeof(U);
+        return value;
+    }
+    // A COUNT as the archive reads one: 16 bits, else 0xFFFF and 32 bits, else 0xFFFFFFFF and 64.
+    std::uint32_t Count() {
+        const auto word = Unsigned<std::uint16_t>();
+        if (word != 0xFFFF)
+            return word;
+        const auto dword = Unsigned<std::uint32_t>();
+        if (dword != 0xFFFFFFFF)
+            return dword;
+        const auto qword = Unsigned<std::uint64_t>();
+        if (qword > 0xFFFFFFFFu)
+            throw ArchiveException(ArchiveException::Reason::BadCount);
+        return static_cast<std::uint32_t>(qword);
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
+std::vector<std::uint32_t> LexicalCacheFiles::LireCorpus(std::span<const std::uint8_t> file, std::uint32_t answers,
                                                          std::uint32_t total) {
-    if (archive.ReadCount() != answers)
+    CorpusBytes in(file);
+    if (in.Count() != answers)
         Refuse("stale corpus");
     // Each answer takes two bytes at least, each token four.
-    if (answers > archive.Remaining() / 2 || total > archive.Remaining() / 4)
+    if (answers > in.Remaining() / 2 || total > in.Remaining() / 4)
         Refuse("corpus longer than its file");
     std::vector<std::uint32_t> corpus;
     corpus.reserve(static_cast<std::size_t>(answers) + total);
     std::uint64_t tokens = 0;
     for (std::uint32_t a = 0; a < answers; ++a) {
-        const std::uint32_t count = archive.ReadBoundedCount(4);
+        const std::uint32_t count = in.Count();
+        if (count > in.Remaining() / 4)
+            Refuse("more tokens than the file holds");
         tokens += count;
         if (tokens > total)
             Refuse("more tokens than the dictionary counts");
-        for (std::uint32_t t = 0; t < count; ++t) {
-            std::uint32_t id = 0;
-            archive >> id;
-            corpus.push_back(id);
-        }
+        for (std::uint32_t t = 0; t < count; ++t)
+            corpus.push_back(in.Unsigned<std::uint32_t>());
         corpus.push_back(kFinReponse);
     }
     if (tokens != total)
         Refuse("fewer tokens than the dictionary counts");
-    RequireEnd(archive);
+    if (in.Remaining() != 0)
+        Refuse("bytes after the end");
     return corpus;
 }
 
@@ -143,10 +183,18 @@ void LexicalCacheFiles::LireLemmes(CArchiveVersion& archive, std::vector<Lemme>&
             lemma.forms.push_back(archive.ReadString());
         out.push_back(std::move(lemma));
     }
+    RequireEnd(archive);
 }
 
-void LexicalCacheFiles::EcrireSegments(CArchiveVersion& archive, std::vector<std::unique_ptr<CSegment>>& segments) {
-    archive.SerializeArray(segments);
+void LexicalCacheFiles::EcrireSegments(CArchiveVersion& archive, const std::vector<std::unique_ptr<CSegment>>& segments,
+                                       const std::function<void()>& written) {
+    // As the archive stores an array of objects, one segment at a time.
+    archive.WriteCount(static_cast<std::uint32_t>(segments.size()));
+    for (const auto& segment : segments) {
+        archive.WriteObject(segment.get());
+        if (written)
+            written();
+    }
 }
 
 std::vector<std::unique_ptr<CSegment>> LexicalCacheFiles::LireSegments(CArchiveVersion& archive, std::uint32_t forms,

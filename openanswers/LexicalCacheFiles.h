@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,20 +48,25 @@ public:
     // the last form.
     static Dictionnaire LireDictionnaire(CArchiveVersion& archive);
 
-    // Crp: the count of answers, then each answer as EcrireReponse writes it.
+    // Crp: the count of answers, then each answer as EcrireReponse writes it. Read from the whole
+    // file's bytes.
     static void EcrireReponse(CArchiveVersion& archive, std::span<const std::uint32_t> ids);
     // The ids of every answer, each answer followed by the end mark. Refuses a count of answers
     // other than `answers` (the file is stale), token counts that do not add up to `total`, and
     // bytes after the last answer.
-    static std::vector<std::uint32_t> LireCorpus(CArchiveVersion& archive, std::uint32_t answers, std::uint32_t total);
+    static std::vector<std::uint32_t> LireCorpus(std::span<const std::uint8_t> file, std::uint32_t answers,
+                                                 std::uint32_t total);
 
     // Lem: the count, then per lemma its text, id, count and the texts of its forms.
     static void EcrireLemmes(CArchiveVersion& archive, const std::vector<Lemme>& lemmas);
-    // Appends each lemma as it is read: at a fault, those read before it stay in `out`.
+    // Appends each lemma as it is read: at a fault (bytes after the last lemma included), those
+    // read before it stay in `out`.
     static void LireLemmes(CArchiveVersion& archive, std::vector<Lemme>& out);
 
-    // Sgm: the segment table as an archived array of CSegment objects.
-    static void EcrireSegments(CArchiveVersion& archive, std::vector<std::unique_ptr<CSegment>>& segments);
+    // Sgm: the segment table as an archived array of CSegment objects; `written` is called after
+    // each segment (a writer moves the bytes to the file as they come).
+    static void EcrireSegments(CArchiveVersion& archive, const std::vector<std::unique_ptr<CSegment>>& segments,
+                               const std::function<void()>& written = {});
     // Refuses a segment shorter than two forms, a form index not below `forms` and an answer
     // index not below `answers`.
     static std::vector<std::unique_ptr<CSegment>> LireSegments(CArchiveVersion& archive, std::uint32_t forms,

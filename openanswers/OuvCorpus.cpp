@@ -1,6 +1,8 @@
 #include "openanswers/OuvCorpus.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -12,16 +14,22 @@
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
 #include "app/DataAccess.h"
+#include "app/LexicalCacheFingerprint.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
+#include "app/UserInterface.h"
 #include "app/VecteurPoids.h"
 #include "app/WorkerPool.h"
+#include "openanswers/CacheFileWriter.h"
 #include "openanswers/DictionaryOrder.h"
 #include "openanswers/LexicalCacheFiles.h"
 #include "openanswers/Tokenizer.h"
 #include "platform/questionnaire/ArchiveException.h"
 #include "platform/questionnaire/ArchiveVersion.h"
 #include "tabulation/MoteurTableau.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +38,26 @@ std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 void RemoveFile(const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
+}
+
+// Where an unreadable Lem file goes: "<name>.illisible", then with ".2", ".3"...
+constexpr const char* kSetAsideSuffix = ".illisible";
+constexpr int kSetAsideAttempts = 100;
+
+// False when something already stands at the new name: it is never replaced.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system that cannot rename so: a second link, made only where no file stands.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    if (::unlink(from.c_str()) != 0) {
+        ::unlink(to.c_str());
+        return false;
+    }
+    return true;
 }
 
 // The id of each form met while the answers are cut, by its text: an open-addressing table of
@@ -141,6 +169,7 @@ void COuvCorpus::Vider() {
     m_corpus.shrink_to_fit();
     m_plainForms = 0;
     m_nextId = 0;
+    m_cachesKept = false;
 }
 
 // ---- Building and loading ------------------------------------------------------------------
@@ -151,78 +180,125 @@ bool COuvCorpus::Ouvrir() {
         m_error = Message(StringTable::kOuverteHorsNiveauInterview, {m_question.GetCaption()});
         return false;
     }
-    if (Charger())
-        return true;
-    if (!Sauver())
-        return false;
-    if (Charger())
-        return true;
-    m_error = Message(StringTable::kOuverteLectureImpossible,
-                      {m_question.GetCaption(), StringTable::Text(StringTable::kLectureImpossible)});
-    return false;
+    return Charger() || Sauver();
 }
 
 bool COuvCorpus::Relire() {
     RemoveFile(CheminFichier("Sgm"));
     RemoveFile(CheminFichier("Lem"));
-    Vider();
-    if (!Sauver())
-        return false;
-    return Charger();
+    return Sauver();
 }
 
 bool COuvCorpus::Sauver() {
     Vider();
-    if (!m_survey.CreerRepertoireInversion()) {
-        m_error = Message(StringTable::kOuverteCacheImpossible, {m_question.GetCaption(), m_survey.DonnerRepertoireInversion()});
-        return false;
-    }
-    std::vector<std::string> answers;
+    // Taken before the answers are read: a change made while they are read is a change since.
+    LexicalCacheFingerprint::Stamp stamp;
+    const bool stamped = LexicalCacheFingerprint::StampBeforeReading(m_survey.DonnerCheminBase(), stamp);
+    Decoupage cut;
+    std::size_t answerCount = 0;
     {
+        std::vector<std::string> answers;
         CDataAccess access(m_survey, true);
         if (!access.LireReponsesOuvertes(m_question, answers)) {
-            m_error = Message(StringTable::kOuverteLectureImpossible, {m_question.GetCaption(), access.GetErrorText()});
+            const std::string reason =
+                !access.GetErrorText().empty()
+                    ? access.GetErrorText()
+                    : StringTable::Format(Message(StringTable::kLectureImpossible, {m_question.GetCaption()}));
+            m_error = Message(StringTable::kOuverteLectureImpossible, {m_question.GetCaption(), reason});
             return false;
         }
+        cut = DecouperReponses(answers);
+        answerCount = answers.size();
     }
-    // The segments name forms by their positions in this dictionary: they go with it.
-    RemoveFile(CheminFichier("Sgm"));
-
-    Decoupage cut = DecouperReponses(answers);
-    const std::string crpPath = CheminFichier("Crp");
-    try {
-        const std::uint64_t total = cut.ids.size() - answers.size();
-        if (total > 0xFFFFFFFEu)
-            throw ArchiveException(ArchiveException::Reason::BadCount, "corpus too long");
-        CArchiveVersion crp(crpPath, CArchiveVersion::Mode::Store);
-        crp.WriteCount(static_cast<std::uint32_t>(answers.size()));
-        for (std::size_t start = 0, end = 0; start < cut.ids.size(); start = end + 1) {
-            end = start;
-            while (cut.ids[end] != kFinReponse)
-                ++end;
-            LexicalCacheFiles::EcrireReponse(crp, std::span<const std::uint32_t>(cut.ids).subspan(start, end - start));
-        }
-        crp.Close();
-
-        m_entries.reserve(cut.texts.size());
-        for (std::size_t id = 0; id < cut.texts.size(); ++id) {
-            auto form = std::make_unique<CForme>(static_cast<std::int32_t>(id), std::move(cut.texts[id]));
-            form->frequency = cut.frequencies[id];
-            m_entries.push_back(std::move(form));
-        }
-        std::sort(m_entries.begin(), m_entries.end(),
-                  [](const auto& a, const auto& b) { return DictionaryOrder::Avant(a->text, b->text); });
-        m_plainForms = GetNbreFormes();
-        m_nextId = m_plainForms;
-        CArchiveVersion dic(CheminFichier("Dic"), CArchiveVersion::Mode::Store);
-        LexicalCacheFiles::EcrireDictionnaire(dic, static_cast<std::uint32_t>(total), m_entries);
-        dic.Close();
-    } catch (const ArchiveException& e) {
-        Vider();
-        m_error = Message(StringTable::kOuverteCacheImpossible, {m_question.GetCaption(), e.what()});
-        return false;
+    const std::uint64_t total = cut.ids.size() - answerCount;
+    std::vector<std::unique_ptr<CForme>> entries;
+    entries.reserve(cut.texts.size());
+    for (std::size_t id = 0; id < cut.texts.size(); ++id) {
+        auto form = std::make_unique<CForme>(static_cast<std::int32_t>(id), std::move(cut.texts[id]));
+        form->frequency = cut.frequencies[id];
+        entries.push_back(std::move(form));
     }
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return DictionaryOrder::Avant(a->text, b->text); });
+    // The files count the tokens in 32 bits: a longer corpus is studied from memory alone.
+    const bool storable = total <= 0xFFFFFFFEu;
+    Conserver(stamped && storable ? &stamp : nullptr, cut.ids, entries);
+
+    // The corpus by the forms' positions, as Charger makes it from the files.
+    std::vector<std::uint32_t> positions(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        positions[static_cast<std::size_t>(entries[i]->id)] = static_cast<std::uint32_t>(i);
+    for (std::uint32_t& value : cut.ids)
+        if (value != kFinReponse)
+            value = positions[value];
+    m_entries = std::move(entries);
+    m_corpus = std::move(cut.ids);
+    m_plainForms = GetNbreFormes();
+    m_nextId = m_plainForms;
+    MarquerMotsVides();
+    ChargerLemmes();
     return true;
+}
+
+// The segments of the files on disk name forms by their places in the previous dictionary: they
+// go first, and the record then lists the new Dic and Crp with the Lem file it already vouched
+// for. A cache that cannot be written leaves the engine working from memory, and the user told.
+void COuvCorpus::Conserver(const LexicalCacheFingerprint::Stamp* stamp, std::span<const std::uint32_t> ids,
+                           const std::vector<std::unique_ptr<CForme>>& entries) {
+    m_cachesKept = false;
+    const std::string recordPath = CheminFichier(LexicalCacheFingerprint::kPrefix);
+    const std::optional<LexicalCacheFingerprint::Record> previous = LexicalCacheFingerprint::Read(recordPath);
+    RemoveFile(CheminFichier("Sgm"));
+    if (stamp == nullptr || recordPath.empty() || !m_survey.CreerRepertoireInversion()) {
+        SignalerCachesNonConserves();
+        return;
+    }
+    LexicalCacheFingerprint::Record record = LexicalCacheFingerprint::For(*stamp);
+    const std::string lem = LexicalCacheFiles::Nom("Lem", m_question);
+    std::error_code absent;
+    if (previous && previous->files.count(lem) != 0 && std::filesystem::exists(CheminFichier("Lem"), absent))
+        record.files[lem] = previous->files.at(lem);
+    try {
+        CacheFileWriter crp(CheminFichier("Crp"));
+        const auto answers = static_cast<std::uint32_t>(std::count(ids.begin(), ids.end(), kFinReponse));
+        crp.Archive().WriteCount(answers);
+        for (std::size_t start = 0, end = 0; start < ids.size(); start = end + 1) {
+            end = start;
+            while (ids[end] != kFinReponse)
+                ++end;
+            LexicalCacheFiles::EcrireReponse(crp.Archive(), ids.subspan(start, end - start));
+            crp.Pass();
+        }
+        m_crpEntry = crp.Close();
+        CacheFileWriter dic(CheminFichier("Dic"));
+        LexicalCacheFiles::EcrireDictionnaire(dic.Archive(), static_cast<std::uint32_t>(ids.size() - answers), entries);
+        m_dicEntry = dic.Close();
+    } catch (const ArchiveException&) {
+        SignalerCachesNonConserves();
+        return;
+    }
+    record.files[LexicalCacheFiles::Nom("Crp", m_question)] = m_crpEntry;
+    record.files[LexicalCacheFiles::Nom("Dic", m_question)] = m_dicEntry;
+    if (!LexicalCacheFingerprint::Write(recordPath, record)) {
+        SignalerCachesNonConserves();
+        return;
+    }
+    m_cachesKept = true;
+}
+
+void COuvCorpus::SignalerCachesNonConserves() {
+    if (m_cachesNotKeptTold)
+        return;
+    m_cachesNotKeptTold = true;
+    m_survey.GetUserInterface().ShowMessage(
+        Message(StringTable::kOuverteCacheImpossible, {m_question.GetCaption(), m_survey.DonnerRepertoireInversion()}),
+        UserInterface::Icon::Warning);
+}
+
+bool COuvCorpus::IsRecorded(const LexicalCacheFingerprint::Record& record, const char* prefix,
+                            const LexicalCacheFingerprint::Entry& entry) const {
+    const auto found = record.files.find(LexicalCacheFiles::Nom(prefix, m_question));
+    return found != record.files.end() && found->second == entry;
 }
 
 namespace {
@@ -306,6 +382,13 @@ bool COuvCorpus::ReadStopWords(std::vector<std::string>& words) {
     return true;
 }
 
+void COuvCorpus::MarquerMotsVides() {
+    std::vector<std::string> stopWords;
+    ReadStopWords(stopWords);
+    for (int i = 0; i < m_plainForms; ++i)
+        m_entries[Index(i)]->stopWord = DictionaryOrder::Contient(stopWords, m_entries[Index(i)]->text) ? 1 : 0;
+}
+
 bool COuvCorpus::Charger(std::string* dicPath) {
     Vider();
     const std::string path = CheminFichier("Dic");
@@ -313,25 +396,30 @@ bool COuvCorpus::Charger(std::string* dicPath) {
         *dicPath = path;
     if (path.empty())
         return false;
-    std::vector<std::string> stopWords;
-    ReadStopWords(stopWords);
+    // Only the files the record lists, for the questionnaire as it is now.
+    const std::optional<LexicalCacheFingerprint::Record> record =
+        LexicalCacheFingerprint::Read(CheminFichier(LexicalCacheFingerprint::kPrefix));
+    if (!record || !LexicalCacheFingerprint::Describes(*record, m_survey.DonnerCheminBase()))
+        return false;
     try {
-        CArchiveVersion dicFile(path, CArchiveVersion::Mode::Load);
+        std::vector<std::uint8_t> dicBytes = LexicalCacheFingerprint::ReadFile(path);
+        std::vector<std::uint8_t> crpBytes = LexicalCacheFingerprint::ReadFile(CheminFichier("Crp"));
+        const LexicalCacheFingerprint::Entry dicEntry = LexicalCacheFingerprint::EntryOf(dicBytes);
+        const LexicalCacheFingerprint::Entry crpEntry = LexicalCacheFingerprint::EntryOf(crpBytes);
+        if (!IsRecorded(*record, "Dic", dicEntry) || !IsRecorded(*record, "Crp", crpEntry))
+            return false;
+        CArchiveVersion dicFile(std::move(dicBytes));
         LexicalCacheFiles::Dictionnaire dictionary = LexicalCacheFiles::LireDictionnaire(dicFile);
-        dicFile.Close();
-        CArchiveVersion crpFile(CheminFichier("Crp"), CArchiveVersion::Mode::Load);
         std::vector<std::uint32_t> corpus = LexicalCacheFiles::LireCorpus(
-            crpFile, static_cast<std::uint32_t>(m_survey.DonnerNbreInterviews()), dictionary.total);
-        crpFile.Close();
+            crpBytes, static_cast<std::uint32_t>(m_survey.DonnerNbreInterviews()), dictionary.total);
+        crpBytes = {};
 
         std::vector<std::unique_ptr<CForme>> entries;
         entries.reserve(dictionary.texts.size());
         std::int32_t nextId = 0;
         for (std::size_t i = 0; i < dictionary.texts.size(); ++i) {
-            auto form = std::make_unique<CForme>(dictionary.ids[i], std::move(dictionary.texts[i]));
-            form->stopWord = DictionaryOrder::Contient(stopWords, form->text) ? 1 : 0;
+            entries.push_back(std::make_unique<CForme>(dictionary.ids[i], std::move(dictionary.texts[i])));
             nextId = std::max(nextId, dictionary.ids[i] == INT32_MAX ? INT32_MAX : dictionary.ids[i] + 1);
-            entries.push_back(std::move(form));
         }
         const IdPositions positions(dictionary.ids);
         for (std::uint32_t& value : corpus) {
@@ -347,6 +435,9 @@ bool COuvCorpus::Charger(std::string* dicPath) {
         m_corpus = std::move(corpus);
         m_plainForms = GetNbreFormes();
         m_nextId = nextId;
+        m_dicEntry = dicEntry;
+        m_crpEntry = crpEntry;
+        m_cachesKept = true;
     } catch (const ArchiveException&) {
         Vider();
         return false;
@@ -354,21 +445,39 @@ bool COuvCorpus::Charger(std::string* dicPath) {
         Vider();
         return false;
     }
+    MarquerMotsVides();
     ChargerLemmes();
     return true;
 }
 
 // ---- Lemmas ----------------------------------------------------------------------------------
 
+// The lemmas read before a fault are kept; the file itself, which the analyst made and nothing
+// can rebuild, is set aside under a name of its own and the analyst told. A file that changed
+// since the program wrote it is not believed at all.
 void COuvCorpus::ChargerLemmes() {
+    const std::string path = CheminFichier("Lem");
+    std::error_code absent;
+    if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path, absent)))
+        return;
     std::vector<LexicalCacheFiles::Lemme> lemmas;
+    bool whole = false;
     try {
-        CArchiveVersion file(CheminFichier("Lem"), CArchiveVersion::Mode::Load);
-        LexicalCacheFiles::LireLemmes(file, lemmas);
+        std::vector<std::uint8_t> bytes = LexicalCacheFingerprint::ReadFile(path);
+        const std::optional<LexicalCacheFingerprint::Record> record =
+            LexicalCacheFingerprint::Read(CheminFichier(LexicalCacheFingerprint::kPrefix));
+        const std::string name = LexicalCacheFiles::Nom("Lem", m_question);
+        const bool recorded = record && record->files.count(name) != 0;
+        if (!recorded || IsRecorded(*record, "Lem", LexicalCacheFingerprint::EntryOf(bytes))) {
+            CArchiveVersion file(std::move(bytes));
+            LexicalCacheFiles::LireLemmes(file, lemmas);
+            whole = true;
+        }
     } catch (const ArchiveException&) {
-        // A missing or damaged file keeps the lemmas read before the fault.
     } catch (const std::bad_alloc&) {
     }
+    if (!whole)
+        MettreDeCoteLemmes(path);
     std::unordered_set<std::int32_t> usedIds;
     for (int i = 0; i < m_plainForms; ++i)
         usedIds.insert(m_entries[Index(i)]->id);
@@ -401,7 +510,30 @@ void COuvCorpus::ChargerLemmes() {
     }
 }
 
-void COuvCorpus::EcrireLemmes() {
+// Under a name no file holds yet, never over one: "Lem14.illisible", then "Lem14.illisible.2"...
+// A file that cannot be moved stays where it is, and no lemma is written over it.
+void COuvCorpus::MettreDeCoteLemmes(const std::string& path) {
+    std::string aside;
+    for (int attempt = 1; attempt <= kSetAsideAttempts && aside.empty(); ++attempt) {
+        std::string name = path + kSetAsideSuffix;
+        if (attempt > 1)
+            name.append(".").append(std::to_string(attempt));
+        if (RenameWithoutReplacing(path, name))
+            aside = name;
+    }
+    m_lemmasWritable = !aside.empty();
+    const std::string caption = m_question.GetCaption();
+    const Message told = aside.empty() ? Message(StringTable::kLemmesIllisiblesLaisses, {caption, path})
+                                       : Message(StringTable::kLemmesIllisibles, {caption, path, aside});
+    m_survey.GetUserInterface().ShowMessage(told, UserInterface::Icon::Warning);
+}
+
+bool COuvCorpus::EcrireLemmes() {
+    const std::string path = CheminFichier("Lem");
+    if (!m_lemmasWritable || path.empty() || !m_survey.CreerRepertoireInversion()) {
+        m_error = Message(StringTable::kLemmesNonEnregistres, {m_question.GetCaption(), path});
+        return false;
+    }
     std::vector<LexicalCacheFiles::Lemme> lemmas;
     for (std::size_t i = Index(m_plainForms); i < m_entries.size(); ++i) {
         const auto* lemma = dynamic_cast<const CFormeLemmatisee*>(m_entries[i].get());
@@ -412,18 +544,30 @@ void COuvCorpus::EcrireLemmes() {
             record.forms.push_back(m_entries[Index(form)]->text);
         lemmas.push_back(std::move(record));
     }
+    LexicalCacheFingerprint::Entry written;
     try {
-        CArchiveVersion file(CheminFichier("Lem"), CArchiveVersion::Mode::Store);
-        LexicalCacheFiles::EcrireLemmes(file, lemmas);
-        file.Close();
-    } catch (const ArchiveException& e) {
-        m_error = Message(StringTable::kOuverteCacheImpossible, {m_question.GetCaption(), e.what()});
+        CacheFileWriter file(path);
+        LexicalCacheFiles::EcrireLemmes(file.Archive(), lemmas);
+        written = file.Close();
+    } catch (const ArchiveException&) {
+        m_error = Message(StringTable::kLemmesNonEnregistres, {m_question.GetCaption(), path});
+        return false;
     }
+    // A record that keeps the previous file's checksum would have the new one set aside: without
+    // a record, the file is believed as it reads.
+    const std::string recordPath = CheminFichier(LexicalCacheFingerprint::kPrefix);
+    if (std::optional<LexicalCacheFingerprint::Record> record = LexicalCacheFingerprint::Read(recordPath)) {
+        record->files[LexicalCacheFiles::Nom("Lem", m_question)] = written;
+        if (!LexicalCacheFingerprint::Write(recordPath, *record))
+            LexicalCacheFingerprint::Remove(recordPath);
+    }
+    return true;
 }
 
 int COuvCorpus::CreerLemme(const std::vector<int>& selected) {
     auto lemma = std::make_unique<CFormeLemmatisee>();
     std::vector<std::int32_t> group;
+    std::vector<std::pair<CForme*, std::int32_t>> hidden;
     for (const int index : selected) {
         CForme* entry = DonnerForme(index);
         if (entry == nullptr)
@@ -433,28 +577,55 @@ int COuvCorpus::CreerLemme(const std::vector<int>& selected) {
             group.insert(group.end(), other->Formes().begin(), other->Formes().end());
         else
             group.push_back(index);
+        hidden.emplace_back(entry, entry->valid);
         entry->valid = 0;
     }
     if (CForme* first = selected.empty() ? nullptr : DonnerForme(selected.front()))
         lemma->text = first->text;
+    const std::int32_t nextId = m_nextId;
     lemma->id = m_nextId++;
     lemma->SetFormes(group);
     m_entries.push_back(std::move(lemma));
-    EcrireLemmes();
-    return GetNbreFormes() - 1;
+    if (EcrireLemmes())
+        return GetNbreFormes() - 1;
+    m_entries.pop_back();
+    m_nextId = nextId;
+    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it)
+        it->first->valid = it->second;
+    return -1;
 }
 
-void COuvCorpus::DissocierLemme(int index, std::vector<int>& out) {
+bool COuvCorpus::DissocierLemme(int index, std::vector<int>& out) {
     out.clear();
     auto* lemma = dynamic_cast<CFormeLemmatisee*>(DonnerForme(index));
     if (lemma == nullptr)
-        return;
+        return false;
+    std::vector<std::pair<CForme*, std::int32_t>> shown;
     for (const std::int32_t form : lemma->Formes()) {
         out.push_back(form);
+        shown.emplace_back(m_entries[Index(form)].get(), m_entries[Index(form)]->valid);
         m_entries[Index(form)]->valid = 1;
     }
+    const std::int32_t valid = lemma->valid;
     lemma->valid = 0;
-    EcrireLemmes();
+    if (EcrireLemmes())
+        return true;
+    lemma->valid = valid;
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        it->first->valid = it->second;
+    out.clear();
+    return false;
+}
+
+bool COuvCorpus::RenommerLemme(int index, const std::string& text) {
+    auto* lemma = dynamic_cast<CFormeLemmatisee*>(DonnerForme(index));
+    if (lemma == nullptr || text.empty())
+        return false;
+    std::string previous = std::exchange(lemma->text, text);
+    if (EcrireLemmes())
+        return true;
+    lemma->text = std::move(previous);
+    return false;
 }
 
 // ---- The dictionary --------------------------------------------------------------------------

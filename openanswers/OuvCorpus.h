@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/LexicalCacheFingerprint.h"
 #include "app/Message.h"
 #include "openanswers/Forme.h"
 #include "openanswers/FormeLemmatisee.h"
@@ -25,7 +26,10 @@ class WorkProgress;
 // dictionary of the forms with their frequencies, the corpus (every answer as the indexes of its
 // forms, one end mark per interview), the analyst's lemmas and the repeated segments, kept in
 // four cache files beside the survey (LexicalCacheFiles) and rebuilt from the answers whenever
-// those are missing, damaged or stale.
+// those are missing, damaged, stale or not the ones the record of the caches vouches for
+// (LexicalCacheFingerprint). Caches that cannot be written never stop a reading: the engine then
+// works from memory and tells the user once, through the survey's UserInterface; so it does when
+// the analyst's Lem file cannot be read, which it sets aside under another name.
 //
 // The entry table holds the P plain forms at 0 .. P - 1 in the dictionary order
 // (DictionaryOrder), then the lemmas in creation order; every structure refers to entries by
@@ -49,16 +53,17 @@ public:
     COuvCorpus& operator=(const COuvCorpus&) = delete;
 
     // ---- Building and loading ----
-    // Charger; when it fails, Sauver and Charger again. Refuses a question not asked once per
-    // interview.
+    // Charger; when it fails, Sauver. Refuses a question not asked once per interview.
     bool Ouvrir();
     // Deletes the Sgm and Lem files and builds again: lemmas and segments are lost.
     bool Relire();
-    // Builds the dictionary and the corpus from the answers, starting empty, and writes the Crp
-    // then the Dic file (the Sgm file goes first: its indexes would no longer hold).
+    // Builds the dictionary and the corpus from the answers, starting empty, writes the Crp then
+    // the Dic file (the Sgm file goes first: its indexes would no longer hold) and their record,
+    // and reads the lemmas of the Lem file. False only when the answers cannot be read: caches
+    // that cannot be written leave the engine complete, working from memory.
     bool Sauver();
-    // Reads the Dic, Crp and Lem files; false when one of the first two is missing, damaged or
-    // does not match the survey. The Dic path is given when asked.
+    // Reads the Dic, Crp and Lem files; false when one of the first two is missing, damaged, not
+    // the one the record lists or does not match the survey. The Dic path is given when asked.
     bool Charger(std::string* dicPath = nullptr);
     const Message& GetErreur() const { return m_error; }
     // Why the stop words of the library are not known (id 0 when they are): the stop-word flags
@@ -98,11 +103,15 @@ public:
     void DonnerInterviewsSuite(std::string_view text, std::vector<std::uint32_t>& out) const;
 
     // ---- Lemmas (each rewrites the Lem file) ----
+    // When the Lem file cannot be written the change is undone: nothing differs from before, the
+    // operation answers a failure and GetErreur says why.
     // A lemma of the entries (lemmas among them give their forms and are hidden), titled by the
-    // first one; answers its index.
+    // first one; answers its index, -1 when it could not be stored.
     int CreerLemme(const std::vector<int>& selected);
     // The lemma's forms become valid again (their indexes in `out`), the lemma is hidden.
-    void DissocierLemme(int lemma, std::vector<int>& out);
+    bool DissocierLemme(int lemma, std::vector<int>& out);
+    // The lemma's text becomes the given one (not empty).
+    bool RenommerLemme(int lemma, const std::string& text);
 
     // ---- Frequencies in a study field ----
     bool RecalculerFrequences(std::int32_t studyField);
@@ -185,7 +194,15 @@ public:
 private:
     std::string CheminFichier(const char* prefix) const;
     void Vider();
-    void EcrireLemmes();
+    // Writes the caches of the corpus (by the forms' ids) and the dictionary built from the
+    // answers read under the stamp (none: they cannot be kept).
+    void Conserver(const LexicalCacheFingerprint::Stamp* stamp, std::span<const std::uint32_t> ids,
+                   const std::vector<std::unique_ptr<CForme>>& entries);
+    void SignalerCachesNonConserves();
+    // Whether the record lists the file of that prefix with that size and checksum.
+    bool IsRecorded(const LexicalCacheFingerprint::Record& record, const char* prefix,
+                    const LexicalCacheFingerprint::Entry& entry) const;
+    bool EcrireLemmes();
     void ChargerLemmes();
     // Gives a segment the fingerprint of its places (CSegment::placesPattern) when the search has
     // not, from the places of its whole sequence in the corpus.
@@ -193,6 +210,9 @@ private:
     // The stop words in the dictionary order; false, with m_stopWordsError, when the library
     // cannot give them.
     bool ReadStopWords(std::vector<std::string>& words);
+    void MettreDeCoteLemmes(const std::string& path);
+    void ConserverSegments();
+    void MarquerMotsVides();
     // Binary search of the plain forms; false with the insertion position.
     bool ChercherFormeSimple(std::string_view text, int& position) const;
     int LemmaCount() const { return GetNbreFormes() - m_plainForms; }
@@ -216,4 +236,14 @@ private:
     double m_answerCount = 0.0;
     Message m_error;
     Message m_stopWordsError;
+    // The Dic and Crp files the dictionary and corpus in memory were read from or written to,
+    // as the record lists them; none (m_cachesKept false) when they are in memory only, and the
+    // segments then are neither read from a file nor written to one.
+    LexicalCacheFingerprint::Entry m_dicEntry;
+    LexicalCacheFingerprint::Entry m_crpEntry;
+    bool m_cachesKept = false;
+    bool m_cachesNotKeptTold = false;
+    // False when a Lem file that could not be read could not be set aside either: it is never
+    // written over.
+    bool m_lemmasWritable = true;
 };

@@ -11,6 +11,7 @@
 #include "app/ContexteEtude.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
+#include "openanswers/CacheFileWriter.h"
 #include "openanswers/CorpusPlaces.h"
 #include "openanswers/LexicalCacheFiles.h"
 #include "openanswers/WorkProgress.h"
@@ -292,15 +293,35 @@ bool COuvCorpus::CalculerEtSauverSegments(UserInterface* ui) {
         m_error = Message(StringTable::kPasAssezDeMemoire);
         return false;
     }
-    try {
-        CArchiveVersion file(CheminFichier("Sgm"), CArchiveVersion::Mode::Store);
-        LexicalCacheFiles::EcrireSegments(file, m_segments);
-        file.Close();
-    } catch (const ArchiveException& e) {
-        m_error = Message(StringTable::kOuverteCacheImpossible, {m_question.GetCaption(), e.what()});
-        return false;
-    }
+    ConserverSegments();
     return true;
+}
+
+// Kept only beside the Dic and Crp files the dictionary in memory came from, as the record lists
+// them: another process may have built them again meanwhile, and the segments' form indexes would
+// then name other forms.
+void COuvCorpus::ConserverSegments() {
+    const std::string recordPath = CheminFichier(LexicalCacheFingerprint::kPrefix);
+    std::optional<LexicalCacheFingerprint::Record> record;
+    if (m_cachesKept)
+        record = LexicalCacheFingerprint::Read(recordPath);
+    if (!record || !LexicalCacheFingerprint::Describes(*record, m_survey.DonnerCheminBase()) ||
+        !IsRecorded(*record, "Dic", m_dicEntry) || !IsRecorded(*record, "Crp", m_crpEntry)) {
+        SignalerCachesNonConserves();
+        return;
+    }
+    LexicalCacheFingerprint::Entry written;
+    try {
+        CacheFileWriter file(CheminFichier("Sgm"));
+        LexicalCacheFiles::EcrireSegments(file.Archive(), m_segments, [&] { file.Pass(); });
+        written = file.Close();
+    } catch (const ArchiveException&) {
+        SignalerCachesNonConserves();
+        return;
+    }
+    record->files[LexicalCacheFiles::Nom("Sgm", m_question)] = written;
+    if (!LexicalCacheFingerprint::Write(recordPath, *record))
+        SignalerCachesNonConserves();
 }
 
 bool COuvCorpus::ChargerFichierSegments(std::string* path) {
@@ -309,18 +330,25 @@ bool COuvCorpus::ChargerFichierSegments(std::string* path) {
     const std::string file = CheminFichier("Sgm");
     if (path != nullptr)
         *path = file;
+    if (!m_cachesKept)
+        return false;
+    const std::optional<LexicalCacheFingerprint::Record> record =
+        LexicalCacheFingerprint::Read(CheminFichier(LexicalCacheFingerprint::kPrefix));
+    if (!record || !LexicalCacheFingerprint::Describes(*record, m_survey.DonnerCheminBase()))
+        return false;
     try {
-        CArchiveVersion archive(file, CArchiveVersion::Mode::Load);
-        m_indexedSegments = kNoIndex;
+        std::vector<std::uint8_t> bytes = LexicalCacheFingerprint::ReadFile(file);
+        if (!IsRecorded(*record, "Dic", m_dicEntry) || !IsRecorded(*record, "Crp", m_crpEntry) ||
+            !IsRecorded(*record, "Sgm", LexicalCacheFingerprint::EntryOf(bytes)))
+            return false;
+        CArchiveVersion archive(std::move(bytes));
         m_segments = LexicalCacheFiles::LireSegments(archive, static_cast<std::uint32_t>(m_plainForms),
                                                     static_cast<std::uint32_t>(m_survey.DonnerNbreInterviews()));
     } catch (const ArchiveException&) {
         m_segments.clear();
-        m_indexedSegments = kNoIndex;
         return false;
     } catch (const std::bad_alloc&) {
         m_segments.clear();
-        m_indexedSegments = kNoIndex;
         return false;
     }
     for (auto& segment : m_segments)
@@ -328,16 +356,17 @@ bool COuvCorpus::ChargerFichierSegments(std::string* path) {
     return true;
 }
 
+// The segments computed are those the file would give back: they are not read again.
 bool COuvCorpus::ChargerSegments(UserInterface* progress) {
     WaitCursor wait(m_survey.GetUserInterface());
     m_segmentsCancelled = false;
     m_error = Message();
     if (ChargerFichierSegments())
         return true;
-    return CalculerEtSauverSegments(progress) && ChargerFichierSegments();
+    return CalculerEtSauverSegments(progress);
 }
 
 bool COuvCorpus::RecalculerSegments(UserInterface* progress) {
     m_error = Message();
-    return CalculerEtSauverSegments(progress) && ChargerFichierSegments();
+    return CalculerEtSauverSegments(progress);
 }

@@ -97,6 +97,8 @@ COuvDictionnaireView::COuvDictionnaireView(QWidget* parent)
     connect(m_minimum, &QSpinBox::valueChanged, this, [this] { Remplir(); });
     connect(m_showStopWords, &QCheckBox::toggled, this, [this] { Remplir(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { MettreAJourBoutons(); });
+    connect(m_list, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column) { OnLibelleModifie(item, column); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) { TrierPar(column); });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { OnRechercher(); });
     connect(find, &QPushButton::clicked, this, [this] { OnRechercher(); });
@@ -139,9 +141,11 @@ int COuvDictionnaireView::EntreeDe(const QTreeWidgetItem* item) const {
     return item->data(kTexte, kEntryRole).toInt();
 }
 
+// Made whole before it joins the list, so that only the analyst's edits of its label say that
+// it changed.
 QTreeWidgetItem* COuvDictionnaireView::Ajouter(int entry) {
     const CForme* form = Corpus()->DonnerForme(entry);
-    auto* item = new QTreeWidgetItem(m_list);
+    auto* item = new QTreeWidgetItem;
     item->setData(kTexte, kEntryRole, entry);
     item->setText(kTexte, QString::fromStdString(form->text));
     item->setText(kFrequence, QString::number(form->frequency));
@@ -151,6 +155,7 @@ QTreeWidgetItem* COuvDictionnaireView::Ajouter(int entry) {
     item->setIcon(kTexte, style()->standardIcon(lemma ? QStyle::SP_DirClosedIcon : QStyle::SP_FileIcon));
     if (lemma)
         item->setFlags(item->flags() | Qt::ItemIsEditable);
+    m_list->addTopLevelItem(item);
     return item;
 }
 
@@ -236,6 +241,10 @@ void COuvDictionnaireView::OnAssocier() {
     for (const QTreeWidgetItem* item : selected)
         entries.push_back(EntreeDe(item));
     const int lemma = Corpus()->CreerLemme(entries);
+    if (lemma < 0) {
+        Signaler(Corpus()->GetErreur());
+        return;
+    }
     for (QTreeWidgetItem* item : selected)
         delete item;
     Ajouter(lemma);
@@ -249,7 +258,10 @@ void COuvDictionnaireView::OnDissocier() {
     if (selected.size() != 1)
         return;
     std::vector<int> forms;
-    Corpus()->DissocierLemme(EntreeDe(selected.front()), forms);
+    if (!Corpus()->DissocierLemme(EntreeDe(selected.front()), forms)) {
+        Signaler(Corpus()->GetErreur());
+        return;
+    }
     delete selected.front();
     for (const int form : forms)
         Ajouter(form);
@@ -274,6 +286,38 @@ void COuvDictionnaireView::OnMotOutil() {
     m_count->setText(QStringLiteral("Nombre: %1").arg(m_list->topLevelItemCount()));
     if (failure.id != 0)
         Signaler(failure);
+}
+
+// A lemma's new label becomes its text, stored in the Lem file; an empty label, or one that
+// cannot be stored, gives the lemma its text back.
+void COuvDictionnaireView::OnLibelleModifie(QTreeWidgetItem* item, int column) {
+    COuvCorpus* corpus = Corpus();
+    const CForme* form = corpus != nullptr && column == kTexte ? corpus->DonnerForme(EntreeDe(item)) : nullptr;
+    if (form == nullptr || item->text(kTexte).toStdString() == form->text)
+        return;
+    const std::string text = item->text(kTexte).trimmed().toStdString();
+    if (text.empty() || !corpus->RenommerLemme(EntreeDe(item), text)) {
+        const bool refused = !text.empty();
+        item->setText(kTexte, QString::fromStdString(form->text));
+        if (refused)
+            Signaler(corpus->GetErreur());
+        return;
+    }
+    item->setText(kTexte, QString::fromStdString(text));
+    // The editor still holds the item: the list takes its new order once the edit has ended.
+    const int entry = EntreeDe(item);
+    QMetaObject::invokeMethod(
+        this,
+        [this, entry] {
+            Trier();
+            Selectionner({entry});
+        },
+        Qt::QueuedConnection);
+}
+
+void COuvDictionnaireView::Signaler(const Message& message) const {
+    if (CContexteEtude* context = GetContexte())
+        context->GetUserInterface().ShowMessage(message, UserInterface::Icon::Warning);
 }
 
 void COuvDictionnaireView::OnRechercher() {

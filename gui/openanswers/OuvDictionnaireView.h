@@ -25,7 +25,8 @@ class QTreeWidgetItem;
 // frequency (stop words when asked), sorted by text or by count, with the number listed; the
 // analyst groups forms into lemmas ("&Associer", "&Dissocier"), sends words to the stop-word
 // library ("&Mot outil"), recounts in a study field, searches, re-reads the answers and opens the
-// concordance of an entry. Lemma and stop-word edits are written at once.
+// concordance of an entry; a lemma's label is edited in place (F2). Lemma and stop-word edits
+// are written at once; a lemma change that cannot be written is undone and the analyst told.
 class COuvDictionnaireView : public QWidget, public CView {
     Q_OBJECT
 
@@ -60,6 +61,8 @@ public:
     void OnRelire();
     void OnConcordance();
     void OnChampEtude();
+    // The label of a list item edited (a lemma's, F2).
+    void OnLibelleModifie(QTreeWidgetItem* item, int column);
 
 private:
     COuvDictionnaireDoc* GetDoc() const;

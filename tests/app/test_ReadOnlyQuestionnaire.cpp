@@ -24,6 +24,7 @@
 #include "app/DataAccess.h"
 #include "app/Inversion.h"
 #include "app/StringTable.h"
+#include "support/ShellCommand.h"
 #include "tools/qesrun/Command.h"
 
 using namespace context_test;
@@ -34,20 +35,6 @@ constexpr const char* kQuestionnaireVariable = "MORVANE_READONLY_QUESTIONNAIRE";
 
 std::string ReadOnlyText(const std::string& path) {
     return StringTable::Format(Message(StringTable::kQuestionnaireLectureSeule, {path}));
-}
-
-std::string RunShell(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return output;
-    }
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    status = ::pclose(pipe);
-    return output;
 }
 
 std::string Quoted(const std::string& text) {

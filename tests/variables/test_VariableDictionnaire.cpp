@@ -3,6 +3,7 @@
 // expected codes are read off the six answers below by hand, and on the demo counted by the
 // test's own reading of the raw answers.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cctype>
 #include <filesystem>
@@ -147,6 +148,26 @@ TEST_F(VariableDictionnaireTest, RecalculationFollowsALemmaMadeAfterwards) {
     ASSERT_TRUE(CConstructionVariable::Recalculer(context, Named("Thèmes"), error)) << StringTable::Format(error);
     // The lemma "cher" now holds "chers": interview 4 receives Cher too.
     EXPECT_EQ(Received(Named("Thèmes")), (Positions{{0, 2}, {0, 3}, {0, 2}, {0, 2}, {}, {1, 3}}));
+}
+
+// Another program changed an answer, the interviews as many: recalculating every variable codes
+// the answers as they now are, not as the dictionary's files last saw them.
+TEST_F(VariableDictionnaireTest, RecalculationReadsTheAnswersAsTheyNowAre) {
+    Message error;
+    ASSERT_NE(CConstructionVariable::Construire(context, nullptr, Parts(&Named("AVIS")), error), nullptr);
+    const std::string path = context.questionnairePath;
+    context.FermerEtude();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "update \"VEL Reponse1\" set \"1;1\" = 'Bon accueil' where Cle1 = 2", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    context.questionnairePath = path;
+    ASSERT_TRUE(context.OuvrirEtude()) << context.GetLastError();
+    EXPECT_TRUE(CConstructionVariable::RecalculerTout(context).empty());
+    // Interview 2 now says «Bon accueil»: Service and Bon, no longer Prix.
+    EXPECT_EQ(Received(Named("Thèmes")), (Positions{{0, 2}, {1, 3}, {0, 2}, {0}, {}, {1, 3}}));
 }
 
 TEST_F(VariableDictionnaireTest, ASourceThatIsNotAnOpenQuestionOrListsThatDisagreeBuildNothing) {

@@ -17,6 +17,7 @@
 
 #include "app/ContexteEtude.h"
 #include "app/DataAccess.h"
+#include "app/LexicalCacheFingerprint.h"
 #include "app/QuestionEtendue.h"
 #include "openanswers/EnregistrerOuvertes.h"
 #include "openanswers/LexicalCacheFiles.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr int kRuns = 3;
 
 void RemoveCaches(const CContexteEtude& context, const CQuestionEtendue& question) {
-    for (const char* prefix : {"Dic", "Crp", "Lem", "Sgm"}) {
+    for (const char* prefix : {"Dic", "Crp", "Lem", "Sgm", LexicalCacheFingerprint::kPrefix}) {
         std::error_code ignored;
         std::filesystem::remove(std::filesystem::path(context.DonnerRepertoireInversion()) /
                                     LexicalCacheFiles::Nom(prefix, question),

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +25,13 @@
 #include "gui/openanswers/OuvDictionnaireDoc.h"
 #include "gui/openanswers/OuvDictionnaireView.h"
 #include "gui/openanswers/OuvFenetres.h"
+#include "app/StringTable.h"
 #include "openanswers/EnregistrerOuvertes.h"
+#include "openanswers/LexicalCacheFiles.h"
 #include "openanswers/OuvCorpus.h"
+#include "openanswers/TableauxReponses.h"
 #include "support/FixtureStudyTest.h"
+#include "tabulation/ExecuteurTraitement.h"
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 
@@ -91,6 +96,26 @@ protected:
             for (const std::string& text : texts)
                 if (list.topLevelItem(i)->text(0).toStdString() == text)
                     list.topLevelItem(i)->setSelected(true);
+    }
+
+    // F2 on the item, the text typed and Enter, as the analyst renames a lemma.
+    static void Rename(QTreeWidget& list, const std::string& from, const std::string& to) {
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            if (list.topLevelItem(i)->text(0).toStdString() == from)
+                list.setCurrentItem(list.topLevelItem(i));
+        QTest::keyClick(&list, Qt::Key_F2);
+        auto* editor = list.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromStdString(to));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits the text from the event loop, and the list then takes its order.
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    std::filesystem::path LemFile() {
+        const std::filesystem::path caches = context.DonnerRepertoireInversion();
+        return caches / LexicalCacheFiles::Nom("Lem", Named("AVIS"));
     }
 
     std::unique_ptr<TestApp> app;
@@ -201,6 +226,93 @@ TEST_F(DictionaryWindowTest, LemmasMadeAndUndone) {
     EXPECT_EQ(Listed(view->Liste()), (Texts{"blanc", "chat", "chien", "dort", "et", "le", "noir"}));
     EXPECT_EQ(Listed(view->Liste(), 1), (Texts{"1", "3", "1", "1", "1", "1", "2"}));
     EXPECT_EQ(view->Liste().selectedItems().size(), 3);
+}
+
+// The new text of a renamed lemma is the lemma's: the Lem file keeps it, and a refill, a new
+// engine and the portfolio's request (type 19) all show it.
+TEST_F(DictionaryWindowTest, ARenamedLemmaIsStored) {
+    COuvDictionnaireView* view = OpenDictionary();
+    ASSERT_NE(view, nullptr);
+    Select(view->Liste(), {"chat", "chien"});
+    view->OnAssocier();
+    Rename(view->Liste(), "chat", "félin");
+    // By hand: chat 3 + chien 1; «félin» sorts as «felin», after «et».
+    const Texts renamed = {"blanc", "dort", "et", "félin", "le", "noir"};
+    EXPECT_EQ(Listed(view->Liste()), renamed);
+    ASSERT_EQ(view->Liste().selectedItems().size(), 1);
+    EXPECT_EQ(view->Liste().selectedItems().front()->text(0).toStdString(), "félin");
+    view->Remplir();
+    EXPECT_EQ(Listed(view->Liste()), renamed);
+    EXPECT_EQ(Listed(view->Liste(), 1), (Texts{"1", "1", "1", "4", "1", "2"}));
+    EXPECT_TRUE(ui->shown.empty());
+
+    COuvCorpus reread(context, Named("AVIS"));
+    ASSERT_TRUE(reread.Ouvrir());
+    int lemma = -1;
+    ASSERT_TRUE(reread.ChercherForme("félin", lemma));
+    EXPECT_GE(lemma, reread.GetNbreFormesSimples());
+    EXPECT_EQ(reread.DonnerForme(lemma)->frequency, 4);
+
+    CExecuteurTraitement runner(context);
+    ASSERT_EQ(runner.Executer(TableauxReponses::TraitementDictionnaire(Named("AVIS"), "Lemmes", 4, false, 0)), 1);
+    const auto tables = runner.TakeTableaux();
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0]->RowCount(), 1);
+    EXPECT_EQ(tables[0]->GetLibelleLigne(0, 0), "félin");
+    EXPECT_EQ(tables[0]->GetValeur(0, 0), 4);
+
+    // An empty label gives the lemma its text back.
+    Rename(view->Liste(), "félin", "  ");
+    EXPECT_EQ(Listed(view->Liste()), renamed);
+    EXPECT_TRUE(ui->shown.empty());
+}
+
+// When the Lem file cannot be written (a folder stands at its name), a lemma made, renamed or
+// dissolved is undone on screen and the analyst is told why, in French.
+TEST_F(DictionaryWindowTest, ALemmaThatCannotBeStoredIsUndoneOnScreen) {
+    COuvDictionnaireView* view = OpenDictionary();
+    ASSERT_NE(view, nullptr);
+    const Texts forms = {"blanc", "chat", "chien", "dort", "et", "le", "noir"};
+    const std::string told = "Les lemmes de la question 'Votre avis' ne peuvent pas être enregistrés dans le "
+                             "fichier '" + LemFile().string() + "' : la modification est annulée.";
+    std::filesystem::create_directories(LemFile() / "dedans");
+    Select(view->Liste(), {"chat", "chien"});
+    view->OnAssocier();
+    EXPECT_EQ(Listed(view->Liste()), forms);
+    EXPECT_EQ(Listed(view->Liste(), 1), (Texts{"1", "3", "1", "1", "1", "1", "2"}));
+    EXPECT_EQ(ui->ShownTexts(), Texts{told});
+
+    std::filesystem::remove_all(LemFile());
+    view->OnAssocier();
+    const Texts lemma = {"blanc", "chat", "dort", "et", "le", "noir"};
+    ASSERT_EQ(Listed(view->Liste()), lemma);
+    std::filesystem::remove(LemFile());
+    std::filesystem::create_directories(LemFile() / "dedans");
+    ui->shown.clear();
+    Rename(view->Liste(), "chat", "félin");
+    EXPECT_EQ(Listed(view->Liste()), lemma);
+    EXPECT_EQ(ui->ShownTexts(), Texts{told});
+    ui->shown.clear();
+    Select(view->Liste(), {"chat"});
+    view->OnDissocier();
+    EXPECT_EQ(Listed(view->Liste()), lemma);
+    EXPECT_EQ(Listed(view->Liste(), 1), (Texts{"1", "4", "1", "1", "1", "2"}));
+    EXPECT_EQ(ui->ShownTexts(), Texts{told});
+}
+
+// Caches that cannot be written (a file stands at their folder's name) do not keep the window
+// from opening: the dictionary is computed in memory, and the analyst told once.
+TEST_F(DictionaryWindowTest, OpensWhenItsCachesCannotBeWritten) {
+    const std::string cacheFolder = context.DonnerRepertoireInversion();
+    std::filesystem::remove_all(cacheFolder);
+    std::ofstream(cacheFolder) << "pas un dossier";
+    COuvDictionnaireView* view = OpenDictionary();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Listed(view->Liste()), (Texts{"blanc", "chat", "chien", "dort", "et", "le", "noir"}));
+    EXPECT_EQ(ui->ShownTexts(),
+              Texts{"Les fichiers du dictionnaire de la question 'Votre avis' ne peuvent pas être enregistrés "
+                    "dans le dossier '" + cacheFolder +
+                    "' : le dictionnaire et les segments sont calculés sans être conservés."});
 }
 
 TEST_F(DictionaryWindowTest, PortfolioElementRebuildsTheSameTable) {
