@@ -315,11 +315,6 @@ void COuvDictionnaireView::OnLibelleModifie(QTreeWidgetItem* item, int column) {
         Qt::QueuedConnection);
 }
 
-void COuvDictionnaireView::Signaler(const Message& message) const {
-    if (CContexteEtude* context = GetContexte())
-        context->GetUserInterface().ShowMessage(message, UserInterface::Icon::Warning);
-}
-
 void COuvDictionnaireView::OnRechercher() {
     const QString wanted = m_search->text();
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {

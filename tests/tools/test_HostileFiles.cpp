@@ -86,11 +86,11 @@ TEST_F(HostileToolFilesTest, APipeGivenAsAFileToReadIsRefusedAtOnce) {
         {"the questionnaire of qesrun", &qesrun::Command::Run, {Pipe(), flat}, qesrun::Command::kNoTable,
          "n'est pas un fichier."},
         {"the request of qesrun", &qesrun::Command::Run, {Demo(), Pipe()}, qesrun::Command::kRefused,
-         "it is not a regular file"},
+         "ce n'est pas un fichier ordinaire"},
         {"the questionnaire of qesformula", &qesformula::Command::Run, {Pipe(), "1"}, qesformula::Command::kNoResult,
          "n'est pas un fichier."},
         {"the table of statistics-run", &statrun::Run, {"pca", Pipe(), "--columns", "1-2"}, 1,
-         "not a regular file"},
+         "ce n'est pas un fichier ordinaire"},
         {"the questionnaire of statistics-run", &statrun::Run, {"mca", Pipe() + ".qes", "--questions", "SEXE"}, 1, ""},
     };
     ASSERT_EQ(::mkfifo((Pipe() + ".qes").c_str(), 0600), 0);

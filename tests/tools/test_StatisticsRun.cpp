@@ -87,7 +87,7 @@ TEST(StatisticsRun, TablesThatAreNotTablesOfNumbersAreRefusedWithTheirLineAndCol
         std::vector<std::string> options;
         std::string named;
     } cases[] = {
-        {"a folder", "", {"--columns", "1-10"}, ": not a regular file"},
+        {"a folder", "", {"--columns", "1-10"}, "' ne peut pas être lu : c'est un dossier."},
         {"an empty file", "\n", {"--columns", "1-10"}, "' est vide : sa première ligne doit nommer les colonnes."},
         {"a header alone", header, {"--columns", "1-10"}, "' n'a aucune ligne après celle des noms de colonnes."},
         {"one row", header + firstRow, {"--columns", "1-10"}, "au moins deux lignes actives"},

@@ -3,7 +3,6 @@
 #include "app/StringTable.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include "platform/files/FileError.h"
 #include "platform/files/RegularFile.h"
@@ -17,18 +16,7 @@ std::string TooLarge() {
         Message(StringTable::kQesrunFichierTropGrand, {std::to_string(TextFile::kLargestRequest)}));
 }
 
-std::string Reason(int error) {
-    switch (error) {
-    case EISDIR:
-        return StringTable::Text(StringTable::kQesrunDossier);
-    case FileError::kNotRegularFile:
-        return StringTable::Text(StringTable::kQesrunFichierNonOrdinaire);
-    case EFBIG:
-        return TooLarge();
-    default:
-        return FileError::Text(error);
-    }
-}
+std::string Reason(int error) { return error == EFBIG ? TooLarge() : FileError::Text(error); }
 
 } // namespace
 
