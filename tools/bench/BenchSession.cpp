@@ -2,7 +2,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -18,6 +20,17 @@ namespace bench {
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Best(int runs, const std::function<bool()>& step) {
+    double best = std::numeric_limits<double>::max();
+    for (int run = 0; run < runs; ++run) {
+        const Clock::time_point start = Clock::now();
+        if (!step())
+            return -1.0;
+        best = std::min(best, SecondsSince(start));
+    }
+    return best;
 }
 
 void Report(const char* name, double value) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 using Tables = std::vector<std::unique_ptr<CTableau>>;
 
 double SecondsSince(Clock::time_point start);
+// The shortest time of `runs` runs of the step, or -1 as soon as one fails.
+double Best(int runs, const std::function<bool()>& step);
 // A time, as "name seconds".
 void Report(const char* name, double value);
 // A value the peers are checked on, to the last digits a double holds.

@@ -37,17 +37,6 @@ void RemoveCaches(const CContexteEtude& context, const CQuestionEtendue& questio
     }
 }
 
-template <class Step> double Best(Step step) {
-    double best = std::numeric_limits<double>::max();
-    for (int run = 0; run < kRuns; ++run) {
-        const bench::Clock::time_point start = bench::Clock::now();
-        if (!step())
-            return -1.0;
-        best = std::min(best, bench::SecondsSince(start));
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,17 +64,17 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const double count = Best([&] { return !COuvCorpus::DecouperReponses(answers).ids.empty(); });
-    const double build = Best([&] {
+    const double count = bench::Best(kRuns, [&] { return !COuvCorpus::DecouperReponses(answers).ids.empty(); });
+    const double build = bench::Best(kRuns, [&] {
         RemoveCaches(context, *question);
         COuvCorpus corpus(context, *question);
         return corpus.Ouvrir();
     });
     COuvCorpus corpus(context, *question);
-    const double load = Best([&] { return corpus.Charger(); });
-    const double segments = Best([&] { return corpus.RecalculerSegments(); });
+    const double load = bench::Best(kRuns, [&] { return corpus.Charger(); });
+    const double segments = bench::Best(kRuns, [&] { return corpus.RecalculerSegments(); });
     std::size_t forms = 0;
-    const double specificities = Best([&] {
+    const double specificities = bench::Best(kRuns, [&] {
         int M = 0;
         const auto table = corpus.ConstruireTableLexicale(false, *categories, M);
         if (!table)

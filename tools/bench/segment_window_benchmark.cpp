@@ -61,17 +61,6 @@ struct Window {
     }
 };
 
-double Best(const std::function<bool()>& step) {
-    double best = std::numeric_limits<double>::max();
-    for (int run = 0; run < kRuns; ++run) {
-        const bench::Clock::time_point start = bench::Clock::now();
-        if (!step())
-            return -1.0;
-        best = std::min(best, bench::SecondsSince(start));
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -89,11 +78,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s has no AVIS: write it with qesbuild synthetic --open\n", argv[1]);
         return 1;
     }
-    const double computed = Best([&] {
+    const double computed = bench::Best(kRuns, [&] {
         RemoveCaches(context, *question);
         return Window(*question).opened;
     });
-    const double cached = Best([&] { return Window(*question).opened; });
+    const double cached = bench::Best(kRuns, [&] { return Window(*question).opened; });
     Window window(*question);
     if (!window.opened)
         return 1;
@@ -101,15 +90,15 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         return window.view.GetListe().topLevelItemCount() > 0;
     };
-    const double byFrequency = Best([&] {
+    const double byFrequency = bench::Best(kRuns, [&] {
         window.view.Trier(1);
         return shown();
     });
-    const double byText = Best([&] {
+    const double byText = bench::Best(kRuns, [&] {
         window.view.Trier(0);
         return shown();
     });
-    const double refill = Best([&] {
+    const double refill = bench::Best(kRuns, [&] {
         window.view.Remplir();
         return shown();
     });
