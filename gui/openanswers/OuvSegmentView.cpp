@@ -57,7 +57,7 @@ COuvSegmentView::COuvSegmentView(QWidget* parent)
     : QWidget(parent), m_minimum(new QSpinBox(this)), m_search(new QLineEdit(this)), m_count(new QLabel(this)),
       m_studyFieldName(new QLabel(this)), m_list(new QTreeWidget(this)) {
     auto* grid = new QGridLayout(this);
-    auto* fieldCaption = new QLabel(QStringLiteral("&Champ d'étude:"), this);
+    auto* fieldCaption = new QLabel(QStringLiteral("&Champ d'étude :"), this);
     grid->addWidget(fieldCaption, 0, 0);
     m_studyFieldName->setObjectName(QString::number(kChampEtude));
     grid->addWidget(m_studyFieldName, 0, 1, 1, 2);
@@ -69,7 +69,7 @@ COuvSegmentView::COuvSegmentView(QWidget* parent)
     m_minimum->setRange(0, 9999);
     m_minimum->setValue(2);
     grid->addWidget(m_minimum, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Nombre:"), this), 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Nombre :"), this), 1, 2);
     m_count->setObjectName(QString::number(kNombre));
     grid->addWidget(m_count, 1, 3);
     m_search->setObjectName(QString::number(kRecherche));
@@ -91,7 +91,7 @@ COuvSegmentView::COuvSegmentView(QWidget* parent)
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     grid->addWidget(m_list, 3, 0, 1, 4);
     QPushButton* reread = Button(this, "Re&lire");
-    QPushButton* concordance = Button(this, "&Concordance");
+    QPushButton* concordance = Button(this, "Co&ncordance");
     grid->addWidget(reread, 4, 2);
     grid->addWidget(concordance, 4, 3);
     grid->setRowStretch(3, 1);

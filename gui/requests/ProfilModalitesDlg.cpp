@@ -72,9 +72,9 @@ constexpr std::array<OptionToggle, 4> kToggles{{
 
 // The menu "Profil" of the profile tree, in order; null for a separator.
 constexpr const char* kMenuItems[] = {
-    "Trier par fréquence",      "Trier selon ordre dans questionnaire", "Trier selon ordre alphabétique",
-    "Enlever les fréquences nulles", nullptr, "Enlever les non-réponses", "Enlever les non-interrogés", nullptr,
-    "Ajouter les non-réponses", "Ajouter les non-interrogés",
+    "Trier par &fréquence",     "Trier selon ordre dans &questionnaire", "Trier selon ordre &alphabétique",
+    "Enlever les fréquences &nulles", nullptr, "Enlever les non-&réponses", "Enlever les non-&interrogés", nullptr,
+    "Ajouter les non-ré&ponses", "Ajouter les non-in&terrogés",
 };
 
 } // namespace

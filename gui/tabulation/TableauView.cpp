@@ -44,12 +44,12 @@ struct ContextMenuEntry {
 };
 
 constexpr ContextMenuEntry kContextMenu[] = {
-    {CTableauView::kTailleCellulesFixes, "Taille des cellules fixes", true},
-    {CTableauView::kTailleCellulesVariables, "Taille des cellules variables", true},
+    {CTableauView::kTailleCellulesFixes, "&Taille des cellules fixes", true},
+    {CTableauView::kTailleCellulesVariables, "Taille des cellules &variables", true},
     {0, nullptr, false},
-    {CTableauView::kExporterWord, "Exporter vers Word...", false},
-    {CTableauView::kExporterExcel, "Exporter vers Excel...", false},
-    {CTableauView::kExporterAscii, "Exporter en Ascii...", false},
+    {CTableauView::kExporterWord, "Exporter vers &Word...", false},
+    {CTableauView::kExporterExcel, "Exporter vers E&xcel...", false},
+    {CTableauView::kExporterAscii, "Exporter en &Ascii...", false},
 };
 
 // The user the view talks to: the study's, or message boxes over the view when no study is open.

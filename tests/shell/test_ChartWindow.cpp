@@ -385,10 +385,10 @@ TEST_F(ChartWindowTest, TheMenusOfTheChartWindowOfferItsCommandsEnabled) {
         const std::vector<std::string>& items = enabled[menu];
         return std::find(items.begin(), items.end(), item) != items.end();
     };
-    for (const char* item : {"Copier", "Présentation...", "Ajouter au Dossier"})
+    for (const char* item : {"&Copier", "&Présentation...", "&Ajouter au Dossier"})
         EXPECT_TRUE(has("&Edition", item)) << item;
-    for (const char* item : {"Exporter vers Word...", "Exporter vers Excel...", "Exporter en Ascii...", "Imprimer...",
-                             "Aperçu avant l'impression"})
+    for (const char* item : {"Exporter vers &Word...", "Exporter vers E&xcel...", "Exporter en &Ascii...", "&Imprimer...",
+                             "A&perçu avant l'impression"})
         EXPECT_TRUE(has("&Fichier", item)) << item;
 }
 
