@@ -49,7 +49,7 @@ CCalDictionnairePage::CCalDictionnairePage(CContexteEtude& context, QWidget* par
     m_caption->setFrameShape(QFrame::StyledPanel);
     m_caption->setMinimumWidth(200);
     auto* question = new QHBoxLayout();
-    question->addWidget(new QLabel(QStringLiteral("Question:"), this));
+    question->addWidget(new QLabel(QStringLiteral("Question :"), this));
     question->addWidget(m_caption, 1);
     question->addWidget(m_pick);
 
@@ -66,7 +66,7 @@ CCalDictionnairePage::CCalDictionnairePage(CContexteEtude& context, QWidget* par
     middle->addLayout(side);
 
     auto* wordsCaption =
-        new QLabel(QStringLiteral("Liste des mots (séparés par des espaces) et des segments entre guillemets:"), this);
+        new QLabel(QStringLiteral("Liste des mots (séparés par des espaces) et des segments entre guillemets :"), this);
     wordsCaption->setWordWrap(true);
     wordsCaption->setBuddy(m_words);
     m_words->setEnabled(false);

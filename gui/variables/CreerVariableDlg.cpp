@@ -113,7 +113,7 @@ CPanneauVariable* CCreerVariableDlg::PanneauVisible() const {
 
 void CCreerVariableDlg::Construire() {
     m_label->setMaxLength(kLongueurLibelle);
-    auto* labelCaption = new QLabel(QStringLiteral("Libellé:"), this);
+    auto* labelCaption = new QLabel(QStringLiteral("Libellé :"), this);
     labelCaption->setBuddy(m_label);
     auto* top = new QHBoxLayout();
     top->addWidget(labelCaption);

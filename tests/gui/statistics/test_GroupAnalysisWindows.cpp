@@ -172,7 +172,7 @@ TEST_F(GroupAnalysisWindowsTest, GenererWritesTheGroupsAsAClosedQuestion) {
     auto answer = [](const char* text) {
         return [text](QDialog& shown) {
             auto& prompt = dynamic_cast<QInputDialog&>(shown);
-            EXPECT_EQ(prompt.labelText(), QStringLiteral("Entrer le libellé de la question:"));
+            EXPECT_EQ(prompt.labelText(), QStringLiteral("Entrer le libellé de la question :"));
             prompt.setTextValue(QString::fromUtf8(text));
             prompt.accept();
         };
