@@ -349,7 +349,7 @@ void CTableauView::OnExporterAscii() {
 // The writers take the whole table, not the screen's laid-out texts: their fields are the
 // window's texts without the breaks its wrapping inserts. The open questionnaire is never a target.
 bool CTableauView::ExporterTableau(QWidget* parent, const CTableauBase& table, const std::string& path,
-                                   ExportFunction exporter, bool openWithDesktop) {
+                                   const ExportFunction& exporter, bool openWithDesktop) {
     const CContexteEtude* context = GetContexte();
     const std::string questionnaire = context != nullptr ? context->questionnairePath : std::string();
     Message error;
