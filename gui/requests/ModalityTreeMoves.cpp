@@ -239,7 +239,8 @@ bool ModalityTreeMoves::MoveSelected(CMultiTree& source, CMultiTree& target) {
         int modality;
     };
     std::vector<Taken> taken;
-    std::vector<QTreeWidgetItem*> separators; // deleted by their moves, never rebuilt: kept as they are
+    // Separators are not found by their data, but no move rebuilds them: they go as they are.
+    std::vector<QTreeWidgetItem*> separators;
     for (QTreeWidgetItem* item = source.GetFirstSelectedItem(); item != nullptr; item = source.GetNextSelectedItem(item)) {
         if (!IsModalityItem(*item)) {
             if (DataOf(*item) == kSeparator)
