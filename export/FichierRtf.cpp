@@ -230,10 +230,25 @@ void CFichierRtf::WritePiece(const CTableauBase& piece, const std::vector<std::i
     EcrireFinParagraphe();
 }
 
-bool CFichierRtf::EcrireGraphique(const CTableauBase& table) {
+bool CFichierRtf::EcrireGraphique(const CTableauBase& table, ChartPictures::Window window) {
     ChartPictures* pictures = ChartPictures::Installed();
-    return pictures != nullptr &&
-           EcrirePicture(pictures->DessinerGraphique(table), kLargeurGraphique, kHauteurGraphique);
+    if (pictures == nullptr)
+        return false;
+    const std::vector<std::uint8_t> png = pictures->DessinerGraphique(table, window);
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!PngSize(png, width, height) || width == 0 || height == 0)
+        return false;
+    // The picture keeps its proportions on the page; the height from the width's exact 158 mm,
+    // so that the usual 158:105 picture takes its 105 mm.
+    constexpr double kLargeurExacte = 158.0 * 1440.0 / 25.4;
+    double widthTwips = kLargeurGraphique;
+    double heightTwips = std::round(kLargeurExacte * height / width);
+    if (heightTwips > kHauteurMaxGraphique) {
+        heightTwips = kHauteurMaxGraphique;
+        widthTwips = std::round(heightTwips * width / height);
+    }
+    return EcrirePicture(png, static_cast<std::int32_t>(widthTwips), static_cast<std::int32_t>(heightTwips));
 }
 
 bool CFichierRtf::EcrirePicture(const std::vector<std::uint8_t>& png, std::int32_t widthTwips,

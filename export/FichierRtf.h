@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Message.h"
+#include "export/ChartPictures.h"
 
 class CPoliceAna;
 class CPresentationTableau;
@@ -66,11 +67,13 @@ public:
     // `titleStyle` holding "title (n)" when the style name is not empty.
     void EcrireTableau(const CTableauBase& table, const std::string& titleStyle, const std::string& title);
 
-    // The table's chart as a picture of 158 x 105 mm, drawn by the installed ChartPictures. False,
-    // and nothing written, when none is installed (the programs without windows chart nothing).
-    bool EcrireGraphique(const CTableauBase& table);
-    static constexpr std::int32_t kLargeurGraphique = 8957; // twips
-    static constexpr std::int32_t kHauteurGraphique = 5953;
+    // The table's chart as the installed ChartPictures draws it for the window (none: a window of
+    // the usual size), 158 mm wide and as tall as the picture's proportions make it, at most
+    // 184 mm so that it fits a landscape page too (then narrower). False, and nothing written,
+    // when no painter is installed (the programs without windows chart nothing).
+    bool EcrireGraphique(const CTableauBase& table, ChartPictures::Window window = {});
+    static constexpr std::int32_t kLargeurGraphique = 8957;  // twips
+    static constexpr std::int32_t kHauteurMaxGraphique = 10433;
 
     // A PNG picture, shown at widthTwips x heightTwips; its size in pixels is read from the
     // picture itself. False, and nothing written, for bytes that are not a PNG picture.

@@ -19,7 +19,7 @@ bool ExporterTableauWord(const CTableauBase& table, const std::string& path, con
 }
 
 bool ExporterGraphiqueWord(const CTableauBase& table, const std::string& path, const std::string& questionnairePath,
-                           Message& error) {
+                           Message& error, ChartPictures::Window window) {
     CFichierRtf rtf(path);
     if (!rtf.Ouvrir(questionnairePath)) {
         error = rtf.GetErreur();
@@ -31,7 +31,7 @@ bool ExporterGraphiqueWord(const CTableauBase& table, const std::string& path, c
     rtf.EcrireParagraphe(normalStyle);
     rtf.EcrireFinParagraphe();
     // The writer going away before EcrireFin removes the partial file.
-    if (!rtf.EcrireGraphique(table)) {
+    if (!rtf.EcrireGraphique(table, window)) {
         error = Message(StringTable::kGraphiqueNonDessine, {table.title, path});
         return false;
     }

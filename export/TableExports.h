@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Message.h"
+#include "export/ChartPictures.h"
 
 class CTableauBase;
 
@@ -21,12 +22,13 @@ class CTableauBase;
 bool ExporterTableauWord(const CTableauBase& table, const std::string& path, const std::string& questionnairePath,
                          Message& error);
 
-// The table's chart as an RTF document: the chart as a picture of 158 x 105 mm drawn by the
-// installed ChartPictures, on a portrait page. Without a painter, or when the picture cannot be
-// drawn, nothing is written and the answer is false with the reason (a document without its
-// chart would pass for the export).
+// The table's chart as an RTF document: the chart drawn by the installed ChartPictures as the
+// window shows it (none: a window of the usual size), on a portrait page (CFichierRtf's
+// EcrireGraphique). Without a painter, or when the picture cannot be drawn, nothing is written
+// and the answer is false with the reason (a document without its chart would pass for the
+// export).
 bool ExporterGraphiqueWord(const CTableauBase& table, const std::string& path, const std::string& questionnairePath,
-                           Message& error);
+                           Message& error, ChartPictures::Window window = {});
 
 // A workbook (.xlsx) of one sheet, "Feuil1", holding the table from its first row.
 bool ExporterTableauClasseur(const CTableauBase& table, const std::string& path, const std::string& questionnairePath,

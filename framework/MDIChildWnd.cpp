@@ -1,15 +1,31 @@
 #include "framework/MDIChildWnd.h"
 
 #include "framework/Document.h"
+#include "framework/FormMnemonics.h"
 #include "framework/View.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QShortcut>
 
-CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent) {
+CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent), m_mnemonics(new FormMnemonics(*this)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+F4 closes the window that has the focus, whatever keys the desktop gives the window's
+    // own menu (some give it none). The keys of that menu answer where the focus is too: offered
+    // in every window at once, they would clash as soon as two are open, and close none.
+    const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+    if (QMenu* menu = systemMenu())
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            keys.removeAll(closeKey);
+            action->setShortcuts(keys);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        }
+    new QShortcut(closeKey, this, this, &QWidget::close, Qt::WidgetWithChildrenShortcut);
 }
 
 CView* CMDIChildWnd::GetActiveView() const {
@@ -40,6 +56,13 @@ bool CMDIChildWnd::OnCmdMsg(unsigned id, CmdMsg kind, CCmdUI* ui) {
     if (view != nullptr && view->OnCmdMsg(id, kind, ui))
         return true;
     return HandleOwnCommand(id, kind, ui);
+}
+
+bool CMDIChildWnd::event(QEvent* event) {
+    // A key comes here when no control under the focus wanted it.
+    if (event->type() == QEvent::ShortcutOverride && m_mnemonics->Claim(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QMdiSubWindow::event(event);
 }
 
 void CMDIChildWnd::closeEvent(QCloseEvent* event) {

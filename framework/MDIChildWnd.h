@@ -7,11 +7,14 @@
 
 class CDocument;
 class CView;
+class FormMnemonics;
 class QCloseEvent;
 
 // The frame of one document window inside the main frame. It owns its view (its widget), passes
 // commands to it before handling its own, takes the document's title, and asks the document
-// before it closes. Closed, it is destroyed, and its view with it.
+// before it closes. Closed, it is destroyed, and its view with it. While the focus is in it, the
+// Alt+letter of a button or label of its view presses that control rather than open a menu
+// (FormMnemonics), and Ctrl+F4 closes it.
 class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
     Q_OBJECT
 
@@ -41,6 +44,7 @@ public:
     bool OnCmdMsg(unsigned id, CmdMsg kind, CCmdUI* ui) override;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -51,4 +55,5 @@ private:
     // Kept at each move and resize made while neither maximised nor minimised: the area keeps
     // the geometry a maximised window comes back to, but does not tell it.
     QRect m_normalGeometry;
+    FormMnemonics* m_mnemonics; // belongs to the frame
 };

@@ -42,22 +42,22 @@ struct ContextMenuEntry {
 
 // clang-format off
 constexpr ContextMenuEntry kContextMenu[] = {
-    {CDossierDoc::kInserer,                  "Insérer"},
-    {CDossierView::kSupprimer,               "Supprimer"},
+    {CDossierDoc::kInserer,                  "&Insérer"},
+    {CDossierView::kSupprimer,               "&Supprimer"},
     {0, nullptr},
-    {F::kEditCut,                            "Couper"},
-    {F::kEditCopy,                           "Copier"},
-    {F::kEditPaste,                          "Coller"},
+    {F::kEditCut,                            "Co&uper"},
+    {F::kEditCopy,                           "&Copier"},
+    {F::kEditPaste,                          "C&oller"},
     {0, nullptr},
-    {CDossierDoc::kExporterWord,             "Exporter vers Word..."},
+    {CDossierDoc::kExporterWord,             "Exporter vers &Word..."},
     {0, nullptr},
-    {CDossierView::kChangerChampEtude,       "Changer le champ d'étude..."},
-    {CDossierView::kChangerRedressement,     "Changer le redressement..."},
-    {CDossierView::kChangerNiveau,           "Changer le niveau..."},
-    {CDossierView::kChangerPresentation,     "Changer la présentation..."},
+    {CDossierView::kChangerChampEtude,       "Changer le champ d'é&tude..."},
+    {CDossierView::kChangerRedressement,     "Changer le &redressement..."},
+    {CDossierView::kChangerNiveau,           "Changer le &niveau..."},
+    {CDossierView::kChangerPresentation,     "Changer la &présentation..."},
     {0, nullptr},
-    {CDossierView::kAfficherNonReponses,     "Afficher les Non Réponses"},
-    {CDossierView::kSupprimerNonReponses,    "Supprimer les Non Réponses"},
+    {CDossierView::kAfficherNonReponses,     "&Afficher les Non Réponses"},
+    {CDossierView::kSupprimerNonReponses,    "Supprimer &les Non Réponses"},
 };
 // clang-format on
 

@@ -201,7 +201,7 @@ void CMainFrame::ExecuterCommande(const MainFrameCommands::Command& command) {
 
 void CMainFrame::OnUpdateInterviewCount(CCmdUI& ui) {
     ui.Enable(true);
-    ui.SetText(QStringLiteral("In.: %1").arg(m_application.DonnerNbreInterviews()));
+    ui.SetText(QStringLiteral("In. : %1").arg(m_application.DonnerNbreInterviews()));
 }
 
 void CMainFrame::OnViewToolBar() {
@@ -291,7 +291,7 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     QAction* pane = GetCommandRouter().GetAction(MainMenus::kInterviewCountPane);
     m_interviewCount = new QLabel(pane != nullptr ? pane->text() : QString(), this);
-    m_interviewCount->setMinimumWidth(m_interviewCount->fontMetrics().horizontalAdvance(QStringLiteral("In.: 0000000")));
+    m_interviewCount->setMinimumWidth(m_interviewCount->fontMetrics().horizontalAdvance(QStringLiteral("In. : 0000000")));
     statusBar()->addPermanentWidget(m_interviewCount);
     if (pane != nullptr)
         connect(pane, &QAction::changed, m_interviewCount, [this, pane] { m_interviewCount->setText(pane->text()); });

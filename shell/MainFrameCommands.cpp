@@ -84,7 +84,7 @@ void EditWeightings(CMainFrame& frame, CQuestionEtendue* /*question*/, CQuestion
     dialog.exec();
 }
 
-// "Edition/Sélectionner le niveau courant...": the tree's icons show which questions suit the level.
+// "Edition/Sélectionner le n&iveau courant...": the tree's icons show which questions suit the level.
 void SelectCurrentLevel(CMainFrame& frame, CQuestionEtendue* /*question*/, CQuestionEtendue* /*second*/) {
     CMorvaneApp& application = frame.GetApplication();
     CSelNiveauDlg dialog(application.currentLevel, &frame);
@@ -94,7 +94,7 @@ void SelectCurrentLevel(CMainFrame& frame, CQuestionEtendue* /*question*/, CQues
     application.RafraichirArbreQuestions();
 }
 
-// "Outils/Nom des interviews...": the open question whose answers label the interviews.
+// "Outils/&Nom des interviews...": the open question whose answers label the interviews.
 void NameInterviews(CMainFrame& frame, CQuestionEtendue* /*question*/, CQuestionEtendue* /*second*/) {
     CMorvaneApp& application = frame.GetApplication();
     CSelQuestionDlg dialog(CSelQuestionDlg::kOuvertes, application.GetLabelQuestion(), &frame);
@@ -187,7 +187,7 @@ const RecodeEditor kRecodeEditors[] = {
     {CRecodage::kLevelOpen, &OpenLevelDialog<CRecodeOuverteNiveauDlg>},
 };
 
-// "Edition/Modifier..." on a recoded question: the dialog of its recode, on the question it is
+// "Edition/&Modifier..." on a recoded question: the dialog of its recode, on the question it is
 // made from.
 void EditRecode(CMainFrame& frame, CQuestionEtendue* question, CQuestionEtendue* /*second*/) {
     const CRecodage* recode = question->GetRecodage();
@@ -200,20 +200,20 @@ void EditRecode(CMainFrame& frame, CQuestionEtendue* question, CQuestionEtendue*
         editor->open(frame, *source, question);
 }
 
-// "Edition/Créer une variable...": the new question joins the tree as it is built.
+// "Edition/Créer une varia&ble...": the new question joins the tree as it is built.
 void CreateVariable(CMainFrame& frame, CQuestionEtendue* /*question*/, CQuestionEtendue* /*second*/) {
     CCreerVariableDlg dialog(frame.GetApplication(), &frame);
     dialog.exec();
 }
 
-// "Edition/Modifier..." on a computed question: its kind's page loaded from its definition.
+// "Edition/&Modifier..." on a computed question: its kind's page loaded from its definition.
 void ModifyVariable(CMainFrame& frame, CQuestionEtendue* question, CQuestionEtendue* /*second*/) {
     CCreerVariableDlg dialog(frame.GetApplication(), question, &frame);
     if (dialog.exec() == QDialog::Accepted)
         frame.GetApplication().RafraichirArbreQuestions();
 }
 
-// "Edition/Recalculer toutes les variables": each computed question that cannot be recalculated
+// "Edition/Recalculer t&outes les variables": each computed question that cannot be recalculated
 // is named once and keeps its answers; the others go on.
 void RecalculateVariables(CMainFrame& frame, CQuestionEtendue* /*question*/, CQuestionEtendue* /*second*/) {
     CMorvaneApp& application = frame.GetApplication();
@@ -228,7 +228,7 @@ void RecalculateVariables(CMainFrame& frame, CQuestionEtendue* /*question*/, CQu
         ui.ShowMessage(Message(StringTable::kRecalculImpossible, {failure.question->name}), UserInterface::Icon::Warning);
 }
 
-// "Edition/Modifier...": a computed question in "Créer une variable", a recoded one in the
+// "Edition/&Modifier...": a computed question in "Créer une variable", a recoded one in the
 // dialog of its recode.
 void EditDerived(CMainFrame& frame, CQuestionEtendue* question, CQuestionEtendue* second) {
     if (question->GetQuestionCalculee() != nullptr)
@@ -262,7 +262,7 @@ void OpenCharacteristicAnswers(CMainFrame& frame, CQuestionEtendue* question, CQ
     frame.GetApplication().OuvrirOuvCaracteristique(*question);
 }
 
-// "Morvane/A. C. P." and "Morvane/AFC Disjonctive": the window finds its questions itself.
+// "Morvane/&A. C. P." and "Morvane/AFC &Disjonctive": the window finds its questions itself.
 void OpenPrincipalComponents(CMainFrame& frame, CQuestionEtendue* /*question*/, CQuestionEtendue* /*second*/) {
     frame.GetApplication().OuvrirMorvaneFactorielle(true);
 }
@@ -298,18 +298,18 @@ void OpenMultipleCorrespondence(CMainFrame& frame, CQuestionEtendue* /*question*
     frame.GetApplication().OuvrirMorvaneFactorielle(false);
 }
 
-// "Test/Test d'indépendance": the first question chosen in rows, the second in columns.
+// "Test/&Test d'indépendance": the first question chosen in rows, the second in columns.
 void OpenIndependenceTest(CMainFrame& frame, CQuestionEtendue* question, CQuestionEtendue* second) {
     frame.GetApplication().OuvrirTstIndependance(question, second);
 }
 
-// "Outils/Seuils de significativité": the dialog writes the context and the settings itself.
+// "Outils/&Seuils de significativité...": the dialog writes the context and the settings itself.
 void EditSignificanceThresholds(CMainFrame& frame, CQuestionEtendue* /*question*/, CQuestionEtendue* /*second*/) {
     CSeuilsSignificativiteDlg dialog(frame.GetApplication(), &frame);
     dialog.exec();
 }
 
-// "Morvane/Régression linéaire multiple" and "Morvane/Tableaux croisés significatifs": the
+// "Morvane/&Régression linéaire multiple" and "Morvane/Tableaux croisés &significatifs": the
 // windows find their questions themselves.
 void OpenRegression(CMainFrame& frame, CQuestionEtendue* /*question*/, CQuestionEtendue* /*second*/) {
     frame.GetApplication().OuvrirRlm();
@@ -319,7 +319,7 @@ void OpenSignificantCrossTables(CMainFrame& frame, CQuestionEtendue* /*question*
     frame.GetApplication().OnTrisSignificatifs();
 }
 
-// "Morvane/Typologie", "Typologie numérique" and the two hierarchical classifications: the
+// "Morvane/&Typologie", "Typologie numérique" and the two hierarchical classifications: the
 // window finds its questions itself.
 void OpenTypology(CMainFrame& frame, CQuestionEtendue* /*question*/, CQuestionEtendue* /*second*/) {
     frame.GetApplication().OuvrirTypologie(false);
@@ -341,66 +341,66 @@ void OpenNumericClassification(CMainFrame& frame, CQuestionEtendue* /*question*/
 const Command kCommands[] = {
     // id     menu/item                                                  rule                   level   second question    request dialog            action
     // ---- Tables ("Tris", "Test") ----
-    {32771, "Tris/Tris simple",                                          R::kClosed,            kLevel, S::kNone,          T::kTriSimple,            nullptr},
-    {32804, "Tris/Tris avec regroupement",                               R::kGrouped,           kLevel, S::kNone,          T::kTriRegroupement,      nullptr},
-    {32793, "Tris/Statistiques",                                         R::kNumeric,           kLevel, S::kNone,          T::kStatistiques,         nullptr},
-    {32892, "Tris/Traitement mixte (Tris simple et Statistiques)",       R::kNumericClosed,     kLevel, S::kNone,          T::kTraitementMixte,      nullptr},
-    {32846, "Tris/Morvane de classement",                                R::kRanking,           false,  S::kNone,          T::kTriClassement,        nullptr},
-    {32795, "Tris/Profils simples",                                      R::kAlways,            false,  S::kNone,          T::kProfilsSimples,       nullptr},
-    {32796, "Tris/Profils statistiques",                                 R::kAlways,            false,  S::kNone,          T::kProfilsStatistiques,  nullptr},
-    {32844, "Tris/Comparaison de modalités",                             R::kAlways,            false,  S::kNone,          T::kComparaisonModalites, nullptr},
-    {32789, "Tris/Tri Croisé",                                           R::kClosed,            kLevel, S::kCrossed,       T::kTriCroise,            nullptr},
-    {32917, "Tris/Taux d'importance croisé",                             R::kClosed,            kLevel, S::kCrossed,       T::kTauxImportanceCroise, nullptr},
-    {32859, "Tris/Tri Croisé avec regroupement",                         R::kGrouped,           false,  S::kCrossed,       T::kTriCroiseRegroupement, nullptr},
-    {32797, "Tris/Tableau de moyenne",                                   R::kClosed,            false,  S::kMeanNumeric,   T::kTableauMoyenne,       nullptr},
-    {32798, "Tris/Profils croisés",                                      R::kAlways,            false,  S::kNone,          T::kProfilsCroises,       nullptr},
-    {32874, "Tris/Profils croisés de moyenne",                           R::kAlways,            false,  S::kNone,          T::kProfilsCroisesMoyenne, nullptr},
-    {32890, "Tris/Tableaux évolués",                                     R::kAlways,            false,  S::kNone,          T::kTableauxEvolues,      nullptr},
-    {32918, "Ouverte/Profils",                                           R::kAlways,            false,  S::kNone,          T::kOuvertesProfils,      nullptr},
-    {32884, "Test/Test d'indépendance",                                  R::kClosed,            false,  S::kCrossed,       kNoRequest,               &OpenIndependenceTest},
+    {32771, "Tris/Tris &simple",                                         R::kClosed,            kLevel, S::kNone,          T::kTriSimple,            nullptr},
+    {32804, "Tris/Tris avec &regroupement",                              R::kGrouped,           kLevel, S::kNone,          T::kTriRegroupement,      nullptr},
+    {32793, "Tris/S&tatistiques",                                        R::kNumeric,           kLevel, S::kNone,          T::kStatistiques,         nullptr},
+    {32892, "Tris/Traitement mi&xte (Tris simple et Statistiques)",      R::kNumericClosed,     kLevel, S::kNone,          T::kTraitementMixte,      nullptr},
+    {32846, "Tris/Morvane de c&lassement",                               R::kRanking,           false,  S::kNone,          T::kTriClassement,        nullptr},
+    {32795, "Tris/&Profils simples",                                     R::kAlways,            false,  S::kNone,          T::kProfilsSimples,       nullptr},
+    {32796, "Tris/Profils st&atistiques",                                R::kAlways,            false,  S::kNone,          T::kProfilsStatistiques,  nullptr},
+    {32844, "Tris/C&omparaison de modalités",                            R::kAlways,            false,  S::kNone,          T::kComparaisonModalites, nullptr},
+    {32789, "Tris/Tri &Croisé",                                          R::kClosed,            kLevel, S::kCrossed,       T::kTriCroise,            nullptr},
+    {32917, "Tris/Taux d'&importance croisé",                            R::kClosed,            kLevel, S::kCrossed,       T::kTauxImportanceCroise, nullptr},
+    {32859, "Tris/Tri Croisé avec re&groupement",                        R::kGrouped,           false,  S::kCrossed,       T::kTriCroiseRegroupement, nullptr},
+    {32797, "Tris/Tableau de &moyenne",                                  R::kClosed,            false,  S::kMeanNumeric,   T::kTableauMoyenne,       nullptr},
+    {32798, "Tris/Pro&fils croisés",                                     R::kAlways,            false,  S::kNone,          T::kProfilsCroises,       nullptr},
+    {32874, "Tris/Profils croisés &de moyenne",                          R::kAlways,            false,  S::kNone,          T::kProfilsCroisesMoyenne, nullptr},
+    {32890, "Tris/Tableaux é&volués",                                    R::kAlways,            false,  S::kNone,          T::kTableauxEvolues,      nullptr},
+    {32918, "Ouverte/&Profils",                                          R::kAlways,            false,  S::kNone,          T::kOuvertesProfils,      nullptr},
+    {32884, "Test/&Test d'indépendance",                                 R::kClosed,            false,  S::kCrossed,       kNoRequest,               &OpenIndependenceTest},
     // ---- Editing and tools ("Edition", "Outils", "Fichier"); those without an action wait for their dialogs ----
-    {32802, "Edition/Regrouper/en sous-totaux de modalités",             R::kClosed,            false,  S::kNone,          kNoRequest,               &NewRecode<CRegroupementDlg>},
-    {32836, "Edition/Regrouper/en intervalles...",                       R::kFreeNumericOrDate, false,  S::kNone,          kNoRequest,               &NewRecodeList<CRegrouperIntervallesDlg>},
-    {32837, "Edition/Regrouper/en valeurs discrètes...",                 R::kFreeNumeric,       false,  S::kNone,          kNoRequest,               &NewRecodeList<CRegrouperValeursDlg>},
-    {32822, "Edition/Créer une variable...",                             R::kAlways,            false,  S::kNone,          kNoRequest,               &CreateVariable},
-    {32803, "Edition/Modifier...",                                       R::kDerived,           false,  S::kNone,          kNoRequest,               &EditDerived},
-    {32903, "Edition/Recalculer toutes les variables",                   R::kAlways,            false,  S::kNone,          kNoRequest,               &RecalculateVariables},
-    {32912, "Edition/Créer un champ d'étude par modalité",               R::kClosed,            false,  S::kNone,          kNoRequest,               &CreateStudyFieldPerModality},
-    {32887, "Edition/Sélectionner le niveau courant...",                 R::kAlways,            false,  S::kNone,          kNoRequest,               &SelectCurrentLevel},
-    {32888, "Edition/Changer le niveau de la question/En tant que question à modalités...",
+    {32802, "Edition/Regrouper/en &sous-totaux de modalités...",         R::kClosed,            false,  S::kNone,          kNoRequest,               &NewRecode<CRegroupementDlg>},
+    {32836, "Edition/Regrouper/en &intervalles...",                      R::kFreeNumericOrDate, false,  S::kNone,          kNoRequest,               &NewRecodeList<CRegrouperIntervallesDlg>},
+    {32837, "Edition/Regrouper/en &valeurs discrètes...",                R::kFreeNumeric,       false,  S::kNone,          kNoRequest,               &NewRecodeList<CRegrouperValeursDlg>},
+    {32822, "Edition/Créer une varia&ble...",                            R::kAlways,            false,  S::kNone,          kNoRequest,               &CreateVariable},
+    {32803, "Edition/&Modifier...",                                      R::kDerived,           false,  S::kNone,          kNoRequest,               &EditDerived},
+    {32903, "Edition/Recalculer t&outes les variables",                  R::kAlways,            false,  S::kNone,          kNoRequest,               &RecalculateVariables},
+    {32912, "Edition/Créer un champ &d'étude par modalité",              R::kClosed,            false,  S::kNone,          kNoRequest,               &CreateStudyFieldPerModality},
+    {32887, "Edition/Sélectionner le n&iveau courant...",                R::kAlways,            false,  S::kNone,          kNoRequest,               &SelectCurrentLevel},
+    {32888, "Edition/Changer le niveau de la question/En tant que question à &modalités...",
                                                                          R::kOtherLevelClosed,  false,  S::kNone,          kNoRequest,               &NewLevelChange<CRecodeModaliteNiveauDlg>},
-    {32889, "Edition/Changer le niveau de la question/En tant que question numérique...",
+    {32889, "Edition/Changer le niveau de la question/En tant que question &numérique...",
                                                                          R::kOtherLevelNumeric, false,  S::kNone,          kNoRequest,               &NewLevelChange<CRecodeNumeriqueNiveauDlg>},
-    {32911, "Edition/Changer le niveau de la question/En tant que question ouverte...",
+    {32911, "Edition/Changer le niveau de la question/En tant que question &ouverte...",
                                                                          R::kOtherLevelOpen,    false,  S::kNone,          kNoRequest,               &NewLevelChange<CRecodeOuverteNiveauDlg>},
-    {32791, "Outils/Champs d'étude",                                     R::kAlways,            false,  S::kNone,          kNoRequest,               &EditStudyFields},
-    {32842, "Outils/Inverser la base...",                                R::kAlways,            false,  S::kNone,          kNoRequest,               &InvertDatabase},
-    {32792, "Outils/Redressement",                                       R::kAlways,            false,  S::kNone,          kNoRequest,               &EditWeightings},
-    {32913, "Outils/Seuils de significativité...",                       R::kAlways,            false,  S::kNone,          kNoRequest,               &EditSignificanceThresholds},
-    {32916, "Outils/Tableaux...",                                        R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenTableOptions},
-    {32920, "Outils/Nom des interviews...",                              R::kAlways,            false,  S::kNone,          kNoRequest,               &NameInterviews},
-    {32921, "Outils/Options générales...",                               R::kAlways,            false,  S::kNone,          kNoRequest,               &EditGeneralOptions},
-    {32860, "Fichier/Exporter les interviews d'un champ d'étude...",     R::kAlways,            false,  S::kNone,          kNoRequest,               &ExportStudyFieldInterviews},
-    {32882, "Fichier/Exporter une sélection de questions",               R::kAlways,            false,  S::kNone,          kNoRequest,               &ExportQuestionSelection},
+    {32791, "Outils/&Champs d'étude...",                                 R::kAlways,            false,  S::kNone,          kNoRequest,               &EditStudyFields},
+    {32842, "Outils/&Inverser la base...",                               R::kAlways,            false,  S::kNone,          kNoRequest,               &InvertDatabase},
+    {32792, "Outils/&Redressement...",                                   R::kAlways,            false,  S::kNone,          kNoRequest,               &EditWeightings},
+    {32913, "Outils/&Seuils de significativité...",                      R::kAlways,            false,  S::kNone,          kNoRequest,               &EditSignificanceThresholds},
+    {32916, "Outils/&Tableaux...",                                       R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenTableOptions},
+    {32920, "Outils/&Nom des interviews...",                             R::kAlways,            false,  S::kNone,          kNoRequest,               &NameInterviews},
+    {32921, "Outils/&Options générales...",                              R::kAlways,            false,  S::kNone,          kNoRequest,               &EditGeneralOptions},
+    {32860, "Fichier/Exporter les i&nterviews d'un champ d'étude...",    R::kAlways,            false,  S::kNone,          kNoRequest,               &ExportStudyFieldInterviews},
+    {32882, "Fichier/Exporter une sé&lection de questions...",           R::kAlways,            false,  S::kNone,          kNoRequest,               &ExportQuestionSelection},
     // ---- Open answers ("Ouverte") and statistical studies ("Morvane") ----
-    {32814, "Ouverte/Dictionnaire",                                      R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenDictionary},
-    {32816, "Ouverte/Segments répétés",                                  R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenRepeatedSegments},
-    {32818, "Ouverte/Spécificités/Formes (Mots)",                        R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenSpecificForms},
-    {32880, "Ouverte/Spécificités/Segments répétés",                     R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenSpecificSegments},
-    {32820, "Ouverte/Réponses caractéristiques",                         R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenCharacteristicAnswers},
-    {32826, "Ouverte/Morvane des Correspondances",                       R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenOpenAnswerCorrespondence},
-    {32881, "Ouverte/Typologie",                                         R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenOpenAnswerTypology},
-    {32856, "Ouverte/Visualiser les réponses",                           R::kOpen,              false,  S::kNone,          kNoRequest,               &ShowOpenAnswers},
-    {32857, "Ouverte/Visualiser les réponses selon une autre question",  R::kOpen,              false,  S::kOpenAnswersBy, kNoRequest,               &ShowOpenAnswersBy},
-    {32858, "Ouverte/Bibliothèque des mots outils",                      R::kAlways,            false,  S::kNone,          kNoRequest,               &EditStopWords},
-    {32847, "Morvane/Typologie",                                         R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenTypology},
-    {32861, "Morvane/Typologie numérique",                               R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenNumericTypology},
-    {32848, "Morvane/Classification hiérarchique",                       R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenClassification},
-    {32862, "Morvane/Classification hiérarchique numérique",             R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenNumericClassification},
-    {32863, "Morvane/A. C. P.",                                          R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenPrincipalComponents},
-    {32864, "Morvane/AFC Disjonctive",                                   R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenMultipleCorrespondence},
-    {32886, "Morvane/Régression linéaire multiple",                      R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenRegression},
-    {32893, "Morvane/Tableaux croisés significatifs",                    R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenSignificantCrossTables},
+    {32814, "Ouverte/&Dictionnaire",                                     R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenDictionary},
+    {32816, "Ouverte/&Segments répétés",                                 R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenRepeatedSegments},
+    {32818, "Ouverte/Spécificités/&Formes (Mots)",                       R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenSpecificForms},
+    {32880, "Ouverte/Spécificités/&Segments répétés",                    R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenSpecificSegments},
+    {32820, "Ouverte/&Réponses caractéristiques",                        R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenCharacteristicAnswers},
+    {32826, "Ouverte/Morvane des &Correspondances",                      R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenOpenAnswerCorrespondence},
+    {32881, "Ouverte/&Typologie",                                        R::kOpen,              false,  S::kNone,          kNoRequest,               &OpenOpenAnswerTypology},
+    {32856, "Ouverte/&Visualiser les réponses",                          R::kOpen,              false,  S::kNone,          kNoRequest,               &ShowOpenAnswers},
+    {32857, "Ouverte/Visualiser les réponses selon une &autre question...", R::kOpen,              false,  S::kOpenAnswersBy, kNoRequest,               &ShowOpenAnswersBy},
+    {32858, "Ouverte/&Bibliothèque des mots outils...",                  R::kAlways,            false,  S::kNone,          kNoRequest,               &EditStopWords},
+    {32847, "Morvane/&Typologie",                                        R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenTypology},
+    {32861, "Morvane/Typologie &numérique",                              R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenNumericTypology},
+    {32848, "Morvane/&Classification hiérarchique",                      R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenClassification},
+    {32862, "Morvane/Classification hiérarchique n&umérique",            R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenNumericClassification},
+    {32863, "Morvane/&A. C. P.",                                         R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenPrincipalComponents},
+    {32864, "Morvane/AFC &Disjonctive",                                  R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenMultipleCorrespondence},
+    {32886, "Morvane/&Régression linéaire multiple",                     R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenRegression},
+    {32893, "Morvane/Tableaux croisés &significatifs",                   R::kAlways,            false,  S::kNone,          kNoRequest,               &OpenSignificantCrossTables},
 };
 // clang-format on
 

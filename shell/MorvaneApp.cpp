@@ -660,7 +660,10 @@ bool CMorvaneApp::HandleRecentFile(unsigned index, CmdMsg kind, CCmdUI* ui) {
         if (ui != nullptr) {
             ui->Enable(present);
             if (present)
-                ui->SetText(QStringLiteral("&%1 %2").arg(index + 1).arg(QString::fromStdString(files[index])));
+                // An "&" of the path is shown, not taken for the item's letter.
+                ui->SetText(QStringLiteral("&%1 %2")
+                                .arg(index + 1)
+                                .arg(QString::fromStdString(files[index]).replace(QLatin1Char('&'), QStringLiteral("&&"))));
         }
         return true;
     case CmdMsg::kFindHandler:

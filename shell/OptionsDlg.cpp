@@ -22,7 +22,7 @@ COptionsDlg::COptionsDlg(QWidget* parent)
     setWindowTitle(QStringLiteral("Options"));
     m_totalTypeCombo->addItem(QStringLiteral("Somme des modalités"));
     m_totalTypeCombo->addItem(QStringLiteral("Total des interviews"));
-    auto* totalLabel = new QLabel(QStringLiteral("Ligne de total sur les tris plats:"), this);
+    auto* totalLabel = new QLabel(QStringLiteral("Ligne de total sur les tris plats :"), this);
     totalLabel->setBuddy(m_totalTypeCombo);
     auto* total = new QHBoxLayout;
     total->addWidget(totalLabel);

@@ -63,11 +63,11 @@ CQuestionView::CQuestionView(QWidget* parent)
     auto* fields = new QFormLayout;
     fields->setLabelAlignment(Qt::AlignLeft);
     fields->setVerticalSpacing(8);
-    fields->addRow(QStringLiteral("Libellé court:"), m_name);
-    fields->addRow(QStringLiteral("Libellé long:"), m_caption);
-    fields->addRow(QStringLiteral("Type:"), m_type);
-    fields->addRow(QStringLiteral("Nbre de réponses:"), m_answerCount);
-    fields->addRow(QStringLiteral("Niveau:"), m_level);
+    fields->addRow(QStringLiteral("Libellé court :"), m_name);
+    fields->addRow(QStringLiteral("Libellé long :"), m_caption);
+    fields->addRow(QStringLiteral("Type :"), m_type);
+    fields->addRow(QStringLiteral("Nbre de réponses :"), m_answerCount);
+    fields->addRow(QStringLiteral("Niveau :"), m_level);
     m_layout->setContentsMargins(10, 10, 10, 10);
     m_layout->addLayout(fields);
     m_layout->addStretch();

@@ -58,22 +58,22 @@ constexpr unsigned kSeparator = 0;
 constexpr unsigned kSubMenuEnd = 1;
 
 constexpr MenuEntry kEditMenu[] = {
-    {kSeparator, "Regrouper"},
-    {32802, "en sous-totaux de modalités"},
-    {32836, "en intervalles..."},
-    {32837, "en valeurs discrètes..."},
+    {kSeparator, "Regro&uper"},
+    {32802, "en &sous-totaux de modalités..."},
+    {32836, "en &intervalles..."},
+    {32837, "en &valeurs discrètes..."},
     {kSubMenuEnd, nullptr},
-    {kSeparator, "Changer le niveau de la question"},
-    {32888, "En tant que question à modalités..."},
-    {32889, "En tant que question numérique..."},
-    {32911, "En tant que question ouverte..."},
+    {kSeparator, "Changer le &niveau de la question"},
+    {32888, "En tant que question à &modalités..."},
+    {32889, "En tant que question &numérique..."},
+    {32911, "En tant que question &ouverte..."},
     {kSubMenuEnd, nullptr},
     {kSeparator, nullptr},
-    {32822, "Créer une variable..."},
-    {32803, "Modifier..."},
-    {CQuestionnaireView::kEditionSupprimer, "Supprimer"},
+    {32822, "Créer une varia&ble..."},
+    {32803, "&Modifier..."},
+    {CQuestionnaireView::kEditionSupprimer, "&Supprimer"},
     {kSeparator, nullptr},
-    {32912, "Créer un champ d'étude par modalité"},
+    {32912, "Créer un champ &d'étude par modalité"},
 };
 
 void ForEachItemBelow(QTreeWidgetItem& start, const std::function<void(QTreeWidgetItem&)>& visit) {

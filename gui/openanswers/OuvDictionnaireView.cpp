@@ -63,11 +63,11 @@ COuvDictionnaireView::COuvDictionnaireView(QWidget* parent)
     QPushButton* stopWord = Button("&Mot outil", this);
     QPushButton* find = Button("&Rechercher", this);
     QPushButton* reread = Button("Re&lire", this);
-    QPushButton* concordance = Button("&Concordance", this);
+    QPushButton* concordance = Button("Co&ncordance", this);
 
     auto* layout = new QGridLayout(this);
     auto* fieldRow = new QHBoxLayout;
-    auto* fieldCaption = new QLabel(QStringLiteral("&Champ d'étude:"), this);
+    auto* fieldCaption = new QLabel(QStringLiteral("&Champ d'étude :"), this);
     // Its mnemonic opens the study field's choice; without a buddy Qt would show the "&".
     fieldCaption->setBuddy(fieldButton);
     fieldRow->addWidget(fieldCaption);
@@ -171,7 +171,7 @@ void COuvDictionnaireView::Remplir() {
             Ajouter(i);
     }
     Trier();
-    m_count->setText(QStringLiteral("Nombre: %1").arg(m_list->topLevelItemCount()));
+    m_count->setText(QStringLiteral("Nombre : %1").arg(m_list->topLevelItemCount()));
     MettreAJourBoutons();
 }
 
@@ -250,7 +250,7 @@ void COuvDictionnaireView::OnAssocier() {
     Ajouter(lemma);
     Trier();
     Selectionner({lemma});
-    m_count->setText(QStringLiteral("Nombre: %1").arg(m_list->topLevelItemCount()));
+    m_count->setText(QStringLiteral("Nombre : %1").arg(m_list->topLevelItemCount()));
 }
 
 void COuvDictionnaireView::OnDissocier() {
@@ -267,7 +267,7 @@ void COuvDictionnaireView::OnDissocier() {
         Ajouter(form);
     Trier();
     Selectionner(forms);
-    m_count->setText(QStringLiteral("Nombre: %1").arg(m_list->topLevelItemCount()));
+    m_count->setText(QStringLiteral("Nombre : %1").arg(m_list->topLevelItemCount()));
 }
 
 // Each word goes to the library on its own; at the first that cannot be written, that one and
@@ -283,7 +283,7 @@ void COuvDictionnaireView::OnMotOutil() {
         if (!m_showStopWords->isChecked())
             delete *it;
     }
-    m_count->setText(QStringLiteral("Nombre: %1").arg(m_list->topLevelItemCount()));
+    m_count->setText(QStringLiteral("Nombre : %1").arg(m_list->topLevelItemCount()));
     if (failure.id != 0)
         Signaler(failure);
 }

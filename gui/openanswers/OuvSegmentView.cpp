@@ -93,7 +93,7 @@ COuvSegmentView::COuvSegmentView(QWidget* parent)
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     grid->addWidget(m_list, 3, 0, 1, 4);
     QPushButton* reread = Button(this, "Re&lire");
-    QPushButton* concordance = Button(this, "&Concordance");
+    QPushButton* concordance = Button(this, "Co&ncordance");
     grid->addWidget(reread, 4, 2);
     grid->addWidget(concordance, 4, 3);
     grid->setRowStretch(3, 1);

@@ -20,9 +20,9 @@ struct Echantillon {
 };
 
 constexpr Echantillon kEchantillons[] = {
-    {CBrushingDlg::kBasse, "Valeurs faibles:"},
-    {CBrushingDlg::kMoyenne, "Valeurs moyennes:"},
-    {CBrushingDlg::kHaute, "Valeurs fortes:"},
+    {CBrushingDlg::kBasse, "Valeurs faibles :"},
+    {CBrushingDlg::kMoyenne, "Valeurs moyennes :"},
+    {CBrushingDlg::kHaute, "Valeurs fortes :"},
 };
 
 // A rectangle painted by a function of its painter and size.

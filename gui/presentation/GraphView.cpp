@@ -32,17 +32,18 @@ void Signaler(QWidget* parent, const Message& message)
     QtUserInterface(parent).ShowMessage(message, UserInterface::Icon::Warning);
 }
 
-// The exports of the chart window: its picture to a word processor, the charted table, which
-// holds the chart's data, to a workbook and to text.
+// The exports of the chart window: its picture to a word processor (null here: it is drawn as
+// the window shows it), the charted table, which holds the chart's data, to a workbook and to
+// text.
 struct ChartExport {
     unsigned id;
     int filterId;
-    CTableauView::ExportFunction exporter;
+    bool (*exporter)(const CTableauBase&, const std::string&, const std::string&, Message&);
     bool openWithDesktop;
 };
 
 constexpr ChartExport kExports[] = {
-    {CTableauView::kExporterWord, StringTable::kFichiersRtf, &ExporterGraphiqueWord, false},
+    {CTableauView::kExporterWord, StringTable::kFichiersRtf, nullptr, false},
     {CTableauView::kExporterExcel, StringTable::kClasseursExcel, &ExporterTableauClasseur, true},
     {CTableauView::kExporterAscii, StringTable::kFichiersTextes, &ExporterTableauAscii, false},
 };
@@ -137,9 +138,19 @@ void CGraphView::Exporter(unsigned id)
     for (const ChartExport& kind : kExports) {
         if (kind.id != id)
             continue;
-        if (const std::optional<std::string> path =
-                CTableauView::DemanderFichierExport(this, kind.filterId, document->GetTitle()))
-            CTableauView::ExporterTableau(this, *table, *path, kind.exporter, kind.openWithDesktop);
+        const std::optional<std::string> path =
+            CTableauView::DemanderFichierExport(this, kind.filterId, document->GetTitle());
+        if (!path)
+            return;
+        CTableauView::ExportFunction exporter = kind.exporter;
+        if (!exporter) {
+            const ChartPictures::Window window{m_chart->width(), m_chart->height()};
+            exporter = [window](const CTableauBase& chart, const std::string& file, const std::string& questionnaire,
+                                Message& error) {
+                return ExporterGraphiqueWord(chart, file, questionnaire, error, window);
+            };
+        }
+        CTableauView::ExporterTableau(this, *table, *path, exporter, kind.openWithDesktop);
         return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <algorithm>
 
 #include "gui/presentation/ChartPainter.h"
 #include "gui/presentation/TableauChartSource.h"
@@ -18,23 +19,27 @@ void CGraphiqueHorsEcran::SetTableau(const CTableauBase& table)
     m_model = std::move(model);
 }
 
-void CGraphiqueHorsEcran::DessinerDansDC(QPainter& painter, const QRectF& rect) const
+QSize CGraphiqueHorsEcran::Fenetre(QSize seen)
 {
-    QRectF bounds = rect;
-    if (bounds.isEmpty() && painter.device() != nullptr)
-        bounds = QRectF(0, 0, painter.device()->width(), painter.device()->height());
-    ChartPainter::Paint(painter, bounds, m_model);
+    return seen.width() > 0 && seen.height() > 0 ? seen : QSize(kLargeur, kHauteur);
 }
 
-std::vector<std::uint8_t> CGraphiqueHorsEcran::DonnerPng(int scale) const
+void CGraphiqueHorsEcran::Dessiner(QPainter& painter, const QRectF& rect, QSize seen) const
 {
-    scale = std::max(1, scale);
-    QImage image(kLargeur * scale, kHauteur * scale, QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
+    ChartPainter::PaintAsSeen(painter, rect, QSizeF(Fenetre(seen)), m_model);
+}
+
+std::vector<std::uint8_t> CGraphiqueHorsEcran::DonnerPng(QSize seen) const
+{
+    const QSize window = Fenetre(seen);
+    const double scale = std::max(1.0, static_cast<double>(kLargeurPngMin) / window.width());
+    const QSize pixels(qRound(window.width() * scale), std::max(1, qRound(window.height() * scale)));
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(static_cast<double>(pixels.width()) / window.width());
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        DessinerDansDC(painter, QRectF(0, 0, kLargeur, kHauteur));
+        Dessiner(painter, QRectF(QPointF(0, 0), image.deviceIndependentSize()), window);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

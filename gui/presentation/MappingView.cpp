@@ -43,17 +43,17 @@ struct EntreeMenu {
 };
 
 constexpr EntreeMenu kMenuContextuel[] = {
-    {"&Zoom", CMappingView::kZoom50, "50"},
-    {"&Zoom", CMappingView::kZoom75, "75"},
-    {"&Zoom", CMappingView::kZoom100, "100"},
-    {"&Zoom", CMappingView::kZoom200, "200"},
-    {"&Zoom", CMappingView::kZoom400, "400"},
+    {"&Zoom", CMappingView::kZoom50, "&50"},
+    {"&Zoom", CMappingView::kZoom75, "&75"},
+    {"&Zoom", CMappingView::kZoom100, "&100"},
+    {"&Zoom", CMappingView::kZoom200, "&200"},
+    {"&Zoom", CMappingView::kZoom400, "&400"},
     {"&Brushing", CMappingView::kBrushingLignes, "&Lignes"},
     {"&Brushing", CMappingView::kBrushingColonnes, "&Colonnes"},
     {"&Sizing", CMappingView::kSizingLignes, "&Lignes"},
     {"&Sizing", CMappingView::kSizingColonnes, "&Colonnes"},
     {nullptr, 0, nullptr},
-    {nullptr, CMappingView::kPresentation, "Présentation..."},
+    {nullptr, CMappingView::kPresentation, "&Présentation..."},
     {nullptr, CMappingView::kExporterWord, "Exporter vers &Word..."},
     {nullptr, CMappingView::kEnvoyerDossier, "Envoyer vers un &Dossier"},
 };

@@ -57,13 +57,13 @@ ModeMappingDlg::ModeMappingDlg(const QString& caption, bool question, bool quali
     m_main->addLayout(modes);
 
     auto* details = new QGridLayout();
-    m_axeLabel = new QLabel(QStringLiteral("Axe:"), this);
+    m_axeLabel = new QLabel(QStringLiteral("Axe :"), this);
     m_axe = new QSpinBox(this);
     m_axe->setRange(1, std::max(axes, 1));
     m_axeLabel->setBuddy(m_axe);
     details->addWidget(m_axeLabel, 0, 0);
     details->addWidget(m_axe, 0, 1);
-    m_questionLabel = new QLabel(QStringLiteral("Question:"), this);
+    m_questionLabel = new QLabel(QStringLiteral("Question :"), this);
     m_questionCaption = new QLabel(this);
     m_questionCaption->setMinimumWidth(200);
     m_questionCaption->setFrameShape(QFrame::StyledPanel);

@@ -25,13 +25,13 @@ struct BorderRow {
 
 // clang-format off
 constexpr std::array<BorderRow, 3> kRows{{
-    {"A l'intérieur des cellules:", P::kTailleInterieur, P::kStyleInterieur,
+    {"A l'intérieur des cellules :", P::kTailleInterieur, P::kStyleInterieur,
      &CPresentationTableau::GetThinBorderSize, &CPresentationTableau::SetThinBorderSize,
      &CPresentationTableau::GetThinBorderType, &CPresentationTableau::SetThinBorderType},
-    {"Entre les cellules:", P::kTailleEntre, P::kStyleEntre,
+    {"Entre les cellules :", P::kTailleEntre, P::kStyleEntre,
      &CPresentationTableau::GetNormalBorderSize, &CPresentationTableau::SetNormalBorderSize,
      &CPresentationTableau::GetNormalBorderType, &CPresentationTableau::SetNormalBorderType},
-    {"Contour du tableau:", P::kTailleContour, P::kStyleContour,
+    {"Contour du tableau :", P::kTailleContour, P::kStyleContour,
      &CPresentationTableau::GetThickBorderSize, &CPresentationTableau::SetThickBorderSize,
      &CPresentationTableau::GetThickBorderType, &CPresentationTableau::SetThickBorderType},
 }};

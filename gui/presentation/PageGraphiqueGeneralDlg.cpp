@@ -30,7 +30,7 @@ struct ZoneRow {
 };
 
 constexpr ZoneRow kZoneRows[] = {
-    {1, "Titre:", 1016, 1012}, {2, "Graphique:", 1017, 1013}, {3, "Légende:", 1018, 1014},
+    {1, "Titre :", 1016, 1012}, {2, "Graphique :", 1017, 1013}, {3, "Légende :", 1018, 1014},
     {4, "Pied :", 1019, 1015}, {5, "Fond :", 1020, 1021},
 };
 
@@ -51,7 +51,7 @@ CPageGraphiqueGeneralDlg::CPageGraphiqueGeneralDlg(CPresentationGraphique& prese
     });
 
     auto* typeRow = new QHBoxLayout();
-    auto* typeLabel = new QLabel(QStringLiteral("Type:"), this);
+    auto* typeLabel = new QLabel(QStringLiteral("Type :"), this);
     typeLabel->setBuddy(m_type);
     typeRow->addWidget(typeLabel);
     typeRow->addWidget(m_type, 1);

@@ -67,7 +67,7 @@ CPageMappingGeneralDlg::CPageMappingGeneralDlg(CPresentationMapping& working, QW
 
     auto* colours = new QGridLayout();
     m_fond = new QPushButton(QStringLiteral("&Fond :"), this);
-    m_avant = new QPushButton(QStringLiteral("A&vant-plan:"), this);
+    m_avant = new QPushButton(QStringLiteral("A&vant-plan :"), this);
     m_swatchFond = Echantillon(this);
     m_swatchAvant = Echantillon(this);
     Peindre(*m_swatchFond, m_working.GetCouleurFond());

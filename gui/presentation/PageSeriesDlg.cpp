@@ -75,17 +75,17 @@ CPageSeriesDlg::CPageSeriesDlg(CPresentationGraphique& presentation, QWidget* pa
     m_list->setMaximumWidth(m_list->fontMetrics().horizontalAdvance(QStringLiteral("Série 10")) + 40);
 
     auto* grid = new QGridLayout();
-    grid->addWidget(Caption(QStringLiteral("&Couleur:"), m_colourButton, this), 0, 0);
+    grid->addWidget(Caption(QStringLiteral("&Couleur :"), m_colourButton, this), 0, 0);
     grid->addWidget(m_colour, 0, 1);
     grid->addWidget(m_colourButton, 0, 2);
-    grid->addWidget(Caption(QStringLiteral("&Motif:"), m_fill, this), 1, 0);
+    grid->addWidget(Caption(QStringLiteral("&Motif :"), m_fill, this), 1, 0);
     grid->addWidget(m_fill, 1, 1, 1, 2);
-    grid->addWidget(Caption(QStringLiteral("&Symboles:"), m_point, this), 2, 0);
+    grid->addWidget(Caption(QStringLiteral("&Symboles :"), m_point, this), 2, 0);
     grid->addWidget(m_point, 2, 1, 1, 2);
-    grid->addWidget(Caption(QStringLiteral("Cou&leur symbole:"), m_symbolColourButton, this), 3, 0);
+    grid->addWidget(Caption(QStringLiteral("Cou&leur symbole :"), m_symbolColourButton, this), 3, 0);
     grid->addWidget(m_symbolColour, 3, 1);
     grid->addWidget(m_symbolColourButton, 3, 2);
-    grid->addWidget(Caption(QStringLiteral("Mot&if des lignes:"), m_line, this), 4, 0);
+    grid->addWidget(Caption(QStringLiteral("Mot&if des lignes :"), m_line, this), 4, 0);
     grid->addWidget(m_line, 4, 1, 1, 2);
     grid->setRowStretch(5, 1);
     auto* layout = new QHBoxLayout(this);

@@ -2,9 +2,9 @@
 
 #include "gui/presentation/GraphiqueHorsEcran.h"
 
-std::vector<std::uint8_t> QtChartPictures::DessinerGraphique(const CTableauBase& table)
+std::vector<std::uint8_t> QtChartPictures::DessinerGraphique(const CTableauBase& table, Window window)
 {
     CGraphiqueHorsEcran chart;
     chart.SetTableau(table);
-    return chart.DonnerPng(2);
+    return chart.DonnerPng(QSize(window.width, window.height));
 }

@@ -15,7 +15,7 @@ CSizingDlg::CSizingDlg(const CParamSizing& param, bool question, bool qualite, b
     m_low = new QSpinBox(group);
     m_high = new QSpinBox(group);
     int row = 0;
-    for (auto [texte, edit] : {std::pair{"Valeurs faibles:", m_low}, std::pair{"Valeurs fortes:", m_high}}) {
+    for (auto [texte, edit] : {std::pair{"Valeurs faibles :", m_low}, std::pair{"Valeurs fortes :", m_high}}) {
         edit->setRange(kTailleMin, kTailleMax);
         auto* label = new QLabel(QString::fromUtf8(texte), group);
         label->setBuddy(edit);

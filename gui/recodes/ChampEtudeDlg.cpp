@@ -34,9 +34,8 @@ constexpr int kDescriptionLength = 255;
 // The ET radio stands for a connector of 1, the OU radio for 0.
 constexpr int kEt = 1;
 constexpr int kOu = 0;
-// The pairs between two conditions sit further in than the pair between the two pairs.
-constexpr int kInnerPairIndent = 48;
-constexpr int kOuterPairIndent = 16;
+// The three ET/OU pairs stand in one column, under the conditions' descriptions.
+constexpr int kPairIndent = 48;
 // The lines a formula of 255 characters takes at the dialog's width.
 constexpr int kFormulaLines = 5;
 // The four slots' "Définir...", each reached by a letter of its own.
@@ -123,7 +122,7 @@ CChampEtudeDlg::CChampEtudeDlg(CContexteEtude& context, std::int32_t initialId, 
         connect(group, &QButtonGroup::idClicked, this, &CChampEtudeDlg::OnModifie);
         m_pairs[pair] = group;
         auto* row = new QHBoxLayout();
-        row->addSpacing(pair == 1 ? kOuterPairIndent : kInnerPairIndent);
+        row->addSpacing(kPairIndent);
         row->addWidget(et);
         row->addWidget(ou);
         row->addStretch(1);

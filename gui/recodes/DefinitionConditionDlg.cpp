@@ -10,10 +10,12 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -54,6 +56,7 @@ CDefinitionConditionDlg::CDefinitionConditionDlg(CContexteEtude& context, const 
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &CDefinitionConditionDlg::OnSelection);
     OnSelection();
     WindowSize::FitContentsToScreen(*this);
+    m_openingWidth = width();
 }
 
 CDefinitionConditionDlg::~CDefinitionConditionDlg() = default;
@@ -116,6 +119,24 @@ void CDefinitionConditionDlg::OnSelection() {
         m_condition.SetQuestion(nullptr);
         m_pages->setCurrentWidget(m_none);
     }
+    FitWidthToPage();
+}
+
+void CDefinitionConditionDlg::FitWidthToPage() {
+    if (m_openingWidth == 0)
+        return;
+    // The page's new minimum would climb to the dialog one level per pass of the event loop:
+    // measured now, from the page up.
+    for (QWidget* widget = m_pages->currentWidget(); widget != nullptr && widget != this;
+         widget = widget->parentWidget()) {
+        if (QLayout* own = widget->layout())
+            own->invalidate();
+        widget->updateGeometry();
+    }
+    layout()->activate();
+    const int wanted = std::max(m_openingWidth, minimumSizeHint().width());
+    if (width() != wanted)
+        resize(wanted, height());
 }
 
 void CDefinitionConditionDlg::accept() {

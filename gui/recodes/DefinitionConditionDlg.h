@@ -16,7 +16,9 @@ class QTreeWidgetItem;
 // and beside it the page of the question chosen: a closed question's modalities and kinds, or a
 // free numeric question's kinds and bounds. Choosing another question keeps the kind, the
 // modalities and the bounds; an item that is neither leaves the condition without a question.
-// The dialog edits its own copy of the condition, which the caller takes after OK.
+// The dialog widens for a page that needs more room than it has (long captions of modalities)
+// and comes back to its opening width when the next page needs less. It edits its own copy of
+// the condition, which the caller takes after OK.
 class CDefinitionConditionDlg : public QDialog {
     Q_OBJECT
 
@@ -46,6 +48,7 @@ public:
 private:
     void Remplir();
     void OnSelection();
+    void FitWidthToPage();
 
     CContexteEtude& m_context;
     CChampCondition m_condition;
@@ -55,4 +58,5 @@ private:
     QWidget* m_none;
     CConditionNumeriqueDlg* m_numeric;
     CConditionModaliteDlg* m_modality;
+    int m_openingWidth = 0; // 0 until the dialog has its size
 };

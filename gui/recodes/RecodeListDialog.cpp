@@ -73,7 +73,7 @@ void RecodeListDialog::Build(QLayout* options) {
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("Libellé :"), this), 0, 0);
     top->addWidget(m_label, 0, 1);
-    top->addWidget(new QLabel(QStringLiteral("Unité:"), this), 1, 0);
+    top->addWidget(new QLabel(QStringLiteral("Unité :"), this), 1, 0);
     top->addWidget(m_unit, 1, 1);
 
     auto* lists = new QHBoxLayout;

@@ -112,7 +112,7 @@ CRedressementDlg::CRedressementDlg(CContexteEtude& context, std::int32_t initial
     descriptionLabel->setBuddy(m_description);
     auto* totalLabel = new QLabel(QStringLiteral("Nombre d'&interviews :"), this);
     totalLabel->setBuddy(m_total);
-    auto* weightLabel = new QLabel(QStringLiteral("&Poids initial:"), this);
+    auto* weightLabel = new QLabel(QStringLiteral("&Poids initial :"), this);
     weightLabel->setBuddy(m_initialWeightButton);
 
     auto* top = new QGridLayout();

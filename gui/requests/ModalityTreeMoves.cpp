@@ -3,6 +3,7 @@
 #include "app/ContexteEtude.h"
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
+#include "framework/MultiTree.h"
 #include "tabulation/Profil.h"
 
 #include <QApplication>
@@ -224,6 +225,66 @@ QTreeWidgetItem* ModalityTreeMoves::MoveItem(QTreeWidgetItem* item, QTreeWidget&
         return MoveModality(item, target);
     std::vector<int> moved;
     return MoveQuestion(item, source, target, moved);
+}
+
+void ModalityTreeMoves::ShowMoved(CMultiTree& tree, QTreeWidgetItem& item) {
+    tree.SetItemState(&item, CMultiTree::kSelected, CMultiTree::kSelected);
+    tree.scrollToItem(&item);
+}
+
+bool ModalityTreeMoves::MoveSelected(CMultiTree& source, CMultiTree& target) {
+    // An item taken for the transfer: its line's data, and its modality's (0 for the line itself).
+    struct Taken {
+        int line;
+        int modality;
+    };
+    std::vector<Taken> taken;
+    // Separators are not found by their data, but no move rebuilds them: they go as they are.
+    std::vector<QTreeWidgetItem*> separators;
+    for (QTreeWidgetItem* item = source.GetFirstSelectedItem(); item != nullptr; item = source.GetNextSelectedItem(item)) {
+        if (!IsModalityItem(*item)) {
+            if (DataOf(*item) == kSeparator)
+                separators.push_back(item);
+            else
+                taken.push_back({DataOf(*item), 0});
+            continue;
+        }
+        const int line = DataOf(*item->parent());
+        const bool lineTaken =
+            std::any_of(taken.begin(), taken.end(), [line](const Taken& t) { return t.line == line && t.modality == 0; });
+        if (!lineTaken)
+            taken.push_back({line, DataOf(*item)});
+    }
+    if (taken.empty() && separators.empty())
+        return false;
+    source.SelectAll(false);
+    target.SelectAll(false);
+    for (QTreeWidgetItem* separator : separators)
+        delete separator;
+    std::vector<int> moved;
+    for (const Taken& t : taken) {
+        QTreeWidgetItem* line = RootWithData(source, t.line);
+        if (line == nullptr)
+            continue;
+        if (t.modality == 0) {
+            if (std::find(moved.begin(), moved.end(), t.line) != moved.end())
+                continue;
+            // Every line moved: the one asked for, or the lines that move in its place.
+            const std::size_t before = moved.size();
+            MoveQuestion(line, source, target, moved);
+            for (std::size_t i = before; i < moved.size(); ++i)
+                if (QTreeWidgetItem* placed = RootWithData(target, moved[i]))
+                    ShowMoved(target, *placed);
+            continue;
+        }
+        for (int i = 0; i < line->childCount(); ++i)
+            if (DataOf(*line->child(i)) == t.modality) {
+                if (QTreeWidgetItem* placed = MoveModality(line->child(i), target))
+                    ShowMoved(target, *placed);
+                break;
+            }
+    }
+    return true;
 }
 
 void ModalityTreeMoves::MoveEverything(QTreeWidget& source, QTreeWidget& target) {

@@ -8,6 +8,7 @@
 
 class CContexteEtude;
 class CModaliteEtendue;
+class CMultiTree;
 class CProfil;
 class CQuestionEtendue;
 class QTreeWidget;
@@ -57,6 +58,14 @@ public:
     QTreeWidgetItem* MoveModality(QTreeWidgetItem* item, QTreeWidget& target);
     // A question line or a modality, whichever the item is; answers the new item.
     QTreeWidgetItem* MoveItem(QTreeWidgetItem* item, QTreeWidget& source, QTreeWidget& target);
+    // Every item highlighted in the source, in visible order: a question line with all its
+    // modalities (a modality of a line taken whole is not taken again), a modality alone. The
+    // items are found again by their data as the moves rebuild the lines. Then the lines and
+    // modalities moved are the only ones highlighted, in the target, scrolled into view. Answers
+    // whether anything was highlighted.
+    bool MoveSelected(CMultiTree& source, CMultiTree& target);
+    // A moved item highlighted in the tree and scrolled into view.
+    static void ShowMoved(CMultiTree& tree, QTreeWidgetItem& item);
     // Every line: out of the questionnaire those that can move; back into it every line, the
     // separators deleted.
     void MoveEverything(QTreeWidget& source, QTreeWidget& target);

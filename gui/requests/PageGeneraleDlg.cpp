@@ -86,9 +86,9 @@ CPageGeneraleDlg::CPageGeneraleDlg(CContexteEtude& context, int templateId,
 
     auto* titleLabel = new QLabel(QStringLiteral("&Titre :"), this);
     titleLabel->setBuddy(m_title);
-    auto* studyFieldLabel = new QLabel(QStringLiteral("&Champ d'étude:"), this);
+    auto* studyFieldLabel = new QLabel(QStringLiteral("&Champ d'étude :"), this);
     studyFieldLabel->setBuddy(m_studyFieldButton);
-    auto* weightingLabel = new QLabel(QStringLiteral("&Redressement:"), this);
+    auto* weightingLabel = new QLabel(QStringLiteral("&Redressement :"), this);
     weightingLabel->setBuddy(m_weightingButton);
 
     auto* layout = new QGridLayout(this);

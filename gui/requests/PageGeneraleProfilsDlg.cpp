@@ -111,14 +111,14 @@ QLayout* CPageGeneraleProfilsDlg::BuildSettings() {
     grid->addWidget(Caption("&Titre :", m_title, this), 0, 0);
     grid->addWidget(m_title, 0, 1, 1, 2);
     grid->addWidget(m_presentationButton, 0, 3);
-    grid->addWidget(Caption("&Champ d'étude:", m_studyFieldButton, this), 1, 0);
+    grid->addWidget(Caption("&Champ d'étude :", m_studyFieldButton, this), 1, 0);
     grid->addWidget(m_studyFieldName, 1, 1);
     grid->addWidget(m_studyFieldButton, 1, 2);
     grid->addWidget(m_fusionButton, 1, 3);
-    grid->addWidget(Caption("&Redressement:", m_weightingButton, this), 2, 0);
+    grid->addWidget(Caption("&Redressement :", m_weightingButton, this), 2, 0);
     grid->addWidget(m_weightingName, 2, 1);
     grid->addWidget(m_weightingButton, 2, 2);
-    grid->addWidget(Caption("&Niveau:", m_levelButton, this), 3, 0);
+    grid->addWidget(Caption("&Niveau :", m_levelButton, this), 3, 0);
     grid->addWidget(m_levelName, 3, 1);
     grid->addWidget(m_levelButton, 3, 2);
     grid->setColumnStretch(1, 1);

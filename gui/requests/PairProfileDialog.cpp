@@ -3,6 +3,7 @@
 #include "framework/MultiTree.h"
 #include "framework/WindowSize.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <vector>
@@ -39,19 +40,19 @@ constexpr ProfileButtonSpec kIllustrativeLines[] = {
 // illustratives; a line button names its tree twice.
 struct Wiring {
     B::Button id;
-    enum Kind { kCurrent, kAll, kUp, kDown } kind;
+    enum Kind { kSelected, kAll, kUp, kDown } kind;
     int source;
     int target;
 };
 
 constexpr Wiring kWiring[] = {
-    {B::kVersActives, Wiring::kCurrent, 0, 1},
+    {B::kVersActives, Wiring::kSelected, 0, 1},
     {B::kToutVersActives, Wiring::kAll, 0, 1},
-    {B::kRetour, Wiring::kCurrent, 1, 0},
+    {B::kRetour, Wiring::kSelected, 1, 0},
     {B::kToutRetour, Wiring::kAll, 1, 0},
-    {B::kVersIllustratives, Wiring::kCurrent, 1, 2},
+    {B::kVersIllustratives, Wiring::kSelected, 1, 2},
     {B::kToutVersIllustratives, Wiring::kAll, 1, 2},
-    {B::kIllustrativeVersActives, Wiring::kCurrent, 2, 1},
+    {B::kIllustrativeVersActives, Wiring::kSelected, 2, 1},
     {B::kToutIllustrativesVersActives, Wiring::kAll, 2, 1},
     {B::kMonterActive, Wiring::kUp, 1, 1},
     {B::kDescendreActive, Wiring::kDown, 1, 1},
@@ -80,15 +81,19 @@ PairProfileDialog::PairProfileDialog(CContexteEtude& context, const CProfil& act
 PairProfileDialog::~PairProfileDialog() = default;
 
 void PairProfileDialog::Ouvrir(NamedProfiles::Store store) {
-    QTreeWidget* trees[] = {m_frame->questionnaire, m_frame->profile, m_frame->illustrative};
+    CMultiTree* trees[] = {m_frame->questionnaire, m_frame->profile, m_frame->illustrative};
     for (const Wiring& wiring : kWiring) {
-        QTreeWidget& source = *trees[wiring.source];
-        QTreeWidget& target = *trees[wiring.target];
+        CMultiTree& source = *trees[wiring.source];
+        CMultiTree& target = *trees[wiring.target];
         QPushButton& button = m_frame->Button(wiring.id);
         switch (wiring.kind) {
-        case Wiring::kCurrent:
-            connect(&button, &QPushButton::clicked, this,
-                    [this, &source, &target] { MoveCurrent(source, target); });
+        case Wiring::kSelected:
+            connect(&button, &QPushButton::clicked, this, [this, &source, &target] {
+                if (MoveSelected(source, target))
+                    m_named->Modifier();
+                else
+                    QApplication::beep();
+            });
             break;
         case Wiring::kAll:
             connect(&button, &QPushButton::clicked, this,

@@ -68,8 +68,9 @@ protected:
     // dialog fitted to the screen.
     void Ouvrir(NamedProfiles::Store store);
 
-    // The moves: the current item of a tree, every line of a tree, a line up or down.
-    virtual void MoveCurrent(QTreeWidget& source, QTreeWidget& target) = 0;
+    // The moves: the items highlighted in a tree (false when there is none), every line of a
+    // tree, a line up or down.
+    virtual bool MoveSelected(CMultiTree& source, CMultiTree& target) = 0;
     virtual void MoveAll(QTreeWidget& source, QTreeWidget& target) = 0;
     virtual void MoveLine(QTreeWidget& tree, bool up) = 0;
     // The active profile from the active tree (false, after telling the analyst, when it is

@@ -12,7 +12,7 @@
 #include "gui/requests/QuestionTreeMoves.h"
 
 #include <QPushButton>
-#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -54,7 +54,8 @@ void CProfilDlg::BuildControls() {
                                                    ProfileDialogFrame::Keys{kVersProfil, kRetour, kMonter, kDescendre});
     m_questionnaire = m_frame->questionnaire;
     m_profileTree = m_frame->profile;
-    m_moves = std::make_unique<QuestionTreeMoves>(m_context, *m_questionnaire);
+    m_moves = std::make_unique<QuestionTreeMoves>(m_context, *m_questionnaire, false,
+                                                  [this](const CQuestionEtendue& question) { return IsInLevel(question); });
     for (CMultiTree* tree : {m_questionnaire, m_profileTree})
         tree->setRootIsDecorated(false);
 
@@ -83,72 +84,13 @@ bool CProfilDlg::IsInLevel(const CQuestionEtendue& question) const {
     return m_level < 0 ? question.level == 0 : EstDansNiveau(question, m_level, m_context);
 }
 
-void CProfilDlg::MoveItem(QTreeWidgetItem* item, CMultiTree& source, CMultiTree& target, bool show,
-                          std::vector<QTreeWidgetItem*>& visited) {
-    if (QuestionTreeMoves::DataOf(*item) == kSeparator) {
-        delete item;
-        return;
-    }
-    const CQuestionEtendue* question = m_moves->QuestionOf(*item);
-    if (question == nullptr)
-        return;
-    if (!IsInLevel(*question)) {
-        // The questions of the level with the same code and recode move in its place.
-        std::vector<QTreeWidgetItem*> others;
-        for (int i = 0; i < source.topLevelItemCount(); ++i) {
-            QTreeWidgetItem* root = source.topLevelItem(i);
-            const CQuestionEtendue* other = m_moves->QuestionOf(*root);
-            if (other != nullptr && other != question && other->code == question->code &&
-                other->recodeId == question->recodeId && IsInLevel(*other))
-                others.push_back(root);
-        }
-        for (QTreeWidgetItem* other : others) {
-            visited.push_back(other);
-            MoveItem(other, source, target, show, visited);
-        }
-        return;
-    }
-    // Back in its questionnaire place, or at the end of the profile.
-    QTreeWidgetItem* created = m_moves->Move(item, target, false);
-    if (show)
-        target.SetItemState(created, CMultiTree::kSelected | CMultiTree::kFocused,
-                            CMultiTree::kSelected | CMultiTree::kFocused);
-}
-
 void CProfilDlg::MoveSelected(CMultiTree& source, CMultiTree& target) {
-    std::vector<QTreeWidgetItem*> taken;
-    for (QTreeWidgetItem* item = source.GetFirstSelectedItem(); item != nullptr; item = source.GetNextSelectedItem(item))
-        taken.push_back(item);
-    target.SelectAll(false);
-    std::vector<QTreeWidgetItem*> visited;
-    for (QTreeWidgetItem* item : taken) {
-        // An item that an earlier move took with it is gone.
-        if (std::find(visited.begin(), visited.end(), item) != visited.end() ||
-            source.indexOfTopLevelItem(item) < 0)
-            continue;
-        MoveItem(item, source, target, true, visited);
-    }
+    m_moves->MoveSelected(source, target);
     Modified();
 }
 
 void CProfilDlg::MoveEverything(CMultiTree& source, CMultiTree& target) {
-    std::vector<QTreeWidgetItem*> items;
-    for (int i = 0; i < source.topLevelItemCount(); ++i)
-        items.push_back(source.topLevelItem(i));
-    std::vector<QTreeWidgetItem*> visited;
-    for (QTreeWidgetItem* item : items) {
-        if (std::find(visited.begin(), visited.end(), item) != visited.end() ||
-            source.indexOfTopLevelItem(item) < 0)
-            continue;
-        const CQuestionEtendue* question = m_moves->QuestionOf(*item);
-        if (&source == m_profileTree && question != nullptr && !IsInLevel(*question)) {
-            // A line the level no longer holds goes back as it is.
-            m_moves->NewItem(target, -1, QuestionTreeMoves::DataOf(*item));
-            delete item;
-            continue;
-        }
-        MoveItem(item, source, target, false, visited);
-    }
+    m_moves->MoveAll(source, target);
     Modified();
 }
 
@@ -186,7 +128,7 @@ void CProfilDlg::ShowProfile(const CProfil& profile) {
         }
         if (QTreeWidgetItem* item = m_moves->ItemOf(*m_questionnaire, question)) {
             std::vector<QTreeWidgetItem*> visited;
-            MoveItem(item, *m_questionnaire, *m_profileTree, false, visited);
+            m_moves->MoveQuestion(item, *m_questionnaire, *m_profileTree, visited);
         }
     }
 }

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <memory>
-#include <vector>
 
 class CContexteEtude;
 class CMultiTree;
@@ -14,7 +13,6 @@ class NamedProfiles;
 class QComboBox;
 class QuestionTreeMoves;
 class QPushButton;
-class QTreeWidgetItem;
 
 // "Profils": a profile of numeric questions, or of open questions, built by moving questions from
 // the questionnaire tree (left) into the profile tree (right) and back; an item is never in both.
@@ -60,8 +58,6 @@ private:
     void BuildControls();
     void FillQuestionnaire();
     bool IsInLevel(const CQuestionEtendue& question) const;
-    void MoveItem(QTreeWidgetItem* item, CMultiTree& source, CMultiTree& target, bool show,
-                  std::vector<QTreeWidgetItem*>& visited);
     void MoveSelected(CMultiTree& source, CMultiTree& target);
     void MoveEverything(CMultiTree& source, CMultiTree& target);
     void MoveLine(bool up);

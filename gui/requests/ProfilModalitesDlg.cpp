@@ -72,9 +72,9 @@ constexpr std::array<OptionToggle, 4> kToggles{{
 
 // The menu "Profil" of the profile tree, in order; null for a separator.
 constexpr const char* kMenuItems[] = {
-    "Trier par fréquence",      "Trier selon ordre dans questionnaire", "Trier selon ordre alphabétique",
-    "Enlever les fréquences nulles", nullptr, "Enlever les non-réponses", "Enlever les non-interrogés", nullptr,
-    "Ajouter les non-réponses", "Ajouter les non-interrogés",
+    "Trier par &fréquence",     "Trier selon ordre dans &questionnaire", "Trier selon ordre &alphabétique",
+    "Enlever les fréquences &nulles", nullptr, "Enlever les non-&réponses", "Enlever les non-&interrogés", nullptr,
+    "Ajouter les non-ré&ponses", "Ajouter les non-in&terrogés",
 };
 
 } // namespace
@@ -195,78 +195,15 @@ bool CProfilModalitesDlg::IsInLevel(const CQuestionEtendue& question) const {
 
 // ---- Moves ------------------------------------------------------------------------------------
 
-void CProfilModalitesDlg::MoveQuestion(QTreeWidgetItem* item, CMultiTree& source, CMultiTree& target, bool show,
-                                       std::vector<int>& moved) {
-    const std::size_t before = moved.size();
-    m_trees->MoveQuestion(item, source, target, moved);
-    if (!show)
-        return;
-    // Every line moved, the one asked for or the questions of the level in its place.
-    for (std::size_t i = before; i < moved.size(); ++i)
-        if (QTreeWidgetItem* line = Trees::RootWithData(target, moved[i])) {
-            target.SetItemState(line, CMultiTree::kSelected, CMultiTree::kSelected);
-            target.scrollToItem(line);
-        }
-}
-
 void CProfilModalitesDlg::MoveModality(QTreeWidgetItem* item, CMultiTree& target, bool show) {
     QTreeWidgetItem* placed = m_trees->MoveModality(item, target);
-    if (placed != nullptr && show) {
-        target.SetItemState(placed, CMultiTree::kSelected, CMultiTree::kSelected);
-        target.scrollToItem(placed);
-    }
+    if (placed != nullptr && show)
+        Trees::ShowMoved(target, *placed);
 }
 
-// An item taken for a transfer, found again by its itemData once earlier moves have rebuilt the trees.
-struct TakenItem {
-    int line;
-    int modality; // 0 for the line itself
-};
-
 void CProfilModalitesDlg::MoveSelected(CMultiTree& source, CMultiTree& target) {
-    std::vector<TakenItem> taken;
-    for (QTreeWidgetItem* item = source.GetFirstSelectedItem(); item != nullptr; item = source.GetNextSelectedItem(item)) {
-        if (!IsModalityItem(*item)) {
-            taken.push_back({DataOf(*item), 0});
-            continue;
-        }
-        const int line = DataOf(*item->parent());
-        const bool lineTaken = std::any_of(taken.begin(), taken.end(),
-                                           [line](const TakenItem& t) { return t.line == line && t.modality == 0; });
-        if (!lineTaken)
-            taken.push_back({line, DataOf(*item)});
-    }
-    if (&source == m_questionnaire)
-        source.SelectAll(false);
-    else
-        target.SelectAll(false);
-    std::vector<int> moved;
-    for (const TakenItem& t : taken) {
-        if (t.modality == 0 && t.line == kSeparator) {
-            // Separators are not found again by their itemData: the selected ones go, first first.
-            for (QTreeWidgetItem* item = source.GetFirstSelectedItem(); item != nullptr;
-                 item = source.GetNextSelectedItem(item))
-                if (!IsModalityItem(*item) && DataOf(*item) == kSeparator) {
-                    delete item;
-                    break;
-                }
-            continue;
-        }
-        QTreeWidgetItem* line = Trees::RootWithData(source, t.line);
-        if (line == nullptr)
-            continue;
-        if (t.modality == 0) {
-            if (std::find(moved.begin(), moved.end(), t.line) == moved.end())
-                MoveQuestion(line, source, target, true, moved);
-            continue;
-        }
-        for (int i = 0; i < line->childCount(); ++i)
-            if (DataOf(*line->child(i)) == t.modality) {
-                MoveModality(line->child(i), target, true);
-                break;
-            }
-    }
-    Modified();
+    if (m_trees->MoveSelected(source, target))
+        Modified();
 }
 
 void CProfilModalitesDlg::MoveEverything(CMultiTree& source, CMultiTree& target) {

@@ -91,8 +91,6 @@ private:
     bool IsInLevel(const CQuestionEtendue& question) const;
 
     // Moves, the items shown (selected and scrolled to) when asked.
-    void MoveQuestion(QTreeWidgetItem* item, CMultiTree& source, CMultiTree& target, bool show,
-                      std::vector<int>& moved);
     void MoveModality(QTreeWidgetItem* item, CMultiTree& target, bool show);
     void DropMissingModality(QTreeWidgetItem* item);
     void MoveSelected(CMultiTree& source, CMultiTree& target);

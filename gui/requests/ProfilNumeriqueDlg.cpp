@@ -23,9 +23,8 @@ CProfilNumeriqueDlg::CProfilNumeriqueDlg(CContexteEtude& context, const CProfil&
 
 CProfilNumeriqueDlg::~CProfilNumeriqueDlg() = default;
 
-void CProfilNumeriqueDlg::MoveCurrent(QTreeWidget& source, QTreeWidget& target) {
-    if (m_moves->MoveCurrent(source, target))
-        m_named->Modifier();
+bool CProfilNumeriqueDlg::MoveSelected(CMultiTree& source, CMultiTree& target) {
+    return m_moves->MoveSelected(source, target);
 }
 
 void CProfilNumeriqueDlg::MoveAll(QTreeWidget& source, QTreeWidget& target) {

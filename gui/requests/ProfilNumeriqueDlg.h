@@ -20,7 +20,7 @@ public:
     ~CProfilNumeriqueDlg() override;
 
 private:
-    void MoveCurrent(QTreeWidget& source, QTreeWidget& target) override;
+    bool MoveSelected(CMultiTree& source, CMultiTree& target) override;
     void MoveAll(QTreeWidget& source, QTreeWidget& target) override;
     void MoveLine(QTreeWidget& tree, bool up) override;
     bool BuildProfiles(CProfil& active) override;

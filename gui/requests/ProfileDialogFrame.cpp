@@ -49,7 +49,7 @@ ProfileDialogFrame::ProfileDialogFrame(QDialog& dialog, std::span<const ProfileB
     auto* layout = new QVBoxLayout(&dialog);
 
     auto* nameRow = new QHBoxLayout();
-    auto* label = new QLabel(QStringLiteral("Libellé:"), &dialog);
+    auto* label = new QLabel(QStringLiteral("Libellé :"), &dialog);
     names = new QComboBox(&dialog);
     names->setObjectName(QStringLiteral("1011"));
     names->setMinimumWidth(260);

@@ -9,7 +9,6 @@
 #include "gui/requests/ModalityTreeMoves.h"
 #include "gui/requests/NamedProfiles.h"
 
-#include <QApplication>
 #include <QPushButton>
 
 namespace {
@@ -42,15 +41,8 @@ CProfilsActifsIllustratifsDlg::CProfilsActifsIllustratifsDlg(CContexteEtude& con
 
 CProfilsActifsIllustratifsDlg::~CProfilsActifsIllustratifsDlg() = default;
 
-void CProfilsActifsIllustratifsDlg::MoveCurrent(QTreeWidget& source, QTreeWidget& target) {
-    QTreeWidgetItem* item = source.currentItem();
-    if (item == nullptr) {
-        QApplication::beep();
-        return;
-    }
-    if (QTreeWidgetItem* moved = m_trees->MoveItem(item, source, target))
-        target.setCurrentItem(moved);
-    m_named->Modifier();
+bool CProfilsActifsIllustratifsDlg::MoveSelected(CMultiTree& source, CMultiTree& target) {
+    return m_trees->MoveSelected(source, target);
 }
 
 void CProfilsActifsIllustratifsDlg::MoveAll(QTreeWidget& source, QTreeWidget& target) {

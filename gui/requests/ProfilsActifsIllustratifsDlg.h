@@ -24,7 +24,7 @@ public:
     ~CProfilsActifsIllustratifsDlg() override;
 
 private:
-    void MoveCurrent(QTreeWidget& source, QTreeWidget& target) override;
+    bool MoveSelected(CMultiTree& source, CMultiTree& target) override;
     void MoveAll(QTreeWidget& source, QTreeWidget& target) override;
     void MoveLine(QTreeWidget& tree, bool up) override;
     void SansManquantes();

@@ -2,10 +2,12 @@
 
 #include "app/ContexteEtude.h"
 #include "app/QuestionEtendue.h"
+#include "framework/MultiTree.h"
 #include "tabulation/Profil.h"
 
 #include <QApplication>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -14,8 +16,9 @@ constexpr int kSeparatorIcon = 20;
 } // namespace
 
 QuestionTreeMoves::QuestionTreeMoves(CContexteEtude& context, const QTreeWidget& questionnaire,
-                                     bool orderedEverywhere)
-    : m_context(context), m_questionnaire(questionnaire), m_orderedEverywhere(orderedEverywhere) {}
+                                     bool orderedEverywhere, Movable movable)
+    : m_context(context), m_questionnaire(questionnaire), m_orderedEverywhere(orderedEverywhere),
+      m_movable(std::move(movable)) {}
 
 int QuestionTreeMoves::DataOf(const QTreeWidgetItem& item) {
     return item.data(0, Qt::UserRole).toInt();
@@ -70,19 +73,76 @@ QTreeWidgetItem* QuestionTreeMoves::Move(QTreeWidgetItem* item, QTreeWidget& tar
     return created;
 }
 
-bool QuestionTreeMoves::MoveCurrent(QTreeWidget& source, QTreeWidget& target) const {
-    QTreeWidgetItem* item = source.currentItem();
-    if (item == nullptr) {
-        QApplication::beep();
-        return false;
+void QuestionTreeMoves::MoveQuestion(QTreeWidgetItem* item, QTreeWidget& source, QTreeWidget& target,
+                                     std::vector<QTreeWidgetItem*>& visited,
+                                     std::vector<QTreeWidgetItem*>* created) const {
+    if (DataOf(*item) == kSeparator) {
+        delete item;
+        return;
     }
-    Move(item, target, true);
+    const CQuestionEtendue* question = QuestionOf(*item);
+    if (question == nullptr)
+        return;
+    if (m_movable && !m_movable(*question)) {
+        std::vector<QTreeWidgetItem*> others;
+        for (int i = 0; i < source.topLevelItemCount(); ++i) {
+            QTreeWidgetItem* root = source.topLevelItem(i);
+            const CQuestionEtendue* other = QuestionOf(*root);
+            if (other != nullptr && other != question && other->code == question->code &&
+                other->recodeId == question->recodeId && m_movable(*other))
+                others.push_back(root);
+        }
+        for (QTreeWidgetItem* other : others) {
+            visited.push_back(other);
+            MoveQuestion(other, source, target, visited, created);
+        }
+        return;
+    }
+    QTreeWidgetItem* made = Move(item, target, false);
+    if (created != nullptr)
+        created->push_back(made);
+}
+
+bool QuestionTreeMoves::MoveSelected(CMultiTree& source, CMultiTree& target) const {
+    std::vector<QTreeWidgetItem*> taken;
+    for (QTreeWidgetItem* item = source.GetFirstSelectedItem(); item != nullptr; item = source.GetNextSelectedItem(item))
+        taken.push_back(item);
+    if (taken.empty())
+        return false;
+    source.SelectAll(false);
+    target.SelectAll(false);
+    std::vector<QTreeWidgetItem*> visited;
+    std::vector<QTreeWidgetItem*> created;
+    for (QTreeWidgetItem* item : taken) {
+        // An item that an earlier move took with it is gone: only compared, never read.
+        if (std::find(visited.begin(), visited.end(), item) != visited.end() ||
+            source.indexOfTopLevelItem(item) < 0)
+            continue;
+        MoveQuestion(item, source, target, visited, &created);
+    }
+    for (QTreeWidgetItem* item : created)
+        target.SetItemState(item, CMultiTree::kSelected | CMultiTree::kFocused,
+                            CMultiTree::kSelected | CMultiTree::kFocused);
     return true;
 }
 
 void QuestionTreeMoves::MoveAll(QTreeWidget& source, QTreeWidget& target) const {
-    while (source.topLevelItemCount() > 0)
-        Move(source.topLevelItem(0), target, false);
+    std::vector<QTreeWidgetItem*> items;
+    for (int i = 0; i < source.topLevelItemCount(); ++i)
+        items.push_back(source.topLevelItem(i));
+    std::vector<QTreeWidgetItem*> visited;
+    for (QTreeWidgetItem* item : items) {
+        if (std::find(visited.begin(), visited.end(), item) != visited.end() ||
+            source.indexOfTopLevelItem(item) < 0)
+            continue;
+        const CQuestionEtendue* question = QuestionOf(*item);
+        if (&target == &m_questionnaire && question != nullptr && m_movable && !m_movable(*question)) {
+            NewItem(target, -1, DataOf(*item));
+            delete item;
+            continue;
+        }
+        MoveQuestion(item, source, target, visited);
+    }
 }
 
 QTreeWidgetItem* QuestionTreeMoves::MoveLine(QTreeWidget& tree, bool up) const {

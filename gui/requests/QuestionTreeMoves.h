@@ -2,7 +2,11 @@
 
 #include "framework/UtilArbre.h"
 
+#include <functional>
+#include <vector>
+
 class CContexteEtude;
+class CMultiTree;
 class CProfil;
 class CQuestionEtendue;
 class QTreeWidget;
@@ -12,12 +16,17 @@ class QTreeWidgetItem;
 // root item whose data is the question's index in the survey (-1 a separator line), showing the
 // question's caption and icon. Moving an item re-creates it in the target tree: in the
 // questionnaire tree (or in every tree, when the dialog keeps its profile in questionnaire order)
-// before the first item whose index is not smaller, elsewhere at the end.
+// before the first item whose index is not smaller, elsewhere at the end. A question that cannot
+// move (outside the dialog's level) stays where it is: the lines of the source with the same code
+// and recode that can move go in its place.
 class QuestionTreeMoves {
 public:
     static constexpr int kSeparator = -1;
+    using Movable = std::function<bool(const CQuestionEtendue&)>;
 
-    QuestionTreeMoves(CContexteEtude& context, const QTreeWidget& questionnaire, bool orderedEverywhere = false);
+    // Without `movable`, every question can move.
+    QuestionTreeMoves(CContexteEtude& context, const QTreeWidget& questionnaire, bool orderedEverywhere = false,
+                      Movable movable = {});
 
     // A root item of that data at the position (-1 or beyond the end: at the end).
     QTreeWidgetItem* NewItem(QTreeWidget& tree, int position, int itemData) const;
@@ -31,9 +40,17 @@ public:
     // The item moved into the target tree (the source item is deleted); answers the new one,
     // made the target's current item when `show`.
     QTreeWidgetItem* Move(QTreeWidgetItem* item, QTreeWidget& target, bool show) const;
-    // The source's current item moved, shown; false (after a beep) when there is none.
-    bool MoveCurrent(QTreeWidget& source, QTreeWidget& target) const;
-    // Every root item of the source, in order, not shown.
+    // A line moved by the rules above: a separator is deleted; a question that cannot move stays
+    // and the source's lines that can move go in its place. The source items taken are added to
+    // `visited` (a transfer visits none twice), the lines made in the target to `created`.
+    void MoveQuestion(QTreeWidgetItem* item, QTreeWidget& source, QTreeWidget& target,
+                      std::vector<QTreeWidgetItem*>& visited, std::vector<QTreeWidgetItem*>* created = nullptr) const;
+    // Every item highlighted in the source, in visible order, each that an earlier move did not
+    // take; then the lines moved are the only ones highlighted, in the target, the caret on the
+    // last. Answers whether anything was highlighted.
+    bool MoveSelected(CMultiTree& source, CMultiTree& target) const;
+    // Every root item of the source, in order, not shown; back into the questionnaire tree a line
+    // that cannot move goes as it is.
     void MoveAll(QTreeWidget& source, QTreeWidget& target) const;
     // The current line one place up or down, re-created there and made current; false (after a
     // beep) with no current line or at the end it would leave.
@@ -46,5 +63,6 @@ private:
     CContexteEtude& m_context;
     const QTreeWidget& m_questionnaire;
     bool m_orderedEverywhere;
+    Movable m_movable;
     CUtilArbre m_icons;
 };

@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <vector>
 
 namespace {
 
@@ -45,7 +44,7 @@ CSelectionProfilDlg::CSelectionProfilDlg(CContexteEtude& context, const CProfil&
     HideNames();
     // No line buttons: the profile keeps the questionnaire's order.
     m_frame->ConnectMoves({kVersProfil, kToutVersProfil, kRetour, kToutRetour, 0, 0, 0},
-                          {[this](CMultiTree& source, CMultiTree& target) { MoveSelected(source, target); },
+                          {[this](CMultiTree& source, CMultiTree& target) { m_moves->MoveSelected(source, target); },
                            [this](CMultiTree& source, CMultiTree& target) { m_moves->MoveAll(source, target); },
                            {},
                            {}});
@@ -93,16 +92,6 @@ void CSelectionProfilDlg::ShowProfile() {
         if (QTreeWidgetItem* item = m_moves->ItemOf(*m_frame->questionnaire,
                                                     m_profile.IsSeparator(line) ? nullptr : m_profile.GetQuestion(line)))
             m_moves->Move(item, *m_frame->profile, false);
-}
-
-void CSelectionProfilDlg::MoveSelected(CMultiTree& source, CMultiTree& target) {
-    std::vector<QTreeWidgetItem*> taken;
-    for (QTreeWidgetItem* item = source.GetFirstSelectedItem(); item != nullptr; item = source.GetNextSelectedItem(item))
-        taken.push_back(item);
-    target.SelectAll(false);
-    for (QTreeWidgetItem* item : taken)
-        target.SetItemState(m_moves->Move(item, target, false), CMultiTree::kSelected | CMultiTree::kFocused,
-                            CMultiTree::kSelected | CMultiTree::kFocused);
 }
 
 void CSelectionProfilDlg::accept() {

@@ -10,7 +10,6 @@ class CMultiTree;
 class ProfileDialogFrame;
 class QuestionTreeMoves;
 class QPushButton;
-class QTreeWidgetItem;
 
 // "Profils": one profile of questions for a computed variable, without named profiles. The
 // questions whose answers the interviews hold themselves are moved from the questionnaire tree
@@ -43,7 +42,6 @@ private:
     void HideNames();
     void FillQuestionnaire();
     void ShowProfile();
-    void MoveSelected(CMultiTree& source, CMultiTree& target);
 
     CContexteEtude& m_context;
     CProfil m_profile;

@@ -41,7 +41,7 @@ CTrisSignificatifsView::CTrisSignificatifsView(QWidget* parent)
       m_rowCount(Text(kCompteLignes, "0", this)), m_columnCount(Text(kCompteColonnes, "0", this)),
       m_rowsButton(Button(kProfilLignes, "...", this)), m_columnsButton(Button(kProfilColonnes, "...", this)),
       m_studyFieldButton(Button(kChampEtude, "&Champ d'étude", this)),
-      m_weightingButton(Button(kRedressement, "&Redressement", this)),
+      m_weightingButton(Button(kRedressement, "Re&dressement", this)),
       m_recalculate(Button(kRecalculer, "&Recalculer", this)) {
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Lignes :"), this), 0, 0);

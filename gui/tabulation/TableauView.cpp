@@ -44,12 +44,12 @@ struct ContextMenuEntry {
 };
 
 constexpr ContextMenuEntry kContextMenu[] = {
-    {CTableauView::kTailleCellulesFixes, "Taille des cellules fixes", true},
-    {CTableauView::kTailleCellulesVariables, "Taille des cellules variables", true},
+    {CTableauView::kTailleCellulesFixes, "&Taille des cellules fixes", true},
+    {CTableauView::kTailleCellulesVariables, "Taille des cellules &variables", true},
     {0, nullptr, false},
-    {CTableauView::kExporterWord, "Exporter vers Word...", false},
-    {CTableauView::kExporterExcel, "Exporter vers Excel...", false},
-    {CTableauView::kExporterAscii, "Exporter en Ascii...", false},
+    {CTableauView::kExporterWord, "Exporter vers &Word...", false},
+    {CTableauView::kExporterExcel, "Exporter vers E&xcel...", false},
+    {CTableauView::kExporterAscii, "Exporter en &Ascii...", false},
 };
 
 // The user the view talks to: the study's, or message boxes over the view when no study is open.
@@ -349,7 +349,7 @@ void CTableauView::OnExporterAscii() {
 // The writers take the whole table, not the screen's laid-out texts: their fields are the
 // window's texts without the breaks its wrapping inserts. The open questionnaire is never a target.
 bool CTableauView::ExporterTableau(QWidget* parent, const CTableauBase& table, const std::string& path,
-                                   ExportFunction exporter, bool openWithDesktop) {
+                                   const ExportFunction& exporter, bool openWithDesktop) {
     const CContexteEtude* context = GetContexte();
     const std::string questionnaire = context != nullptr ? context->questionnairePath : std::string();
     Message error;

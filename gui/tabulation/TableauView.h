@@ -6,6 +6,7 @@
 #include "tabulation/Tableau.h"
 #include "gui/tabulation/TableColumns.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,13 +121,13 @@ public:
     static std::optional<std::string> DemanderFichierExport(QWidget* parent, int filterId, const QString& title = {});
 
     // The writers of TableExports.h.
-    using ExportFunction = bool (*)(const CTableauBase&, const std::string&, const std::string&, Message&);
+    using ExportFunction = std::function<bool(const CTableauBase&, const std::string&, const std::string&, Message&)>;
     // Writes `table` to `path` with `exporter`, never over the open questionnaire; the writer's
     // failure is shown over `parent`. With `openWithDesktop` the file is then handed to the desktop,
     // which opens a workbook in the user's spreadsheet program. The chart window exports its table
     // the same way.
     static bool ExporterTableau(QWidget* parent, const CTableauBase& table, const std::string& path,
-                                ExportFunction exporter, bool openWithDesktop = false);
+                                const ExportFunction& exporter, bool openWithDesktop = false);
 
 protected:
     bool HandleOwnCommand(unsigned id, CmdMsg kind, CCmdUI* ui) override;

@@ -78,7 +78,7 @@ CCalCroisementPage::CCalCroisementPage(CContexteEtude& context, QWidget* parent)
         name->setMinimumWidth(200);
     }
     auto* questions = new QGridLayout();
-    questions->addWidget(new QLabel(QStringLiteral("Questions:"), this), 0, 0);
+    questions->addWidget(new QLabel(QStringLiteral("Questions :"), this), 0, 0);
     questions->addWidget(m_name1, 0, 1);
     questions->addWidget(m_pick1, 0, 2);
     questions->addWidget(m_name2, 1, 1);

@@ -146,17 +146,17 @@ void CCalExpressionPage::InsererReference(const CQuestionEtendue& question) {
 
 void CCalExpressionPage::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* cut = menu.addAction(QStringLiteral("&Couper"), this, &QPlainTextEdit::cut);
+    QAction* cut = menu.addAction(QStringLiteral("Co&uper"), this, &QPlainTextEdit::cut);
     cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    QAction* copyAction = menu.addAction(QStringLiteral("Co&pier"), this, &QPlainTextEdit::copy);
+    QAction* copyAction = menu.addAction(QStringLiteral("&Copier"), this, &QPlainTextEdit::copy);
     copyAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    QAction* paste = menu.addAction(QStringLiteral("&Coller"), this, &QPlainTextEdit::paste);
+    QAction* paste = menu.addAction(QStringLiteral("C&oller"), this, &QPlainTextEdit::paste);
     paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
     menu.addSeparator();
-    QAction* insert = menu.addAction(QStringLiteral("Insérer une question..."), this,
+    QAction* insert = menu.addAction(QStringLiteral("&Insérer une question..."), this,
                                      &CCalExpressionPage::OnInsererQuestion);
     insert->setData(ID_INSERER_QUESTION);
-    QAction* compile = menu.addAction(QStringLiteral("Compiler"), this, &CCalExpressionPage::OnCompiler);
+    QAction* compile = menu.addAction(QStringLiteral("Co&mpiler"), this, &CCalExpressionPage::OnCompiler);
     compile->setData(ID_COMPILER);
     menu.exec(event->globalPos());
 }

@@ -31,7 +31,7 @@ constexpr InfoEntry kInfos[CCalInfosGeneralesPage::kNombreInfos] = {
 
 CCalInfosGeneralesPage::CCalInfosGeneralesPage(CContexteEtude& /*context*/, QWidget* parent)
     : CPanneauVariable(parent), m_group(new QButtonGroup(this)) {
-    auto* box = new QGroupBox(QStringLiteral("Info:"), this);
+    auto* box = new QGroupBox(QStringLiteral("Info :"), this);
     auto* column = new QVBoxLayout(box);
     for (const InfoEntry& info : kInfos) {
         auto* button = new QRadioButton(QString::fromUtf8(info.caption), box);

@@ -30,7 +30,7 @@ CCalQuestionFiltreePage::CCalQuestionFiltreePage(CContexteEtude& context, QWidge
     grid->addWidget(new QLabel(QStringLiteral("Question :"), this), 0, 0);
     grid->addWidget(m_question, 0, 1);
     grid->addWidget(m_pickQuestion, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Champ:"), this), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Champ :"), this), 1, 0);
     grid->addWidget(m_field, 1, 1);
     grid->addWidget(m_pickField, 1, 2);
     grid->setColumnStretch(1, 1);

@@ -26,7 +26,7 @@ CCalRedressementPage::CCalRedressementPage(CContexteEtude& context, QWidget* par
     m_weightings->setMinimumWidth(240);
     m_edit->setObjectName(QStringLiteral("1172"));
     auto* caption =
-        new QLabel(QString::fromStdString(StringTable::Text(StringTable::kRedressementLibelle) + ":"), this);
+        new QLabel(QString::fromStdString(StringTable::Text(StringTable::kRedressementLibelle) + " :"), this);
     caption->setBuddy(m_weightings);
     auto* row = new QHBoxLayout();
     row->addWidget(caption);

@@ -31,7 +31,10 @@ struct Kind {
 
 const Kind kKinds[] = {
     {"rtf", &ExporterTableauWord},
-    {"graphique.rtf", &ExporterGraphiqueWord},
+    {"graphique.rtf",
+     [](const CTableauBase& table, const std::string& path, const std::string& questionnaire, Message& error) {
+         return ExporterGraphiqueWord(table, path, questionnaire, error);
+     }},
     {"xlsx", &ExporterTableauClasseur},
     {"txt", &ExporterTableauAscii},
 };
@@ -47,19 +50,30 @@ const std::map<int, std::string> kReasons = {
 
 std::string Reason(int error) { return kReasons.at(error); }
 
-// The head of a PNG picture of 4 x 3 pixels (signature and header chunk), as a painter of charts
-// would hand it; the RTF writer reads its size from it and copies its bytes.
-const std::vector<std::uint8_t> kPicture = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H',
-                                            'D', 'R', 0, 0, 0, 4, 0, 0, 0, 3, 8, 6, 0, 0, 0, 0xAB, 0xCD, 0xEF, 0x01};
+// The head of a PNG picture of width x height pixels (signature and header chunk), as a painter of
+// charts would hand it; the RTF writer reads its size from it and copies its bytes.
+std::vector<std::uint8_t> PictureHead(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> head = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (const std::uint32_t side : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            head.push_back(static_cast<std::uint8_t>(side >> shift));
+    head.insert(head.end(), {8, 6, 0, 0, 0, 0xAB, 0xCD, 0xEF, 0x01});
+    return head;
+}
 
-// Draws every chart as kPicture and keeps the titles of the tables it was given.
+const std::vector<std::uint8_t> kPicture = PictureHead(4, 3);
+
+// Draws every chart as `picture` and keeps the titles of the tables and the windows it was given.
 class FixedChartPictures : public ChartPictures {
 public:
-    std::vector<std::uint8_t> DessinerGraphique(const CTableauBase& table) override {
+    std::vector<std::uint8_t> DessinerGraphique(const CTableauBase& table, Window window) override {
         drawn.push_back(table.title);
-        return kPicture;
+        windows.push_back({window.width, window.height});
+        return picture;
     }
+    std::vector<std::uint8_t> picture = kPicture;
     std::vector<std::string> drawn;
+    std::vector<std::pair<int, int>> windows;
 };
 
 class TableExportsTest : public ExportFixture {
@@ -178,17 +192,21 @@ TEST_F(TableExportsTest, ASuccessfulExportReplacesTheFileKeepsItsPermissionsAndW
     }
 }
 
-// The chart window's RTF: the chart of the table as a picture of 158 x 105 mm (8957 x 5953 twips)
-// whose size in pixels is the picture's own, its bytes in hexadecimal, and no table.
+// The chart window's RTF: the chart of the table as the painter draws it for the window, a picture
+// 158 mm (8957 twips) wide and as tall as its proportions make it (4 x 3 pixels: 8957.48 x 3 / 4
+// = 6718.1 twips), whose size in pixels is the picture's own, its bytes in hexadecimal, and no
+// table.
 TEST_F(TableExportsTest, TheChartOfATableIsWrittenAsItsPictureAndNothingWithoutAPainter) {
     const std::unique_ptr<CTableau> table = SmallTable();
     Message error;
-    ASSERT_TRUE(ExporterGraphiqueWord(*table, Path("graphique.rtf"), "", error)) << StringTable::Format(error);
+    ASSERT_TRUE(ExporterGraphiqueWord(*table, Path("graphique.rtf"), "", error, {1190, 610}))
+        << StringTable::Format(error);
     EXPECT_EQ(pictures.drawn, std::vector<std::string>{table->title});
+    EXPECT_EQ(pictures.windows, (std::vector<std::pair<int, int>>{{1190, 610}}));
     const std::string rtf = ReadBytes(Path("graphique.rtf"));
     EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
     EXPECT_NE(rtf.find("\\paperw11907\\paperh16840"), std::string::npos) << "portrait";
-    EXPECT_NE(rtf.find("\\picw4\\pich3\\picwgoal8957\\pichgoal5953\\pngblip\r\n\r\n"
+    EXPECT_NE(rtf.find("\\picw4\\pich3\\picwgoal8957\\pichgoal6718\\pngblip\r\n\r\n"
                        "89504e470d0a1a0a0000000d4948445200000004000000030806000000abcdef01\r\n}"),
               std::string::npos);
     EXPECT_EQ(rtf.find("\\trowd"), std::string::npos);
@@ -204,6 +222,39 @@ TEST_F(TableExportsTest, TheChartOfATableIsWrittenAsItsPictureAndNothingWithoutA
                                           "fichier '" + target + "' n'a pas été écrit.");
     EXPECT_EQ(ReadBytes(target), "export précédent");
     EXPECT_EQ(FolderContents(), std::vector<std::string>{"graphique.rtf"});
+}
+
+// The picture keeps its proportions on the page: 158 mm (8957 twips) wide, and no taller than
+// 184 mm (10433 twips, a landscape page's height between its margins), narrower then. Each
+// place by hand: 158 mm (8957.48 twips) x height / width, or 10433 x width / height, rounded.
+TEST_F(TableExportsTest, AChartsPictureKeepsItsProportionsOnThePage) {
+    struct Case {
+        std::uint32_t width;
+        std::uint32_t height;
+        const char* place;
+    };
+    const Case cases[] = {
+        {1264, 840, "\\picwgoal8957\\pichgoal5953"},  // the usual window: 5952.76, 105 mm
+        {2380, 1220, "\\picwgoal8957\\pichgoal4592"}, // a wide window: 4591.65
+        {1264, 1264, "\\picwgoal8957\\pichgoal8957"}, // a square one
+        {1264, 1896, "\\picwgoal6955\\pichgoal10433"}, // a tall one: 10433 x 2 / 3 = 6955.3
+    };
+    const std::unique_ptr<CTableau> table = SmallTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        pictures.picture = PictureHead(c.width, c.height);
+        Message error;
+        ASSERT_TRUE(ExporterGraphiqueWord(*table, Path("graphique.rtf"), "", error)) << StringTable::Format(error);
+        const std::string rtf = ReadBytes(Path("graphique.rtf"));
+        EXPECT_NE(rtf.find("\\picw" + std::to_string(c.width) + "\\pich" + std::to_string(c.height) + c.place +
+                           "\\pngblip"),
+                  std::string::npos);
+    }
+    // A picture of no width or no height has no place: nothing is written.
+    pictures.picture = PictureHead(0, 3);
+    Message error;
+    EXPECT_FALSE(ExporterGraphiqueWord(*table, Path("vide.rtf"), "", error));
+    EXPECT_FALSE(std::filesystem::exists(Path("vide.rtf")));
 }
 
 TEST_F(TableExportsTest, AnExportFileGoneBeforeItsCommitLeavesNothingAndAFailureStopsEveryLaterWrite) {

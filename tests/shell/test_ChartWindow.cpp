@@ -8,6 +8,7 @@
 #include "gui/presentation/Chart2D.h"
 #include "gui/presentation/GraphDoc.h"
 #include "gui/presentation/GraphView.h"
+#include "gui/presentation/GraphiqueHorsEcran.h"
 #include "gui/presentation/PageGraphiqueGeneralDlg.h"
 #include "gui/presentation/PresentationGraphiqueDlg.h"
 #include "gui/requests/SelCalculDlg.h"
@@ -15,14 +16,17 @@
 #include "shell/DossierDoc.h"
 #include "shell/DossierView.h"
 #include "tools/screenshot/ModalAnswers.h"
+#include "tests/support/TextPage.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -308,16 +312,21 @@ TEST_F(ChartWindowTest, TheChartWindowExportsItsPictureAndItsDataAndCopiesItsPic
         EXPECT_TRUE(IsEnabled(id)) << id;
     DesktopOpenings desktop;
 
-    // The picture in the RTF: a PNG of the document's proportions (158 x 105 mm), drawn.
+    // The picture in the RTF: a PNG of the window's proportions, 158 mm (8957 twips) wide and as
+    // tall as those proportions make it (158 mm is 158 x 1440 / 25.4 twips), drawn.
     const std::filesystem::path rtf = Temporary("chart-window.rtf");
     ExportTo(CTableauView::kExporterWord, rtf);
     const std::string document_text = Read(rtf);
     EXPECT_EQ(document_text.rfind("{\\rtf1", 0), 0u);
-    EXPECT_NE(document_text.find("\\picwgoal8957\\pichgoal5953\\pngblip"), std::string::npos);
     EXPECT_EQ(document_text.find("\\trowd"), std::string::npos) << "the chart, not its table";
     const QImage picture = FirstPicture(document_text);
     ASSERT_FALSE(picture.isNull());
-    EXPECT_NEAR(double(picture.width()) / picture.height(), 158.0 / 105.0, 0.01);
+    const QSize window = view.GetChart().size();
+    EXPECT_NEAR(double(picture.width()) / picture.height(), double(window.width()) / window.height(), 0.01);
+    EXPECT_NE(document_text.find("\\picwgoal8957\\pichgoal" +
+                                 std::to_string(std::lround(158 * 1440 / 25.4 * picture.height() / picture.width())) +
+                                 "\\pngblip"),
+              std::string::npos);
     EXPECT_GT(InkedPixels(picture), picture.width() * picture.height() / 100);
 
     // The workbook: the charted table under its header rows, a row per region, a column per answer
@@ -366,6 +375,81 @@ TEST_F(ChartWindowTest, TheChartWindowExportsItsPictureAndItsDataAndCopiesItsPic
         std::filesystem::remove(path);
 }
 
+// The texts a drawing of the chart writes, recorded on a page of that size.
+std::vector<QString> TextsDrawn(QSize size, const std::function<void(QPainter&)>& draw) {
+    TextPage page(size, 96);
+    {
+        QPainter painter(&page);
+        draw(painter);
+    }
+    return page.Texts();
+}
+
+// The labels of the chart that a drawing does not write whole.
+std::vector<std::string> LabelsNotWhole(const ChartModel& chart, const std::vector<QString>& drawn) {
+    std::vector<std::string> cut;
+    for (const std::string& label : chart.pointLabels)
+        if (std::find(drawn.begin(), drawn.end(), QString::fromStdString(label)) == drawn.end())
+            cut.push_back(label);
+    return cut;
+}
+
+// The chart's picture in Word is laid out as its window shows it: the satisfaction chart, whose
+// long labels the window shows whole, has them whole in the picture too, which takes the
+// window's proportions. Laid out as the small window of the document's proportions it used to
+// be, the picture cut them ("Ni satisfait ni …").
+TEST_F(ChartWindowTest, TheWordPictureOfAChartShowsItsLabelsAsTheWindowDoes) {
+    ASSERT_TRUE(Start(DemoPath()));
+    std::unique_ptr<CTraitement> request = Request("type tri-simple\nlignes SATISF\ncalculs 0\n");
+    request->openAsChart = 1;
+    ASSERT_TRUE(CMainFrame::LancerTraitement(std::move(request)));
+    QApplication::processEvents();
+    ASSERT_EQ(ChartDocuments().size(), 1u);
+    CGraphDoc& document = *ChartDocuments().front();
+    CChart2D& chart = ViewOf(document).GetChart();
+    chart.window()->resize(1600, 900);
+    for (QWidget* up = chart.parentWidget(); up != nullptr; up = up->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(up))
+            frame->resize(1400, 620);
+    QApplication::processEvents();
+    const QSize window = chart.size();
+    const ChartModel& model = chart.Model();
+    ASSERT_GE(model.pointLabels.size(), 5u);
+    ASSERT_EQ(LabelsNotWhole(model, TextsDrawn(window, [&](QPainter& painter) {
+                  chart.DessinerCommeVu(painter, QRectF(QPointF(0, 0), QSizeF(window)));
+              })),
+              std::vector<std::string>{})
+        << "the window shows them whole";
+
+    const std::filesystem::path rtf = Temporary("chart-labels.rtf");
+    ExportTo(CTableauView::kExporterWord, rtf);
+    const QImage picture = FirstPicture(Read(rtf));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_NEAR(double(picture.width()) / picture.height(), double(window.width()) / window.height(), 0.01);
+    // The picture read back is the drawing recorded here, pixel for pixel.
+    CGraphiqueHorsEcran offScreen;
+    offScreen.SetTableau(*document.GetTableau());
+    const std::vector<std::uint8_t> png = offScreen.DonnerPng(window);
+    EXPECT_EQ(QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG").convertToFormat(QImage::Format_RGB32),
+              picture.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(LabelsNotWhole(model, TextsDrawn(picture.size(), [&](QPainter& painter) {
+                  offScreen.Dessiner(painter, QRectF(QPointF(0, 0), QSizeF(picture.size())), window);
+              })),
+              std::vector<std::string>{});
+    // What the picture was: laid out as a window of 632 x 420 pixels, at twice its size.
+    EXPECT_NE(LabelsNotWhole(model, TextsDrawn(QSize(1264, 840), [&](QPainter& painter) {
+                  offScreen.Dessiner(painter, QRectF(0, 0, 1264, 840), QSize(632, 420));
+              })),
+              std::vector<std::string>{});
+    // A chart without a window (a portfolio's) is laid out as a window of the usual size, which
+    // shows these labels whole too.
+    EXPECT_EQ(LabelsNotWhole(model, TextsDrawn(QSize(1264, 840), [&](QPainter& painter) {
+                  offScreen.Dessiner(painter, QRectF(0, 0, 1264, 840), QSize());
+              })),
+              std::vector<std::string>{});
+    std::filesystem::remove(rtf);
+}
+
 // The menus of a chart window offer its commands: "Copier" in "Edition", beside "Présentation..."
 // and "Ajouter au Dossier", and the three exports in "Fichier", all of them enabled.
 TEST_F(ChartWindowTest, TheMenusOfTheChartWindowOfferItsCommandsEnabled) {
@@ -385,10 +469,10 @@ TEST_F(ChartWindowTest, TheMenusOfTheChartWindowOfferItsCommandsEnabled) {
         const std::vector<std::string>& items = enabled[menu];
         return std::find(items.begin(), items.end(), item) != items.end();
     };
-    for (const char* item : {"Copier", "Présentation...", "Ajouter au Dossier"})
+    for (const char* item : {"&Copier", "&Présentation...", "&Ajouter au Dossier"})
         EXPECT_TRUE(has("&Edition", item)) << item;
-    for (const char* item : {"Exporter vers Word...", "Exporter vers Excel...", "Exporter en Ascii...", "Imprimer...",
-                             "Aperçu avant l'impression"})
+    for (const char* item : {"Exporter vers &Word...", "Exporter vers E&xcel...", "Exporter en &Ascii...", "&Imprimer...",
+                             "A&perçu avant l'impression"})
         EXPECT_TRUE(has("&Fichier", item)) << item;
 }
 

@@ -1,6 +1,7 @@
 // Alt and a letter reach one control: within every dialog of the program, and within each page of
 // a dialog that shows its pages in turn (tabs, panels of a mode), no two labelled controls share a
 // mnemonic letter, whatever its case. Qt's own dialogs (files, colours, messages) are Qt's.
+#include "MnemonicLetter.h"
 #include "MorvaneAppTestSupport.h"
 #include "app/ChampCondition.h"
 #include "app/IdName.h"
@@ -77,20 +78,8 @@
 
 namespace {
 
+using shell_test::Mnemonic;
 using shell_test::MorvaneAppTest;
-
-// The letter Alt reaches in a caption: the one after its first single '&' ("&&" shows an '&');
-// null when there is none.
-QChar Mnemonic(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&'))
-            continue;
-        if (caption[i + 1] != QLatin1Char('&'))
-            return caption[i + 1].toUpper();
-        ++i;
-    }
-    return {};
-}
 
 // The captions of the labelled controls shown now in the dialog: buttons, check boxes and radio
 // buttons, group boxes, the labels of a buddy, and the tabs.

@@ -1,3 +1,4 @@
+#include "MnemonicLetter.h"
 #include "MorvaneAppTestSupport.h"
 #include "shell/DossierDoc.h"
 #include "app/Registre.h"
@@ -27,6 +28,7 @@
 
 namespace {
 
+using shell_test::Mnemonic;
 using shell_test::MorvaneAppTest;
 using shell_test::ScriptedRequestDialogs;
 
@@ -337,38 +339,31 @@ TEST_F(MainFrameTest, TheToolBarsStandardActionsTakeTheThemesIcons) {
         EXPECT_EQ(router.GetAction(id)->toolTip(), tip) << id;
 }
 
-// The letter Alt takes in a text: the one after its "&" ("&&" is a plain "&"); none without.
-QChar Mnemonic(const QString& text) {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != QLatin1Char('&'))
-            continue;
-        if (text[i + 1] != QLatin1Char('&'))
-            return text[i + 1].toLower();
-        ++i;
-    }
-    return {};
-}
-
-// The items of one menu (or of the menu bar) whose letters are taken twice: "letter: a, b".
-std::vector<std::string> SharedMnemonics(const QList<QAction*>& actions) {
+// The items of one menu (or of the menu bar) that Alt does not reach alone: "letter: a, b" for a
+// letter taken twice, "no letter: a" for an item without one.
+std::vector<std::string> UnreachedItems(const QList<QAction*>& actions) {
     std::map<QChar, QStringList> byLetter;
-    for (const QAction* action : actions)
-        if (!action->isSeparator() && action->isVisible())
-            if (const QChar letter = Mnemonic(action->text()); !letter.isNull())
-                byLetter[letter] << action->text();
-    std::vector<std::string> shared;
+    std::vector<std::string> unreached;
+    for (const QAction* action : actions) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        if (const QChar letter = Mnemonic(action->text()); !letter.isNull())
+            byLetter[letter] << action->text();
+        else
+            unreached.push_back("no letter: " + action->text().toStdString());
+    }
     for (const auto& [letter, texts] : byLetter)
         if (texts.size() > 1)
-            shared.push_back(QString(letter).toStdString() + ": " + texts.join(QStringLiteral(", ")).toStdString());
-    return shared;
+            unreached.push_back(QString(letter).toStdString() + ": " + texts.join(QStringLiteral(", ")).toStdString());
+    return unreached;
 }
 
-void CollectSharedMnemonics(const QMenu& menu, std::vector<std::string>& shared) {
-    for (const std::string& clash : SharedMnemonics(menu.actions()))
-        shared.push_back(menu.title().toStdString() + " / " + clash);
+void CollectUnreachedItems(const QMenu& menu, std::vector<std::string>& unreached) {
+    for (const std::string& item : UnreachedItems(menu.actions()))
+        unreached.push_back(menu.title().toStdString() + " / " + item);
     for (const QAction* action : menu.actions())
         if (const QMenu* sub = action->menu())
-            CollectSharedMnemonics(*sub, shared);
+            CollectUnreachedItems(*sub, unreached);
 }
 
 // "Outils/Seuils de significativité..." opens a dialog, and says so as the other such items do.
@@ -378,13 +373,35 @@ TEST_F(MainFrameTest, TheSignificanceThresholdsItemEndsWithAnEllipsis) {
     EXPECT_TRUE(action->text().endsWith(QStringLiteral("significativité..."))) << action->text().toStdString();
 }
 
-// Alt with a letter opens one menu, and in a menu chooses one item.
-TEST_F(MainFrameTest, EveryMenuHasDistinctMnemonics) {
-    std::vector<std::string> shared = SharedMnemonics(Frame().menuBar()->actions());
-    for (const QAction* action : Frame().menuBar()->actions())
-        if (const QMenu* menu = action->menu())
-            CollectSharedMnemonics(*menu, shared);
-    EXPECT_EQ(shared, std::vector<std::string>{});
+std::vector<std::string> UnreachedItemsOfTheMenuBar(const QMenuBar& bar) {
+    std::vector<std::string> unreached = UnreachedItems(bar.actions());
+    for (const QAction* action : bar.actions())
+        if (QMenu* menu = action->menu()) {
+            // As shown: the window list and the recent files fill in as the menu opens.
+            emit menu->aboutToShow();
+            CollectUnreachedItems(*menu, unreached);
+        }
+    return unreached;
+}
+
+// Alt with a letter opens one menu, and in a menu chooses one item: every item has a letter of
+// its own, in the menus shown without a document window and in those of the document windows.
+TEST_F(MainFrameTest, EveryMenuItemHasALetterOfItsOwn) {
+    EXPECT_EQ(UnreachedItemsOfTheMenuBar(*Frame().menuBar()), std::vector<std::string>{});
+    ASSERT_TRUE(CMainFrame::LancerTraitement(Request("type tri-simple\nlignes SEXE\n")));
+    ASSERT_TRUE(CMainFrame::LancerTraitement(Request("type tri-simple\nlignes REGION\n")));
+    QApplication::processEvents();
+    EXPECT_EQ(UnreachedItemsOfTheMenuBar(*Frame().menuBar()), std::vector<std::string>{});
+}
+
+// The pop-up menus of the questionnaire tree and of the portfolio follow the same rule.
+TEST_F(MainFrameTest, EveryPopUpMenuItemHasALetterOfItsOwn) {
+    Select("SEXE");
+    const std::unique_ptr<QMenu> edit = Frame().GetQuestionnaireView()->CreateEditMenu();
+    ASSERT_NE(edit, nullptr);
+    std::vector<std::string> unreached;
+    CollectUnreachedItems(*edit, unreached);
+    EXPECT_EQ(unreached, std::vector<std::string>{});
 }
 
 // A key of the frame does what its command does, or is not bound: the keys of commands that have

@@ -42,7 +42,7 @@ TEST_F(MorvaneAppTest, StartsMaximisedOnTheDemoWithItsTree) {
     EXPECT_EQ(m_app->CaptionType, 1);
     EXPECT_DOUBLE_EQ(m_app->SignificanceThreshold3, 3.5);
     frame.GetCommandRouter().UpdateActions();
-    EXPECT_EQ(frame.GetInterviewCountPane().text(), QStringLiteral("In.: 50"));
+    EXPECT_EQ(frame.GetInterviewCountPane().text(), QStringLiteral("In. : 50"));
     EXPECT_TRUE(m_ui->shown.empty());
 }
 

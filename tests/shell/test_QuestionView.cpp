@@ -83,7 +83,7 @@ TEST_F(QuestionViewTest, AClosedQuestionsFormShowsItsTexts) {
     CQuestionDoc* document = OpenForm(QuestionNamed("SATISF"));
     ASSERT_NE(document, nullptr);
     const QStringList texts = LabelTexts(FormOf(*document));
-    for (const char* expected : {"Libellé court:", "Libellé long:", "Type:", "Nbre de réponses:", "Niveau:",
+    for (const char* expected : {"Libellé court :", "Libellé long :", "Type :", "Nbre de réponses :", "Niveau :",
                                  "SATISF", "Question à modalité", "1", "Interviews"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(texts.contains(QString::fromStdString(QuestionNamed("SATISF").GetCaption())));

@@ -215,10 +215,10 @@ TEST_F(QuestionnaireViewTest, ThePopUpMenuUsesTheMainFramesCommands) {
         else if (!action->isSeparator())
             commands << action;
     }
-    EXPECT_EQ(titles, QStringList({"Regrouper", "Changer le niveau de la question"}));
+    EXPECT_EQ(titles, QStringList({"Regro&uper", "Changer le &niveau de la question"}));
     ASSERT_EQ(commands.size(), 4);
     EXPECT_EQ(commands[2], m_mainFrame->GetCommandRouter().GetAction(CQuestionnaireView::kEditionSupprimer));
-    EXPECT_EQ(commands[0]->text(), QStringLiteral("Créer une variable..."));
+    EXPECT_EQ(commands[0]->text(), QStringLiteral("Créer une varia&ble..."));
     EXPECT_FALSE(commands[0]->isEnabled());
 }
 

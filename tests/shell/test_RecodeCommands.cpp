@@ -223,7 +223,7 @@ TEST_F(RecodeCommandsTest, AnIntervalRecodeFromPercentilesTabulatesAsTheSameReco
         QTimer::singleShot(0, [&promptUnexpected] {
             auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(input, nullptr);
-            EXPECT_EQ(input->labelText(), "Nombre d'intervalles désiré:");
+            EXPECT_EQ(input->labelText(), "Nombre d'intervalles désiré :");
             EXPECT_EQ(input->intValue(), 2);
             input->setIntValue(4);
             input->accept();

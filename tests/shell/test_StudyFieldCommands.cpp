@@ -86,6 +86,7 @@ TEST_F(StudyFieldCommandsTest, OneFieldPerModalityOfTheClosedQuestionSelected) {
     EXPECT_EQ(FieldNames(), (std::vector<std::string>{"Toutes les interviews", "Homme", "Femme"}));
     ASSERT_FALSE(m_ui->shown.empty());
     EXPECT_EQ(m_ui->shown.back().message, Message(StringTable::kChampsEtudeCrees, {"2"}));
+    EXPECT_EQ(StringTable::Format(m_ui->shown.back().message), "2 champs d'étude ont été créés");
 }
 
 } // namespace

@@ -56,9 +56,9 @@ protected:
 };
 
 TEST_F(WindowMenuTest, TheWindowMenuListsTheTreeAndTheTables) {
-    EXPECT_EQ(ShownItems(), (std::vector<std::string>{"Cascade", "Mosaïque", "-", "*&1 " + TreeTitle()}));
+    EXPECT_EQ(ShownItems(), (std::vector<std::string>{"&Cascade", "&Mosaïque", "-", "*&1 " + TreeTitle()}));
     OpenTables({"SEXE", "REGION", "CSP"});
-    EXPECT_EQ(ShownItems(), (std::vector<std::string>{"Cascade", "Mosaïque", "-", "&1 " + TreeTitle(), "&2 Sexe",
+    EXPECT_EQ(ShownItems(), (std::vector<std::string>{"&Cascade", "&Mosaïque", "-", "&1 " + TreeTitle(), "&2 Sexe",
                                                       "&3 Région", "*&4 CSP"}));
 }
 
@@ -73,7 +73,7 @@ TEST_F(WindowMenuTest, TheListTellsTheChartFromTheTableOfTheSameTitle) {
     ASSERT_EQ(m_app->GetTemplate(TemplateKind::kGraphique).GetDocuments().size(), 1u);
     EXPECT_EQ(m_app->GetTemplate(TemplateKind::kGraphique).GetDocuments().front()->GetTitle(),
               QStringLiteral("Région par sexe"));
-    EXPECT_EQ(ShownItems(), (std::vector<std::string>{"Cascade", "Mosaïque", "-", "&1 " + TreeTitle(),
+    EXPECT_EQ(ShownItems(), (std::vector<std::string>{"&Cascade", "&Mosaïque", "-", "&1 " + TreeTitle(),
                                                       "&2 Région par sexe", "*&3 Graphique : Région par sexe"}));
 }
 

@@ -158,6 +158,10 @@ TEST_F(ScriptLexerTest, ReportsTheFirstFaultWithItsPlace) {
         EXPECT_EQ(out.error.position, item.position);
         EXPECT_EQ(out.error.length, item.length);
     }
+    // As the analyst reads the fault of a number.
+    ScriptLexing out;
+    EXPECT_FALSE(Cut("1 + 1.2.3", ScriptLexer::kCompiler, out));
+    EXPECT_EQ(StringTable::Format(out.error.message), "Valeur numérique non valide");
 }
 
 TEST_F(ScriptLexerTest, CompileModeStopsAtTheFaultAndKeepsTheTokensBeforeIt) {

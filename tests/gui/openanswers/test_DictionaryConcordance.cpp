@@ -129,7 +129,7 @@ TEST_F(DictionaryWindowTest, ListsSortsAndSearches) {
     ASSERT_NE(view, nullptr);
     // Counted by hand: chat 3, noir 2, the others once; «Chien» folded.
     EXPECT_EQ(Listed(view->Liste()), (Texts{"blanc", "chat", "chien", "dort", "et", "le", "noir"}));
-    EXPECT_EQ(view->Nombre().text().toStdString(), "Nombre: 7");
+    EXPECT_EQ(view->Nombre().text().toStdString(), "Nombre : 7");
     view->FrequenceMinimale().setValue(2);
     EXPECT_EQ(Listed(view->Liste()), (Texts{"chat", "noir"}));
     view->FrequenceMinimale().setValue(1);

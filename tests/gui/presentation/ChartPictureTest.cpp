@@ -46,7 +46,7 @@ TEST_F(ChartPictureTest, TheOffScreenChartShowsTheTableWithItsTitleBlock)
     EXPECT_FALSE(chart.Model().footerLines.empty());
     EXPECT_EQ(chart.Model().footerLines.front(), "Base : 35");
 
-    const std::vector<std::uint8_t> png = chart.DonnerPng(2);
+    const std::vector<std::uint8_t> png = chart.DonnerPng();
     QImage image;
     ASSERT_TRUE(image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
     EXPECT_EQ(image.size(), QSize(1264, 840));

@@ -28,7 +28,7 @@ end
 )";
 
 // The question of a brushing or sizing is chosen in the question picker over the open survey, as
-// the analyst picks it; its caption shows beside "Question:" and OK keeps it.
+// the analyst picks it; its caption shows beside "Question :" and OK keeps it.
 class BrushingQuestionTest : public FixtureStudyTest {
 protected:
     void SetUp() override {

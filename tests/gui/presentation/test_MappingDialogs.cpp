@@ -176,7 +176,7 @@ TEST_F(MappingWindowTest, PresentationDialogWorksOnACopy) {
         dialog.GetPageGeneral().GetGrille().click();
         dialog.reject();
     });
-    Choisir(*view.CreateContextMenu(), QString(), QStringLiteral("Présentation..."));
+    Choisir(*view.CreateContextMenu(), QString(), QStringLiteral("&Présentation..."));
     EXPECT_EQ(essai.mapping.presentation, before);
 
     QuandModal<CPresentationMappingDlg>([](CPresentationMappingDlg& dialog) {
@@ -191,7 +191,7 @@ TEST_F(MappingWindowTest, PresentationDialogWorksOnACopy) {
         Taper(rows.GetTaille(), QStringLiteral("12"));
         Bouton(dialog, QStringLiteral("&OK")).click();
     });
-    Choisir(*view.CreateContextMenu(), QString(), QStringLiteral("Présentation..."));
+    Choisir(*view.CreateContextMenu(), QString(), QStringLiteral("&Présentation..."));
     EXPECT_EQ(essai.mapping.presentation.GetPointSet(CPresentationMapping::kRowPoints).GetTypeSymbole(), 5);
     EXPECT_EQ(essai.mapping.presentation.GetPointSet(CPresentationMapping::kRowPoints).GetTailleSymbole(),
               12);
@@ -204,7 +204,7 @@ TEST_F(MappingWindowTest, PresentationDialogWorksOnACopy) {
         dialog.GetDefinirParDefaut().click();
         Bouton(dialog, QStringLiteral("&OK")).click();
     });
-    Choisir(*view.CreateContextMenu(), QString(), QStringLiteral("Présentation..."));
+    Choisir(*view.CreateContextMenu(), QString(), QStringLiteral("&Présentation..."));
     EXPECT_EQ(CPresentationMapping(), essai.mapping.presentation);
     EXPECT_NE(CPresentationMapping().GetEstGrille(), defaults.GetEstGrille());
 }

@@ -356,6 +356,19 @@ TEST_F(ChampEtudeDlgTest, TheDialogsShowTheirListsAndButtonsWhole) {
     }
 }
 
+// The three ET/OU pairs, between conditions 1 and 2, between the two pairs and between
+// conditions 3 and 4, stand in one column.
+TEST_F(ChampEtudeDlgTest, TheThreeConnectorPairsStandInOneColumn) {
+    CChampEtudeDlg dialog(context, Store(ConditionsField("Adultes")));
+    dialog.show();
+    QApplication::processEvents();
+    for (const bool et : {true, false}) {
+        const int first = dialog.ConnecteurButton(0, et).mapTo(&dialog, QPoint(0, 0)).x();
+        for (int pair = 1; pair < 3; ++pair)
+            EXPECT_EQ(dialog.ConnecteurButton(pair, et).mapTo(&dialog, QPoint(0, 0)).x(), first) << pair << et;
+    }
+}
+
 // A survey of many questions, some with long names, in chapters, one with many modalities of
 // long captions: a tree and a list that would not show whole at their default sizes.
 class ManyQuestionsTest : public FixtureStudyTest {
@@ -406,6 +419,49 @@ TEST_F(ManyQuestionsTest, TheConditionDialogShowsItsTreeAndListWholeUpToTwentyRo
                 << button->text().toStdString();
         }
     }
+}
+
+// A question of short captions beside one whose captions are long, as SEXE beside CSP.
+class CaptionWidthsTest : public FixtureStudyTest {
+protected:
+    void SetUp() override {
+        FixtureStudyTest::SetUp();
+        OpenFixture("questionnaire \"Largeurs\" language=fr\nlanguage 1036 fr \"Français\"\n"
+                    "question 1 SEXE closed\n  modality 1 fr \"Homme\"\n  modality 2 fr \"Femme\"\n"
+                    "question 2 CSP closed\n"
+                    "  modality 1 fr \"Artisan, commerçant, chef d'entreprise de dix salariés ou plus, ou profession assimilée au commerce de détail\"\n"
+                    "  modality 2 fr \"Cadre, profession intellectuelle supérieure, profession libérale, ingénieur ou cadre technique d'entreprise\"\n",
+                    "largeurs");
+        CContexteEtude::RegisterContext(&context);
+    }
+    void TearDown() override {
+        CContexteEtude::RegisterContext(nullptr);
+        FixtureStudyTest::TearDown();
+    }
+};
+
+// The dialog widens for the long captions, which show whole, and comes back to its width when
+// the next question's captions are short.
+TEST_F(CaptionWidthsTest, TheConditionDialogWidensForLongCaptionsAndNarrowsAgain) {
+    CChampCondition condition;
+    condition.SetQuestion(&Named("SEXE"));
+    CDefinitionConditionDlg dialog(context, condition);
+    dialog.show();
+    QApplication::processEvents();
+    const int opening = dialog.width();
+    QListWidget& list = dialog.PageModalite().Modalites();
+    dialog.SelectionnerQuestion(&Named("CSP"));
+    QApplication::processEvents();
+    EXPECT_GT(dialog.width(), opening);
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    EXPECT_GE(list.viewport()->width(), list.fontMetrics().horizontalAdvance(list.item(1)->text()));
+    EXPECT_TRUE(dialog.rect().contains(QRect(list.mapTo(&dialog, QPoint(0, 0)), list.size())));
+    dialog.SelectionnerQuestion(&Named("SEXE"));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.width(), opening);
+    dialog.SelectionnerQuestion(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.width(), opening);
 }
 
 // ---- "Définition d'une condition" ----------------------------------------------------------------

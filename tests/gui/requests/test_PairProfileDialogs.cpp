@@ -40,8 +40,8 @@ std::vector<std::vector<std::string>> StoredPairs(const std::string& path, const
     return records;
 }
 
-// One click of the analyst: an item of a tree made current (by its text; "Q/m" for the modality
-// m of the question line Q), then a button.
+// One click of the analyst on an item of a tree (by its text; "Q/m" for the modality m of the
+// question line Q), which highlights it alone and makes it current, then one on a button.
 struct Action {
     int tree; // 0 questionnaire, 1 active, 2 illustrative
     const char* item;
@@ -67,7 +67,7 @@ void Play(Dialog& dialog, const std::vector<Action>& actions) {
             line = ChildItem(*line, item.substr(slash + 1));
             ASSERT_NE(line, nullptr) << item;
         }
-        tree.setCurrentItem(line);
+        ClickItem(tree, line);
         Click(dialog.Bouton(static_cast<typename Dialog::Button>(action.button)));
     }
 }
@@ -154,6 +154,55 @@ TEST_F(PairProfileDialogTest, QuestionsAndModalitiesMoveBetweenTheThreeTrees) {
         EXPECT_EQ(TreeText(dialog->ActiveTree()), c.active);
         EXPECT_EQ(TreeText(dialog->IllustrativeTree()), c.illustrative);
     }
+}
+
+// Ctrl+click highlights several items: one ">" takes them all, each once, in the order shown.
+// The items moved are then the only ones highlighted, so that a second ">" moves nothing the
+// analyst did not choose, and the next move takes them on together.
+TEST_F(PairProfileDialogTest, EveryHighlightedItemMovesWithOneClick) {
+    {
+        using D = CProfilNumeriqueDlg;
+        auto dialog = Open<D>();
+        CMultiTree& questionnaire = dialog->QuestionnaireTree();
+        CMultiTree& actives = dialog->ActiveTree();
+        ClickItem(questionnaire, RootItem(questionnaire, "Revenu mensuel"));
+        ClickItem(questionnaire, RootItem(questionnaire, "Âge"), true);
+        ClickItem(questionnaire, RootItem(questionnaire, "Personnes du foyer"), true);
+        Click(dialog->Bouton(D::kVersActives));
+        EXPECT_EQ(TreeText(actives), "Âge Personnes du foyer Revenu mensuel");
+        EXPECT_EQ(TreeText(questionnaire), "");
+        ClickItem(actives, RootItem(actives, "Âge"));
+        ClickItem(actives, RootItem(actives, "Revenu mensuel"), true);
+        Click(dialog->Bouton(D::kVersIllustratives));
+        EXPECT_EQ(TreeText(actives), "Personnes du foyer");
+        EXPECT_EQ(TreeText(dialog->IllustrativeTree()), "Âge Revenu mensuel");
+        Click(dialog->Bouton(D::kVersIllustratives));
+        EXPECT_EQ(TreeText(actives), "Personnes du foyer");
+        EXPECT_EQ(TreeText(dialog->IllustrativeTree()), "Âge Revenu mensuel");
+        Click(dialog->Bouton(D::kIllustrativeVersActives));
+        EXPECT_EQ(TreeText(actives), "Personnes du foyer Âge Revenu mensuel");
+        EXPECT_EQ(TreeText(dialog->IllustrativeTree()), "");
+    }
+    using D = CProfilsActifsIllustratifsDlg;
+    auto dialog = Open<D>();
+    CMultiTree& questionnaire = dialog->QuestionnaireTree();
+    ClickItem(questionnaire, RootItem(questionnaire, "Sexe"));
+    ClickItem(questionnaire, RootItem(questionnaire, "Satisfaction globale"), true);
+    QTreeWidgetItem* region = RootItem(questionnaire, "Région");
+    Unfold(questionnaire, region);
+    ClickItem(questionnaire, ChildItem(*region, "Nord-Ouest"), true);
+    Click(dialog->Bouton(D::kVersActives));
+    const std::string moved = "Sexe(Homme,Femme,Non interrogé) Région(Nord-Ouest) "
+                              "Satisfaction globale(Très satisfait,Plutôt satisfait,Ni satisfait ni insatisfait,"
+                              "Plutôt insatisfait,Pas du tout satisfait,Non réponse,Non interrogé)";
+    EXPECT_EQ(TreeText(dialog->ActiveTree()), moved);
+    const std::string left = TreeText(questionnaire);
+    Click(dialog->Bouton(D::kVersActives));
+    EXPECT_EQ(TreeText(questionnaire), left);
+    EXPECT_EQ(TreeText(dialog->ActiveTree()), moved);
+    Click(dialog->Bouton(D::kVersIllustratives));
+    EXPECT_EQ(TreeText(dialog->ActiveTree()), "");
+    EXPECT_EQ(TreeText(dialog->IllustrativeTree()), moved);
 }
 
 // ---- The profiles and their names ---------------------------------------------------------------

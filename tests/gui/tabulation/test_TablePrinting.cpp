@@ -569,9 +569,9 @@ TEST_F(TablePrintingTest, TheExportsAreOfferedEverywhere) {
     }
     EXPECT_EQ(
         texts,
-        (QStringList{QStringLiteral("Taille des cellules fixes"),
-                     QStringLiteral("Taille des cellules variables"), QStringLiteral("Exporter vers Word..."),
-                     QStringLiteral("Exporter vers Excel..."), QStringLiteral("Exporter en Ascii...")}));
+        (QStringList{QStringLiteral("&Taille des cellules fixes"),
+                     QStringLiteral("Taille des cellules &variables"), QStringLiteral("Exporter vers &Word..."),
+                     QStringLiteral("Exporter vers E&xcel..."), QStringLiteral("Exporter en &Ascii...")}));
     for (const unsigned id :
          {CTableauView::kExporterWord, CTableauView::kExporterExcel, CTableauView::kExporterAscii}) {
         CCmdUI state(id);

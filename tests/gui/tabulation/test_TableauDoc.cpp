@@ -196,15 +196,15 @@ TEST_F(TableauDocTest, TheContextMenuMarksTheCellSizeInForce) {
                 checked << action->text();
         return checked;
     };
-    EXPECT_EQ(checkedText(), QStringList{QStringLiteral("Taille des cellules variables")});
+    EXPECT_EQ(checkedText(), QStringList{QStringLiteral("Taille des cellules &variables")});
 
     const std::unique_ptr<QMenu> menu = view.CreateContextMenu();
     // The two modes, a separator and the three exports.
     ASSERT_EQ(menu->actions().size(), 6);
-    ASSERT_EQ(menu->actions().front()->text(), QStringLiteral("Taille des cellules fixes"));
+    ASSERT_EQ(menu->actions().front()->text(), QStringLiteral("&Taille des cellules fixes"));
     menu->actions().front()->trigger();
     EXPECT_EQ(view.GetCellSizeMode(), CellSizeMode::kFixed);
-    EXPECT_EQ(checkedText(), QStringList{QStringLiteral("Taille des cellules fixes")});
+    EXPECT_EQ(checkedText(), QStringList{QStringLiteral("&Taille des cellules fixes")});
 
     for (unsigned id : {CTableauView::kTailleCellulesFixes, CTableauView::kTailleCellulesVariables}) {
         CCmdUI state(id);
