@@ -70,7 +70,7 @@ OuvCategoriesView::OuvCategoriesView(Genre genre, QWidget* parent) : AnalysisFor
     m_caption->setObjectName(QString::number(kLibelleQuestion));
     grid->addWidget(m_caption, 1, 1, 1, 3);
     m_corpus = Radios(controls, *grid, 2, kCorpusBrut, "Utiliser le corpus &brut", "Utiliser le corpus &lemmatisé");
-    m_method = Radios(controls, *grid, 3, kReponsesLongues, "Réponses longues", "Réponses courtes");
+    m_method = Radios(controls, *grid, 3, kReponsesLongues, "Réponses lon&gues", "Réponses &courtes");
     auto* recalculate = new QPushButton(QStringLiteral("&Recalculer"), controls);
     recalculate->setObjectName(QString::number(kRecalculer));
     grid->addWidget(recalculate, 4, 3);

@@ -45,7 +45,7 @@ const CommandEntry<COuvDictionnaireView> COuvDictionnaireView::kCommandMap[] = {
 
 COuvDictionnaireView::COuvDictionnaireView(QWidget* parent)
     : QWidget(parent), m_list(new QTreeWidget(this)), m_minimum(new QSpinBox(this)),
-      m_showStopWords(new QCheckBox(QStringLiteral("Afficher les mots outils"), this)), m_search(new QLineEdit(this)),
+      m_showStopWords(new QCheckBox(QStringLiteral("Afficher les mots &outils"), this)), m_search(new QLineEdit(this)),
       m_count(new QLabel(this)), m_field(new QLabel(this)), m_associate(Button("&Associer", this)),
       m_dissociate(Button("&Dissocier", this)) {
     m_list->setRootIsDecorated(false);
@@ -75,7 +75,7 @@ COuvDictionnaireView::COuvDictionnaireView(QWidget* parent)
     fieldRow->addWidget(fieldButton);
     layout->addLayout(fieldRow, 0, 0, 1, 2);
     auto* minimumRow = new QHBoxLayout;
-    auto* minimumLabel = new QLabel(QStringLiteral("Fréquence minimale"), this);
+    auto* minimumLabel = new QLabel(QStringLiteral("Fréquence minimale :"), this);
     minimumLabel->setBuddy(m_minimum);
     minimumRow->addWidget(minimumLabel);
     minimumRow->addWidget(m_minimum);

@@ -37,7 +37,7 @@ QLineEdit* ReadOnlyEdit(int id, QWidget* parent) {
 
 CTstIndependanceView::CTstIndependanceView(QWidget* parent)
     : QWidget(parent), m_chiSquare(ReadOnlyEdit(kKhiDeux, this)), m_degrees(ReadOnlyEdit(kDegresLibertes, this)),
-      m_verdict(new QLabel(this)), m_rowsButton(new QPushButton(QStringLiteral("Lignes"), this)),
+      m_verdict(new QLabel(this)), m_rowsButton(new QPushButton(QStringLiteral("&Lignes"), this)),
       m_columnsButton(new QPushButton(QStringLiteral("&Colonnes"), this)), m_tabs(new QTabBar(this)),
       m_table(new CTableauView(this)) {
     auto* layout = new QVBoxLayout(this);

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -62,6 +63,19 @@ std::multimap<QChar, QWidget*> LetteredControls(QWidget& form) {
             controls.emplace(letter, widget);
     }
     return controls;
+}
+
+// The buttons of the form named by words that Alt cannot reach: every one needs a letter (the
+// arrows that move items between lists have keys of their own).
+std::vector<std::string> ButtonsWithoutLetter(QWidget& form) {
+    std::vector<std::string> unreached;
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        const QString text = button->text();
+        const bool worded = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+        if (button->isVisible() && worded && Mnemonic(text).isNull())
+            unreached.push_back(text.toStdString());
+    }
+    return unreached;
 }
 
 // Where the analyst's keys go in the form: a field he types in when there is one (the letter
@@ -182,6 +196,7 @@ TEST_F(FormMnemonicsTest, AltAndALetterPressTheFormsOwnControls) {
         Silence(*form);
         const std::multimap<QChar, QWidget*> controls = LetteredControls(*form);
         EXPECT_FALSE(controls.empty());
+        EXPECT_EQ(ButtonsWithoutLetter(*form), std::vector<std::string>{});
         for (auto at = controls.begin(); at != controls.end(); at = controls.upper_bound(at->first)) {
             const QChar letter = at->first;
             SCOPED_TRACE(QString(letter).toStdString() + " " + Shown(*at->second).toStdString());

@@ -76,7 +76,7 @@ protected:
         return view.OnCmdMsg(id, CmdMsg::kUpdateCommandUI, &state) && state.IsEnabled();
     }
 
-    // "Lignes" (side 0) or "&Colonnes" (side 1), the modality at `untick` unticked, OK.
+    // "&Lignes" (side 0) or "&Colonnes" (side 1), the modality at `untick` unticked, OK.
     static void Untick(CTstIndependanceView& view, int side, int untick) {
         ModalAnswers answers({[untick](QDialog& shown) {
             auto& dialog = dynamic_cast<CSelModalitesDlg&>(shown);
@@ -179,7 +179,7 @@ TEST_F(IndependenceTestWindowTest, VerdictColourOfIndependentAndDependentQuestio
 
 // Without A1 the rows A2, A3 by B1..B3 (B3 still answered by interview 9) leave 1 x 2 degrees.
 // The modality page offers the Total as every modality page does, ticked: it stays in all five
-// planes, after "Lignes" as after "&Colonnes", and sums what is left.
+// planes, after "&Lignes" as after "&Colonnes", and sums what is left.
 TEST_F(IndependenceTestWindowTest, DeselectingAModalityKeepsTheTotal) {
     Weighted();
     CTstIndependanceView& view = OpenTest("A", "B");
