@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/files/RegularFile.h"
 #include "platform/questionnaire/ArchiveException.h"
 #include "platform/questionnaire/ArchiveVersion.h"
 
@@ -61,11 +61,12 @@ LexicalCacheFingerprint::Entry LexicalCacheFingerprint::EntryOf(const std::vecto
 // Opened without waiting, for a pipe or a device at the name would block an ordinary opening or
 // never end, and read only when it is a regular file.
 std::vector<std::uint8_t> LexicalCacheFingerprint::ReadFile(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int error = 0;
+    const int descriptor = RegularFile::Open(path, error);
     if (descriptor < 0)
         throw ArchiveException(ArchiveException::Reason::CannotOpen, path);
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
+    if (::fstat(descriptor, &status) != 0 || status.st_size < 0) {
         ::close(descriptor);
         throw ArchiveException(ArchiveException::Reason::CannotOpen, path);
     }
