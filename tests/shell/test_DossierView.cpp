@@ -260,6 +260,74 @@ TEST_F(DossierViewTest, F2RenamesAnItemAndAnEmptyNameKeepsTheOldOne) {
     }
 }
 
+// F2 on a table renames its request too: the new title comes back however the table is computed
+// again. Two renamed tables copied and pasted, changed together ("Changer le champ d'étude...",
+// the field kept), saved and opened again.
+TEST_F(DossierViewTest, ARenamedTableKeepsItsTitleWhenItIsComputedAgain) {
+    SendToPortfolio("type tri-simple\nlignes SEXE total\ncalculs 0\ntitre Sexe\n");
+    SendToPortfolio("type tri-simple\nlignes REGION total\ncalculs 0\ntitre Région\n");
+    const std::vector<std::pair<std::string, std::string>> renames{{"Sexe", "Répartition par sexe"},
+                                                                   {"Région", "Répartition par région"}};
+    for (const auto& [old, renamed] : renames) {
+        CDossierView& view = View();
+        view.setFocus();
+        view.setCurrentItem(Item(old));
+        Key(Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        editor->insert(QString::fromStdString(renamed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    const auto titles = [this](std::size_t which) {
+        std::vector<std::string> seen;
+        for (QTreeWidgetItemIterator it(&View(which)); *it != nullptr; ++it) {
+            const CElementDossier* element = View(which).GetElement(*it);
+            const CTableau* table = element != nullptr ? element->GetTableau() : nullptr;
+            const std::string title = table != nullptr ? table->title : "(chapitre)";
+            seen.push_back((*it)->text(0).toStdString() + "=" + title);
+        }
+        return seen;
+    };
+    const std::vector<std::string> renamed{"Répartition par sexe=Répartition par sexe",
+                                           "Répartition par région=Répartition par région"};
+    ASSERT_EQ(titles(0), renamed);
+
+    // Pasted into a second portfolio: computed again from the copied requests.
+    View().SelectAll(false);
+    Click("Répartition par sexe");
+    Click("Répartition par région", Qt::ControlModifier);
+    ASSERT_TRUE(Run(kCopier));
+    ASSERT_NE(m_app->GetTemplate(TemplateKind::kDossier).OpenDocumentFile(DocumentSource::None()), nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(Portfolios().size(), 2u);
+    ASSERT_TRUE(Run(kColler));
+    EXPECT_EQ(titles(1), renamed) << "after a paste";
+    Portfolios()[1]->SetModifiedFlag(false);
+    Portfolios()[1]->OnCloseDocument();
+    QApplication::processEvents();
+
+    // Both tables changed at once, nothing selected.
+    Frame().GetMdiArea().setActiveSubWindow(View().GetParentFrame());
+    View().SelectAll(false);
+    {
+        ModalAnswers field({[](QDialog& shown) {
+            auto* dialog = qobject_cast<CChampEtudeDlg*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            dialog->OkButton().click();
+        }});
+        ASSERT_TRUE(Run(CDossierView::kChangerChampEtude));
+        EXPECT_EQ(field.Answered(), 1u);
+    }
+    EXPECT_EQ(titles(0), renamed) << "after a batch change";
+    EXPECT_EQ(Base("Répartition par sexe"), 6.0);
+
+    SaveAndReopen();
+    EXPECT_EQ(titles(0), renamed) << "after opening the file again";
+    EXPECT_TRUE(m_ui->shown.empty()) << m_ui->ShownTexts().front();
+}
+
 // Delete on a chapter with sub-items asks twice: the deletion, then whether the sub-items go too.
 TEST_F(DossierViewTest, DeletingAChapterAsksAboutItsSubItems) {
     using Reply = UserInterface::Reply;
