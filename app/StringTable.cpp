@@ -142,6 +142,10 @@ const std::map<int, std::string>& Entries() {
         {kEnregistrerModificationsDossier, "Enregistrer les modifications de %s ?"},
         {kDossierElementsHorsClasseur,
          "Le classeur ne contient que les tableaux du dossier ; ces éléments n'y sont pas :%s"},
+        {kDossierTableauDevientChapitre,
+         "Le dossier garde la définition de ses tableaux, pas leurs nombres. Le tableau '%s' n'a pas de "
+         "définition : il est ajouté, mais à la prochaine ouverture du dossier il ne sera plus qu'un "
+         "chapitre de ce nom."},
         {kFormuleChampEtudeLecture,
          "La formule du champ d'étude '%s' ne peut pas lire ses données : %s (erreur %d à la position %d). %s"},
         {kChampEtudeInconnu, "Le champ d'étude n° %d n'existe plus dans le questionnaire."},

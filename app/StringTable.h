@@ -130,6 +130,7 @@ enum Id : int {
     kLirePressePapiersImpossible = 64810,
     kEnregistrerModificationsDossier = 64811,
     kDossierElementsHorsClasseur = 64812,
+    kDossierTableauDevientChapitre = 64820,
     // Study fields: applying them, and their dialogs.
     kFormuleChampEtudeLecture = 64500,
     kChampEtudeInconnu = 64501,

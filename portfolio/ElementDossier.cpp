@@ -5,6 +5,7 @@
 #include "statistics/Dendogramme.h"
 #include "platform/questionnaire/ArchiveVersion.h"
 #include "tabulation/Tableau.h"
+#include "tabulation/Traitement.h"
 
 namespace {
 
@@ -50,6 +51,15 @@ CElementDossier::~CElementDossier() = default;
 
 CMapping* CElementDossier::GetMapping() const {
     return type == kMapping && m_map != nullptr ? &m_map->GetMapping() : nullptr;
+}
+
+void CElementDossier::Renommer(std::string newName) {
+    name = std::move(newName);
+    if (type != kTableau || m_table == nullptr)
+        return;
+    m_table->title = name;
+    if (CTraitement* request = m_table->GetTraitement())
+        request->title = name;
 }
 
 void CElementDossier::DevenirChapitre() {

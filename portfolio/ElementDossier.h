@@ -52,6 +52,10 @@ public:
     const RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
     static int GetVersionCourante() { return kVersionCourante; }
 
+    // The element takes the name; a table (not a chart) also gives it to its table as title and to
+    // the request it keeps, so that the title survives every computation again (opening, paste,
+    // batch changes).
+    void Renommer(std::string newName);
     // The table is deleted and the element becomes a chapter under the same name.
     void DevenirChapitre();
     // Whether the element is a table or a chart (the kinds computed from a request).

@@ -34,6 +34,12 @@ bool RecalculDossier::RecalculerElement(CElementDossier& element) {
     return false;
 }
 
+std::optional<Message> RecalculDossier::AvertissementAjout(const CTableauBase& table) {
+    if (table.GetTraitement() != nullptr)
+        return std::nullopt;
+    return Message(StringTable::kDossierTableauDevientChapitre, {table.title});
+}
+
 Message RecalculDossier::DonnerMessage() const {
     std::string list;
     for (const Failure& failure : m_failures) {

@@ -2,11 +2,13 @@
 
 #include "app/Message.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 class CContexteEtude;
 class CElementDossier;
+class CTableauBase;
 
 // Computes the tables of a portfolio again from their stored requests on the open survey (a
 // portfolio keeps requests, not numbers). A table whose request is missing, names what the survey
@@ -20,6 +22,11 @@ public:
     // its request run again (which carries a copy of the request); otherwise it becomes a chapter
     // and is reported. True when the element is still a table.
     bool RecalculerElement(CElementDossier& element);
+
+    // What the analyst is told when the table joins a portfolio: one without a request cannot be
+    // computed again, so it becomes a chapter under its name at the next opening. Nothing for a
+    // table that keeps its request.
+    static std::optional<Message> AvertissementAjout(const CTableauBase& table);
 
     bool AucunEchec() const { return m_failures.empty(); }
     // One message naming every element that became a chapter and what it misses.

@@ -289,9 +289,7 @@ void CDossierView::OnItemChanged(QTreeWidgetItem* item, int /*column*/) {
         MettreAJourItem(*item);
         return;
     }
-    element->name = text;
-    if (element->type == CElementDossier::kTableau && element->GetTableau() != nullptr)
-        element->GetTableau()->title = text;
+    element->Renommer(text);
     if (CDossierDoc* document = GetDocument())
         document->SetModifiedFlag(true);
 }

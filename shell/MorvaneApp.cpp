@@ -32,6 +32,7 @@
 #include "shell/SaisieValeurDlg.h"
 #include "shell/SplashWnd.h"
 #include "portfolio/ExportsDossier.h"
+#include "portfolio/RecalculDossier.h"
 #include "gui/presentation/MappingDoc.h"
 #include "gui/presentation/MappingView.h"
 #include "gui/statistics/TstIndependanceDoc.h"
@@ -391,6 +392,9 @@ void CMorvaneApp::AjouterAuDossier(const CTableauBase& table) {
     if (CDossierDoc* portfolio = DossierCible()) {
         portfolio->AjouterElement(table);
         MontrerDossier(*portfolio);
+        // Said once the table is seen in the portfolio, never when the file is opened again.
+        if (const std::optional<Message> warning = RecalculDossier::AvertissementAjout(table))
+            GetUserInterface().ShowMessage(*warning, UserInterface::Icon::Information);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/Calcul.h"
 #include "app/ContexteEtude.h"
 #include "app/Ligne.h"
 #include "app/ModaliteEtendue.h"
@@ -17,8 +18,16 @@
 #include "tabulation/MoteurTableau.h"
 #include "tabulation/Profil.h"
 #include "tabulation/Tableau.h"
+#include "tabulation/Traitement.h"
 
 namespace {
+
+// The plane of the cross each tab shows, by tab; the contributions are no plane of the cross, but
+// computed from two of them. A cross-list calculation's code names the plane it shows.
+constexpr int kSansPlan = -1;
+constexpr int kPlanOnglet[IndependenceTest::kOngletCount] = {
+    CrossPlanes::kCount, CrossPlanes::kRowPercentage, CrossPlanes::kColumnPercentage, kSansPlan,
+    CrossPlanes::kExpectedCount};
 
 // The question's modalities and the side's Total, less those the analyst left unselected.
 IndependenceTest::Modalites InitialModalities(CContexteEtude& context, CQuestionEtendue& question, int side) {
@@ -88,11 +97,41 @@ std::unique_ptr<CTableau> IndependenceTest::TableauOnglet(int onglet) const {
             const std::size_t cell = static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(j);
             table->SetValeur(i, j, cell < plane.size() ? plane[cell] : 0.0);
         }
-    const std::string crossing = StringTable::Format(
-        Message(StringTable::kNomTableauCroise, {m_rowQuestion.GetCaption(), m_columnQuestion.GetCaption()}));
-    table->title = crossing + " - " + StringTable::Text(StringTable::kOngletEffectif + onglet);
+    table->title = TitreOnglet(onglet);
     table->base = Effectif();
     return table;
+}
+
+std::string IndependenceTest::TitreOnglet(int onglet) const {
+    const std::string crossing = StringTable::Format(
+        Message(StringTable::kNomTableauCroise, {m_rowQuestion.GetCaption(), m_columnQuestion.GetCaption()}));
+    return crossing + " - " + StringTable::Text(StringTable::kOngletEffectif + onglet);
+}
+
+std::unique_ptr<CTraitement> IndependenceTest::TraitementOnglet(int onglet) const {
+    if (onglet < 0 || onglet >= kOngletCount || !m_computedOn)
+        return nullptr;
+    std::vector<std::unique_ptr<CCalcul>> calculations;
+    m_context.DonnerCalculsCroises(calculations);
+    std::erase_if(calculations,
+                  [onglet](const auto& calculation) { return calculation->code != kPlanOnglet[onglet]; });
+    if (calculations.empty())
+        return nullptr;
+    calculations.resize(1);
+    auto request = std::make_unique<CTraitement>();
+    request->type = CTraitement::kTriCroise;
+    request->DefinirModalitesAxe(&m_rowQuestion, m_rows, CTraitement::kLignes);
+    request->DefinirModalitesAxe(&m_columnQuestion, m_columns, CTraitement::kColonnes);
+    request->SetTypeAxe(CTraitement::kLignes, CTraitement::kAxeFermee);
+    request->SetTypeAxe(CTraitement::kColonnes, CTraitement::kAxeFermee);
+    request->SetCalculsLignes(calculations);
+    request->level = m_computedOn->level;
+    request->studyFieldId = m_computedOn->studyField;
+    request->studyFieldName = m_computedOn->studyFieldName;
+    request->weightingId = m_computedOn->weighting;
+    request->weightingName = m_computedOn->weightingName;
+    request->title = TitreOnglet(onglet);
+    return request;
 }
 
 bool IndependenceTest::Calculer() {
@@ -113,6 +152,8 @@ bool IndependenceTest::Calculer() {
     }
     m_error.clear();
     m_crossing = std::move(crossing);
+    m_computedOn = Population{m_context.currentLevel, m_context.universeCode, m_context.universeLabel,
+                              m_context.weightingCode, m_context.weightingLabel};
     MakeTexts();
     MakePlanes();
     return true;
@@ -142,9 +183,9 @@ void IndependenceTest::MakeTexts() {
 }
 
 void IndependenceTest::MakePlanes() {
-    m_planes[kEffectif] = m_crossing.Plan(CrossPlanes::kCount);
-    m_planes[kProfilsLignes] = m_crossing.Plan(CrossPlanes::kRowPercentage);
-    m_planes[kProfilsColonnes] = m_crossing.Plan(CrossPlanes::kColumnPercentage);
-    m_planes[kEffectifIndependance] = m_crossing.Plan(CrossPlanes::kExpectedCount);
-    m_planes[kContribution] = m_crossing.Contributions();
+    for (int onglet = 0; onglet < kOngletCount; ++onglet) {
+        const int plane = kPlanOnglet[onglet];
+        m_planes[static_cast<std::size_t>(onglet)] =
+            plane == kSansPlan ? m_crossing.Contributions() : m_crossing.Plan(plane);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ class CContexteEtude;
 class CModaliteEtendue;
 class CQuestionEtendue;
 class CTableau;
+class CTraitement;
 
 // What the independence test window shows of two closed questions: the chi-square of their
 // weighted cross table with its degrees of freedom, the verdict sentence and its colour, and the
@@ -71,6 +73,12 @@ public:
     // the tab's marker on every column, titled "row x column - tab", its base the weighted count
     // of the cells crossed (Totals aside). Null outside the tabs.
     std::unique_ptr<CTableau> TableauOnglet(int onglet) const;
+    // The request of the cross list that computes the plane of a tab again, as a portfolio keeps
+    // it: a cross table of the two questions over the modalities in use, with the tab's
+    // calculation alone, on the level, study field and weighting of the last computation, titled
+    // as the tab's table. Null for a tab whose plane no calculation of the cross list gives (the
+    // contributions, the expected counts), and before a computation.
+    std::unique_ptr<CTraitement> TraitementOnglet(int onglet) const;
     double Effectif() const;
 
     // The verdict sentence of a test and its colour; without test, the sentence that says why,
@@ -80,8 +88,18 @@ public:
     static std::uint32_t Couleur(const IndependenceCrossing& crossing);
 
 private:
+    // What the last computation was made on.
+    struct Population {
+        std::int32_t level = 0;
+        std::int32_t studyField = -1;
+        std::string studyFieldName;
+        std::int32_t weighting = -1;
+        std::string weightingName;
+    };
+
     void MakeTexts();
     void MakePlanes();
+    std::string TitreOnglet(int onglet) const;
 
     CContexteEtude& m_context;
     CQuestionEtendue& m_rowQuestion;
@@ -95,4 +113,5 @@ private:
     std::string m_verdict;
     std::uint32_t m_colour = kNoir;
     std::string m_error;
+    std::optional<Population> m_computedOn;
 };

@@ -10,6 +10,7 @@
 #include "gui/tabulation/TableauView.h"
 #include "statistics/IndependenceTest.h"
 #include "tabulation/Tableau.h"
+#include "tabulation/Traitement.h"
 
 #include <QColor>
 #include <QGridLayout>
@@ -93,8 +94,14 @@ void CTstIndependanceView::OnAjouterAuDossier() {
     const CTableauDoc::AjoutDossier& add = CTableauDoc::GetAjoutDossier();
     if (m_test == nullptr || !add)
         return;
-    // The table of the plane shown, as the window shows it.
-    add(CTableau(m_table->GetTableau()));
+    // The table of the plane shown, as the window shows it, with the request that computes it again
+    // when the portfolio is opened (a plane without one becomes a chapter there).
+    CTableau table(m_table->GetTableau());
+    table.SetTraitement(m_test->TraitementOnglet(m_tabs->currentIndex()));
+    // The request takes the presentations the plane is shown with.
+    table.SetPresentation(CPresentationTableau(table.GetPresentation()));
+    table.SetPresentationGraphique(CPresentationGraphique(table.GetPresentationGraphique()));
+    add(table);
 }
 
 QPushButton& CTstIndependanceView::GetBouton(int side) const {

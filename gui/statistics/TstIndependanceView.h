@@ -63,7 +63,8 @@ protected:
 private:
     void Calculer();
     void AfficherResultats();
-    // "Ajouter au Dossier": a copy of the plane shown.
+    // "Ajouter au Dossier": a copy of the plane shown, keeping the request of the cross list that
+    // computes it again when there is one.
     void OnAjouterAuDossier();
     void OnUpdateAjouterAuDossier(CCmdUI& ui);
 

@@ -22,6 +22,13 @@
 #include "shell/DossierView.h"
 #include "gui/openanswers/OuvDictionnaireView.h"
 #include "gui/openanswers/OuvSegmentView.h"
+#include "gui/openanswers/OuvConcordanceView.h"
+#include "gui/requests/ModaliteListCtrl.h"
+#include "gui/requests/PageQuestionsCalculsDlg.h"
+#include "gui/statistics/SelModalitesDlg.h"
+#include "gui/statistics/TstIndependanceView.h"
+#include "openanswers/OuvCorpus.h"
+#include "statistics/IndependenceTest.h"
 #include "portfolio/RecalculDossier.h"
 #include "statistics/Dendogramme.h"
 #include "PresentationDialogSteps.h"
@@ -43,6 +50,7 @@
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -258,6 +266,74 @@ TEST_F(DossierViewTest, F2RenamesAnItemAndAnEmptyNameKeepsTheOldOne) {
         EXPECT_EQ(element->name, rename.kept);
         EXPECT_EQ(element->GetTableau()->title, rename.kept);
     }
+}
+
+// F2 on a table renames its request too: the new title comes back however the table is computed
+// again. Two renamed tables copied and pasted, changed together ("Changer le champ d'étude...",
+// the field kept), saved and opened again.
+TEST_F(DossierViewTest, ARenamedTableKeepsItsTitleWhenItIsComputedAgain) {
+    SendToPortfolio("type tri-simple\nlignes SEXE total\ncalculs 0\ntitre Sexe\n");
+    SendToPortfolio("type tri-simple\nlignes REGION total\ncalculs 0\ntitre Région\n");
+    const std::vector<std::pair<std::string, std::string>> renames{{"Sexe", "Répartition par sexe"},
+                                                                   {"Région", "Répartition par région"}};
+    for (const auto& [old, renamed] : renames) {
+        CDossierView& view = View();
+        view.setFocus();
+        view.setCurrentItem(Item(old));
+        Key(Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        editor->insert(QString::fromStdString(renamed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    const auto titles = [this](std::size_t which) {
+        std::vector<std::string> seen;
+        for (QTreeWidgetItemIterator it(&View(which)); *it != nullptr; ++it) {
+            const CElementDossier* element = View(which).GetElement(*it);
+            const CTableau* table = element != nullptr ? element->GetTableau() : nullptr;
+            const std::string title = table != nullptr ? table->title : "(chapitre)";
+            seen.push_back((*it)->text(0).toStdString() + "=" + title);
+        }
+        return seen;
+    };
+    const std::vector<std::string> renamed{"Répartition par sexe=Répartition par sexe",
+                                           "Répartition par région=Répartition par région"};
+    ASSERT_EQ(titles(0), renamed);
+
+    // Pasted into a second portfolio: computed again from the copied requests.
+    View().SelectAll(false);
+    Click("Répartition par sexe");
+    Click("Répartition par région", Qt::ControlModifier);
+    ASSERT_TRUE(Run(kCopier));
+    ASSERT_NE(m_app->GetTemplate(TemplateKind::kDossier).OpenDocumentFile(DocumentSource::None()), nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(Portfolios().size(), 2u);
+    ASSERT_TRUE(Run(kColler));
+    EXPECT_EQ(titles(1), renamed) << "after a paste";
+    Portfolios()[1]->SetModifiedFlag(false);
+    Portfolios()[1]->OnCloseDocument();
+    QApplication::processEvents();
+
+    // Both tables changed at once, nothing selected.
+    Frame().GetMdiArea().setActiveSubWindow(View().GetParentFrame());
+    View().SelectAll(false);
+    {
+        ModalAnswers field({[](QDialog& shown) {
+            auto* dialog = qobject_cast<CChampEtudeDlg*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            dialog->OkButton().click();
+        }});
+        ASSERT_TRUE(Run(CDossierView::kChangerChampEtude));
+        EXPECT_EQ(field.Answered(), 1u);
+    }
+    EXPECT_EQ(titles(0), renamed) << "after a batch change";
+    EXPECT_EQ(Base("Répartition par sexe"), 6.0);
+
+    SaveAndReopen();
+    EXPECT_EQ(titles(0), renamed) << "after opening the file again";
+    EXPECT_TRUE(m_ui->shown.empty()) << m_ui->ShownTexts().front();
 }
 
 // Delete on a chapter with sub-items asks twice: the deletion, then whether the sub-items go too.
@@ -534,6 +610,140 @@ TEST_F(DossierViewTest, ADendrogramSavedAndReopenedKeepsItsNode) {
     std::filesystem::remove(again);
 }
 
+// Eight interviews who all answer both questions, counted by hand:
+//            Oui  Non  Sans avis  Total
+//   Homme     2    1      1         4     (interviews 1, 2; 3; 8)
+//   Femme     1    2      1         4     (4; 5, 6; 7)
+//   Total     3    3      2         8
+constexpr const char* kSurveyForTheTest = R"(
+questionnaire "Independance" language=fr
+language 1036 fr "Français"
+question 1 SEXE closed
+  caption fr "Sexe"
+  modality 1 fr "Homme"
+  modality 2 fr "Femme"
+question 2 AVIS closed
+  caption fr "Avis"
+  modality 1 fr "Oui"
+  modality 2 fr "Non"
+  modality 3 fr "Sans avis"
+records
+Cle1,1;1,2;1
+1,1,1
+2,1,1
+3,1,2
+4,2,1
+5,2,2
+6,2,2
+7,2,3
+8,1,3
+end
+)";
+
+class IndependenceDossierTest : public DossierViewTest {
+protected:
+    const char* Description() const override { return kSurveyForTheTest; }
+
+    CTstIndependanceView& OpenTest() {
+        CDocument* document = m_app->OuvrirTstIndependance(&QuestionNamed("SEXE"), &QuestionNamed("AVIS"));
+        EXPECT_NE(document, nullptr);
+        QApplication::processEvents();
+        return *dynamic_cast<CTstIndependanceView*>(document->GetViews().front());
+    }
+
+    // "Edition/Ajouter au Dossier" on the plane of the tab.
+    static void Add(CTstIndependanceView& view, int tab) {
+        view.GetOnglets().setCurrentIndex(tab);
+        ASSERT_TRUE(view.OnCmdMsg(kAjouterAuDossier, CmdMsg::kCommand, nullptr));
+        QApplication::processEvents();
+    }
+
+    // The cells as "row|column=value", values to 0.001, labels as shown.
+    static std::vector<std::string> Cells(const CTableauBase& table) {
+        std::vector<std::string> cells;
+        for (int i = 0; i < table.RowCount(); ++i)
+            for (int j = 0; j < table.ColumnCount(); ++j)
+                cells.push_back(Cell(table.DisplayedRowLabel(0, i)->label,
+                                     table.DisplayedColumnLabel(0, j)->label, table.GetValeur(i, j)));
+        return cells;
+    }
+
+    static std::string Cell(const std::string& row, const std::string& column, double value) {
+        return row + "|" + column + "=" + std::to_string(std::lround(value * 1000.0));
+    }
+
+    static bool Holds(const std::vector<std::string>& cells, const std::string& cell) {
+        return std::find(cells.begin(), cells.end(), cell) != cells.end();
+    }
+};
+
+// The count and profile planes keep a cross of the two questions over their ticked modalities with
+// the plane's calculation: saved, opened again and shown, they hold the numbers they were added
+// with, counted by hand. A plane no calculation of the cross list gives is said when it is added,
+// and comes back as a chapter of its name.
+TEST_F(IndependenceDossierTest, CountAndProfilePlanesComeBackWithTheirNumbers) {
+    CTstIndependanceView& test = OpenTest();
+    Add(test, IndependenceTest::kProfilsLignes);
+    const std::vector<std::string> profiles = Cells(test.GetTableau().GetTableau());
+    // Row profiles, by hand: 2/4, 1/4, 1/4 and 1/4, 2/4, 1/4; the Total line 3/8, 3/8, 2/8.
+    for (const std::string& cell :
+         {Cell("Homme", "Oui", 50.0), Cell("Homme", "Non", 25.0), Cell("Homme", "Sans avis", 25.0),
+          Cell("Femme", "Oui", 25.0), Cell("Femme", "Non", 50.0), Cell("Femme", "Sans avis", 25.0),
+          Cell("Total", "Oui", 37.5), Cell("Total", "Non", 37.5), Cell("Total", "Sans avis", 25.0),
+          Cell("Homme", "Total", 100.0)})
+        EXPECT_TRUE(Holds(profiles, cell)) << cell;
+
+    // "Sans avis" unticked in the columns, then the counts.
+    ModalAnswers answers({[](QDialog& shown) {
+        auto& dialog = dynamic_cast<CSelModalitesDlg&>(shown);
+        dialog.GetPage().GetList().SetRowTicked(2, false);
+        dialog.accept();
+    }});
+    QTest::mouseClick(&test.GetBouton(IndependenceTest::kColonnes), Qt::LeftButton);
+    ASSERT_EQ(answers.Answered(), 1u);
+    Add(test, IndependenceTest::kEffectif);
+    const std::vector<std::string> counts = Cells(test.GetTableau().GetTableau());
+    for (const std::string& cell : {Cell("Homme", "Oui", 2.0), Cell("Homme", "Non", 1.0), Cell("Femme", "Oui", 1.0),
+                                    Cell("Femme", "Non", 2.0), Cell("Total", "Oui", 3.0),
+                                    Cell("Total", "Non", 3.0)})
+        EXPECT_TRUE(Holds(counts, cell)) << cell;
+    for (const std::string& cell : counts)
+        EXPECT_EQ(cell.find("Sans avis"), std::string::npos) << cell;
+    EXPECT_TRUE(m_ui->shown.empty()) << m_ui->ShownTexts().front();
+
+    // The contributions: said once, with the name the chapter will keep.
+    Add(test, IndependenceTest::kContribution);
+    const std::string contributions = "Sexe x Avis - Contribution au Khi 2";
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierTableauDevientChapitre);
+    EXPECT_EQ(m_ui->shown[0].message.arguments, std::vector<std::string>{contributions});
+    m_ui->shown.clear();
+
+    test.GetDocument()->OnCloseDocument();
+    SaveAndReopen();
+    EXPECT_EQ(Outline(View()), (std::vector<std::string>{"Sexe x Avis - Profils lignes/0",
+                                                         "Sexe x Avis - Effectif/0", contributions + "/0"}));
+    EXPECT_EQ(View().GetElement(Item(contributions))->type, CElementDossier::kChapitre);
+    ASSERT_EQ(m_ui->shown.size(), 1u) << "the chapter is listed on opening";
+    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierElementsDevenusChapitres);
+
+    // Shown again from the portfolio, as the analyst opens them.
+    for (const auto& [name, cells] : {std::pair{std::string("Sexe x Avis - Profils lignes"), profiles},
+                                      std::pair{std::string("Sexe x Avis - Effectif"), counts}}) {
+        SCOPED_TRACE(name);
+        const CElementDossier* element = View().GetElement(Item(name));
+        ASSERT_NE(element, nullptr);
+        ASSERT_EQ(element->type, CElementDossier::kTableau);
+        const std::size_t before = TableDocuments().size();
+        emit View().itemDoubleClicked(Item(name), 0);
+        QApplication::processEvents();
+        ASSERT_EQ(TableDocuments().size(), before + 1);
+        const CTableau& shown = *TableDocuments().back()->GetTableau();
+        EXPECT_EQ(shown.title, name);
+        EXPECT_EQ(Cells(shown), cells);
+    }
+}
+
 // The survey above with the opinions of four interviews.
 constexpr const char* kSurveyWithOpinions = R"(
 questionnaire "Dossier" language=fr
@@ -611,6 +821,38 @@ TEST_F(OpenAnswerDossierTest, ADictionaryAndASegmentTableFromTheirWindowsComeBac
     EXPECT_EQ(Contents(*readWords), sentWordContents);
     EXPECT_EQ(Contents(*readSegments), sentSegmentContents);
     EXPECT_TRUE(m_ui->shown.empty()) << m_ui->ShownTexts().front();
+}
+
+// The concordance list has no request: added, the analyst is told it will come back as a chapter
+// of its name; opened again, it is that chapter.
+TEST_F(OpenAnswerDossierTest, AConcordanceListAddedIsSaidToBecomeAChapter) {
+    CQuestionEtendue& avis = QuestionNamed("AVIS");
+    int livraison = -1;
+    {
+        COuvCorpus corpus(*m_app, avis);
+        ASSERT_TRUE(corpus.Ouvrir());
+        ASSERT_TRUE(corpus.ChercherForme("livraison", livraison));
+        livraison = corpus.DonnerForme(livraison)->id;
+    }
+    CDocument* concordance = m_app->OuvrirOuvConcordance(avis, livraison, 1);
+    ASSERT_NE(concordance, nullptr);
+    const std::string name = "Concordance de 'livraison'";
+    auto* lines = dynamic_cast<COuvConcordanceView*>(concordance->GetViews().front());
+    ASSERT_NE(lines, nullptr);
+    ASSERT_TRUE(lines->OnCmdMsg(COuvConcordanceView::kAjouterAuDossier, CmdMsg::kCommand, nullptr));
+    QApplication::processEvents();
+    ASSERT_EQ(Portfolios().size(), 1u);
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierTableauDevientChapitre);
+    EXPECT_EQ(m_ui->shown[0].message.arguments, std::vector<std::string>{name});
+    EXPECT_NE(m_ui->ShownTexts().front().find("chapitre"), std::string::npos) << m_ui->ShownTexts().front();
+    m_ui->shown.clear();
+
+    SaveAndReopen();
+    ASSERT_EQ(View().topLevelItemCount(), 1);
+    const CElementDossier* element = View().GetElement(View().topLevelItem(0));
+    EXPECT_EQ(element->type, CElementDossier::kChapitre);
+    EXPECT_EQ(element->name, name);
 }
 
 // "Enregistrer" of a new portfolio asks for its file; saved, the portfolio takes the file's name

@@ -232,6 +232,36 @@ TEST_F(FactorAnalysisWindowsTest, ATableGoesToAnAnalysisWhoseRerunClosesItsTable
     EXPECT_EQ(TableDocuments().size(), before);
 }
 
+// A table of an analysis form has no request: "Ajouter au Dossier" on its window adds it and says,
+// once, that it will come back as a chapter of its name.
+TEST_F(FactorAnalysisWindowsTest, AnAnalysisTableAddedToThePortfolioIsSaidToBecomeAChapter) {
+    constexpr unsigned kAjouterAuDossier = 32786;
+    ASSERT_NE(m_app->OuvrirTableau(CountTable(4, 3)), nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(Run(kEnvoyerVersAfc));
+    auto* view = OnlyView<CMorvaneDirecteView>(TemplateKind::kMorvaneDirecte);
+    ASSERT_NE(view, nullptr);
+    ClickWithAnswers(view->GetBouton(CMorvaneDirecteView::kRecalculer), {Axes(2)});
+    const int coordinates = ItemNamed(view->GetArbre(), "Coordonnées des lignes");
+    ASSERT_GE(coordinates, 0);
+    DoubleClick(view->GetArbre(), coordinates);
+    QApplication::processEvents();
+    ASSERT_EQ(TableDocuments().back()->GetTableau()->title, "Coordonnées des lignes");
+    m_ui->shown.clear();
+
+    ASSERT_TRUE(IsEnabled(kAjouterAuDossier));
+    ASSERT_TRUE(Run(kAjouterAuDossier));
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].icon, UserInterface::Icon::Information);
+    EXPECT_EQ(m_ui->ShownTexts().front(),
+              "Le dossier garde la définition de ses tableaux, pas leurs nombres. Le tableau "
+              "'Coordonnées des lignes' n'a pas de définition : il est ajouté, mais à la prochaine "
+              "ouverture du dossier il ne sera plus qu'un chapitre de ce nom.");
+    const std::vector<CDocument*> portfolios = m_app->GetTemplate(TemplateKind::kDossier).GetDocuments();
+    ASSERT_EQ(portfolios.size(), 1u);
+    portfolios.front()->SetModifiedFlag(false);
+}
+
 TEST_F(FactorAnalysisWindowsTest, PrincipalComponentsOfTheDemoAgreeWithTheStatisticsTool) {
     ASSERT_TRUE(IsEnabled(kAcp));
     ASSERT_TRUE(Run(kAcp));

@@ -7,6 +7,9 @@
 
 #include "app/ModaliteEtendue.h"
 #include "statistics/IndependenceTest.h"
+#include "tabulation/ExecuteurTraitement.h"
+#include "tabulation/Tableau.h"
+#include "tabulation/Traitement.h"
 #include "support/FixtureStudyTest.h"
 #include "support/WeightByQuestion.h"
 #include "support/IndependenceFixture.h"
@@ -27,6 +30,14 @@ protected:
                 return static_cast<int>(i);
         ADD_FAILURE() << "no modality " << code;
         return 0;
+    }
+    // The side's modalities in use, less the one of the code, as "Lignes" or "&Colonnes" leave it.
+    static void LeaveOut(IndependenceTest& test, int side, int code) {
+        IndependenceTest::Modalites kept;
+        for (const auto& modality : test.GetModalites(side))
+            if (modality->code != code)
+                kept.push_back(std::make_unique<CModaliteEtendue>(*modality));
+        test.SetModalites(side, std::move(kept));
     }
     static double Cell(const IndependenceTest& test, int tab, int row, int column) {
         return test.GetPlan(tab)[static_cast<std::size_t>(row * test.GetColonnes() + column)];
@@ -96,15 +107,58 @@ TEST_F(IndependenceTestTest, VerdictColourOfIndependentAndStronglyDependentTable
 TEST_F(IndependenceTestTest, DeselectingAModalityLowersTheDegreesOfFreedom) {
     Weighted();
     IndependenceTest test(context, Named("A"), Named("B"));
-    IndependenceTest::Modalites rows;
-    for (const auto& modality : test.GetModalites(IndependenceTest::kLignes))
-        if (modality->code != 3)
-            rows.push_back(std::make_unique<CModaliteEtendue>(*modality));
-    test.SetModalites(IndependenceTest::kLignes, std::move(rows));
+    LeaveOut(test, IndependenceTest::kLignes, 3);
     ASSERT_TRUE(test.Calculer());
     // Rows A1, A2 by B1..B3: (2 - 1) x (3 - 1).
     EXPECT_EQ(test.GetDegresLibertes(), 2u);
     EXPECT_EQ(test.GetLignes(), static_cast<int>(test.GetModalites(IndependenceTest::kLignes).size()));
+}
+
+// A portfolio keeps the count and profile planes as cross tables of the cross list: run again, each
+// request gives the plane's numbers, weighted as it was, A3 left out as it was. By hand from the
+// fixture weighted by W: A1 x B1 weighs 2.0 of A1's 5.0 and of B1's 3.0 once A3 is gone (B1 weighs
+// 1 + 1 + 1 in A1, A2); B2 weighs 2.0 in A1 and 3.5 in A2. The contributions and the expected
+// counts have no calculation in the cross list: no request.
+TEST_F(IndependenceTestTest, CountAndProfilePlanesHaveACrossRequestThatGivesTheirNumbers) {
+    Weighted();
+    IndependenceTest test(context, Named("A"), Named("B"));
+    EXPECT_EQ(test.TraitementOnglet(IndependenceTest::kEffectif), nullptr) << "nothing computed yet";
+    LeaveOut(test, IndependenceTest::kLignes, 3);
+    ASSERT_TRUE(test.Calculer());
+    const int a1 = Position(test, 0, 1);
+    const int b1 = Position(test, 1, 1);
+    const int b2 = Position(test, 1, 2);
+    const struct {
+        int tab;
+        double a1b1;
+        double a1b2;
+    } planes[] = {
+        {IndependenceTest::kEffectif, 2.0, 2.0},
+        {IndependenceTest::kProfilsLignes, 2.0 / 5.0 * 100.0, 2.0 / 5.0 * 100.0},
+        {IndependenceTest::kProfilsColonnes, 2.0 / 3.0 * 100.0, 2.0 / 5.5 * 100.0},
+    };
+    for (const auto& plane : planes) {
+        SCOPED_TRACE(plane.tab);
+        std::unique_ptr<CTraitement> request = test.TraitementOnglet(plane.tab);
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->type, CTraitement::kTriCroise);
+        EXPECT_EQ(request->weightingId, context.weightingCode);
+        EXPECT_EQ(request->title, test.TableauOnglet(plane.tab)->title);
+        CExecuteurTraitement runner(context);
+        runner.Executer(std::move(request));
+        std::vector<std::unique_ptr<CTableau>> tables = runner.TakeTableaux();
+        ASSERT_EQ(tables.size(), 1u);
+        const CTableau& table = *tables.front();
+        ASSERT_EQ(table.RowCount(), test.GetLignes());
+        ASSERT_EQ(table.ColumnCount(), test.GetColonnes());
+        EXPECT_NEAR(table.GetValeur(a1, b1), plane.a1b1, 1e-9);
+        EXPECT_NEAR(table.GetValeur(a1, b2), plane.a1b2, 1e-9);
+        for (int i = 0; i < test.GetLignes(); ++i)
+            for (int j = 0; j < test.GetColonnes(); ++j)
+                EXPECT_DOUBLE_EQ(table.GetValeur(i, j), Cell(test, plane.tab, i, j)) << i << " x " << j;
+    }
+    EXPECT_EQ(test.TraitementOnglet(IndependenceTest::kContribution), nullptr);
+    EXPECT_EQ(test.TraitementOnglet(IndependenceTest::kEffectifIndependance), nullptr);
 }
 
 // E is always 1: a side with one non-empty modality has no test; the chi-square is shown, df 0,
