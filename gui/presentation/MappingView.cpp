@@ -277,6 +277,8 @@ QString CMappingView::LibellesSous(const QPoint& logical) const {
         return {};
     QStringList labels;
     for (int i = 0; i < mapping->DonnerNombrePoints(CMapping::kLignes); ++i) {
+        if (!mapping->EstPlace(CMapping::kLignes, i))
+            continue;
         const QPoint position = painter.PositionPoint(CMapping::kLignes, i);
         const long long dx = position.x() - logical.x();
         const long long dy = position.y() - logical.y();
