@@ -135,7 +135,7 @@ const std::map<int, std::string>& Entries() {
         {kDossierSansRequete, "le tableau n'a pas de définition"},
         {kDossierAucunTableau, "le calcul ne donne aucun tableau"},
         {kNomChapitre, "Chapitre %d"},
-        {kSupprimerEnregistrements, "Etes-vous sur de vouloir supprimer ces enregistrements ?"},
+        {kSupprimerEnregistrements, "Êtes-vous sûr de vouloir supprimer ces enregistrements ?"},
         {kSupprimerSousItems, "Souhaitez-vous supprimer aussi les sous-items ?"},
         {kCopierPressePapiersImpossible, "Ne peut pas copier dans le presse-papiers"},
         {kLirePressePapiersImpossible, "Ne peut pas lire le presse-papiers"},

@@ -68,10 +68,11 @@ void CommandRouter::UpdateBeforeShowing(QMenu& menu) {
 
 void CommandRouter::ApplyState(QAction& action, const CCmdUI& state) {
     action.setEnabled(state.IsEnabled());
-    if (const std::optional<int>& check = state.GetCheck()) {
-        action.setCheckable(true);
-        action.setChecked(*check != 0);
-    }
+    // A check belongs to the window whose handler set it: one action serves every window, so a
+    // route where no handler checks the command shows it unchecked.
+    const std::optional<int>& check = state.GetCheck();
+    action.setCheckable(check.has_value());
+    action.setChecked(check.value_or(0) != 0);
     if (const std::optional<QString>& text = state.GetText())
         action.setText(*text);
 }

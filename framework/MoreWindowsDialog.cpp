@@ -1,5 +1,6 @@
 #include "framework/MoreWindowsDialog.h"
 
+#include "framework/OkCancelButtons.h"
 #include "framework/WindowListMenu.h"
 
 #include <QDialogButtonBox>
@@ -39,9 +40,7 @@ MoreWindowsDialog::MoreWindowsDialog(const std::vector<QPointer<QMdiSubWindow>>&
                             m_list->verticalScrollBar()->sizeHint().width());
     connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    auto* buttons = NewOkCancelButtons(*this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -15,7 +15,7 @@ COptionsDlg::COptionsDlg(QWidget* parent)
     : QDialog(parent),
       m_checkInversion(new QCheckBox(
           QStringLiteral("Vérifier le nombre d'interviews dans les fichiers inversés à l'ouverture"), this)),
-      m_useCompletedOnly(new QCheckBox(QStringLiteral("N'utiliser que les interviews completées (cette option ne "
+      m_useCompletedOnly(new QCheckBox(QStringLiteral("N'utiliser que les interviews complétées (cette option ne "
                                                       "sera prise en compte qu'à la réouverture du fichier)"),
                                        this)),
       m_totalTypeCombo(new QComboBox(this)) {

@@ -82,7 +82,8 @@ bool CAcm::DonnerResultats(int axes, ResultatsCorrespondances& r) const {
     const int columns = m_p + m_q;
     const double total = m_total;
     r = ResultatsCorrespondances::Dimensionnes(a, m_n, m_nIllustratifs, m_p, m_q,
-                                                TableauValeursPropresListe(m_valeursPropres));
+                                                TableauValeursPropresListe(m_valeursPropres), m_margesLignes,
+                                                m_margesColonnes);
     if (total == 0.0)
         return true;
     auto lambda = [&](int k) { return m_valeursPropres[Ix(k)]; };

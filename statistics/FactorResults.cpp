@@ -1,12 +1,27 @@
 #include "statistics/FactorResults.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "statistics/MappingSource.h"
+#include "tabulation/FonctionsStatistiques.h"
 
 namespace {
 const std::vector<double> kNone;
 const char* const kEigenvalueHeadings[] = {"Valeur propre", "Information", "Information cumulée"};
+
+// The rows of a points × axes table whose point weighs nothing take the missing value. A table
+// may cover the first points only (the contributions of the active ones).
+void EffacerSansPoids(std::vector<double>& table, const std::vector<double>& poids, int axes) {
+    if (axes <= 0)
+        return;
+    const auto width = static_cast<std::size_t>(axes);
+    const std::size_t points = std::min(poids.size(), table.size() / width);
+    for (std::size_t i = 0; i < points; ++i)
+        if (poids[i] == 0.0)
+            std::fill_n(table.begin() + static_cast<std::ptrdiff_t>(i * width), width, kValeurManquante);
+}
 } // namespace
 
 void FactorResults::Vider() {
@@ -19,12 +34,28 @@ void FactorResults::SetAcp(ResultatsAcp results) {
     Vider();
     m_acp = std::move(results);
     m_kind = Kind::kAcp;
+    EffacerPointsSansPoids();
 }
 
 void FactorResults::SetCorrespondances(ResultatsCorrespondances results) {
     Vider();
     m_ca = std::move(results);
     m_kind = Kind::kCorrespondances;
+    EffacerPointsSansPoids();
+}
+
+void FactorResults::EffacerPointsSansPoids() {
+    if (EstAcp()) {
+        for (std::vector<double>* table : {&m_acp.coordonneesLignes, &m_acp.qualitesLignes, &m_acp.contributionsLignes})
+            EffacerSansPoids(*table, m_acp.poidsLignes, m_acp.axes);
+        EffacerSansPoids(m_acp.correlations, m_acp.poidsColonnes, m_acp.axes);
+        return;
+    }
+    for (std::vector<double>* table : {&m_ca.coordonneesLignes, &m_ca.qualitesLignes, &m_ca.contributionsLignes})
+        EffacerSansPoids(*table, m_ca.poidsLignes, m_ca.axes);
+    for (std::vector<double>* table :
+         {&m_ca.coordonneesColonnes, &m_ca.qualitesColonnes, &m_ca.contributionsColonnes})
+        EffacerSansPoids(*table, m_ca.poidsColonnes, m_ca.axes);
 }
 
 int FactorResults::Axes() const { return EstAcp() ? m_acp.axes : m_ca.axes; }

@@ -11,6 +11,10 @@
 // set (0 rows, 1 columns) and axis: coordinates, qualities and contributions. The column points
 // of a principal component analysis are its variables, placed by their correlations with the
 // axes; they have neither quality nor contribution.
+//
+// A point of weight 0 (a modality no interview holds, a form without occurrence) has no profile:
+// its coordinates, qualities and contributions are kept as the missing value, so that its tables
+// show it empty and no map places it.
 class FactorResults {
 public:
     enum Ensemble { kLignes = 0, kColonnes = 1 };
@@ -47,6 +51,8 @@ public:
 
 private:
     enum class Kind { kNone, kAcp, kCorrespondances };
+
+    void EffacerPointsSansPoids();
 
     Kind m_kind = Kind::kNone;
     ResultatsAcp m_acp;

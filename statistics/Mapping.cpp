@@ -85,6 +85,13 @@ void CMapping::DonnerPoint(int ensemble, int i, double& x, double& y) const {
     y = coordinates[base + static_cast<Index>(axeVertical)];
 }
 
+bool CMapping::EstPlace(int ensemble, int i) const {
+    double x = 0.0;
+    double y = 0.0;
+    DonnerPoint(ensemble, i, x, y);
+    return std::isfinite(x) && std::isfinite(y) && x != kValeurManquante && y != kValeurManquante;
+}
+
 std::string CMapping::DonnerLibelle(int ensemble, int i) const {
     if (source == nullptr)
         return {};
@@ -96,6 +103,8 @@ void CMapping::CalculerFenetre(BoiteMapping& boite, GraduationMapping& graduatio
     const int sets = fenetreSymetrique != 0 ? 1 : 2;
     for (int set = 0; set < sets; ++set)
         for (int i = 0; i < DonnerNombrePoints(set); ++i) {
+            if (!EstPlace(set, i))
+                continue;
             double x = 0.0;
             double y = 0.0;
             DonnerPoint(set, i, x, y);

@@ -42,10 +42,14 @@ public:
     std::int32_t DonnerNombrePoints(int ensemble) const;
     // x and y of point i of a set on the map's two axes.
     void DonnerPoint(int ensemble, int i, double& x, double& y) const;
+    // Whether point i of a set has a place on the map: not when the analysis gave it no value on
+    // one of the map's axes (the missing value of a point that weighs nothing, or a value that is
+    // not a number). Such a point is neither drawn nor counted in the plotting window.
+    bool EstPlace(int ensemble, int i) const;
     std::string DonnerLibelle(int ensemble, int i) const;
 
-    // The plotting window: with the symmetric flag a square-ish window around the origin made of
-    // the row points, where the column points (a PCA's correlations, within [-1, 1]) are drawn
+    // The plotting window of the placed points: with the symmetric flag a square-ish window around
+    // the origin made of the row points, where the column points (a PCA's correlations, within [-1, 1]) are drawn
     // scaled to 80 % of it; else a window holding the origin and every point. Bounds are rounded
     // outwards to the tick step, a power of ten, plus one step.
     void CalculerFenetre(BoiteMapping& boite, GraduationMapping& graduation) const;

@@ -288,6 +288,22 @@ void MargesTableauOctets(std::vector<double>& margesLignes, std::vector<double>&
     }
 }
 
+void MargesAbsolues(std::vector<double>& margesLignes, std::vector<double>& margesColonnes, const double* tableau,
+                    int ra, int ri, int ca, int ci) {
+    const int rows = ra + ri;
+    const int columns = ca + ci;
+    margesLignes.assign(static_cast<Index>(std::max(rows, 0)), 0.0);
+    margesColonnes.assign(static_cast<Index>(std::max(columns, 0)), 0.0);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j) {
+            const double cell = std::fabs(tableau[At(i, j, columns)]);
+            if (j < ca)
+                margesLignes[static_cast<Index>(i)] += cell;
+            if (i < ra)
+                margesColonnes[static_cast<Index>(j)] += cell;
+        }
+}
+
 std::vector<double> TableauValeursPropresListe(const std::vector<double>& valeurs) {
     const double trace = std::accumulate(valeurs.begin(), valeurs.end(), 0.0);
     std::vector<double> table;

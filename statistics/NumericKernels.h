@@ -41,6 +41,11 @@ long long JacobiRotationCap(int n);
 void MargesTableauOctets(std::vector<double>& margesLignes, std::vector<double>& margesColonnes, double& total,
                          const std::uint8_t* tableau, int ra, int ri, int ca, int ci);
 
+// The same margins for a table of doubles, of their absolute values: a row or a column margin is 0
+// only when all its cells are, whatever their signs.
+void MargesAbsolues(std::vector<double>& margesLignes, std::vector<double>& margesColonnes, const double* tableau,
+                    int ra, int ri, int ca, int ci);
+
 // The eigenvalue table of a diagonalised matrix: per axis, the eigenvalue, its share of the
 // trace in percent and the running share. A zero trace gives shares of -999999.99.
 std::vector<double> TableauValeursPropres(const std::vector<double>& d, int n);

@@ -18,4 +18,8 @@ struct ResultatsAcp {
     std::vector<double> contributionsLignes;   // lignesActives × axes, percent
     std::vector<double> correlations;          // variables × axes: correlation of each variable with each axis
     std::vector<double> matriceCorrelation;    // variablesActives × variablesActives
+    // The weight of each row and of each variable when they stand for modalities (the rows and
+    // columns of a table), else empty: interviews and questions all weigh.
+    std::vector<double> poidsLignes;
+    std::vector<double> poidsColonnes;
 };

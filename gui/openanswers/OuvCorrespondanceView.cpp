@@ -171,8 +171,6 @@ void COuvCorrespondanceView::ChoisirQuestion(CQuestionEtendue* question) {
 
 void COuvCorrespondanceView::ClearAll() {
     ViderResultats();
-    m_mapPoints[0] = MapPoints();
-    m_mapPoints[1] = MapPoints();
     m_results.Vider();
     m_table.clear();
     m_entries.clear();
@@ -272,9 +270,7 @@ void COuvCorrespondanceView::AddResults() {
             presentation.SetReel(std::max<std::uint16_t>(presentation.GetReel(), kDecimalesReels));
             table->SetPresentation(presentation);
         }
-    PlacerPoints(a);
-    AjouterMappings(a, m_mapPoints[0].coordinates.data(), static_cast<int>(m_mapPoints[0].index.size()),
-                    m_mapPoints[1].coordinates.data(), static_cast<int>(m_mapPoints[1].index.size()), false);
+    AjouterMappings(a, ca.coordonneesLignes.data(), n, ca.coordonneesColonnes.data(), p, false);
     // The row points are the forms the analyst chose, not interviews: a map of them is read by
     // their labels, which the maps of interviews leave hidden by default.
     for (int i = 0; i < GetNombreElements(); ++i)
@@ -285,48 +281,19 @@ void COuvCorrespondanceView::AddResults() {
         }
 }
 
-// A form or a category without any occurrence in the table has no profile: the analysis leaves it
-// at the origin, where a map would show it as a point of average profile. The maps take only the
-// rows and columns that hold an occurrence.
-void COuvCorrespondanceView::PlacerPoints(int axes) {
-    const int n = static_cast<int>(m_entries.size());
-    const int p = static_cast<int>(m_categories.size());
-    const std::vector<double>* coordinates[2] = {&m_results.Correspondances().coordonneesLignes,
-                                                 &m_results.Correspondances().coordonneesColonnes};
-    for (int set = 0; set < 2; ++set) {
-        MapPoints& points = m_mapPoints[set];
-        points = MapPoints();
-        const int count = set == 0 ? n : p;
-        for (int k = 0; k < count; ++k) {
-            double mass = 0.0;
-            for (int other = 0; other < (set == 0 ? p : n); ++other)
-                mass += set == 0 ? Cell(k, other) : Cell(other, k);
-            if (mass <= 0.0)
-                continue;
-            points.index.push_back(k);
-            const auto first = coordinates[set]->begin() + static_cast<std::ptrdiff_t>(k) * axes;
-            points.coordinates.insert(points.coordinates.end(), first, first + axes);
-        }
-    }
-}
-
-double COuvCorrespondanceView::Cell(int row, int column) const {
-    return m_table[static_cast<std::size_t>(row) * m_categories.size() + static_cast<std::size_t>(column)];
-}
-
 // ---- Data source ----
 
 CLigne COuvCorrespondanceView::DonnerLigne(std::int32_t genre, std::int32_t, std::int32_t index) const {
     switch (genre) {
-    case kGenreForme: return CLigne(TexteForme(index));
+    case kGenreForme: return CLigne(DonnerLibelleLigne(index));
     case kGenreAxe: return CLigne(AxisLabel(index));
-    case kGenreCategorie: return CLigne(TexteCategorie(index));
+    case kGenreCategorie: return CLigne(DonnerLibelleColonne(index));
     case kGenreValeurPropre: return CLigne(FactorResults::EnTeteValeursPropres(index));
     default: return CLigne();
     }
 }
 
-std::string COuvCorrespondanceView::TexteForme(std::int32_t index) const {
+std::string COuvCorrespondanceView::DonnerLibelleLigne(std::int32_t index) const {
     const COuvCorpus* corpus = Corpus();
     if (corpus == nullptr || index < 0 || static_cast<std::size_t>(index) >= m_entries.size())
         return {};
@@ -334,47 +301,8 @@ std::string COuvCorrespondanceView::TexteForme(std::int32_t index) const {
     return form != nullptr ? form->text : std::string();
 }
 
-std::string COuvCorrespondanceView::TexteCategorie(std::int32_t index) const {
+std::string COuvCorrespondanceView::DonnerLibelleColonne(std::int32_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= m_categories.size())
         return {};
     return m_categories[static_cast<std::size_t>(index)];
-}
-
-// ---- The points of the maps, numbered among those placed ----
-
-int COuvCorrespondanceView::PointAnalyse(int ensemble, std::int32_t point) const {
-    if (ensemble < 0 || ensemble > 1 || point < 0)
-        return -1;
-    const std::vector<int>& index = m_mapPoints[ensemble].index;
-    return static_cast<std::size_t>(point) < index.size() ? index[static_cast<std::size_t>(point)] : -1;
-}
-
-std::vector<double> COuvCorrespondanceView::PointsPlaces(int ensemble, const std::vector<double>& values) const {
-    std::vector<double> placed;
-    if (values.empty() || ensemble < 0 || ensemble > 1)
-        return placed;
-    for (const int k : m_mapPoints[ensemble].index)
-        if (static_cast<std::size_t>(k) < values.size())
-            placed.push_back(values[static_cast<std::size_t>(k)]);
-    return placed;
-}
-
-std::string COuvCorrespondanceView::DonnerLibelleLigne(std::int32_t index) const {
-    return TexteForme(PointAnalyse(0, index));
-}
-
-std::string COuvCorrespondanceView::DonnerLibelleColonne(std::int32_t index) const {
-    return TexteCategorie(PointAnalyse(1, index));
-}
-
-std::vector<double> COuvCorrespondanceView::DonnerCoordonnees(int ensemble, int axe) const {
-    return PointsPlaces(ensemble, FactorFormView::DonnerCoordonnees(ensemble, axe));
-}
-
-std::vector<double> COuvCorrespondanceView::DonnerQualites(int ensemble, int axe) const {
-    return PointsPlaces(ensemble, FactorFormView::DonnerQualites(ensemble, axe));
-}
-
-std::vector<double> COuvCorrespondanceView::DonnerContributions(int ensemble, int axe) const {
-    return PointsPlaces(ensemble, FactorFormView::DonnerContributions(ensemble, axe));
 }

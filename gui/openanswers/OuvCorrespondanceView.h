@@ -54,15 +54,10 @@ public:
     const std::vector<double>& GetDonnees() const { return m_table; }
 
     // ---- Data source of the tables and maps ----
-    // The tables label every row and column of the analysis; the maps' points, numbered among
-    // the rows and columns that hold an occurrence (the others have no profile to place), take
-    // their labels and values below.
+    // The rows are the forms of the analysis, the columns the categories.
     CLigne DonnerLigne(std::int32_t genre, std::int32_t second, std::int32_t index) const override;
     std::string DonnerLibelleLigne(std::int32_t index) const override;
     std::string DonnerLibelleColonne(std::int32_t index) const override;
-    std::vector<double> DonnerCoordonnees(int ensemble, int axe) const override;
-    std::vector<double> DonnerQualites(int ensemble, int axe) const override;
-    std::vector<double> DonnerContributions(int ensemble, int axe) const override;
 
 private:
     COuvCorpus* Corpus() const;
@@ -70,14 +65,6 @@ private:
     void ClearAll();
     bool RunEngine();
     void AddResults();
-    void PlacerPoints(int axes);
-    double Cell(int row, int column) const;
-    std::string TexteForme(std::int32_t index) const;
-    std::string TexteCategorie(std::int32_t index) const;
-    // The row (0) or column (1) of the analysis that a map's point stands for; -1 for none.
-    int PointAnalyse(int ensemble, std::int32_t point) const;
-    // The values of the placed points, from those of every row or column.
-    std::vector<double> PointsPlaces(int ensemble, const std::vector<double>& values) const;
 
     QLabel* m_caption;
     QPushButton* m_pick;
@@ -90,11 +77,4 @@ private:
     std::vector<int> m_entries;               // the forms of the last run, in row order
     std::vector<std::string> m_categories;    // the short captions of the question to explain
     std::vector<double> m_table;              // entries x categories
-    // The points of the maps: the rows (0) and columns (1) placed, and their coordinates, a per
-    // point, which the maps borrow.
-    struct MapPoints {
-        std::vector<int> index;
-        std::vector<double> coordinates;
-    };
-    MapPoints m_mapPoints[2];
 };

@@ -119,9 +119,9 @@ void MappingPainter::DessinerGraduationsX(QPainter& painter) const {
     const auto toDevice = [this](double value) { return DeviceX(value); };
     const int bottom = T(m_plot.bottom());
     const int top = T(m_plot.top());
+    const double step = PasDessine(m_graduation.pasX, m_plot.left(), m_plot.right(), toDevice);
     for (int direction : {1, -1})
-        for (double value :
-             Graduations(m_graduation.pasX, direction, m_plot.left(), m_plot.right(), toDevice)) {
+        for (double value : Graduations(step, direction, m_plot.left(), m_plot.right(), toDevice)) {
             const int x = T(DeviceX(value));
             if (presentation.GetEstCadre()) {
                 painter.setPen(QPen(fore, 1));
@@ -149,9 +149,9 @@ void MappingPainter::DessinerGraduationsY(QPainter& painter) const {
     const auto toDevice = [this](double value) { return DeviceY(value); };
     const int left = T(m_plot.left());
     const int right = T(m_plot.right());
+    const double step = PasDessine(m_graduation.pasY, m_plot.top(), m_plot.bottom(), toDevice);
     for (int direction : {1, -1})
-        for (double value :
-             Graduations(m_graduation.pasY, direction, m_plot.top(), m_plot.bottom(), toDevice)) {
+        for (double value : Graduations(step, direction, m_plot.top(), m_plot.bottom(), toDevice)) {
             const int y = T(DeviceY(value));
             if (presentation.GetEstCadre()) {
                 painter.setPen(QPen(fore, 1));
@@ -182,10 +182,7 @@ void MappingPainter::DessinerPoints(QPainter& painter, int ensemble) const {
     painter.setPen(QtFonts::TextColour(look.GetLabelFont()));
     const int count = ACoordonnees(ensemble) ? m_mapping.DonnerNombrePoints(ensemble) : 0;
     for (int i = 0; i < count; ++i) {
-        double x = 0.0;
-        double y = 0.0;
-        m_mapping.DonnerPoint(ensemble, i, x, y);
-        if (!std::isfinite(x) || !std::isfinite(y))
+        if (!m_mapping.EstPlace(ensemble, i))
             continue;
         const QPoint position = PositionPoint(ensemble, i);
         const auto index = static_cast<std::size_t>(i);

@@ -73,6 +73,13 @@ public:
     static std::vector<double> Graduations(double step, int direction, double low, double high,
                                            ToDevice toDevice);
 
+    // The step an axis's ticks are drawn at: the window's step, or a tenth of it when no multiple
+    // of the step lies more than kTickInset inside [low, high] of the device. A window of points
+    // within ±1 is [-1, 1] with the step 1, whose only multiples lie on its edges: its axis would
+    // show no value.
+    template <class ToDevice>
+    static double PasDessine(double step, double low, double high, ToDevice toDevice);
+
 private:
     double DeviceX(double x) const;
     double DeviceY(double y) const;
@@ -102,4 +109,12 @@ std::vector<double> MappingPainter::Graduations(double step, int direction, doub
         values.push_back(value);
     }
     return values;
+}
+
+template <class ToDevice>
+double MappingPainter::PasDessine(double step, double low, double high, ToDevice toDevice) {
+    for (int direction : {1, -1})
+        if (!Graduations(step, direction, low, high, toDevice).empty())
+            return step;
+    return step / 10.0;
 }

@@ -48,10 +48,10 @@ constexpr EntreeMenu kMenuContextuel[] = {
     {"&Zoom", CMappingView::kZoom100, "&100"},
     {"&Zoom", CMappingView::kZoom200, "&200"},
     {"&Zoom", CMappingView::kZoom400, "&400"},
-    {"&Brushing", CMappingView::kBrushingLignes, "&Lignes"},
-    {"&Brushing", CMappingView::kBrushingColonnes, "&Colonnes"},
-    {"&Sizing", CMappingView::kSizingLignes, "&Lignes"},
-    {"&Sizing", CMappingView::kSizingColonnes, "&Colonnes"},
+    {"&Brushing", CMappingView::kBrushingLignes, "&Lignes..."},
+    {"&Brushing", CMappingView::kBrushingColonnes, "&Colonnes..."},
+    {"&Sizing", CMappingView::kSizingLignes, "&Lignes..."},
+    {"&Sizing", CMappingView::kSizingColonnes, "&Colonnes..."},
     {nullptr, 0, nullptr},
     {nullptr, CMappingView::kPresentation, "&Présentation..."},
     {nullptr, CMappingView::kExporterWord, "Exporter vers &Word..."},
@@ -277,6 +277,8 @@ QString CMappingView::LibellesSous(const QPoint& logical) const {
         return {};
     QStringList labels;
     for (int i = 0; i < mapping->DonnerNombrePoints(CMapping::kLignes); ++i) {
+        if (!mapping->EstPlace(CMapping::kLignes, i))
+            continue;
         const QPoint position = painter.PositionPoint(CMapping::kLignes, i);
         const long long dx = position.x() - logical.x();
         const long long dy = position.y() - logical.y();

@@ -1,6 +1,7 @@
 #include "gui/presentation/PresentationTableauDlg.h"
 
 #include "app/Registre.h"
+#include "framework/OkCancelButtons.h"
 #include "gui/presentation/PageBorduresDlg.h"
 #include "gui/presentation/PagePoliceDlg.h"
 #include "gui/presentation/PageTitreDlg.h"
@@ -155,9 +156,7 @@ void CPresentationTableauDlg::BuildControls()
 
     m_default = new QCheckBox(QStringLiteral("&Définir par défaut"), this);
     m_default->setObjectName(QString::number(kDefinirParDefaut));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Annuler"));
+    auto* buttons = NewOkCancelButtons(*this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CPresentationTableauDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CPresentationTableauDlg::reject);
     auto* bottom = new QHBoxLayout;

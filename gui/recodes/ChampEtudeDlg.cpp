@@ -4,6 +4,7 @@
 #include "app/ContexteEtude.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
+#include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
 #include "recodes/StockageChampsEtude.h"
 #include "gui/recodes/EmplacementConditionDlg.h"
@@ -129,11 +130,9 @@ CChampEtudeDlg::CChampEtudeDlg(CContexteEtude& context, std::int32_t initialId, 
         grid->addLayout(row);
     }
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = NewOkCancelButtons(*this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_cancel = buttons->button(QDialogButtonBox::Cancel);
-    m_ok->setText(QStringLiteral("&OK"));
-    m_cancel->setText(QStringLiteral("&Annuler"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CChampEtudeDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CChampEtudeDlg::reject);
     auto* bottom = new QHBoxLayout();

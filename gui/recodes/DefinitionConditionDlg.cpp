@@ -3,6 +3,7 @@
 #include "app/ContexteEtude.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
+#include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
 #include "gui/recodes/ConditionModaliteDlg.h"
 #include "gui/recodes/ConditionNumeriqueDlg.h"
@@ -39,9 +40,8 @@ CDefinitionConditionDlg::CDefinitionConditionDlg(CContexteEtude& context, const 
     m_pages->addWidget(m_numeric);
     m_pages->addWidget(m_modality);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("A&nnuler"));
+    // The numeric condition's bound "&a :" takes Alt+A.
+    auto* buttons = NewOkCancelButtons(*this, true);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDefinitionConditionDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDefinitionConditionDlg::reject);
 

@@ -4,6 +4,7 @@
 #include "app/QuestionEtendue.h"
 #include "app/Recodage.h"
 #include "app/StringTable.h"
+#include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/RecodeChecks.h"
@@ -80,7 +81,7 @@ void RecodeListDialog::Build(QLayout* options) {
     lists->addWidget(m_entries, 1);
     lists->addWidget(m_preview, 2);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = NewOkCancelButtons(*this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &RecodeListDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &RecodeListDialog::reject);

@@ -4,6 +4,7 @@
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
 #include "app/Recodage.h"
+#include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/RecodeChecks.h"
@@ -78,7 +79,7 @@ RecodeNiveauDialog::RecodeNiveauDialog(CContexteEtude& context, CQuestionEtendue
             m_methods[static_cast<std::size_t>(method)]->setChecked(true);
         layout->addWidget(methodBox);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = NewOkCancelButtons(*this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &RecodeNiveauDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &RecodeNiveauDialog::reject);

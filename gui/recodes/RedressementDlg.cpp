@@ -4,6 +4,7 @@
 #include "app/ContexteEtude.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
+#include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
 #include "platform/questionnaire/StaticTools.h"
 #include "recodes/EditionRedressement.h"
@@ -171,11 +172,9 @@ CRedressementDlg::CRedressementDlg(CContexteEtude& context, std::int32_t initial
     middle->addLayout(treeButtons);
     middle->addLayout(values, 2);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = NewOkCancelButtons(*this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_cancel = buttons->button(QDialogButtonBox::Cancel);
-    m_ok->setText(QStringLiteral("&OK"));
-    m_cancel->setText(QStringLiteral("&Annuler"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CRedressementDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CRedressementDlg::reject);
     auto* bottom = new QHBoxLayout();

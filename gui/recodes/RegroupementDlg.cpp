@@ -4,6 +4,7 @@
 #include "app/ContexteEtude.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
+#include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/ModaliteGroupe.h"
@@ -102,7 +103,7 @@ void CRegroupementDlg::BuildWidgets() {
     m_groups = new QTreeWidget(this);
     m_cumul = new QCheckBox(QStringLiteral("Compter plusieurs fois une même interview dans un sous-total"), this);
     m_newGroup = new QPushButton(QStringLiteral("&Nouveau sous-total"), this);
-    m_add = new QPushButton(QStringLiteral("&Ajouter >>"), this);
+    m_add = new QPushButton(QStringLiteral("A&jouter >>"), this);
     m_up = new QPushButton(QStringLiteral("&Monter"), this);
     m_down = new QPushButton(QStringLiteral("&Descendre"), this);
     m_out = new QPushButton(QStringLiteral("&Sortir"), this);
@@ -145,7 +146,7 @@ void CRegroupementDlg::BuildWidgets() {
     trees->addLayout(middle);
     trees->addWidget(m_groups, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = NewOkCancelButtons(*this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &CRegroupementDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CRegroupementDlg::reject);

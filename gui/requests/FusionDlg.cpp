@@ -1,6 +1,7 @@
 #include "gui/requests/FusionDlg.h"
 
 #include "app/Registre.h"
+#include "framework/OkCancelButtons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -64,9 +65,7 @@ CFusionDlg::CFusionDlg(const CTypeFusion& mergeOptions, QWidget* parent)
         m_checks[i] = check;
         layout->addWidget(check);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Annuler"));
+    auto* buttons = NewOkCancelButtons(*this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CFusionDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CFusionDlg::reject);
     layout->addWidget(buttons);

@@ -4,6 +4,7 @@
 #include "app/IdName.h"
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
+#include "framework/OkCancelButtons.h"
 #include "gui/requests/PageGeneraleDlg.h"
 #include "gui/requests/SelNiveauDlg.h"
 
@@ -101,11 +102,9 @@ COperationDlg::COperationDlg(CContexteEtude& context, const CCalculEvolue& calcu
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 260);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = NewOkCancelButtons(*this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_cancel = buttons->button(QDialogButtonBox::Cancel);
-    m_ok->setText(QStringLiteral("&OK"));
-    m_cancel->setText(QStringLiteral("&Annuler"));
     connect(buttons, &QDialogButtonBox::accepted, this, &COperationDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &COperationDlg::reject);
 

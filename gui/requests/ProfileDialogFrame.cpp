@@ -1,6 +1,7 @@
 #include "gui/requests/ProfileDialogFrame.h"
 
 #include "framework/MultiTree.h"
+#include "framework/OkCancelButtons.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -77,10 +78,8 @@ ProfileDialogFrame::ProfileDialogFrame(QDialog& dialog, std::span<const ProfileB
     trees->addLayout(ProfileSide(dialog, *column, extras), 1);
     layout->addLayout(trees, 1);
 
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* box = NewOkCancelButtons(dialog);
     ok = box->button(QDialogButtonBox::Ok);
-    ok->setText(QStringLiteral("&OK"));
-    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Annuler"));
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(box);

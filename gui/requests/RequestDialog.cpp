@@ -4,6 +4,7 @@
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
+#include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
 #include "gui/requests/CalculListCtrl.h"
 #include "gui/requests/PageArbreDlg.h"
@@ -237,11 +238,9 @@ bool RequestDialog::StatisticsAllowed() const {
 }
 
 void RequestDialog::AddButtons() {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = NewOkCancelButtons(*this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_cancel = buttons->button(QDialogButtonBox::Cancel);
-    m_ok->setText(QStringLiteral("&OK"));
-    m_cancel->setText(QStringLiteral("&Annuler"));
     connect(buttons, &QDialogButtonBox::accepted, this, &RequestDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &RequestDialog::reject);
     layout()->addWidget(buttons);

@@ -38,7 +38,6 @@ CSelectionProfilDlg::CSelectionProfilDlg(CContexteEtude& context, const CProfil&
       m_moves(std::make_unique<QuestionTreeMoves>(context, *m_frame->questionnaire, true)) {
     setWindowTitle(QStringLiteral("Profils"));
     setObjectName(QStringLiteral("CSelectionProfilDlg"));
-    m_frame->ok->setText(QStringLiteral("OK"));
     for (CMultiTree* tree : {m_frame->questionnaire, m_frame->profile})
         tree->setRootIsDecorated(false);
     HideNames();

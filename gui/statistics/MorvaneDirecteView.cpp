@@ -4,6 +4,7 @@
 #include "app/StringTable.h"
 #include "statistics/Acp.h"
 #include "statistics/Afc.h"
+#include "statistics/NumericKernels.h"
 #include "gui/statistics/MorvaneDirecteDoc.h"
 #include "gui/statistics/SelLignesDlg.h"
 #include "tabulation/Tableau.h"
@@ -193,6 +194,8 @@ bool CMorvaneDirecteView::RunEngine() {
         ResultatsAcp results;
         if (!ChoisirNombreAxes(engine.ValeursPropres(), axes) || !engine.DonnerResultats(axes, results))
             return false;
+        // The rows and columns of a table are modalities: one whose cells are all 0 holds nothing.
+        MargesAbsolues(results.poidsLignes, results.poidsColonnes, m_matrix.data(), n, nIllustratives, p, q);
         m_results.SetAcp(std::move(results));
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "app/ContexteEtude.h"
 #include "app/StringTable.h"
+#include "framework/OkCancelButtons.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -56,8 +57,7 @@ CSeuilsSignificativiteDlg::CSeuilsSignificativiteDlg(CContexteEtude& context, QW
         (i == kIntervalleIndex ? intervalForm : marks)->addRow(QString::fromUtf8(kFields[i].caption), edit);
         m_edits[i] = edit;
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Annuler"));
+    auto* buttons = NewOkCancelButtons(*this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

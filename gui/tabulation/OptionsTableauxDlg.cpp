@@ -3,6 +3,7 @@
 #include "app/ContexteEtude.h"
 #include "app/Registre.h"
 #include "app/StringTable.h"
+#include "framework/OkCancelButtons.h"
 #include "framework/QtUserInterface.h"
 
 #include <QCheckBox>
@@ -104,9 +105,7 @@ void COptionsTableauxDlg::BuildControls() {
         layout->addWidget(box);
         m_options[i] = OptionControl{kOptionSettings[i].id, box};
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    auto* buttons = NewOkCancelButtons(*this);
     connect(buttons, &QDialogButtonBox::accepted, this, &COptionsTableauxDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &COptionsTableauxDlg::reject);
     layout->addWidget(buttons);

@@ -476,4 +476,35 @@ TEST_F(ChartWindowTest, TheMenusOfTheChartWindowOfferItsCommandsEnabled) {
         EXPECT_TRUE(has("&Fichier", item)) << item;
 }
 
+// "Taille des cellules fixes" is a table window's own mode: after a table window is set to it, the
+// Edition menu shows it checked over that window only; over the chart window the item is neither
+// checked nor enabled, and back over the table it is checked again.
+TEST_F(ChartWindowTest, TheCellSizeCheckOfATableWindowStaysWithIt) {
+    ASSERT_TRUE(Start(DemoPath()));
+    ASSERT_TRUE(CMainFrame::LancerTraitement(Request("type tri-croise\nlignes REGION\ncolonnes SEXE\ncalculs 0\n")));
+    QApplication::processEvents();
+    ASSERT_EQ(TableDocuments().size(), 1u);
+    QMdiSubWindow* table = Frame().GetMdiArea().activeSubWindow();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(Run(CTableauView::kTailleCellulesFixes));
+    QMenu* edition = nullptr;
+    for (QAction* entry : Frame().menuBar()->actions())
+        if (entry->menu() != nullptr && entry->menu()->title() == QStringLiteral("&Edition"))
+            edition = entry->menu();
+    ASSERT_NE(edition, nullptr);
+    const QAction* fixed = Frame().GetCommandRouter().GetAction(CTableauView::kTailleCellulesFixes);
+    ASSERT_NE(fixed, nullptr);
+    const auto shown = [&] {
+        emit edition->aboutToShow();
+        return std::pair{fixed->isChecked(), fixed->isEnabled()};
+    };
+    EXPECT_EQ(shown(), std::pair(true, true)) << "over the table";
+    OpenRegionsBySexChart();
+    ASSERT_NE(Frame().GetMdiArea().activeSubWindow(), table);
+    EXPECT_EQ(shown(), std::pair(false, false)) << "over the chart";
+    Frame().GetMdiArea().setActiveSubWindow(table);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), std::pair(true, true)) << "over the table again";
+}
+
 } // namespace

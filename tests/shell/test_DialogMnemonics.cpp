@@ -70,7 +70,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -202,9 +204,10 @@ template <class Dialog, class... Args> std::unique_ptr<QDialog> Make(Args&&... a
     return std::make_unique<Dialog>(std::forward<Args>(args)...);
 }
 
-TEST_F(DialogMnemonicsOfTheProgramTest, NoTwoControlsOfADialogShareALetter) {
+// Every dialog of the program, each by a name and the way to make it.
+std::vector<std::pair<const char*, Factory>> ProgramDialogs() {
     using D = DialogMnemonicsOfTheProgramTest;
-    const std::vector<std::pair<const char*, Factory>> dialogs = {
+    return {
         // The request dialogs of "Tris" and "Ouverte/Profils".
         {"Tri simple", [](D& t) { return t.Request(T::kTriSimple, {"CSP"}); }},
         {"Tri croisé",
@@ -319,8 +322,11 @@ TEST_F(DialogMnemonicsOfTheProgramTest, NoTwoControlsOfADialogShareALetter) {
         {"Fenêtres",
          [](D&) { return Make<MoreWindowsDialog>(std::vector<QPointer<QMdiSubWindow>>{}, nullptr); }},
     };
+}
+
+TEST_F(DialogMnemonicsOfTheProgramTest, NoTwoControlsOfADialogShareALetter) {
     std::set<std::string> requestDialogs;
-    for (const auto& [name, factory] : dialogs) {
+    for (const auto& [name, factory] : ProgramDialogs()) {
         SCOPED_TRACE(name);
         const std::unique_ptr<QDialog> dialog = factory(*this);
         ASSERT_NE(dialog, nullptr);
@@ -333,6 +339,48 @@ TEST_F(DialogMnemonicsOfTheProgramTest, NoTwoControlsOfADialogShareALetter) {
     for (const RequestDialogKind& kind : RequestDialogKinds())
         family.insert(kind.caption);
     EXPECT_EQ(requestDialogs, family);
+}
+
+// The button of the dialog whose text, its letter aside, is `text`; null when there is none.
+QAbstractButton* Button(const QDialog& dialog, const QString& text) {
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&dialog) && QString(button->text()).remove(QLatin1Char('&')) == text)
+            return button;
+    return nullptr;
+}
+
+// OK and Annuler answer Alt and their letter in every dialog, as in the request dialogs: Alt+O
+// presses OK, Alt+A Annuler (Alt+N where the dialog's own control has A). The buttons are
+// pressed with what they would do taken off, so that no dialog closes or checks its fields.
+TEST_F(DialogMnemonicsOfTheProgramTest, AltAndItsLetterPressOkAndAnnulerInEveryDialog) {
+    int pressed = 0;
+    for (const auto& [name, factory] : ProgramDialogs()) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QDialog> dialog = factory(*this);
+        ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        for (const QString& text : {QStringLiteral("OK"), QStringLiteral("Annuler")}) {
+            QAbstractButton* button = Button(*dialog, text);
+            if (button == nullptr || !button->isEnabled())
+                continue;
+            SCOPED_TRACE(button->text().toStdString());
+            const QChar letter = Mnemonic(button->text());
+            const bool expected = text == QStringLiteral("OK") ? letter == QLatin1Char('O')
+                                                               : letter == QLatin1Char('A') || letter == QLatin1Char('N');
+            EXPECT_TRUE(expected) << (letter.isNull() ? "no letter" : "another letter");
+            if (letter.isNull())
+                continue;
+            QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+            QSignalSpy clicks(button, &QAbstractButton::clicked);
+            QTest::keyClick(dialog.get(), static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&clicks] { return clicks.count() == 1; }, 5000));
+            ++pressed;
+        }
+        dialog->hide();
+    }
+    EXPECT_GT(pressed, 80);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "support/DemoSurveyFolder.h"
 #include "support/NumberText.h"
 #include "tabulation/CellFormatter.h"
+#include "tabulation/FonctionsStatistiques.h"
 #include "tabulation/Tableau.h"
 
 #include <QPushButton>
@@ -161,7 +162,8 @@ TEST_F(OuvCorrespondanceTest, TheFormsByGroupGiveTheEigenvaluesAndCoordinatesOfT
             EXPECT_NEAR(sign * results.CoordonneesLignes()[static_cast<std::size_t>(2 * i + k)], kRows[i][k], 1e-9);
         for (int j = 0; j < 3; ++j)
             EXPECT_NEAR(sign * results.CoordonneesColonnes()[static_cast<std::size_t>(2 * j + k)], kColumns[j][k], 1e-9);
-        EXPECT_EQ(results.CoordonneesColonnes()[static_cast<std::size_t>(6 + k)], 0.0);
+        // The not-asked column weighs nothing: it has no coordinate.
+        EXPECT_EQ(results.CoordonneesColonnes()[static_cast<std::size_t>(6 + k)], kValeurManquante);
     }
     std::vector<std::string> tree;
     for (int i = 0; i < view.GetArbre().topLevelItemCount(); ++i)
@@ -246,7 +248,8 @@ TEST_F(OuvCorrespondanceTest, TheTablesShowTheReferenceToItsDigits) {
 }
 
 // GROUPE's not-asked column holds no occurrence: it has no profile, and the map leaves it out
-// rather than drawing it at the origin; the three categories keep their places and labels.
+// rather than drawing it at the origin; the three categories keep their places and labels, and
+// the column stays in the tables with empty values.
 TEST_F(OuvCorrespondanceTest, TheMapLeavesOutTheColumnWithoutOccurrence) {
     COuvCorrespondanceView& view = Open();
     Choose(view, {"nord", "est", "sud", "ouest"});
@@ -255,11 +258,13 @@ TEST_F(OuvCorrespondanceTest, TheMapLeavesOutTheColumnWithoutOccurrence) {
     ASSERT_EQ(view.GetResultats().Colonnes(), 4);
     const CMapping* mapping = view.GetMapping(8);
     ASSERT_NE(mapping, nullptr);
-    ASSERT_EQ(mapping->DonnerNombrePoints(CMapping::kColonnes), 3);
+    ASSERT_EQ(mapping->DonnerNombrePoints(CMapping::kColonnes), 4);
     ASSERT_EQ(mapping->DonnerNombrePoints(CMapping::kLignes), 4);
+    EXPECT_FALSE(mapping->EstPlace(CMapping::kColonnes, 3));
     const double sign[2] = {ReferenceSign(view, 0), ReferenceSign(view, 1)};
     const char* const categories[] = {"Jeune", "Adulte", "Senior"};
     for (int j = 0; j < 3; ++j) {
+        EXPECT_TRUE(mapping->EstPlace(CMapping::kColonnes, j)) << j;
         EXPECT_EQ(mapping->DonnerLibelle(CMapping::kColonnes, j), categories[j]);
         double x = 0.0;
         double y = 0.0;
@@ -268,6 +273,7 @@ TEST_F(OuvCorrespondanceTest, TheMapLeavesOutTheColumnWithoutOccurrence) {
         EXPECT_NEAR(sign[1] * y, kColumns[j][1], 1e-9) << j;
     }
     for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(mapping->EstPlace(CMapping::kLignes, i)) << i;
         const int form = FormOf(mapping->DonnerLibelle(CMapping::kLignes, i));
         double x = 0.0;
         double y = 0.0;
@@ -275,10 +281,28 @@ TEST_F(OuvCorrespondanceTest, TheMapLeavesOutTheColumnWithoutOccurrence) {
         EXPECT_NEAR(sign[0] * x, kRows[form][0], 1e-9) << i;
         EXPECT_NEAR(sign[1] * y, kRows[form][1], 1e-9) << i;
     }
-    // What colours and sizes the points has one value per point drawn.
-    EXPECT_EQ(view.DonnerCoordonnees(CMapping::kColonnes, 0).size(), 3u);
-    EXPECT_EQ(view.DonnerContributions(CMapping::kColonnes, 1).size(), 3u);
-    EXPECT_EQ(view.DonnerQualites(CMapping::kLignes, 0).size(), 4u);
+    // The plotting window is the placed points': [-1, 1] across (from -0.75 to 0.56).
+    BoiteMapping window;
+    GraduationMapping graduation;
+    mapping->CalculerFenetre(window, graduation);
+    EXPECT_EQ(window.xMin, -1.0);
+    EXPECT_EQ(window.xMax, 1.0);
+    // What colours and sizes the points leaves the column out of its spread.
+    const std::vector<double> coordinates = view.DonnerCoordonnees(CMapping::kColonnes, 0);
+    ASSERT_EQ(coordinates.size(), 4u);
+    EXPECT_EQ(coordinates[3], kValeurManquante);
+    EXPECT_EQ(view.DonnerContributions(CMapping::kColonnes, 1)[3], kValeurManquante);
+    // "Coordonnées des colonnes", "Qualité des colonnes", "Contribution des colonnes": the
+    // not-asked row is there, empty.
+    for (int element : {3, 5, 7}) {
+        const CTableau* table = view.GetElement(element).GetTableau();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->RowCount(), 4) << table->title;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(CellFormatter::DataText(*table, 3, k, CellFormatter::kExport), "") << table->title;
+            EXPECT_NE(CellFormatter::DataText(*table, 0, k, CellFormatter::kExport), "") << table->title;
+        }
+    }
 }
 
 // The lists tell a lemma from a form by the images the dictionary shows them with.

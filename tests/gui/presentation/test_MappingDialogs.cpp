@@ -54,9 +54,9 @@ TEST_F(MappingWindowTest, BrushingOffersTheChoicesOfThePointSet) {
         bool questionExpected;
     };
     const Case cases[] = {
-        {"&Lignes", "&Brushing", 1, true, true, true},    {"&Colonnes", "&Brushing", 1, true, false, false},
-        {"&Colonnes", "&Brushing", 0, true, true, false}, {"&Lignes", "&Sizing", 0, false, true, false},
-        {"&Colonnes", "&Sizing", 1, false, false, false},
+        {"&Lignes...", "&Brushing", 1, true, true, true},    {"&Colonnes...", "&Brushing", 1, true, false, false},
+        {"&Colonnes...", "&Brushing", 0, true, true, false}, {"&Lignes...", "&Sizing", 0, false, true, false},
+        {"&Colonnes...", "&Sizing", 1, false, false, false},
     };
     for (const Case& c : cases) {
         MappingEssai essai({{"A", 0.1, 0.2}, {"B", -0.2, 0.3}}, {{"X", 0.5, 0.5}});
@@ -98,7 +98,7 @@ TEST_F(MappingWindowTest, BrushingByCoordinatesColoursTheRowPoints) {
         Bouton(dialog, QStringLiteral("&OK")).click();
     });
     const std::unique_ptr<QMenu> menu = view.CreateContextMenu();
-    Choisir(*menu, QStringLiteral("&Brushing"), QStringLiteral("&Lignes"));
+    Choisir(*menu, QStringLiteral("&Brushing"), QStringLiteral("&Lignes..."));
     EXPECT_EQ(essai.mapping.brushing[0].mode, 1);
     EXPECT_EQ(view.GetPoints(CMapping::kLignes).couleurs,
               (std::vector<std::uint32_t>{0xFF0000, 0x7F7F7F, 0x7F7F7F, 0x7F7F7F, 0x7F7F7F, 0x7F7F7F,

@@ -1,4 +1,5 @@
 #include "gui/presentation/DessinSymbole.h"
+#include "gui/presentation/DrawnMapTexts.h"
 #include "gui/presentation/InfoBulle.h"
 #include "gui/presentation/MappingPainter.h"
 #include "gui/presentation/MappingPreviewView.h"
@@ -22,6 +23,8 @@
 #include <limits>
 #include <set>
 #include <sstream>
+
+#include "support/NumberText.h"
 
 namespace {
 
@@ -148,6 +151,67 @@ TEST(MappingGraduations, KeepOnlyTicksMoreThanFivePixelsInside) {
     const auto flat = [](double) { return 300.0; };
     EXPECT_EQ(MappingPainter::Graduations(1.0, 1, 50.0, 550.0, flat).size(),
               static_cast<std::size_t>(MappingPainter::kMostTicks));
+}
+
+// The values an axis shows: the texts drawn below the square (horizontal axis) or left of it
+// (vertical axis), read as numbers whatever their decimal separator.
+std::vector<double> ValeursAxe(const std::vector<RecordingPaintDevice::DrawnText>& texts, bool horizontal) {
+    const double bottom = MappingPainter::kTop + MappingPainter::kSide100;
+    std::vector<double> values;
+    for (const RecordingPaintDevice::DrawnText& text : texts) {
+        const bool below = text.rect.top() >= bottom;
+        const bool left = text.rect.right() <= MappingPainter::kLeft;
+        std::string number = text.text.toStdString();
+        std::replace(number.begin(), number.end(), ',', '.');
+        if (horizontal ? below : left && !below)
+            values.push_back(test_support::ReadNumber(number));
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+// Points within ±1 make the window [-1, 1] of step 1 on both axes, whose only multiples of the
+// step lie on its edges: each axis is graduated at a tenth of the step, -0.9 to 0.9, and shows
+// those values; the window keeps its bounds and its step. An axis that has ticks inside at its
+// own step keeps them (the 0.1 of [-0.4, 0.3]).
+TEST(MappingGraduations, AnAxisWithoutTickInsideIsGraduatedAtATenthOfItsStep) {
+    std::vector<double> tenths;
+    for (int k = -9; k <= 9; ++k)
+        if (k != 0)
+            tenths.push_back(k / 10.0);
+    const struct Case {
+        MappingEssai::Point a;
+        MappingEssai::Point b;
+        double step;
+        std::vector<double> values;
+    } cases[] = {
+        // The open answers' forms of the demo: -0.73 to 0.28 across.
+        {{"A", -0.73, 0.5}, {"B", 0.28, -0.6}, 1.0, tenths},
+        {{"A", 0.15, -0.95}, {"B", 0.9, 0.05}, 1.0, tenths},
+        {kPointsFenetre[0], kPointsFenetre[1], 0.1, {-0.3, -0.2, -0.1, 0.1, 0.2}},
+    };
+    for (const Case& c : cases) {
+        MappingEssai essai({c.a, c.b});
+        essai.mapping.presentation.SetEstCoordonnee(true);
+        BoiteMapping window;
+        GraduationMapping graduation;
+        MappingPainter::CalculerFenetre(essai.mapping, window, graduation);
+        EXPECT_DOUBLE_EQ(graduation.pasX, c.step);
+        EXPECT_DOUBLE_EQ(graduation.pasY, c.step);
+        if (c.step == 1.0) {
+            EXPECT_EQ(window.xMin, -1.0);
+            EXPECT_EQ(window.xMax, 1.0);
+            EXPECT_EQ(window.yMin, -1.0);
+            EXPECT_EQ(window.yMax, 1.0);
+        }
+        const auto texts = mapping_test::TextesDessines(essai.mapping);
+        for (bool horizontal : {true, false}) {
+            const std::vector<double> shown = ValeursAxe(texts, horizontal);
+            ASSERT_EQ(shown.size(), c.values.size()) << c.a.x << (horizontal ? " across" : " up");
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                EXPECT_NEAR(shown[i], c.values[i], 1e-12) << i;
+        }
+    }
 }
 
 // Two row points drawn on one pixel are named together under the cursor; the popup goes after

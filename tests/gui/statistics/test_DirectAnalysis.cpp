@@ -6,13 +6,17 @@
 #include "gui/statistics/MorvaneDirecteDoc.h"
 #include "gui/statistics/MorvaneDirecteView.h"
 #include "gui/statistics/SelLignesDlg.h"
+#include "statistics/Mapping.h"
+#include "tabulation/CellFormatter.h"
 #include "tabulation/DemandeOuverture.h"
+#include "tabulation/Tableau.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The factor analysis of one table, run from its window as the analyst runs it. Reference values
@@ -38,23 +42,31 @@ const double kPcaRows[4][3] = {{1.357012500649, 1.152704246309, -0.244269037402}
                                {-2.315728172416, 0.368865358819, -0.073934019145},
                                {0.491005653864, 0.069162254779, 0.491005653864}};
 
-CTableau CountTable(double replaced = 0.0, int row = -1, int column = -1) {
-    CTableau table(1, 1, 4, 3, CTableauBase::kMarqueParColonne);
+// A table of one header level each way with those labels and values.
+CTableau LabelledTable(const std::vector<const char*>& rows, const std::vector<const char*>& columns,
+                       const std::function<double(int, int)>& value) {
+    const int rowCount = static_cast<int>(rows.size());
+    const int columnCount = static_cast<int>(columns.size());
+    CTableau table(1, 1, rowCount, columnCount, CTableauBase::kMarqueParColonne);
     table.title = "Tableau";
-    const char* rows[] = {"Nord", "Est", "Sud", "Ouest"};
-    const char* columns[] = {"Jeune", "Adulte", "Senior"};
-    for (int i = 0; i < 4; ++i) {
-        const CLigne label(rows[i]);
+    for (int i = 0; i < rowCount; ++i) {
+        const CLigne label(rows[static_cast<std::size_t>(i)]);
         table.SetLibelleLigne(0, i, &label);
     }
-    for (int j = 0; j < 3; ++j) {
-        const CLigne label(columns[j]);
+    for (int j = 0; j < columnCount; ++j) {
+        const CLigne label(columns[static_cast<std::size_t>(j)]);
         table.SetLibelleColonne(0, j, &label);
     }
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 3; ++j)
-            table.SetValeur(i, j, i == row && j == column ? replaced : kCounts[i][j]);
+    for (int i = 0; i < rowCount; ++i)
+        for (int j = 0; j < columnCount; ++j)
+            table.SetValeur(i, j, value(i, j));
     return table;
+}
+
+CTableau CountTable(double replaced = 0.0, int row = -1, int column = -1) {
+    return LabelledTable({"Nord", "Est", "Sud", "Ouest"}, {"Jeune", "Adulte", "Senior"}, [&](int i, int j) {
+        return i == row && j == column ? replaced : kCounts[i][j];
+    });
 }
 
 double Cell(const std::vector<double>& values, int i, int k, int axes) {
@@ -195,6 +207,70 @@ TEST_F(DirectAnalysisTest, OneAxisGivesNoMap) {
     // The illustrative column is projected: 3 columns, 2 active contributions.
     EXPECT_EQ(view.GetResultats().Colonnes(), 3);
     EXPECT_EQ(view.DonnerContributions(CMapping::kColonnes, 0).back(), -999999.99);
+}
+
+// The table of counts with its "Non interrogé" row and column, which nobody is in.
+CTableau CountTableWithNotAsked() {
+    return LabelledTable({"Nord", "Est", "Sud", "Ouest", "Non interrogé"}, {"Jeune", "Adulte", "Senior", "Non interrogé"},
+                         [](int i, int j) { return i < 4 && j < 3 ? kCounts[i][j] : 0.0; });
+}
+
+// A row or a column of the table that holds nothing is a modality of weight 0: neither analysis
+// places it on its map, and its rows of the result tables are there, empty. The correspondence
+// analysis of the other rows and columns is the 4 x 3 table's.
+TEST_F(DirectAnalysisTest, TheMapsLeaveOutTheRowAndColumnThatHoldNothing) {
+    const struct Case {
+        std::uint16_t type;
+        std::vector<const char*> rowTables;
+        std::vector<const char*> columnTables;
+    } cases[] = {
+        {CMorvaneDirecteDoc::kAcp,
+         {"Coordonnées des lignes", "Qualité des lignes", "Contribution des lignes"},
+         {"Corrélations Questions x Axes"}},
+        {CMorvaneDirecteDoc::kAfc,
+         {"Coordonnées des lignes", "Qualité des lignes", "Contribution des lignes"},
+         {"Coordonnées des colonnes", "Qualité des colonnes", "Contribution des colonnes"}},
+    };
+    const CTableau table = CountTableWithNotAsked();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CMorvaneDirecteView& view = Open(table, c.type);
+        Recalculate(view, 2);
+        ASSERT_TRUE(view.GetResultats().Existe());
+        const CMapping* mapping = view.GetMapping(view.GetNombreElements() - 1);
+        ASSERT_NE(mapping, nullptr);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(mapping->EstPlace(CMapping::kLignes, i), i < 4) << i;
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(mapping->EstPlace(CMapping::kColonnes, j), j < 3) << j;
+        const auto check = [&](const std::vector<const char*>& titles, int empty) {
+            for (const char* title : titles) {
+                const CTableau* result = nullptr;
+                for (int e = 0; e < view.GetNombreElements() && result == nullptr; ++e)
+                    if (const CTableau* t = view.GetElement(e).GetTableau(); t != nullptr && t->title == title)
+                        result = t;
+                ASSERT_NE(result, nullptr) << title;
+                ASSERT_EQ(result->RowCount(), empty + 1) << title;
+                for (int i = 0; i <= empty; ++i)
+                    for (int k = 0; k < 2; ++k)
+                        EXPECT_EQ(CellFormatter::DataText(*result, i, k, CellFormatter::kExport).empty(), i == empty)
+                            << title << " " << i << " " << k;
+            }
+        };
+        check(c.rowTables, 4);
+        check(c.columnTables, 3);
+        if (c.type == CMorvaneDirecteDoc::kAfc) {
+            const FactorResults& results = view.GetResultats();
+            for (int k = 0; k < 2; ++k) {
+                const double sign = Cell(results.CoordonneesLignes(), 0, k, 2) * kCaRows[0][k] < 0 ? -1.0 : 1.0;
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_NEAR(sign * Cell(results.CoordonneesLignes(), i, k, 2), kCaRows[i][k], 1e-9) << i;
+                for (int j = 0; j < 3; ++j)
+                    EXPECT_NEAR(sign * Cell(results.CoordonneesColonnes(), j, k, 2), kCaColumns[j][k], 1e-9) << j;
+            }
+        }
+        view.GetDocument()->OnCloseDocument();
+    }
 }
 
 TEST_F(DirectAnalysisTest, RefusedRunsSayWhyAndLeaveNoResult) {

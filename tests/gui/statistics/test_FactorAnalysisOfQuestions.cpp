@@ -5,6 +5,11 @@
 #include "app/StringTable.h"
 #include "gui/statistics/MorvaneFactorielleDoc.h"
 #include "gui/statistics/MorvaneFactorielleView.h"
+#include "gui/presentation/DrawnMapTexts.h"
+#include "portfolio/ElementDossier.h"
+#include "statistics/Mapping.h"
+#include "tabulation/CellFormatter.h"
+#include "tabulation/Tableau.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +17,7 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 #include <sqlite3.h>
 
 // What the factor analysis of questions does with data it cannot analyse: it says why, or runs
@@ -183,6 +189,105 @@ TEST_F(FactorAnalysisOfQuestionsTest, CancellingLeavesThePreviousResults) {
     }
     EXPECT_EQ(m_ui->progressTitles.back(), Message(StringTable::kAnalyseComposantesPrincipales));
     EXPECT_TRUE(ShownTexts().empty());
+}
+
+// Three questions every interview answered: each keeps its "Non interrogé" modality, which no
+// interview holds.
+const char* const kSurveyComplete = R"(
+questionnaire "Sans non-réponse" language=fr
+language 1036 fr "Français"
+question 1 COULEUR closed
+  caption fr "Couleur"
+  modality 1 fr "Rouge"
+  modality 2 fr "Vert"
+  modality 3 fr "Bleu"
+question 2 TAILLE closed
+  caption fr "Taille"
+  modality 1 fr "Petit"
+  modality 2 fr "Grand"
+question 3 FORME closed
+  caption fr "Forme"
+  modality 1 fr "Rond"
+  modality 2 fr "Carré"
+records
+Cle1,1;1,2;1,3;1
+1,1,1,1
+2,1,1,2
+3,2,2,1
+4,2,1,1
+5,3,2,2
+6,3,2,2
+7,1,2,1
+8,2,1,2
+end
+)";
+
+class McaWithoutMissingAnswersTest : public StudyWindowTest {
+protected:
+    void SetUp() override {
+        StudyWindowTest::SetUp();
+        OpenSurvey(kSurveyComplete);
+    }
+};
+
+// As the profile dialog offers them, every modality of the three questions is active, the
+// not-asked ones included. Those three hold nobody: the map draws no point nor label for them
+// (they would all stand at the origin), and the column tables keep their rows, empty, beside the
+// values of the seven others.
+TEST_F(McaWithoutMissingAnswersTest, TheMapHasNoPointForAnEmptyModality) {
+    std::uint16_t type = CMorvaneFactorielleDoc::kAfcDisjonctive;
+    auto& view = Open<CMorvaneFactorielleDoc, CMorvaneFactorielleView>(DocumentSource::FromObject(&type));
+    std::set<int> empty;
+    std::vector<std::string> captions;
+    for (const char* name : {"COULEUR", "TAILLE", "FORME"}) {
+        CQuestionEtendue& question = Named(name);
+        std::vector<std::unique_ptr<CModaliteEtendue>> modalities;
+        question.DonnerModalites(modalities, true);
+        for (const auto& modality : modalities) {
+            if (modality->code == -2)
+                empty.insert(static_cast<int>(captions.size()));
+            captions.push_back(modality->GetShortCaption());
+        }
+        view.GetProfilActif().Add(&question, modalities);
+    }
+    ASSERT_EQ(captions.size(), 10u);
+    ASSERT_EQ(empty, (std::set<int>{3, 6, 9}));
+    ModalAnswers answers({Axes(2)});
+    QTest::mouseClick(&view.GetBouton(CMorvaneFactorielleView::kRecalculer), Qt::LeftButton);
+    ASSERT_EQ(answers.Answered(), 1u);
+    ASSERT_TRUE(view.GetResultats().Existe());
+
+    const CMapping* mapping = nullptr;
+    for (int i = 0; i < view.GetNombreElements() && mapping == nullptr; ++i)
+        mapping = view.GetMapping(i);
+    ASSERT_NE(mapping, nullptr);
+    ASSERT_EQ(mapping->DonnerNombrePoints(CMapping::kColonnes), 10);
+    for (int j = 0; j < 10; ++j)
+        EXPECT_EQ(mapping->EstPlace(CMapping::kColonnes, j), empty.count(j) == 0) << captions[j];
+    for (int i = 0; i < mapping->DonnerNombrePoints(CMapping::kLignes); ++i)
+        EXPECT_TRUE(mapping->EstPlace(CMapping::kLignes, i)) << i;
+    CMapping shown = *mapping;
+    CPresentationMappingLigne columns = shown.presentation.GetPointSet(CPresentationMapping::kColumnPoints);
+    columns.SetEstLibelleVisible(true);
+    shown.presentation.SetPointSet(CPresentationMapping::kColumnPoints, columns);
+    std::multiset<std::string> drawn;
+    for (const auto& text : mapping_test::TextesDessines(shown))
+        drawn.insert(text.text.toStdString());
+    for (int j = 0; j < 10; ++j)
+        EXPECT_EQ(drawn.count(captions[j]), empty.count(j) == 0 ? 1u : 0u) << captions[j];
+
+    for (const char* title : {"Coordonnées des colonnes", "Qualité des colonnes", "Contribution des colonnes"}) {
+        const CTableau* table = nullptr;
+        for (int i = 0; i < view.GetNombreElements() && table == nullptr; ++i)
+            if (const CTableau* candidate = view.GetElement(i).GetTableau(); candidate && candidate->title == title)
+                table = candidate;
+        ASSERT_NE(table, nullptr) << title;
+        ASSERT_EQ(table->RowCount(), 10) << title;
+        for (int j = 0; j < 10; ++j)
+            for (int k = 0; k < 2; ++k)
+                EXPECT_EQ(CellFormatter::DataText(*table, j, k, CellFormatter::kExport).empty(), empty.count(j) == 1)
+                    << title << " " << captions[j] << " " << k;
+    }
 }
 
 } // namespace

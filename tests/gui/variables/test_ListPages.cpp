@@ -119,7 +119,8 @@ TEST_F(ListPagesTest, TheProfileSelectionKeepsTheQuestionnaireOrderAndRefusesAnE
     given.AddSeparator();
     given.Add(&Named("A"));
     CSelectionProfilDlg dialog(Context(), given);
-    EXPECT_EQ(dialog.OkButton().text(), QStringLiteral("OK"));
+    // Alt+O presses OK, as in every dialog.
+    EXPECT_EQ(dialog.OkButton().text(), QStringLiteral("&OK"));
     CMultiTree& questionnaire = dialog.QuestionnaireTree();
     CMultiTree& profile = dialog.ProfileTree();
     ASSERT_EQ(profile.topLevelItemCount(), 2);
