@@ -135,11 +135,12 @@ public:
 
     // ---- Exports ----
     // A copy of the questionnaire holding only the interviews whose membership is not 0.0. On
-    // failure the error is shown and no copy is left. The open questionnaire is never a target.
+    // failure the error is shown and no copy is left. Neither the open questionnaire nor an open
+    // portfolio is ever a target.
     bool ExporterInterviewsChampEtude(const std::string& target, const CVecteurDouble& membership);
     // A new questionnaire of the questions at the given positions of the survey, with their
     // answers read at `level` (one interview per record of that level), preceded by a question
-    // "Version" holding `version` when asked. The open questionnaire is never a target.
+    // "Version" holding `version` when asked. Neither is ever a target either.
     bool ExporterSelectionQuestions(const std::string& target, const std::vector<std::uint32_t>& positions,
                                     bool withVersion, int version, int level);
 
@@ -251,8 +252,9 @@ private:
     bool InterviewKeys(const CRecordKeys*& keys, bool showFailure);
 
     // Exports.
-    // True (after telling the user) when the target is the open questionnaire itself.
-    bool RefuseOpenQuestionnaire(const std::string& target);
+    // True (after telling the user) when the target is this questionnaire or a portfolio open in
+    // the program (ExportTarget).
+    bool RefuseOpenDocument(const std::string& target);
     // In the copy at `path`, deletes every record of an interview that is not a member.
     bool FilterInterviews(const std::string& path, const CRecordKeys& interviews,
                           const CVecteurDouble& membership);

@@ -1,15 +1,17 @@
 // The two exports of the File menu: the interviews of a study field, and a selection of questions.
 // Both build the new file in a folder of their own beside the target (FileWriter: nobody else can
 // plant a link or a file where SQLite writes) and give it the target's name only once it is
-// complete, so a failure never leaves a file that looks complete; the open questionnaire is never
-// a target.
+// complete, so a failure never leaves a file that looks complete; neither the open questionnaire
+// nor an open portfolio is ever a target (ExportTarget).
 
 #include <filesystem>
 #include <numeric>
+#include <optional>
 #include <system_error>
 
 #include "app/DataAccess.h"
 #include "app/Enquete.h"
+#include "app/ExportTarget.h"
 #include "app/MatriceCodes.h"
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
@@ -34,16 +36,6 @@ constexpr std::int32_t kNoAnswerCode = -2;
 constexpr std::int32_t kSecondMissingCode = -1;
 constexpr std::size_t kNameLength = 50;
 constexpr const char* kVersionCaption = "Version";
-
-// The same file, whichever way its path is written (links, "..", a file not made yet).
-bool SameFile(const std::string& left, const std::string& right) {
-    std::error_code error;
-    if (fs::exists(left, error) && fs::exists(right, error) && fs::equivalent(left, right, error))
-        return true;
-    const fs::path a = fs::weakly_canonical(fs::absolute(left, error), error);
-    const fs::path b = fs::weakly_canonical(fs::absolute(right, error), error);
-    return !a.empty() && a == b;
-}
 
 // "Impossible d'écrire le fichier '...' : <the system's reason>"
 std::string WriteError(const std::string& target, const FileWriter& file) {
@@ -73,12 +65,12 @@ struct CDataAccess::ExportedQuestion {
     std::vector<std::int32_t> codeOfIndex;
 };
 
-bool CDataAccess::RefuseOpenQuestionnaire(const std::string& target) {
-    if (!SameFile(target, m_path))
+bool CDataAccess::RefuseOpenDocument(const std::string& target) {
+    const std::optional<Message> refused = ExportTarget::Refus(target, m_path);
+    if (!refused)
         return false;
-    GetUserInterface().ShowMessage(Message(StringTable::kExportSurQuestionnaireOuvert, {target}),
-                                   UserInterface::Icon::Error);
-    return !Fail(StringTable::Format(Message(StringTable::kExportSurQuestionnaireOuvert, {target})));
+    GetUserInterface().ShowMessage(*refused, UserInterface::Icon::Error);
+    return !Fail(StringTable::Format(*refused));
 }
 
 bool CDataAccess::ExportFailure(const std::string& text) {
@@ -89,7 +81,7 @@ bool CDataAccess::ExportFailure(const std::string& text) {
 // ---- The interviews of a study field --------------------------------------------------------------
 
 bool CDataAccess::ExporterInterviewsChampEtude(const std::string& target, const CVecteurDouble& membership) {
-    if (!RequireReadable("ExporterInterviewsChampEtude") || RefuseOpenQuestionnaire(target))
+    if (!RequireReadable("ExporterInterviewsChampEtude") || RefuseOpenDocument(target))
         return false;
     CQuestionNiveau* interviews = nullptr;
     if (!LoadLevel(0, interviews))
@@ -138,7 +130,7 @@ bool CDataAccess::FilterInterviews(const std::string& path, const CRecordKeys& i
 
 bool CDataAccess::ExporterSelectionQuestions(const std::string& target, const std::vector<std::uint32_t>& positions,
                                              bool withVersion, int version, int level) {
-    if (!RequireReadable("ExporterSelectionQuestions") || RefuseOpenQuestionnaire(target))
+    if (!RequireReadable("ExporterSelectionQuestions") || RefuseOpenDocument(target))
         return false;
     CEnquete& survey = *GetEnquete();
     WaitCursor wait(GetUserInterface());

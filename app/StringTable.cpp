@@ -125,6 +125,8 @@ const std::map<int, std::string>& Entries() {
          "Le tableau '%s' est trop grand pour une feuille de calcul : %d lignes et %d colonnes au plus."},
         {kNomFeuilleClasseur, "Feuil%d"},
         {kGraphiqueNonDessine, "Le graphique '%s' n'a pas pu être dessiné : le fichier '%s' n'a pas été écrit."},
+        {kExportSurDossierOuvert,
+         "Le fichier '%s' est celui d'un dossier ouvert dans le programme : choisissez un autre fichier."},
         {kDossierIllisible, "Le fichier '%s' n'est pas un dossier, ou il est endommagé : il n'a pas été ouvert."},
         {kDossierVersionInconnue,
          "Le dossier '%s' a été écrit par une version inconnue du programme : il n'a pas été ouvert."},

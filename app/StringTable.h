@@ -116,6 +116,7 @@ enum Id : int {
     kTableauTropGrandClasseur = 64401,
     kNomFeuilleClasseur = 64402,
     kGraphiqueNonDessine = 64403,
+    kExportSurDossierOuvert = 64404,
     // The portfolio: its file, the clipboard, its tree and the tables it computes again.
     kDossierIllisible = 64800,
     kDossierVersionInconnue = 64801,

@@ -1,30 +1,18 @@
 #include "export/ExportFile.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
+#include "app/ExportTarget.h"
 #include "app/StringTable.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileWriter.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // Bytes kept before they are written out: large enough that a table of thousands of cells goes
 // out in a few system calls.
 constexpr std::size_t kBufferSize = 1 << 16;
-
-// The same file, whichever way its path is written (links, "..", hard links, a file not made yet).
-bool SameFile(const std::string& left, const std::string& right) {
-    std::error_code error;
-    if (fs::exists(left, error) && fs::exists(right, error) && fs::equivalent(left, right, error))
-        return true;
-    const fs::path a = fs::weakly_canonical(fs::absolute(left, error), error);
-    const fs::path b = fs::weakly_canonical(fs::absolute(right, error), error);
-    return !a.empty() && a == b;
-}
 
 } // namespace
 
@@ -40,9 +28,9 @@ bool ExportFile::Open(const std::string& questionnairePath) { return Start(quest
 bool ExportFile::OpenForLibrary(const std::string& questionnairePath) { return Start(questionnairePath, true); }
 
 bool ExportFile::Start(const std::string& questionnairePath, bool forLibrary) {
-    if (!questionnairePath.empty() && SameFile(m_target, questionnairePath)) {
+    if (std::optional<Message> refused = ExportTarget::Refus(m_path, questionnairePath)) {
         m_failed = true;
-        m_error = Message(StringTable::kExportSurQuestionnaireOuvert, {m_path});
+        m_error = std::move(*refused);
         return false;
     }
     if (!(forLibrary ? m_writer->OpenFolder() : m_writer->Open())) {

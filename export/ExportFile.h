@@ -17,15 +17,14 @@ class FileWriter;
 // leaves the target as it was: an earlier export of the same name survives a full disk, and
 // nobody ever finds half a document under the chosen name.
 //
-// Open refuses, before anything is created, a target that is a folder or another kind of
-// non-regular file (a device, a pipe), a file without write permission, and the open
-// questionnaire itself, compared by canonical path (links and ".." resolved, hard links
-// recognised). A target that is a link is followed: the file it points to is replaced, the link
-// stays.
+// Open refuses, before anything is created, the open questionnaire and the portfolios open in
+// the program, however their paths are written (ExportTarget), a target that is a folder or
+// another kind of non-regular file (a device, a pipe) and a file without write permission. A
+// target that is a link is followed: the file it points to is replaced, the link stays.
 //
 // Every write is checked; after the first failure later writes do nothing and answer false, so a
 // writer may check once at the end. The failure is kept as a message of the string table:
-// 64040 (the path) for the questionnaire, 63143 (the path, the reason) when the file cannot be
+// 64040 (the path) for the questionnaire, 64404 (the path) for an open portfolio, 63143 (the path, the reason) when the file cannot be
 // created, 64400 (the path, the reason) when a write, the close or the rename fails; the reason
 // is the system's, in French (FileError).
 class ExportFile {
@@ -36,7 +35,7 @@ public:
     ExportFile& operator=(const ExportFile&) = delete;
 
     // Checks the target against the open questionnaire (`questionnairePath`, empty when none is
-    // open) and creates the temporary file. False, with the error set and nothing created, when
+    // open) and the open portfolios, and creates the temporary file. False, with the error set and nothing created, when
     // the target is refused or the file cannot be made.
     bool Open(const std::string& questionnairePath);
     // The same for a library that writes the file itself from its name: the name TemporaryPath

@@ -37,8 +37,8 @@ public:
     CFichierRtf(const CFichierRtf&) = delete;
     CFichierRtf& operator=(const CFichierRtf&) = delete;
 
-    // Creates the file (refusing the open questionnaire, a folder, a read-only file: see
-    // ExportFile) and writes the document's first line. False with GetErreur set.
+    // Creates the file (refusing the open questionnaire, an open portfolio, a folder, a read-only
+    // file: see ExportFile) and writes the document's first line. False with GetErreur set.
     bool Ouvrir(const std::string& questionnairePath = std::string());
 
     // The sizes of the documents' title and normal paragraph styles, and their font: Times New

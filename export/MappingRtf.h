@@ -9,7 +9,7 @@
 // A perceptual map out of the program: one RTF document holding its name as a heading in the
 // style "Titre 1" (Times New Roman 12 points), an empty "Normal" paragraph (Times New Roman 10
 // points), then the map as a square PNG picture shown 158 mm wide and high. The file is made
-// whole or not at all, never over the open questionnaire (ExportFile).
+// whole or not at all, never over the open questionnaire nor an open portfolio (ExportFile).
 namespace MappingRtf {
 
 // The shown side of a map's picture: 158 mm in twips.

@@ -12,8 +12,8 @@ class CTableauBase;
 // Each writes the whole file under a temporary name in the target's folder and renames it over the
 // target when complete; on failure it removes the partial file and answers false with `error` set
 // (message id and arguments: the path and the system's reason). A target that is the open
-// questionnaire (same canonical path as `questionnairePath`, which may be empty) or a folder is
-// refused.
+// questionnaire (`questionnairePath`, which may be empty), a portfolio open in the program
+// (ExportTarget) or a folder is refused.
 
 // An RTF document for a word processor: the styles "Titre 1" (Times New Roman 12) and "Normal"
 // (Times New Roman 10), every font of the table, portrait pages when the presentation's TypePage

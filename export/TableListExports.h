@@ -9,7 +9,7 @@ class CTableauBase;
 
 // Several result tables into one file, in the order given (qesrun's exports; the table window's
 // exports are the case of one table). The files are made as TableExports.h says: whole or not at
-// all, never over the open questionnaire nor a folder.
+// all, never over the open questionnaire, an open portfolio or a folder.
 
 // One RTF document: the styles and fonts of every table registered before the header, landscape
 // pages when one of the tables asks for them, then each table as the Word export of one table

@@ -8,6 +8,7 @@
 #include "tabulation/Fusion.h"
 #include "tabulation/MatriceCreuse.h"
 #include "tabulation/Tableau.h"
+#include "tabulation/Traitement.h"
 
 namespace {
 
@@ -185,6 +186,10 @@ std::unique_ptr<CTableau> TablePieces::Build(const CTableauBase& table, const Pi
     built->weightingCaption = table.weightingCaption;
     built->levelCaption = table.levelCaption;
     built->base = table.base;
+    // The request says whether the base is a sum of weights: the piece's title block then reads as
+    // the whole table's, with its decimals.
+    if (const CTraitement* request = table.GetTraitement())
+        built->SetTraitement(std::make_unique<CTraitement>(*request));
 
     // Values and markers; a text cell takes its text into the piece's own list, so that a piece
     // of a table of many texts carries only its own.

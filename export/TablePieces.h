@@ -44,7 +44,8 @@ public:
 
     // A new table holding one piece of the displayed grid: the same header rows and columns, the
     // piece's values, markers (one per cell), texts, labels, line marks and presentation (never
-    // transposed: the piece is already what is displayed), the title block's captions and base;
+    // transposed: the piece is already what is displayed), the title block's captions and base
+    // with a copy of the request (whether the base is weighted);
     // merges are clipped to the piece and the header corner is made one cell. A header block
     // merged across the piece's first data column (row) starts the piece with its label and the
     // rest of its span, so that a heading over several columns is repeated in each piece.

@@ -32,6 +32,14 @@ void CDocument::SetPathName(const std::string& path) {
     SetTitle(QString::fromStdString(std::filesystem::path(path).filename().string()));
 }
 
+QString CDocument::GetTitleWithoutExtension() const {
+    const std::string extension = std::filesystem::path(m_pathName).extension().string();
+    const QString own = QString::fromStdString(extension);
+    if (own.size() > 1 && m_title.endsWith(own, Qt::CaseInsensitive) && m_title.size() > own.size())
+        return m_title.left(m_title.size() - own.size());
+    return m_title;
+}
+
 void CDocument::AddView(CView& view) {
     if (view.m_document == this)
         return;

@@ -26,6 +26,10 @@ public:
     // told from another of the same title (a table and its chart); empty for nothing.
     virtual QString GetWindowListKind() const { return {}; }
     const std::string& GetPathName() const { return m_pathName; }
+    // The title without the extension of the document's own file: "jour" for a portfolio saved as
+    // "jour.dos", so that a file made from it takes an extension of its own. The title of a
+    // document without a file stays whole, dots included ("Moyenne 2.5").
+    QString GetTitleWithoutExtension() const;
     // Records the path of the file the document was opened from or saved to; the title becomes the
     // file's name.
     virtual void SetPathName(const std::string& path);

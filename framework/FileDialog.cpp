@@ -133,9 +133,13 @@ QString CFileDialog::ColumnText(const QFileInfo& file, int column) {
 }
 
 void CFileDialog::ProposerNom(const QString& title) {
-    const QString name = FileNameOf(title);
-    if (!name.isEmpty())
-        selectFile(name);
+    QString name = FileNameOf(title);
+    if (name.isEmpty())
+        return;
+    const QString extension = QLatin1Char('.') + m_extension;
+    if (!m_extension.isEmpty() && !name.endsWith(extension, Qt::CaseInsensitive))
+        name += extension;
+    selectFile(name);
 }
 
 QString CFileDialog::FileNameOf(const QString& title) {

@@ -35,7 +35,9 @@ public:
     QString GetPathName() const;
 
     // Proposes `title` (a table's or portfolio's) as the file's name, without the characters a
-    // file name cannot hold; an empty title proposes nothing.
+    // file name cannot hold, ending in the dialog's default extension: "jour" proposes "jour.rtf"
+    // in a dialog of RTF files, and a title that holds a dot keeps it ("Moyenne 2.5.rtf"). An
+    // empty title proposes nothing.
     void ProposerNom(const QString& title);
     static QString FileNameOf(const QString& title);
 

@@ -12,8 +12,9 @@ class CElementDossier;
 class CMapping;
 
 // A whole portfolio out of the program: the elements in the order of its tree, each with its
-// depth. Files are made whole or not at all, never over the open questionnaire (ExportFile);
-// each export answers false with the reason when its file cannot be made.
+// depth. Files are made whole or not at all, never over the open questionnaire nor an open
+// portfolio, this one included (ExportFile); each export answers false with the reason when its
+// file cannot be made.
 namespace ExportsDossier {
 
 // What draws a map as a square PNG picture; the windows' layer installs it (the core draws

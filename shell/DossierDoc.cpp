@@ -13,6 +13,7 @@
 #include "portfolio/RecalculDossier.h"
 #include "shell/DossierView.h"
 #include "shell/MorvaneApp.h"
+#include "gui/tabulation/TableauView.h"
 #include "tabulation/TableauBase.h"
 
 #include <QDesktopServices>
@@ -35,10 +36,6 @@ std::string QuestionnaireOuvert() {
 
 QString Filtre(int filterId) {
     return QString::fromStdString(StringTable::Text(filterId));
-}
-
-QString Extension(int filterId) {
-    return Filtre(filterId).section(QLatin1Char('|'), 1, 1).section(QLatin1Char('.'), -1);
 }
 
 } // namespace
@@ -239,12 +236,10 @@ void CDossierDoc::Signaler(const Message& message) const {
         context->GetUserInterface().ShowMessage(message, UserInterface::Icon::Warning);
 }
 
+// The file is asked as every export of the program asks it: the portfolio's name proposed with the
+// export's extension, this very portfolio or another file no export may replace refused at once.
 std::optional<std::string> CDossierDoc::DemanderFichier(int filterId) const {
-    CFileDialog dialog(CFileDialog::Mode::kSave, Extension(filterId), Filtre(filterId), GetPremiereVue());
-    dialog.ProposerNom(GetTitle());
-    if (dialog.exec() != QDialog::Accepted || dialog.GetPathName().isEmpty())
-        return std::nullopt;
-    return QDir::toNativeSeparators(dialog.GetPathName()).toStdString();
+    return CTableauView::DemanderFichierExport(GetPremiereVue(), filterId, GetTitleWithoutExtension());
 }
 
 bool CDossierDoc::Exporter(const std::string& path, ExportFunction exporter) {

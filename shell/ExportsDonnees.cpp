@@ -2,6 +2,7 @@
 
 #include "app/ContexteEtude.h"
 #include "app/DataAccess.h"
+#include "app/ExportTarget.h"
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
 #include "framework/FileDialog.h"
@@ -17,18 +18,13 @@
 namespace ExportsDonnees {
 namespace {
 
-// Whatever way the two paths are written (links, "..").
-bool MemeFichier(const std::string& left, const std::string& right) {
-    const QString a = QFileInfo(QString::fromStdString(left)).canonicalFilePath();
-    return !a.isEmpty() && a == QFileInfo(QString::fromStdString(right)).canonicalFilePath();
-}
-
 void Signaler(CContexteEtude& context, const Message& message) {
     context.GetUserInterface().ShowMessage(message, UserInterface::Icon::Error);
 }
 
-// The new questionnaire file the analyst names; none on Cancel. The open questionnaire is
-// refused before anything else is asked; replacing another file is asked in the program's words.
+// The new questionnaire file the analyst names; none on Cancel. The open questionnaire (in the
+// words these exports have always used for it) and an open portfolio are refused before anything
+// else is asked; replacing another file is asked in the program's words.
 std::optional<std::string> ChoisirFichier(CContexteEtude& context, QWidget* parent) {
     CFileDialog dialog(CFileDialog::Mode::kSave, QStringLiteral("qes"),
                        QString::fromStdString(StringTable::Text(StringTable::kFichiersQes)), parent);
@@ -36,8 +32,9 @@ std::optional<std::string> ChoisirFichier(CContexteEtude& context, QWidget* pare
     if (dialog.exec() != QDialog::Accepted || dialog.GetPathName().isEmpty())
         return std::nullopt;
     const std::string path = QDir::toNativeSeparators(dialog.GetPathName()).toStdString();
-    if (MemeFichier(path, context.DonnerCheminBase())) {
-        Signaler(context, Message(StringTable::kSelectionnerFichierDifferent));
+    if (const std::optional<Message> refused = ExportTarget::Refus(path, context.DonnerCheminBase())) {
+        const bool questionnaire = refused->id == StringTable::kExportSurQuestionnaireOuvert;
+        Signaler(context, questionnaire ? Message(StringTable::kSelectionnerFichierDifferent) : *refused);
         return std::nullopt;
     }
     if (QFileInfo::exists(QString::fromStdString(path)) &&

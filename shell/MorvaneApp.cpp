@@ -43,6 +43,7 @@
 #include "openanswers/EnregistrerOuvertes.h"
 #include "shell/DossierDoc.h"
 #include "shell/DossierView.h"
+#include "shell/OpenPortfolios.h"
 #include "tabulation/DemandeOuverture.h"
 #include "tabulation/EnregistrerClassesTabulation.h"
 #include "tabulation/Tableau.h"
@@ -113,6 +114,8 @@ CMorvaneApp::~CMorvaneApp() {
     OuvFenetres::SetOuvertureConcordance(nullptr);
     if (ChartPictures::Installed() == m_chartPictures.get())
         ChartPictures::Install(nullptr);
+    if (OpenDocuments::Installed() == m_openPortfolios.get())
+        OpenDocuments::Install(nullptr);
     CTableauDoc::SetEnvoiAnalyse(nullptr);
     if (AnalysisWindows::Get() == this)
         AnalysisWindows::Installer(nullptr);
@@ -142,6 +145,8 @@ bool CMorvaneApp::InitInstance(const QStringList& arguments) {
     EnregistrerClassesDossier();
     EnregistrerOuvertes();
     CreateTemplates();
+    m_openPortfolios = std::make_unique<OpenPortfolios>(GetTemplate(TemplateKind::kDossier));
+    OpenDocuments::Install(m_openPortfolios.get());
     SetMainFrame(std::make_unique<CMainFrame>(*this));
     GetMainWindow()->SetRequestDialogs(std::make_unique<QtRequestDialogs>(*this));
     m_definitionEditor = std::make_unique<QtTableDefinitionEditor>(*this);

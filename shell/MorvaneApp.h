@@ -31,6 +31,7 @@ class CRecodage;
 class CTableau;
 class CTableauBase;
 class CTraitement;
+class OpenPortfolios;
 class QWidget;
 class QtTableDefinitionEditor;
 
@@ -211,6 +212,8 @@ private:
     std::unique_ptr<QtTableDefinitionEditor> m_definitionEditor;
     // The charts of RTF documents, installed for the exports while the application runs.
     std::unique_ptr<ChartPictures> m_chartPictures;
+    // The portfolios no export may replace, told to the core while the application runs.
+    std::unique_ptr<OpenPortfolios> m_openPortfolios;
     bool m_closingDocuments = false;
 };
 

@@ -118,7 +118,7 @@ std::unique_ptr<CTableau> COuvConcordanceView::TableauDeLaListe() const {
 }
 
 void COuvConcordanceView::OnExporterWord() {
-    OuvFenetres::ExporterWord(*TableauDeLaListe(), this);
+    OuvFenetres::ExporterWord(*TableauDeLaListe(), this, GetDocument());
 }
 
 void COuvConcordanceView::OnUpdateAjouterAuDossier(CCmdUI& ui) {

@@ -392,7 +392,7 @@ std::unique_ptr<CTableau> COuvDictionnaireView::TableauDeLaListe() const {
 
 void COuvDictionnaireView::OnExporterWord() {
     if (std::unique_ptr<CTableau> table = TableauDeLaListe())
-        OuvFenetres::ExporterWord(*table, this);
+        OuvFenetres::ExporterWord(*table, this, GetDocument());
     else if (Corpus() != nullptr)
         Signaler(Corpus()->GetErreur());
 }

@@ -4,6 +4,7 @@
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "export/TableExports.h"
+#include "framework/Document.h"
 #include "gui/tabulation/TableauView.h"
 #include "openanswers/OuvCorpus.h"
 #include "tabulation/Tableau.h"
@@ -60,8 +61,9 @@ std::unique_ptr<COuvCorpus> OuvFenetres::OuvrirCorpus(CContexteEtude& context, C
     return nullptr;
 }
 
-bool OuvFenetres::ExporterWord(const CTableau& table, QWidget* parent) {
-    const std::optional<std::string> path = CTableauView::DemanderFichierExport(parent, StringTable::kFichiersRtf);
+bool OuvFenetres::ExporterWord(const CTableau& table, QWidget* parent, const CDocument* document) {
+    const QString title = document != nullptr ? document->GetTitleWithoutExtension() : QString();
+    const std::optional<std::string> path = CTableauView::DemanderFichierExport(parent, StringTable::kFichiersRtf, title);
     if (!path)
         return false;
     CContexteEtude* context = GetContexte();

@@ -7,6 +7,7 @@
 class COuvCorpus;
 class CContexteEtude;
 class CQuestionEtendue;
+class CDocument;
 class CTableau;
 class QWidget;
 
@@ -32,7 +33,8 @@ public:
     // rebuilt from the answers under the wait cursor; null after telling the user why.
     static std::unique_ptr<COuvCorpus> OuvrirCorpus(CContexteEtude& context, CQuestionEtendue& question);
 
-    // "Fichier/Exporter vers Word...": a file asked over `parent`, then the table written by the
-    // tables' RTF writer under the wait cursor; false when cancelled or failed (failure told).
-    static bool ExporterWord(const CTableau& table, QWidget* parent);
+    // "Fichier/Exporter vers Word...": a file asked over `parent` (the window's document's title
+    // proposed as its name), then the table written by the tables' RTF writer under the wait
+    // cursor; false when cancelled or failed (failure told).
+    static bool ExporterWord(const CTableau& table, QWidget* parent, const CDocument* document);
 };

@@ -8,7 +8,6 @@
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
-#include "export/TableExports.h"
 #include "framework/CmdUI.h"
 #include "framework/CommandMap.h"
 #include "gui/openanswers/OuvCorpusDoc.h"
@@ -18,8 +17,6 @@
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -256,17 +253,7 @@ void COuvSegmentView::OnExporterWord() {
     const std::unique_ptr<CTableau> table = ConstruireTableau();
     if (!table)
         return;
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Enregistrer sous"), QString(),
-        QString::fromStdString(StringTable::Text(StringTable::kFichiersRtf)).section(QLatin1Char('|'), 0, 0));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".rtf");
-    CContexteEtude& context = GetCorpus()->GetContexte();
-    Message error;
-    if (!ExporterTableauWord(*table, path.toStdString(), context.questionnairePath, error))
-        context.GetUserInterface().ShowMessage(error, UserInterface::Icon::Warning);
+    OuvFenetres::ExporterWord(*table, this, GetDocument());
 }
 
 void COuvSegmentView::OnAjouterAuDossier() {

@@ -139,7 +139,7 @@ void CGraphView::Exporter(unsigned id)
         if (kind.id != id)
             continue;
         const std::optional<std::string> path =
-            CTableauView::DemanderFichierExport(this, kind.filterId, document->GetTitle());
+            CTableauView::DemanderFichierExport(this, kind.filterId, document->GetTitleWithoutExtension());
         if (!path)
             return;
         CTableauView::ExportFunction exporter = kind.exporter;

@@ -5,7 +5,6 @@
 #include "export/MappingRtf.h"
 #include "framework/CmdUI.h"
 #include "framework/Document.h"
-#include "framework/FileDialog.h"
 #include "framework/FrameworkCommands.h"
 #include "framework/MDIChildWnd.h"
 #include "framework/PageSetup.h"
@@ -16,13 +15,11 @@
 #include "gui/presentation/MappingPreviewView.h"
 #include "gui/presentation/PresentationMappingDlg.h"
 #include "gui/presentation/SizingDlg.h"
+#include "gui/tabulation/TableauView.h"
 #include "statistics/MappingSource.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
@@ -427,28 +424,10 @@ std::vector<std::uint8_t> CMappingView::ImagePng() const {
                               : std::vector<std::uint8_t>();
 }
 
-std::optional<std::string> CMappingView::DemanderFichierRtf() {
-    CFileDialog dialog(CFileDialog::Mode::kSave, QStringLiteral("rtf"),
-                       QString::fromStdString(StringTable::Text(StringTable::kFichiersRtf)), this);
-    if (const CDocument* document = GetDocument())
-        dialog.ProposerNom(document->GetTitle());
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (dialog.exec() != QDialog::Accepted || dialog.GetPathName().isEmpty())
-        return std::nullopt;
-    QString path = QDir::toNativeSeparators(dialog.GetPathName());
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".rtf");
-    if (QFileInfo::exists(path)) {
-        std::unique_ptr<QtUserInterface> fallback;
-        if (!Utilisateur(this, fallback)
-                 .AskYesNo(Message(StringTable::kRemplacerFichier, {path.toStdString()})))
-            return std::nullopt;
-    }
-    return path.toStdString();
-}
-
 void CMappingView::OnExporterVersWord() {
-    if (const std::optional<std::string> path = DemanderFichierRtf())
+    const CDocument* document = GetDocument();
+    const QString title = document != nullptr ? document->GetTitleWithoutExtension() : QString();
+    if (const std::optional<std::string> path = CTableauView::DemanderFichierExport(this, StringTable::kFichiersRtf, title))
         ExporterVersWord(*path);
 }
 

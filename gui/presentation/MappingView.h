@@ -132,7 +132,6 @@ private:
     void CalculerPoints(int ensemble);
     void Brushing(int ensemble);
     void Sizing(int ensemble);
-    std::optional<std::string> DemanderFichierRtf();
 
     static const CommandEntry<CMappingView> kCommandMap[];
 

@@ -1,6 +1,7 @@
 #include "gui/tabulation/TableauView.h"
 
 #include "app/ContexteEtude.h"
+#include "app/ExportTarget.h"
 #include "app/StringTable.h"
 #include "export/TableExports.h"
 #include "framework/CmdUI.h"
@@ -304,7 +305,12 @@ void CTableauView::OnUpdateExporter(CCmdUI& ui) {
 namespace {
 
 QString TitleOf(const CDocument* document) {
-    return document != nullptr ? document->GetTitle() : QString();
+    return document != nullptr ? document->GetTitleWithoutExtension() : QString();
+}
+
+std::string OpenQuestionnaire() {
+    const CContexteEtude* context = GetContexte();
+    return context != nullptr ? context->questionnairePath : std::string();
 }
 
 } // namespace
@@ -322,6 +328,11 @@ std::optional<std::string> CTableauView::DemanderFichierExport(QWidget* parent, 
     // Not every dialog gives a name typed without extension the filter's (the desktop's own do not).
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ExtensionDuFiltre(filterId);
+    // A file the export will refuse is said at once, rather than after asking whether to replace it.
+    if (const std::optional<Message> refused = ExportTarget::Refus(path.toStdString(), OpenQuestionnaire())) {
+        Signaler(parent, *refused);
+        return std::nullopt;
+    }
     if (QFileInfo::exists(path)) {
         std::unique_ptr<QtUserInterface> fallback;
         const Message question(StringTable::kRemplacerFichier, {path.toStdString()});
@@ -347,13 +358,12 @@ void CTableauView::OnExporterAscii() {
 }
 
 // The writers take the whole table, not the screen's laid-out texts: their fields are the
-// window's texts without the breaks its wrapping inserts. The open questionnaire is never a target.
+// window's texts without the breaks its wrapping inserts. Neither the open questionnaire nor an
+// open portfolio is ever a target.
 bool CTableauView::ExporterTableau(QWidget* parent, const CTableauBase& table, const std::string& path,
                                    const ExportFunction& exporter, bool openWithDesktop) {
-    const CContexteEtude* context = GetContexte();
-    const std::string questionnaire = context != nullptr ? context->questionnairePath : std::string();
     Message error;
-    if (!exporter(table, path, questionnaire, error)) {
+    if (!exporter(table, path, OpenQuestionnaire(), error)) {
         Signaler(parent, error);
         return false;
     }

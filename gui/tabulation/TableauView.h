@@ -114,18 +114,19 @@ public:
     void OnExporterAscii();
 
     // The file an export writes, asked with a save dialog of the filter (a string-table id of the
-    // "Name (*.ext)|*.ext|" form) over `parent`; none when the user cancels or declines to
-    // overwrite. The other windows that export tables ask the same way.
-    // The file an export goes to, asked in the save dialog (the title proposed as its name);
-    // none when the analyst cancels or will not replace an existing file.
+    // "Name (*.ext)|*.ext|" form) over `parent`, which proposes `title` with the filter's
+    // extension as the file's name (give a document's title without its own extension). None
+    // when the user cancels, when the file is one no export may replace (the open questionnaire,
+    // an open portfolio: said at once), or when the user declines to replace an existing file.
+    // Every window that exports asks this way.
     static std::optional<std::string> DemanderFichierExport(QWidget* parent, int filterId, const QString& title = {});
 
     // The writers of TableExports.h.
     using ExportFunction = std::function<bool(const CTableauBase&, const std::string&, const std::string&, Message&)>;
-    // Writes `table` to `path` with `exporter`, never over the open questionnaire; the writer's
-    // failure is shown over `parent`. With `openWithDesktop` the file is then handed to the desktop,
-    // which opens a workbook in the user's spreadsheet program. The chart window exports its table
-    // the same way.
+    // Writes `table` to `path` with `exporter`, never over the open questionnaire nor an open
+    // portfolio; the writer's failure is shown over `parent`. With `openWithDesktop` the file is
+    // then handed to the desktop, which opens a workbook in the user's spreadsheet program. The
+    // chart window exports its table the same way.
     static bool ExporterTableau(QWidget* parent, const CTableauBase& table, const std::string& path,
                                 const ExportFunction& exporter, bool openWithDesktop = false);
 

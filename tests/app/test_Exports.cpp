@@ -1,5 +1,6 @@
 // The two exports: the interviews of a study field, and a selection of questions at a level.
-// A failed export leaves no file; the open questionnaire is never a target.
+// A failed export leaves no file; neither the open questionnaire nor an open portfolio is ever a
+// target.
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "DataAccessTestSupport.h"
 #include "app/StringTable.h"
 #include "support/HostileFiles.h"
+#include "support/InstalledOpenDocuments.h"
 
 #include <sys/stat.h>
 
@@ -104,20 +106,40 @@ TEST_F(ExportTest, AFailedStudyFieldExportLeavesNoFile) {
     EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"champ.qes", "reponses.qes"}));
 }
 
-TEST_F(ExportTest, TheOpenQuestionnaireIsNeverATarget) {
+// Neither the open questionnaire nor a portfolio the program holds open is a target, whichever
+// way its path is written: the analyst is told which file it is, and every byte of it stays.
+TEST_F(ExportTest, NeitherTheOpenQuestionnaireNorAnOpenPortfolioIsATarget) {
     fs::create_directory(folder.Sub("sub"));
-    const std::string spellings[] = {path, folder.Sub("sub/../reponses.qes")};
-    for (const std::string& target : spellings) {
+    const std::string portfolio = folder.Sub("jour.dos");
+    const std::string other = folder.Sub("semaine.dos");
+    context_test::WriteQuestionnaire(context_test::kVentes, portfolio);
+    context_test::WriteQuestionnaire(context_test::kVentes, other);
+    const std::string kept = context_test::FileBytes(portfolio);
+    const std::string otherKept = context_test::FileBytes(other);
+    fs::create_symlink(portfolio, folder.Sub("lien.dos"));
+    const InstalledOpenDocuments open({portfolio, other});
+    const std::pair<std::string, int> targets[] = {
+        {path, StringTable::kExportSurQuestionnaireOuvert},
+        {folder.Sub("sub/../reponses.qes"), StringTable::kExportSurQuestionnaireOuvert},
+        {portfolio, StringTable::kExportSurDossierOuvert},
+        {folder.Sub("lien.dos"), StringTable::kExportSurDossierOuvert},
+        {other, StringTable::kExportSurDossierOuvert},
+    };
+    for (const auto& [target, refusal] : targets) {
         SCOPED_TRACE(target);
         ui->shown.clear();
         CDataAccess access(context, false);
         EXPECT_FALSE(access.ExporterInterviewsChampEtude(target, Membership({0, 0, 0, 0})));
         EXPECT_FALSE(access.ExporterSelectionQuestions(target, {static_cast<std::uint32_t>(Position(1))}, false, 0, 0));
         ASSERT_EQ(ui->shown.size(), 2u);
-        EXPECT_EQ(ui->shown[0].message.id, StringTable::kExportSurQuestionnaireOuvert);
-        EXPECT_EQ(context_test::FileBytes(path), original);
+        for (const RecordingUserInterface::Shown& shown : ui->shown)
+            EXPECT_EQ(shown.message, Message(refusal, {target}));
     }
-    EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"reponses.qes", "sub"}));
+    EXPECT_EQ(context_test::FileBytes(path), original);
+    EXPECT_EQ(context_test::FileBytes(portfolio), kept);
+    EXPECT_EQ(context_test::FileBytes(other), otherKept);
+    EXPECT_EQ(FilesInFolder(),
+              (std::vector<std::string>{"jour.dos", "lien.dos", "reponses.qes", "semaine.dos", "sub"}));
 }
 
 // A copy of the questionnaire is a user's file that SQLite writes in a folder of its own: nothing

@@ -119,5 +119,32 @@ TEST_F(DocumentTest, DestroyingTheApplicationDestroysItsDocumentsAndWindows) {
     EXPECT_EQ(TestView::s_live, 0);
 }
 
+// The name an export proposes comes from the title less the extension of the document's own
+// file: a saved portfolio "jour.dos" gives "jour", never "jour.dos" under another filter; a title
+// that is not a file name keeps its dots.
+TEST_F(DocumentTest, TheTitleWithoutExtensionLosesOnlyTheExtensionOfTheDocumentsOwnFile) {
+    const struct {
+        const char* path;
+        const char* title; // set after the path when not null
+        const char* expected;
+    } cases[] = {
+        {"/tmp/jour.dos", nullptr, "jour"},
+        {"/tmp/jour.v2.DOS", nullptr, "jour.v2"},
+        {"/tmp/sans-extension", nullptr, "sans-extension"},
+        {"/tmp/.dos", nullptr, ".dos"},
+        {"", "Moyenne 2.5", "Moyenne 2.5"},
+        {"", "Dossier1", "Dossier1"},
+        {"/tmp/jour.dos", "Tableau 1.5", "Tableau 1.5"},
+    };
+    for (const auto& c : cases) {
+        TestDocument document;
+        if (*c.path != '\0')
+            document.SetPathName(c.path);
+        if (c.title != nullptr)
+            document.SetTitle(QString::fromUtf8(c.title));
+        EXPECT_EQ(document.GetTitleWithoutExtension().toStdString(), c.expected) << c.path << " " << (c.title ? c.title : "");
+    }
+}
+
 } // namespace
 } // namespace frameworktest

@@ -80,6 +80,34 @@ TEST(FileDialogTest, ItProposesTheTitleAndOpensWhereTheLastFileOfItsKindWas) {
     EXPECT_TRUE(CFileDialog::LastFolder(QStringLiteral("xls")).isEmpty());
 }
 
+// The proposed name always ends in the dialog's extension, so that what the analyst accepts is a
+// file of the export's kind: a title holding a dot ("Moyenne 2.5") would otherwise keep its
+// ".5" as the extension, and a name of another kind ("jour.dos") its own.
+TEST(FileDialogTest, TheProposedNameEndsInTheDialogsExtension) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        const char* extension;
+        const char* filter;
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {"rtf", "Fichiers RTF (*.rtf)|*.rtf|", "jour", "jour.rtf"},
+        {"xlsx", "Classeurs Excel (*.xlsx)|*.xlsx|", "jour", "jour.xlsx"},
+        {"txt", "Fichiers textes (*.txt)|*.txt|", "jour", "jour.txt"},
+        {"rtf", "Fichiers RTF (*.rtf)|*.rtf|", "Moyenne 2.5", "Moyenne 2.5.rtf"},
+        {"txt", "Fichiers textes (*.txt)|*.txt|", "jour.dos", "jour.dos.txt"},
+        {"rtf", "Fichiers RTF (*.rtf)|*.rtf|", "Bilan.RTF", "Bilan.RTF"},
+    };
+    for (const auto& c : cases) {
+        CFileDialog save(CFileDialog::Mode::kSave, QString::fromUtf8(c.extension), QString::fromUtf8(c.filter));
+        save.setDirectory(folder.path());
+        save.ProposerNom(QString::fromUtf8(c.title));
+        ASSERT_FALSE(save.selectedFiles().isEmpty()) << c.title;
+        EXPECT_EQ(QFileInfo(save.selectedFiles().front()).fileName().toStdString(), c.name) << c.title;
+    }
+}
+
 TEST(FileDialogTest, TheColumnsFollowTheProgramsLocale) {
     const QLocale kept;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

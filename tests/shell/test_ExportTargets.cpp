@@ -1,0 +1,175 @@
+// What the export dialogs of the program propose and refuse: a saved portfolio proposes its name
+// with the export's extension, and no export replaces the portfolio itself, a link to it, another
+// open portfolio or the questionnaire: the analyst is told at once, nothing is written, and every
+// byte of those files stays.
+#include "MorvaneAppTestSupport.h"
+#include "app/StringTable.h"
+#include "framework/MDIChildWnd.h"
+#include "gui/tabulation/TableauView.h"
+#include "portfolio/ElementDossier.h"
+#include "shell/DossierDoc.h"
+#include "shell/DossierView.h"
+#include "tabulation/ExecuteurTraitement.h"
+#include "support/FolderNames.h"
+#include "tools/screenshot/ModalAnswers.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_test::MorvaneAppTest;
+
+struct ExportCommand {
+    unsigned id;
+    const char* extension;
+    bool (CDossierDoc::*direct)(const std::string&);
+};
+
+const ExportCommand kCommands[] = {
+    {CDossierDoc::kExporterWord, "rtf", &CDossierDoc::ExporterWord},
+    {CDossierDoc::kExporterExcel, "xlsx", &CDossierDoc::ExporterExcel},
+    {CDossierDoc::kExporterAscii, "txt", &CDossierDoc::ExporterAscii},
+};
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class ExportTargetsTest : public MorvaneAppTest {
+protected:
+    void SetUp() override {
+        MorvaneAppTest::SetUp();
+        m_folder = s_folder / ("cibles-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        // A questionnaire of the test's own, beside the portfolios.
+        m_questionnaire = m_folder / "enquete.qes";
+        fs::copy_file(s_folder / "demo.qes", m_questionnaire);
+        ASSERT_TRUE(Start(m_questionnaire.string()));
+    }
+    void TearDown() override {
+        MorvaneAppTest::TearDown();
+        fs::remove_all(m_folder);
+    }
+
+    // A portfolio holding the table of SEXE, saved under `name` in the test's folder.
+    CDossierDoc& SavedPortfolio(const std::string& name) {
+        CDossierDoc* portfolio = dynamic_cast<CDossierDoc*>(
+            m_app->GetTemplate(TemplateKind::kDossier).OpenDocumentFile(DocumentSource::None()));
+        EXPECT_NE(portfolio, nullptr);
+        std::unique_ptr<CTraitement> request = Request("type tri-simple\nlignes SEXE total\ncalculs 0\ntitre Sexe\n");
+        ExecuteAndAdd(*portfolio, std::move(request));
+        const std::string path = (m_folder / name).string();
+        EXPECT_TRUE(portfolio->OnSaveDocument(path));
+        portfolio->SetPathName(path);
+        return *portfolio;
+    }
+
+    void ExecuteAndAdd(CDossierDoc& portfolio, std::unique_ptr<CTraitement> request) {
+        CExecuteurTraitement executor(*m_app);
+        executor.Executer(std::move(request));
+        for (const std::unique_ptr<CTableau>& table : executor.TakeTableaux())
+            portfolio.AjouterElement(*table);
+    }
+
+    void Activate(CDocument& document) {
+        CMDIChildWnd* window = document.GetViews().front()->GetParentFrame();
+        ASSERT_NE(window, nullptr);
+        Frame().GetMdiArea().setActiveSubWindow(window);
+        QApplication::processEvents();
+    }
+
+    // Runs the export command of the active window; its save dialog's proposed name is kept, and
+    // the dialog is answered with `target` (cancelled when empty).
+    std::string RunExport(unsigned id, const fs::path& target) {
+        std::string proposed;
+        ModalAnswers answers({[&](QDialog& shown) {
+            auto* dialog = qobject_cast<QFileDialog*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+            proposed = QFileInfo(dialog->selectedFiles().front()).fileName().toStdString();
+            if (target.empty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(QString::fromStdString(target.string()));
+            QMetaObject::invokeMethod(dialog, "accept");
+        }});
+        EXPECT_TRUE(Run(id)) << id;
+        EXPECT_EQ(answers.Answered(), 1u) << id;
+        EXPECT_EQ(answers.Unexpected(), 0) << id;
+        return proposed;
+    }
+
+    fs::path m_folder;
+    fs::path m_questionnaire;
+};
+
+TEST_F(ExportTargetsTest, ASavedPortfoliosExportDialogsProposeItsNameWithTheExportsExtension) {
+    CDossierDoc& portfolio = SavedPortfolio("jour.dos");
+    Activate(portfolio);
+    for (const ExportCommand& command : kCommands)
+        EXPECT_EQ(RunExport(command.id, {}), std::string("jour.") + command.extension) << command.id;
+    EXPECT_TRUE(m_ui->shown.empty());
+
+    // A table window proposes its title the same way.
+    CDocument* table = m_app->OuvrirTableau(std::make_unique<CTableau>(*portfolio.GetElement(0)->GetTableau()));
+    ASSERT_NE(table, nullptr);
+    Activate(*table);
+    for (const auto& [id, extension] : {std::pair{CTableauView::kExporterWord, "rtf"},
+                                         std::pair{CTableauView::kExporterExcel, "xlsx"},
+                                         std::pair{CTableauView::kExporterAscii, "txt"}})
+        EXPECT_EQ(RunExport(id, {}), std::string("Sexe.") + extension) << id;
+}
+
+TEST_F(ExportTargetsTest, AnExportNeverReplacesThePortfolioALinkToItAnotherOpenPortfolioOrTheQuestionnaire) {
+    CDossierDoc& portfolio = SavedPortfolio("jour.dos");
+    SavedPortfolio("semaine.dos");
+    fs::create_symlink(m_folder / "jour.dos", m_folder / "lien.dos");
+    const std::vector<std::string> contents = FolderNames(m_folder);
+    const std::string bytes[] = {Bytes(m_folder / "jour.dos"), Bytes(m_folder / "semaine.dos"), Bytes(m_questionnaire)};
+
+    const std::string portfolioRefusal = "' est celui d'un dossier ouvert dans le programme : choisissez un autre fichier.";
+    const std::string questionnaireRefusal = "' est le questionnaire ouvert : choisissez un autre fichier.";
+    const struct {
+        fs::path target;
+        int refusal;
+        std::string text;
+    } targets[] = {
+        {m_folder / "jour.dos", StringTable::kExportSurDossierOuvert, portfolioRefusal},
+        {m_folder / "lien.dos", StringTable::kExportSurDossierOuvert, portfolioRefusal},
+        {m_folder / "semaine.dos", StringTable::kExportSurDossierOuvert, portfolioRefusal},
+        {m_questionnaire, StringTable::kExportSurQuestionnaireOuvert, questionnaireRefusal},
+    };
+    for (const ExportCommand& command : kCommands) {
+        for (const auto& [target, refusal, text] : targets) {
+            SCOPED_TRACE(std::to_string(command.id) + " " + target.string());
+            const Message said(refusal, {target.string()});
+            // Through the dialog: said at once, before any question of replacing the file.
+            Activate(portfolio);
+            m_ui->shown.clear();
+            RunExport(command.id, target);
+            ASSERT_EQ(m_ui->shown.size(), 1u);
+            EXPECT_EQ(m_ui->shown[0].message, said);
+            EXPECT_EQ(m_ui->ShownTexts()[0], "Le fichier '" + target.string() + text);
+            EXPECT_TRUE(m_ui->asked.empty());
+            // And by the export itself, whoever calls it.
+            m_ui->shown.clear();
+            EXPECT_FALSE((portfolio.*command.direct)(target.string()));
+            ASSERT_EQ(m_ui->shown.size(), 1u);
+            EXPECT_EQ(m_ui->shown[0].message, said);
+        }
+    }
+    EXPECT_EQ(Bytes(m_folder / "jour.dos"), bytes[0]);
+    EXPECT_EQ(Bytes(m_folder / "semaine.dos"), bytes[1]);
+    EXPECT_EQ(Bytes(m_questionnaire), bytes[2]);
+    EXPECT_EQ(FolderNames(m_folder), contents);
+}
+
+} // namespace
