@@ -126,7 +126,8 @@ std::vector<std::vector<Reponse>> ReponsesCaracteristiques::Calculer(std::span<c
         }
         if (!tokens.empty() && answer < static_cast<std::uint32_t>(codes.GetNbLignes())) {
             const double n = static_cast<double>(tokens.size());
-            Compter(tokens, held);
+            if (method == kLongues)
+                Compter(tokens, held);
             std::fill(scored.begin(), scored.end(), false);
             for (int c = 0; c < codes.GetNbColonnes(); ++c) {
                 const int j = codes.GetAt(static_cast<int>(answer), c);

@@ -8,6 +8,8 @@
 # machine's load is printed beside them: the figures of a loaded machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
 # Usage: specific_segments_benchmark.sh [BIN [INTERVIEWS]]
+# Started with sh, it runs itself again with bash.
+[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 set -euo pipefail
 BIN=${1:-build-release/bin}
 N=${2:-200000}
