@@ -34,18 +34,9 @@ struct RandomSurvey {
         return categories[k].empty() ? std::vector<int>{kNotAsked} : categories[k];
     }
 
-    std::string Description() const {
-        std::string text = "questionnaire \"Avis\" language=fr\n"
-                           "language 1036 fr \"Français\"\n"
-                           "question 1 AVIS open\n"
-                           "  caption fr \"Votre avis\"\n"
-                           "question 2 GROUPE closed answers=2\n"
-                           "  caption fr \"Groupe\"\n"
-                           "  modality 1 fr \"Un\"\n"
-                           "  modality 2 fr \"Deux\"\n"
-                           "  modality 3 fr \"Trois\"\n"
-                           "records\n"
-                           "Cle1,1;1,2;1,2;2\n";
+    // The lines of the records: key, answer, the two columns of GROUPE (1-based).
+    std::string Records() const {
+        std::string text;
         for (std::size_t k = 0; k < words.size(); ++k) {
             std::string answer;
             for (const std::string& word : words[k])
@@ -55,7 +46,7 @@ struct RandomSurvey {
                 text += "," + (c < categories[k].size() ? std::to_string(categories[k][c] + 1) : std::string());
             text += "\n";
         }
-        return text + "end\n";
+        return text;
     }
 };
 
@@ -236,6 +227,12 @@ void ExpectSmallestScores(const std::vector<R::Reponse>& listed, const std::vect
 
 class CategoryTablesOfRandomCorporaTest : public OpenAnswersTest {
 protected:
+    // The survey written and opened in place of the previous one, and its engine.
+    std::unique_ptr<COuvCorpus> Open(const RandomSurvey& survey) {
+        context.FermerEtude();
+        OpenFixture((Header(true) + survey.Records() + "end\n").c_str(), "aleatoire");
+        return Corpus();
+    }
     // Each answer's words as the indexes of their forms.
     std::vector<std::vector<std::int32_t>> Forms(const COuvCorpus& corpus, const RandomSurvey& survey) {
         std::vector<std::vector<std::int32_t>> forms;
@@ -255,9 +252,7 @@ TEST_F(CategoryTablesOfRandomCorporaTest, SegmentTableCountsEveryPlaceOfEachSegm
     std::mt19937 random(20260314);
     for (int trial = 0; trial < 40; ++trial) {
         const RandomSurvey survey = Draw(random, trial);
-        context.FermerEtude();
-        OpenFixture(survey.Description().c_str(), "aleatoire");
-        auto corpus = Corpus();
+        auto corpus = Open(survey);
         ASSERT_TRUE(corpus->ChargerSegments());
         int M = 0;
         const auto table = corpus->ConstruireTableLexicaleSegments(Named("GROUPE"), M);
@@ -279,9 +274,7 @@ TEST_F(CategoryTablesOfRandomCorporaTest, CharacteristicAnswersAreTheClosestOfEa
     std::mt19937 random(20260315);
     for (int trial = 0; trial < 40; ++trial) {
         const RandomSurvey survey = Draw(random, trial);
-        context.FermerEtude();
-        OpenFixture(survey.Description().c_str(), "aleatoire");
-        auto corpus = Corpus();
+        auto corpus = Open(survey);
         const std::vector<std::vector<std::int32_t>> forms = Forms(*corpus, survey);
         std::vector<std::vector<std::int32_t>> lemmatised = forms;
         int a = -1;
