@@ -167,6 +167,8 @@ public:
     // be read. Lemmatised: the forms of each valid lemma move to its row.
     std::optional<std::vector<std::int32_t>> ConstruireTableLexicale(bool lemmatise, CQuestionEtendue& explained,
                                                                      int& M);
+    // (S + 1) x (M + 1): the places of each segment by the category of their answer, counted from
+    // the segment's own list of places (linear in the places), then the tokens of each category.
     std::optional<std::vector<std::int32_t>> ConstruireTableLexicaleSegments(CQuestionEtendue& explained, int& M);
     std::optional<std::vector<double>> ConstruireTableLexicaleCorrespondance(const std::vector<int>& entries,
                                                                             CQuestionEtendue& explained, int& M);

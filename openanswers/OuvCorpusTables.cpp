@@ -124,25 +124,16 @@ std::optional<std::vector<std::int32_t>> COuvCorpus::ConstruireTableLexicaleSegm
     const std::size_t width = Index(M) + 1;
     std::vector<std::int32_t> table((Index(S) + 1) * width, 0);
     const Categories categories(codes, M);
-    const CorpusPlaces places(m_corpus, m_plainForms);
+    // Each segment lists the answer of every place of its sequence (the search finds them all and
+    // the Sgm file keeps them): its row is counted from that list, never by looking for the
+    // sequence in the corpus again, which costs the frequency of its first form per segment.
     for (int s = 0; s < S; ++s) {
-        const std::vector<std::int32_t>& sequence = m_segments[Index(s)]->Sequence();
-        if (sequence.empty())
-            continue;
-        const auto positions = places.Positions(sequence.front());
-        const auto answers = places.Answers(sequence.front());
-        for (std::size_t k = 0; k < positions.size(); ++k) {
-            const std::size_t p = positions[k];
-            if (p + sequence.size() > m_corpus.size())
-                continue;
-            bool whole = true;
-            for (std::size_t t = 1; t < sequence.size() && whole; ++t)
-                whole = m_corpus[p + t] == static_cast<std::uint32_t>(sequence[t]);
-            const int category = whole ? categories.Of(answers[k]) : -1;
-            if (category < 0)
-                continue;
-            ++table[Index(s) * width + Index(category)];
-            ++table[Index(s) * width + Index(M)];
+        const auto row = table.begin() + static_cast<std::ptrdiff_t>(Index(s) * width);
+        for (const std::uint32_t answer : m_segments[Index(s)]->Occurrences()) {
+            if (const int category = categories.Of(answer); category >= 0) {
+                ++row[category];
+                ++row[M];
+            }
         }
     }
     std::size_t answer = 0;

@@ -11,9 +11,11 @@ std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
 using Reponse = ReponsesCaracteristiques::Reponse;
 
-// Inserts before the first pair whose score is strictly greater; the last pair drops out.
+// Inserts before the first pair whose score is strictly greater; the last pair drops out. The
+// list is in ascending order of score.
 void Insert(std::vector<Reponse>& list, std::vector<bool>& filled, Reponse candidate) {
-    const auto place = std::find_if(list.begin(), list.end(), [&](const Reponse& r) { return r.score > candidate.score; });
+    const auto place = std::upper_bound(list.begin(), list.end(), candidate.score,
+                                        [](double score, const Reponse& r) { return score < r.score; });
     if (place == list.end())
         return;
     const auto at = static_cast<std::size_t>(place - list.begin());
@@ -23,26 +25,57 @@ void Insert(std::vector<Reponse>& list, std::vector<bool>& filled, Reponse candi
     filled.pop_back();
 }
 
-// The chi-square distance of the answer's profile to each category's, summed over every entry
-// of non-zero margin in table order.
+// One entry of an answer and the number of its tokens.
+struct Compte {
+    std::uint32_t entry;
+    int count;
+};
+
+// The chi-square distance of the answer's profile x / n to each category's profile T(i, j) / c_j,
+// over every entry of non-zero margin m_i: tokens x sum (x_i / n - T(i, j) / c_j)^2 / m_i. An
+// entry the answer does not hold adds (T(i, j) / c_j)^2 / m_i whatever the answer, so that part
+// of the sum is made once per category; an answer adds, for each entry it holds, the difference
+// its count makes, p (p - 2 s) / m_i with p = x_i / n and s = T(i, j) / c_j. The cost of an answer
+// is the number of its distinct entries, not of the entries of the table.
+//
+// The sums are carried in extended precision and the answer's entries added in the order of
+// their index, so that two answers of the same entries with the same counts have the same score
+// to the last bit, whatever the order of their words: ties keep the earlier answer first.
 class LongScores {
 public:
     LongScores(std::span<const std::int32_t> table, int M, double tokens)
-        : m_table(table), m_M(M), m_rows(static_cast<int>(table.size() / (Index(M) + 1)) - 1), m_tokens(tokens) {}
-    bool Scores(int j) const { return Cell(m_rows, j) > 0.0; }
-    // `counts` holds the answer's count of every entry.
-    double Score(const std::vector<int>& counts, double n, int j) const {
-        const double column = Cell(m_rows, j);
-        double sum = 0.0;
-        for (int i = 0; i < m_rows; ++i) {
-            const double margin = Cell(i, m_M);
-            if (!(margin > 0.0))
+        : m_table(table), m_M(M), m_rows(static_cast<int>(table.size() / (Index(M) + 1)) - 1), m_tokens(tokens),
+          m_absent(Index(M), 0.0L) {
+        for (int j = 0; j < M; ++j) {
+            if (!Scores(j))
                 continue;
-            const double x = Index(i) < counts.size() ? counts[Index(i)] : 0;
-            const double d = x / n - Cell(i, j) / column;
-            sum += d * d / margin;
+            const long double column = Cell(m_rows, j);
+            for (int i = 0; i < m_rows; ++i) {
+                const long double margin = Cell(i, m_M);
+                if (margin > 0.0L) {
+                    const long double share = Cell(i, j) / column;
+                    m_absent[Index(j)] += share * share / margin;
+                }
+            }
         }
-        return m_tokens * sum;
+    }
+    bool Scores(int j) const { return Cell(m_rows, j) > 0.0; }
+    // `answer` holds the answer's distinct entries in ascending order, `n` its tokens.
+    double Score(std::span<const Compte> answer, double n, int j) const {
+        const long double column = Cell(m_rows, j);
+        long double sum = m_absent[Index(j)];
+        for (const Compte& held : answer) {
+            const int i = static_cast<int>(held.entry);
+            if (held.entry >= static_cast<std::uint32_t>(m_rows))
+                break;
+            const long double margin = Cell(i, m_M);
+            if (!(margin > 0.0L))
+                continue;
+            const long double p = static_cast<long double>(held.count) / n;
+            const long double share = Cell(i, j) / column;
+            sum += p * (p - 2.0L * share) / margin;
+        }
+        return static_cast<double>(m_tokens * sum);
     }
 
 private:
@@ -52,7 +85,20 @@ private:
     int m_M;
     int m_rows;
     double m_tokens;
+    // For each category, the sum over every entry as if the answer held none.
+    std::vector<long double> m_absent;
 };
+
+// The distinct entries of the tokens with their counts, in ascending order of entry.
+void Compter(std::vector<std::uint32_t>& tokens, std::vector<Compte>& out) {
+    std::sort(tokens.begin(), tokens.end());
+    out.clear();
+    for (const std::uint32_t token : tokens) {
+        if (out.empty() || out.back().entry != token)
+            out.push_back(Compte{token, 0});
+        ++out.back().count;
+    }
+}
 
 } // namespace
 
@@ -69,19 +115,19 @@ std::vector<std::vector<Reponse>> ReponsesCaracteristiques::Calculer(std::span<c
     const auto answers = static_cast<double>(std::count(corpus.begin(), corpus.end(), LexicalCacheFiles::kFinReponse));
     const LongScores longScores(table, M, static_cast<double>(corpus.size()) - answers);
 
-    std::vector<int> counts(table.size() / (Index(M) + 1), 0);
     std::vector<std::uint32_t> tokens;
+    std::vector<Compte> held;
     std::vector<bool> scored(Index(M), false);
     std::uint32_t answer = 0;
     for (const std::uint32_t value : corpus) {
         if (value != LexicalCacheFiles::kFinReponse) {
             tokens.push_back(value);
-            if (value < counts.size())
-                ++counts[value];
             continue;
         }
         if (!tokens.empty() && answer < static_cast<std::uint32_t>(codes.GetNbLignes())) {
             const double n = static_cast<double>(tokens.size());
+            if (method == kLongues)
+                Compter(tokens, held);
             std::fill(scored.begin(), scored.end(), false);
             for (int c = 0; c < codes.GetNbColonnes(); ++c) {
                 const int j = codes.GetAt(static_cast<int>(answer), c);
@@ -92,7 +138,7 @@ std::vector<std::vector<Reponse>> ReponsesCaracteristiques::Calculer(std::span<c
                 if (method == kLongues) {
                     if (!longScores.Scores(j))
                         continue;
-                    score = longScores.Score(counts, n, j);
+                    score = longScores.Score(held, n, j);
                 } else {
                     for (const std::uint32_t token : tokens) {
                         const std::size_t cell = Index(static_cast<int>(token)) * Index(M) + Index(j);
@@ -103,9 +149,6 @@ std::vector<std::vector<Reponse>> ReponsesCaracteristiques::Calculer(std::span<c
                 Insert(lists[Index(j)], filled[Index(j)], Reponse{score, answer});
             }
         }
-        for (const std::uint32_t token : tokens)
-            if (token < counts.size())
-                counts[token] = 0;
         tokens.clear();
         ++answer;
     }

@@ -32,18 +32,24 @@ protected:
         return quoted + "\"";
     }
 
-    static std::string Description(const std::vector<std::string>& answers, const std::vector<int>& categories) {
-        std::string text = "questionnaire \"Avis\" language=fr\n"
+    // The description up to the records' first line: AVIS, then GROUPE with one answer or two
+    // (its columns "2;1", "2;2").
+    static std::string Header(bool twoCategories = false) {
+        return std::string("questionnaire \"Avis\" language=fr\n"
                            "language 1036 fr \"Français\"\n"
                            "question 1 AVIS open\n"
-                           "  caption fr \"Votre avis\"\n"
-                           "question 2 GROUPE closed\n"
-                           "  caption fr \"Groupe\"\n"
-                           "  modality 1 fr \"Un\"\n"
-                           "  modality 2 fr \"Deux\"\n"
-                           "  modality 3 fr \"Trois\"\n"
-                           "records\n"
-                           "Cle1,1;1,2;1\n";
+                           "  caption fr \"Votre avis\"\n") +
+               (twoCategories ? "question 2 GROUPE closed answers=2\n" : "question 2 GROUPE closed\n") +
+               "  caption fr \"Groupe\"\n"
+               "  modality 1 fr \"Un\"\n"
+               "  modality 2 fr \"Deux\"\n"
+               "  modality 3 fr \"Trois\"\n"
+               "records\n" +
+               (twoCategories ? "Cle1,1;1,2;1,2;2\n" : "Cle1,1;1,2;1\n");
+    }
+
+    static std::string Description(const std::vector<std::string>& answers, const std::vector<int>& categories) {
+        std::string text = Header();
         for (std::size_t i = 0; i < answers.size(); ++i) {
             const int category = i < categories.size() ? categories[i] : 1;
             text += std::to_string(i + 1) + "," + Quoted(answers[i]) + "," +
