@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 
+#include "app/DecimalSeparator.h"
 #include "app/Registre.h"
 #include "platform/questionnaire/Questionnaire.h"
-#include "platform/questionnaire/StaticTools.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ std::string CGeneratedCaptions::Fill(const std::string& pattern, const std::vect
         if (next == '%')
             result += '%';
         else if (next == 'g' && nextNumber < numbers.size())
-            result += CStaticTools::FormatG(numbers[nextNumber++]);
+            result += DecimalSeparator::ShowG(numbers[nextNumber++]);
         else if (next == 's' && nextText < texts.size())
             result += texts[nextText++];
     }

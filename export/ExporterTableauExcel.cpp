@@ -5,6 +5,7 @@
 #include <charconv>
 #include <vector>
 
+#include "app/DecimalSeparator.h"
 #include "app/Registre.h"
 #include "export/Utf8.h"
 #include "export/XlsxSheet.h"
@@ -185,6 +186,9 @@ bool ExporterTableauExcel(XlsxSheet& sheet, const CTableauBase& table, std::int3
     const std::int32_t columns = headerColumns + table.DonnerNbColonnes();
     if (row < 0 || static_cast<std::int64_t>(row) + rows > XlsxWorkbook::kMaxRows || columns > XlsxWorkbook::kMaxColumns)
         return false;
+    // The spreadsheet reads the cells: a number keeps its point, shown in its reader's way by the
+    // number format; the texts beside it (the base of the title block) are written the same way.
+    const DecimalSeparator::PointScope forTheSpreadsheet;
 
     std::vector<CPoliceAna> fonts;
     std::vector<CCellule> cells;

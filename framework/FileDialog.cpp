@@ -117,16 +117,16 @@ void CFileDialog::ShowPlacesWhole() {
 }
 
 QString CFileDialog::ColumnText(const QFileInfo& file, int column) {
-    const QLocale locale;
     switch (column) {
     case kSizeColumn:
-        return file.isFile() ? locale.formattedDataSize(file.size()) : QString();
+        // A number: the program's default locale has its decimal separator.
+        return file.isFile() ? QLocale().formattedDataSize(file.size()) : QString();
     case kKindColumn:
         if (file.isSymLink())
             return QString::fromUtf8(kLinkKind);
         return file.isDir() ? QString::fromUtf8(kFolderKind) : QString();
     case kDateColumn:
-        return locale.toString(file.lastModified(), QLocale::ShortFormat);
+        return QLocale(QLocale::French, QLocale::France).toString(file.lastModified(), QLocale::ShortFormat);
     default:
         return QString();
     }

@@ -26,9 +26,10 @@ public:
     // separated by spaces, the description kept whole when it already names its patterns.
     static QStringList NameFilters(const QString& filter);
 
-    // What the detailed view shows of a file in a column, in the program's locale: its size, the
-    // kind of a folder or a link ("Dossier", "Raccourci"), its date; empty where the view's own
-    // text stands (names, kinds of files).
+    // What the detailed view shows of a file in a column, in the program's locale: its size (with
+    // the decimal separator of the program's numbers), the kind of a folder or a link ("Dossier",
+    // "Raccourci"), its date as France writes it; empty where the view's own text stands (names,
+    // kinds of files).
     static QString ColumnText(const QFileInfo& file, int column);
 
     // The chosen file; empty before OK.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/questionnaire/StaticTools.h"
+#include "app/DecimalSeparator.h"
 
 namespace {
 
@@ -68,5 +68,5 @@ std::string ChartModel::PointLabel(std::size_t point) const
             break;
         }
     }
-    return CStaticTools::FormatG(x);
+    return DecimalSeparator::ShowG(x);
 }

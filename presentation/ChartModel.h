@@ -83,8 +83,8 @@ struct ChartModel {
     CPresGraphSerie::Style StyleOf(std::size_t serie) const;
     // The legend's name of series k; empty when there is none.
     std::string SeriesLabel(std::size_t serie) const;
-    // The name of point k on the category axis: its label, else its x value ("%g", with "."
-    // whatever the locale, as the tables show numbers).
+    // The name of point k on the category axis: its label, else its x value ("%g", with the
+    // decimal separator the tables show).
     std::string PointLabel(std::size_t point) const;
 
     bool operator==(const ChartModel&) const = default;

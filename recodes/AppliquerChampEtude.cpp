@@ -11,6 +11,7 @@
 #include "app/ChampEtude.h"
 #include "app/ContexteEtude.h"
 #include "app/DataAccess.h"
+#include "app/DecimalSeparator.h"
 #include "app/MatriceCodes.h"
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
@@ -245,7 +246,7 @@ std::string FormatBounds(const char* format, double a, double b) {
     int used = 0;
     for (const char* p = format; *p != '\0'; ++p) {
         if (p[0] == '%' && p[1] == 's') {
-            text += CStaticTools::FormatG(used++ == 0 ? a : b, kBoundPrecision);
+            text += DecimalSeparator::ShowG(used++ == 0 ? a : b, kBoundPrecision);
             ++p;
         } else {
             text += *p;

@@ -35,7 +35,8 @@ bool CalculerPoidsChampEtude(std::int32_t id, int level, const CVecteurDouble* s
                              CEnquete& survey, std::string& error);
 
 // The condition as the editing dialogs show it: "Si 'name' operator list" for a closed question,
-// "Si 'name' operator " for a free numeric one, empty for no question or another kind.
+// "Si 'name' operator " for a free numeric one (its bounds with the decimal separator the
+// program shows), empty for no question or another kind.
 std::string DecrireCondition(const CChampCondition& condition);
 
 // One stored study field per modality of the closed question (codes -1 and -2 left out), named by

@@ -11,13 +11,13 @@
 
 #include "app/ContexteEtude.h"
 #include "app/DataAccess.h"
+#include "app/DecimalSeparator.h"
 #include "app/MatriceCodes.h"
 #include "app/QuestionNiveau.h"
 #include "app/Redressement.h"
 #include "app/Registre.h"
 #include "app/VecteurDouble.h"
 #include "platform/files/FileWriter.h"
-#include "platform/questionnaire/StaticTools.h"
 #include "recodes/ObjectifRedressement.h"
 
 namespace {
@@ -26,7 +26,8 @@ constexpr double kMissingShare = -999999.99; // a share of an empty total
 constexpr const char* kReportSection = "Weighting";
 constexpr const char* kReportKey = "RakingReport";
 
-std::string Number(double value) { return CStaticTools::FormatG(value, 16); }
+// The report is read by the analyst: its numbers are shown as the tables show them.
+std::string Number(double value) { return DecimalSeparator::ShowG(value, 16); }
 
 // A name that is safe inside a file name on every system: separators, reserved and control
 // characters become '_'.

@@ -8,6 +8,7 @@
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
 #include "app/DataAccess.h"
+#include "app/DecimalSeparator.h"
 #include "app/MatriceCodes.h"
 #include "app/QuestionEtendue.h"
 #include "app/Redressement.h"
@@ -33,7 +34,7 @@ std::int32_t NextKeyInMemory(const CContexteEtude& context) {
     return largest + 1;
 }
 
-std::string Number(double value) { return CStaticTools::FormatG(value, 15); }
+std::string Number(double value) { return DecimalSeparator::ShowG(value, 15); }
 
 // The modality index each interview answers (-5 and the like for none), one per interview.
 bool ReadCodes(CQuestionEtendue& question, CDataAccess& access, std::int32_t interviews,

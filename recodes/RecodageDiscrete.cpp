@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
+#include "app/DecimalSeparator.h"
 #include "app/Enquete.h"
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
-#include "platform/questionnaire/StaticTools.h"
 #include "recodes/AtSignList.h"
 #include "recodes/MissingAnswerModalities.h"
 
@@ -30,7 +30,7 @@ void CRecodageDiscrete::Appliquer(CQuestionEtendue& target, bool withNoAnswer) c
         auto modality = std::make_unique<CModaliteEtendue>(survey);
         modality->code = static_cast<std::int32_t>(i) + 1;
         modality->value = m_valeurs[i];
-        modality->SetLocalisedShortCaption(language, CStaticTools::FormatG(m_valeurs[i], kCaptionDigits) + " " + m_unite);
+        modality->SetLocalisedShortCaption(language, DecimalSeparator::ShowG(m_valeurs[i], kCaptionDigits) + " " + m_unite);
         target.AddModalite(std::move(modality));
     }
     MissingAnswerModalities::Append(target, survey, withNoAnswer);

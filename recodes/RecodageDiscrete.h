@@ -19,8 +19,8 @@ public:
     // ---- The recode's operations ----
     std::int16_t GetType() const override { return kDiscrete; }
     int DonnerNombreReponses(const CQuestionEtendue&) const override { return 1; }
-    // One modality per value ("%.9g %s" with the unit), then the missing-answer modalities;
-    // type 6.
+    // One modality per value ("%.9g %s" with the unit, the decimal separator the program
+    // shows), then the missing-answer modalities; type 6.
     void Appliquer(CQuestionEtendue& target, bool withNoAnswer) const override;
     bool EstApplicable(const CQuestionEtendue& question) const override;
     // The portable form is the same text.

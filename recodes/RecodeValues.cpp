@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DecimalSeparator.h"
 #include "app/ContexteEtude.h"
 #include "app/DataAccess.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
-#include "platform/questionnaire/StaticTools.h"
 #include "recodes/DateText.h"
 #include "recodes/RecodageDiscrete.h"
 #include "recodes/RecodageIntervalle.h"
@@ -32,7 +32,7 @@ std::string Tidy(std::string caption) {
 }
 
 std::string Number(double value) {
-    return CStaticTools::FormatG(value);
+    return DecimalSeparator::ShowG(value);
 }
 
 // Counts per index of a lookup answering an index or -5.
@@ -125,7 +125,7 @@ std::vector<long> DiscreteCounts(std::span<const double> sorted, std::span<const
 std::vector<std::string> DiscreteCaptions(std::span<const double> values, const std::string& unit) {
     std::vector<std::string> captions;
     for (const double value : values)
-        captions.push_back(Tidy(CStaticTools::FormatG(value, 9) + " " + unit));
+        captions.push_back(Tidy(DecimalSeparator::ShowG(value, 9) + " " + unit));
     return captions;
 }
 

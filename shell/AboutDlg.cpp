@@ -1,6 +1,7 @@
 #include "shell/AboutDlg.h"
 
 #include "app/InfoVersion.h"
+#include "shell/FrenchInterface.h"
 #include "shell/ProgramIcon.h"
 
 #include <QDate>
@@ -21,7 +22,7 @@ CAboutDlg::CAboutDlg(const CInfoVersion& info, QWidget* parent)
     m_version->setText(QString::fromStdString(info.productName + " " + info.fileVersion));
     m_notice->setText(QString::fromStdString(info.legalNotice));
     const QDate built(info.fileDate.year, info.fileDate.month, info.fileDate.day);
-    m_date->setText(built.isValid() ? QLocale().toString(built, QLocale::LongFormat) : QString());
+    m_date->setText(built.isValid() ? FrenchInterface::Dates().toString(built, QLocale::LongFormat) : QString());
 
     auto* icon = new QLabel(this);
     icon->setPixmap(ProgramIcon().pixmap(kIconSize, kIconSize));

@@ -1,5 +1,7 @@
 #include "shell/FrenchInterface.h"
 
+#include "app/DecimalSeparator.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -20,11 +22,19 @@ QTranslator* InstalledTranslator() {
 
 } // namespace
 
+QLocale Dates() { return QLocale(QLocale::French, QLocale::France); }
+
+QLocale Numbers() {
+    QLocale numbers = DecimalSeparator::Shown() == ',' ? Dates() : QLocale::c();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    return numbers;
+}
+
 bool Install() {
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr)
         return false;
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QLocale::setDefault(Numbers());
     // A desktop's file dialog speaks the desktop's language, not the program's.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     if (InstalledTranslator() != nullptr)

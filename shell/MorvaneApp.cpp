@@ -2,6 +2,7 @@
 #include "shell/MorvaneApp.h"
 
 #include "app/DBQuestionnaire.h"
+#include "app/DecimalSeparator.h"
 #include "app/QuestionCalculee.h"
 #include "app/QuestionEtendue.h"
 #include "app/Recodage.h"
@@ -129,6 +130,9 @@ CMorvaneApp* GetMorvaneApp() {
 // ---- Start-up ---------------------------------------------------------------------------------
 
 bool CMorvaneApp::InitInstance(const QStringList& arguments) {
+    // The C runtime already speaks the user's locale (the Qt application object set it): the
+    // numbers shown take its decimal separator, Qt's own with them.
+    DecimalSeparator::TakeFromLocale();
     // Before any window is made: Qt's texts are taken as its widgets are built.
     if (!FrenchInterface::Install())
         qWarning("Qt's French translations (%s) are missing: its standard dialogs stay in English.",
@@ -136,7 +140,6 @@ bool CMorvaneApp::InitInstance(const QStringList& arguments) {
     // A build whose version cannot be read still runs; the About box then shows less.
     m_infoVersion.Charger();
     CSplashWnd::EnableSplash(true);
-    // The C runtime already speaks the user's locale: the Qt application object set it.
     m_recentFiles.Load();
     // Before a questionnaire's recodes and a stored request are read.
     EnregistrerRecodages();

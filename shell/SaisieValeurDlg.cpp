@@ -1,6 +1,7 @@
 #include "shell/SaisieValeurDlg.h"
 
 #include "app/ContexteEtude.h"
+#include "app/DecimalSeparator.h"
 #include "app/StringTable.h"
 #include "platform/questionnaire/StaticTools.h"
 #include "gui/requests/SelectionButtons.h"
@@ -8,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,9 +21,9 @@ void Tell(const Message& message) {
         context->GetUserInterface().ShowMessage(message, UserInterface::Icon::Warning);
 }
 
-// A bound as "%g" shows it, in the user's way of writing numbers.
+// A bound as "%g" shows it, with the decimal separator the program shows.
 std::string BoundText(double bound) {
-    return QLocale().toString(bound, 'g', 6).toStdString();
+    return DecimalSeparator::ShowG(bound);
 }
 
 } // namespace

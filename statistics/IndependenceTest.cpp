@@ -6,12 +6,12 @@
 
 #include "app/Calcul.h"
 #include "app/ContexteEtude.h"
+#include "app/DecimalSeparator.h"
 #include "app/Ligne.h"
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
 #include "app/OneStateScope.h"
 #include "app/StringTable.h"
-#include "platform/questionnaire/StaticTools.h"
 #include "tabulation/CellFormatter.h"
 #include "tabulation/CrossPlanes.h"
 #include "tabulation/FonctionsStatistiques.h"
@@ -176,7 +176,7 @@ std::uint32_t IndependenceTest::Couleur(const IndependenceCrossing& crossing) {
 
 void IndependenceTest::MakeTexts() {
     const double chiSquare = m_crossing.khiDeux;
-    m_chiSquareText = chiSquare == kValeurManquante ? std::string() : CStaticTools::FormatG(chiSquare);
+    m_chiSquareText = chiSquare == kValeurManquante ? std::string() : DecimalSeparator::ShowG(chiSquare);
     m_degreesOfFreedom = static_cast<unsigned>(m_crossing.degresLibertes);
     m_verdict = Verdict(m_crossing);
     m_colour = Couleur(m_crossing);

@@ -82,8 +82,9 @@ public:
     double Effectif() const;
 
     // The verdict sentence of a test and its colour; without test, the sentence that says why,
-    // in black. Its numbers, and the chi-square's text, are written with "." whatever the locale:
-    // statistics-run prints them.
+    // in black. Its numbers, and the chi-square's text, are written with the decimal separator the
+    // program shows (DecimalSeparator): "," in the window on a French desktop, "." in
+    // statistics-run, which never takes the locale's.
     static std::string Verdict(const IndependenceCrossing& crossing);
     static std::uint32_t Couleur(const IndependenceCrossing& crossing);
 

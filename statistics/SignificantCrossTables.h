@@ -60,8 +60,8 @@ public:
     std::unique_ptr<CTableau> PrendreTableau(std::size_t i);
     // Sorts ascending on the list's column: the names in byte order, or the risks as numbers.
     void Trier(int colonne);
-    // The text of the list's cell: the name, or the risk with three decimals after a "."
-    // whatever the locale, as the tables show numbers.
+    // The text of the list's cell: the name, or the risk with three decimals, as the tables show
+    // numbers.
     std::string TexteCellule(std::size_t i, int colonne) const;
 
 private:

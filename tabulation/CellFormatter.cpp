@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/DecimalSeparator.h"
 #include "tabulation/TableauBase.h"
 
 namespace {
@@ -72,9 +73,11 @@ std::string Significance(double value) {
 
 } // namespace
 
-std::string CellFormatter::NumberText(double value, int decimals) { return Number(value, decimals); }
+std::string CellFormatter::NumberText(double value, int decimals) {
+    return DecimalSeparator::Show(Number(value, decimals));
+}
 
-std::string CellFormatter::SignificantText(double value) { return Significant(value); }
+std::string CellFormatter::SignificantText(double value) { return DecimalSeparator::Show(Significant(value)); }
 
 std::string CellFormatter::DataText(const CTableauBase& table, std::int32_t row, std::int32_t column,
                                     const Style& style) {
@@ -85,21 +88,21 @@ std::string CellFormatter::DataText(const CTableauBase& table, std::int32_t row,
     std::string text;
     switch (table.DonnerMarqueAffichee(row, column)) {
     case CTableauBase::kMarqueEffectif:
-        text = Number(value, presentation.GetEffectif());
+        text = NumberText(value, presentation.GetEffectif());
         break;
     case CTableauBase::kMarquePourcentage:
-        text = Number(value, presentation.GetPourcentage());
+        text = NumberText(value, presentation.GetPourcentage());
         if (!text.empty() && presentation.GetEstPourcent())
             text += style.percentSuffix;
         break;
     case CTableauBase::kMarqueReel:
-        text = Number(value, presentation.GetReel());
+        text = NumberText(value, presentation.GetReel());
         break;
     case CTableauBase::kMarqueChiffres:
-        text = Significant(value);
+        text = SignificantText(value);
         break;
     case CTableauBase::kMarqueChiffresPourcentage:
-        text = Significant(value);
+        text = SignificantText(value);
         if (!text.empty() && presentation.GetEstPourcent())
             text += style.percentSuffix;
         break;

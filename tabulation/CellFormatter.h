@@ -20,20 +20,21 @@ public:
     static constexpr Style kWindow{" %", " "};
 
     // Row and column of the displayed data grid (headers not counted). Numbers are written as
-    // printf's "%.Nlf" writes them in the "C" locale, whatever the locale, with the decimals
-    // brought into 0..4, except that a value rounding to zero has no sign ("0.0", never "-0.0");
-    // the figures of a statistic as printf's "%.9g" writes them (kChiffresSignificatifs digits,
-    // "1.4e-15" for a tiny probability); significance marks read "---" to "+++", a single blank
-    // for none.
+    // printf's "%.Nlf" writes them in the "C" locale, with the decimals brought into 0..4 and the
+    // decimal separator the program shows (DecimalSeparator: "48,6" under a French locale, "48.6"
+    // in the tools), never a thousands separator, except that a value rounding to zero has no
+    // sign ("0.0", never "-0.0"); the figures of a statistic as printf's "%.9g" writes them
+    // (kChiffresSignificatifs digits, "1.4e-15" for a tiny probability); significance marks read
+    // "---" to "+++", a single blank for none.
     static std::string DataText(const CTableauBase& table, std::int32_t row, std::int32_t column,
                                 const Style& style);
 
-    // A number as DataText writes it with `decimals` (brought into 0..4) after the point: every
-    // digit of a whole number up to 1e15, in any locale (the title block's base is one).
+    // A number as DataText writes it with `decimals` (brought into 0..4) after the separator:
+    // every digit of a whole number up to 1e15 (the title block's base is one).
     static std::string NumberText(double value, int decimals);
 
     // The significant digits of a statistic's figures, as statistics-run prints them.
     static constexpr int kChiffresSignificatifs = 9;
-    // A number with its significant digits, in any locale; zero has no sign.
+    // A number with its significant digits, as DataText writes it; zero has no sign.
     static std::string SignificantText(double value);
 };

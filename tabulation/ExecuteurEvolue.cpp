@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/ContexteEtude.h"
+#include "app/DecimalSeparator.h"
 #include "app/Ligne.h"
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
@@ -112,8 +113,9 @@ std::vector<int> SelectedCounts(const std::vector<ProfileQuestion>& questions) {
 
 // ---- Texts of the test lines ----
 
-// A number as printf's "%.Nf" (or "%.Ne") writes it in the "C" locale; a missing value writes
-// nothing, as an empty cell shows nothing, and a value rounding to zero has no sign.
+// A number as printf's "%.Nf" (or "%.Ne") writes it in the "C" locale, with the decimal
+// separator the program shows, as the cells beside it; a missing value writes nothing, as an
+// empty cell shows nothing, and a value rounding to zero has no sign.
 std::string Formatted(double value, int decimals, std::chars_format format) {
     if (value == kMissing)
         return std::string();
@@ -126,7 +128,7 @@ std::string Formatted(double value, int decimals, std::chars_format format) {
     if (format == std::chars_format::fixed && text.front() == '-' &&
         text.find_first_not_of("-0.") == std::string::npos)
         text.erase(0, 1);
-    return text;
+    return DecimalSeparator::Show(std::move(text));
 }
 
 // The chi-square test of one pair on one sample, as its test-line text shows it.

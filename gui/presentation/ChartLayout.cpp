@@ -1,11 +1,11 @@
 #include "gui/presentation/ChartLayout.h"
 
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 
+#include "app/DecimalSeparator.h"
 #include "presentation/ChartPatterns.h"
 
 namespace {
@@ -198,7 +198,7 @@ QString TickText(double value, double step)
 {
     if (std::fabs(value) < std::fabs(step) * 1e-9)
         value = 0;
-    return QLocale().toString(value, 'g', 6);
+    return QString::fromStdString(DecimalSeparator::ShowG(value));
 }
 
 class AxisPlacer {

@@ -2,7 +2,7 @@
 
 #include "gui/presentation/DessinSymbole.h"
 #include "gui/tabulation/QtFonts.h"
-#include "platform/questionnaire/StaticTools.h"
+#include "app/DecimalSeparator.h"
 
 #include <QBuffer>
 #include <QFontMetrics>
@@ -18,9 +18,9 @@ int T(double value) {
     return static_cast<int>(std::trunc(value));
 }
 
-// A coordinate as the ticks show it ("%g").
+// A coordinate as the ticks show it ("%g", with the decimal separator the tables show).
 QString Valeur(double value) {
-    return QString::fromStdString(CStaticTools::FormatG(value));
+    return QString::fromStdString(DecimalSeparator::ShowG(value));
 }
 
 // A device position that an int holds: the plot is at most a few thousand pixels wide.

@@ -1,5 +1,6 @@
 #include "gui/presentation/PagePoliceDlg.h"
 
+#include "app/DecimalSeparator.h"
 #include "framework/ComboCouleur.h"
 #include "presentation/PoliceAna.h"
 #include "gui/presentation/ExemplePolice.h"
@@ -146,7 +147,7 @@ QString CPagePoliceDlg::FormaterTaille(double taille)
 {
     if (taille == std::trunc(taille) && std::abs(taille) < 1e9)
         return QString::number(static_cast<long long>(taille));
-    return QString::number(taille, 'f', 1);
+    return QString::fromStdString(DecimalSeparator::ShowFixed(taille, 1));
 }
 
 QCheckBox* CPagePoliceDlg::GetCheckBox(int id) const

@@ -42,7 +42,8 @@ public:
     // "." or "," as its decimal point, followed by nothing but blanks. None for an empty text,
     // letters, a size that is not above 0 (no text could be read in it) or above the largest.
     static std::optional<double> LireTaille(const QString& text);
-    // A size as the box shows it: "12" when whole, else one decimal ("12.5").
+    // A size as the box shows it: "12" when whole, else one decimal with the separator the program
+    // shows ("12,5" on a French desktop).
     static QString FormaterTaille(double taille);
 
     QComboBox& FaceBox() const { return *m_face; }

@@ -1,6 +1,7 @@
 #include "gui/recodes/ConditionNumeriqueDlg.h"
 
 #include "app/ChampCondition.h"
+#include "app/DecimalSeparator.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "platform/questionnaire/StaticTools.h"
@@ -80,8 +81,8 @@ CConditionNumeriqueDlg::CConditionNumeriqueDlg(CChampCondition& condition, QWidg
 void CConditionNumeriqueDlg::Afficher() {
     for (int kind = 0; kind < kNombreTypes; ++kind)
         m_kinds[static_cast<std::size_t>(kind)]->setChecked(kind == m_condition.kind);
-    m_a->setText(QString::fromStdString(CStaticTools::FormatG(m_condition.a, kBoundPrecision)));
-    m_b->setText(QString::fromStdString(CStaticTools::FormatG(m_condition.b, kBoundPrecision)));
+    m_a->setText(QString::fromStdString(DecimalSeparator::ShowG(m_condition.a, kBoundPrecision)));
+    m_b->setText(QString::fromStdString(DecimalSeparator::ShowG(m_condition.b, kBoundPrecision)));
     EnableBounds();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Bibliotheque.h"
 #include "app/ContexteEtude.h"
+#include "app/DecimalSeparator.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "framework/OkCancelButtons.h"
@@ -44,7 +45,7 @@ void Warn(CContexteEtude& context, const Message& message) {
 }
 
 QString Total(double value) {
-    return QString::fromStdString(CStaticTools::FormatG(value, 15));
+    return QString::fromStdString(DecimalSeparator::ShowG(value, 15));
 }
 
 // The total as typed; a decimal comma reads as well.

@@ -1,6 +1,7 @@
 #include "gui/recodes/RegrouperIntervallesDlg.h"
 
 #include "app/ContexteEtude.h"
+#include "app/DecimalSeparator.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "platform/datetime/SerialDate.h"
@@ -34,6 +35,10 @@ const char* const kDateTimeFormats[] = {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm
 const char* const kDateFormats[] = {"dd/MM/yyyy", "dd/MM/yy", "yyyy-MM-dd"};
 const char* const kTimeFormats[] = {"HH:mm:ss", "HH:mm", "H:mm"};
 
+// The locale whose formats typed dates are read in: France's, whatever the decimal separator of
+// the program's numbers (Qt's default locale follows that one).
+QLocale TypedDates() { return QLocale(QLocale::French, QLocale::France); }
+
 bool ToSerial(const QDate& date, const QTime& time, double& serial) {
     SerialDate::Civil civil;
     civil.date = std::chrono::year_month_day{std::chrono::year{date.year()},
@@ -46,7 +51,7 @@ bool ToSerial(const QDate& date, const QTime& time, double& serial) {
 }
 
 QTime ReadTime(const QString& text) {
-    const QLocale locale;
+    const QLocale locale = TypedDates();
     for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat})
         if (const QTime time = locale.toTime(text, type); time.isValid())
             return time;
@@ -57,7 +62,7 @@ QTime ReadTime(const QString& text) {
 }
 
 QDate ReadDay(const QString& text) {
-    const QLocale locale;
+    const QLocale locale = TypedDates();
     for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat})
         if (const QDate date = locale.toDate(text, type); date.isValid())
             return date;
@@ -68,7 +73,7 @@ QDate ReadDay(const QString& text) {
 }
 
 QDateTime ReadMoment(const QString& text) {
-    const QLocale locale;
+    const QLocale locale = TypedDates();
     for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat})
         if (const QDateTime moment = locale.toDateTime(text, type); moment.isValid())
             return moment;
@@ -238,7 +243,7 @@ QString CRegrouperIntervallesDlg::EntryText(double value) const {
     const std::int16_t mode = DateMode();
     if (mode != CRecodageIntervalle::kPlainNumbers)
         return QString::fromStdString(DateText::Format(value, mode));
-    return QString::fromStdString(CStaticTools::FormatG(value));
+    return QString::fromStdString(DecimalSeparator::ShowG(value));
 }
 
 bool CRegrouperIntervallesDlg::ReadEntry(const QString& text, double& value) const {

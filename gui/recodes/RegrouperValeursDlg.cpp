@@ -1,6 +1,7 @@
 #include "gui/recodes/RegrouperValeursDlg.h"
 
 #include "app/ContexteEtude.h"
+#include "app/DecimalSeparator.h"
 #include "app/StringTable.h"
 #include "platform/questionnaire/StaticTools.h"
 #include "recodes/RecodageDiscrete.h"
@@ -47,7 +48,7 @@ void CRegrouperValeursDlg::FindValues() {
 }
 
 QString CRegrouperValeursDlg::EntryText(double value) const {
-    return QString::fromStdString(CStaticTools::FormatG(value, 9));
+    return QString::fromStdString(DecimalSeparator::ShowG(value, 9));
 }
 
 bool CRegrouperValeursDlg::ReadEntry(const QString& text, double& value) const {

@@ -1,5 +1,6 @@
 #include "gui/recodes/SaisiePoidsDlg.h"
 
+#include "app/DecimalSeparator.h"
 #include "platform/questionnaire/StaticTools.h"
 #include "recodes/ObjectifRedressement.h"
 
@@ -17,7 +18,7 @@ constexpr int kCaptionCharacters = 18;
 
 QString Count(double value) { return QString::number(static_cast<long long>(std::llround(value))); }
 
-QString Percentage(double value) { return QString::number(value, 'f', 2); }
+QString Percentage(double value) { return QString::fromStdString(DecimalSeparator::ShowFixed(value, 2)); }
 
 QLabel* NumberLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -50,7 +51,7 @@ void CSaisiePoidsDlg::Afficher(CObjectifRedressement& target, int modality) {
     m_caption->setText(QString::fromStdString(target.DonnerLibelleModalite(modality)));
     m_observed->setText(Count(target.DonnerValeurObservee(modality)));
     m_observedShare->setText(Percentage(target.DonnerPourcentageObserve(modality)));
-    m_desired->setText(QString::fromStdString(CStaticTools::FormatG(target.DonnerValeurDesiree(modality), 15)));
+    m_desired->setText(QString::fromStdString(DecimalSeparator::ShowG(target.DonnerValeurDesiree(modality), 15)));
     RafraichirPourcentage();
 }
 

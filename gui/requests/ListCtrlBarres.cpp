@@ -1,6 +1,7 @@
 #include "gui/requests/ListCtrlBarres.h"
 
 #include "recodes/ModaliteGroupe.h"
+#include "tabulation/CellFormatter.h"
 #include "tabulation/GroupingBlocks.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ private:
 // A count as the tables show one: whole when it is, else with two decimals.
 QString CountText(double count) {
     const bool whole = std::abs(count - std::round(count)) < 1e-9;
-    return QString::number(count, 'f', whole ? 0 : 2);
+    return QString::fromStdString(CellFormatter::NumberText(count, whole ? 0 : 2));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/StringTable.h"
 #include "gui/statistics/DendogrammeDoc.h"
 #include "statistics/DendogrammeDessin.h"
+#include "tabulation/CellFormatter.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -42,7 +43,7 @@ void DessinerNoeud(QPainter& painter, const DendogrammeDessin::Noeud& node, CDen
     painter.drawText(Vers(node.zoneInterviews).adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::number(node.groupe->nbInterviews));
     painter.drawText(Vers(node.zoneNiveau).adjusted(0, 0, -1, 0), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(node.groupe->niveau, 'f', 1));
+                     QString::fromStdString(CellFormatter::NumberText(node.groupe->niveau, 1)));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gui/statistics/SeuilsSignificativiteDlg.h"
 
 #include "app/ContexteEtude.h"
+#include "app/DecimalSeparator.h"
 #include "app/StringTable.h"
 #include "framework/OkCancelButtons.h"
 
@@ -31,9 +32,9 @@ constexpr Field kFields[] = {
 };
 constexpr std::size_t kIntervalleIndex = 3;
 
-// A risk shown without useless zeros: 5, 2.5, 0.27.
+// A risk shown without useless zeros: 5, 2.5, 0.27 (2,5 and 0,27 under a French locale).
 QString RiskText(double risk) {
-    return QString::number(risk, 'g', 6);
+    return QString::fromStdString(DecimalSeparator::ShowG(risk));
 }
 
 } // namespace

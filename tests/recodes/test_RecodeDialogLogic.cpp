@@ -14,6 +14,7 @@
 #include "recodes/RecodageModalite.h"
 #include "recodes/RecodeChecks.h"
 #include "recodes/RecodeValues.h"
+#include "support/ShownNumbers.h"
 
 using namespace recodes_test;
 
@@ -136,6 +137,18 @@ TEST_F(IntervalPreviewTest, CountsAndCaptionsFollowTheClosedSideAndTheFlags) {
 // Serial 45000 is 15 March 2023 at midnight. In "Date seulement" two answers of that day, at 6:00
 // and 18:00, compare as the day itself: closed on the right they fall on the bound, in the class
 // below it with the answer of the day before. As dates and times they lie after the bound.
+// Captions made of numbers are read beside the tables: their decimals take the separator of the
+// analyst's locale ("Moins de 2,5 ans" on a French desktop), without thousands separator.
+TEST_F(IntervalPreviewTest, DecimalBoundsShowTheAnalystsSeparator) {
+    using test_support::Shown;
+    const test_support::ShownNumbersOfTheRun program;
+    const CRecodageIntervalle recode = Intervals({2.5, 1000}, false, true, true, false);
+    EXPECT_EQ(RecodeValues::IntervalCaptions(recode),
+              (std::vector<std::string>{Shown("Moins de 2.5 ans"), Shown("De 2.5 à 1000 ans"), "1000 ans ou plus"}));
+    EXPECT_EQ(RecodeValues::DiscreteCaptions(std::vector<double>{1.5, 1000}, "kg"),
+              (std::vector<std::string>{Shown("1.5 kg"), "1000 kg"}));
+}
+
 TEST_F(IntervalPreviewTest, DateOnlyComparesTheDayOfEachAnswer) {
     const std::vector<double> answers = {44999.9, 45000.25, 45000.75};
     struct Case {

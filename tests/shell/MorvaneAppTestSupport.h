@@ -9,6 +9,7 @@
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 #include "gui/tabulation/TableauDoc.h"
+#include "support/ShownNumbers.h"
 #include "tools/qesrun/RequestText.h"
 
 #include <QStringList>
@@ -67,6 +68,8 @@ protected:
             splash->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CSplashWnd::EnableSplash(false);
+        // The start-up took the separator of the run's locale; the next test starts without it.
+        test_support::ForgetTheRunsSeparator();
         DemoSurveyFiles::TearDown();
     }
 

@@ -3,6 +3,7 @@
 // must agree cell by cell, test values and significance marks included, because both read the
 // analysis options from their settings the same way. The demo is the full one (2000
 // interviews), where the cell test and the line test of the significance give different marks.
+// The program shows its numbers with the separator of the machine's locale, qesrun with ".".
 #include "MorvaneAppTestSupport.h"
 #include "framework/MultiTree.h"
 #include "gui/requests/CalculListCtrl.h"
@@ -112,6 +113,8 @@ protected:
         std::ofstream(file) << kCrossRequest << "titre " << title << '\n';
         std::ostringstream out;
         std::ostringstream err;
+        // qesrun never takes the locale's separator: run here, it writes as it does on its own.
+        const DecimalSeparator::PointScope asTheToolWrites;
         EXPECT_EQ(qesrun::Command::Run({Path2000(), file.string()}, out, err), qesrun::Command::kTablesPrinted)
             << err.str();
         return out.str();
@@ -157,7 +160,8 @@ TEST_F(CrossTableAgreesWithQesrunTest, EveryCellOfTheFramesTableIsTheCellQesrunP
     for (std::size_t row = 0; row < shown.size(); ++row) {
         ASSERT_EQ(shown[row].size(), expected[row].size()) << "line " << row;
         for (std::size_t column = 0; column < shown[row].size(); ++column)
-            EXPECT_EQ(shown[row][column], expected[row][column]) << "line " << row << ", cell " << column;
+            EXPECT_EQ(shown[row][column], test_support::Shown(expected[row][column]))
+                << "line " << row << ", cell " << column;
     }
 
     // The cell the analyst compared. Hand calculation from the demo's counts (41 very satisfied
@@ -165,7 +169,7 @@ TEST_F(CrossTableAgreesWithQesrunTest, EveryCellOfTheFramesTableIsTheCellQesrunP
     // 72.74; the cell test gives z = (41/2000 - E/2000) / sqrt(p (1 - p) / 2000) with
     // p = E/2000, that is -3.79, beyond -2.576: "---".
     EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Effectifs"), "41");
-    EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Valeur test"), "-3.8");
+    EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Valeur test"), test_support::Shown("-3.8"));
     EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Significativité"), "---");
 }
 
@@ -183,7 +187,7 @@ TEST_F(CrossTableAgreesWithQesrunTest, TheSettingsOfTheProgramReachItsTables) {
     EXPECT_DOUBLE_EQ(m_app->SignificanceThreshold1, 17.0);
     const CTableau* table = CrossTableFromTheFrame();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Valeur test"), "-5.5");
+    EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Valeur test"), test_support::Shown("-5.5"));
     EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Significativité"), " ");
 }
 

@@ -1,10 +1,12 @@
 // The program speaks French whatever the machine's language: Qt's own buttons and dialogs after
-// the start-up, the dates Qt writes for the user, the questions the program asks.
+// the start-up, the dates Qt writes for the user, the questions the program asks. Qt's numbers
+// take the decimal separator of the machine's locale, as the program's own do.
 #include "MorvaneAppTestSupport.h"
 #include "app/StringTable.h"
 #include "framework/FileDialog.h"
 #include "framework/QtUserInterface.h"
 #include "shell/FrenchInterface.h"
+#include "support/ShownNumbers.h"
 #include "tools/screenshot/ModalAnswers.h"
 
 #include <QDate>
@@ -40,7 +42,8 @@ void ExpectStandardButtonsInFrench() {
     EXPECT_EQ(WithoutMnemonic(box.button(QDialogButtonBox::Yes)->text()), QStringLiteral("Oui"));
     EXPECT_EQ(WithoutMnemonic(box.button(QDialogButtonBox::No)->text()), QStringLiteral("Non"));
     EXPECT_EQ(WithoutMnemonic(box.button(QDialogButtonBox::Close)->text()), QStringLiteral("Fermer"));
-    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 10), QLocale::LongFormat), QStringLiteral("jeudi 10 décembre 2026"));
+    EXPECT_EQ(FrenchInterface::Dates().toString(QDate(2026, 12, 10), QLocale::LongFormat),
+              QStringLiteral("jeudi 10 décembre 2026"));
 }
 
 TEST(FrenchInterfaceTest, QtsTextsAndDatesAreFrenchOnceInstalled) {
@@ -74,11 +77,18 @@ TEST(FrenchInterfaceTest, TheFileDialogIsFrench) {
     EXPECT_TRUE(buttons.contains(QStringLiteral("Ouvrir"))) << buttons.join(u'|').toStdString();
 }
 
-// The program's start-up installs it, on a machine in English.
+// The program's start-up installs it, on a machine in English. The numbers Qt writes and reads
+// for the program (spin boxes, validators, the print dialogs' margins) take the separator of the
+// machine's locale, as the tables do, without a thousands separator; the dates stay French.
 TEST_F(MorvaneAppTest, TheStartUpMakesQtSpeakFrench) {
     SpeakEnglish();
     ASSERT_TRUE(Start());
     ExpectStandardButtonsInFrench();
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 1).toStdString(), test_support::Shown("1234.5"));
+    EXPECT_EQ(QLocale().toString(1000000.0, 'g', 7).toStdString(), "1000000");
+    bool read = false;
+    EXPECT_EQ(QLocale().toDouble(QString::fromStdString(test_support::Shown("0.25")), &read), 0.25);
+    EXPECT_TRUE(read);
 }
 
 // "Voulez-vous changer de niveau ?" with "Oui" and "Non", "Voulez-vous" kept on one line.

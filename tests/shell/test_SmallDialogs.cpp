@@ -251,7 +251,9 @@ TEST_F(SmallDialogsTest, TheAboutBoxShowsTheNameVersionAndDateOfTheBuild) {
     EXPECT_EQ(version, QStringLiteral("Morvane " MORVANE_PROJECT_VERSION));
     EXPECT_EQ(notice, "Tous droits réservés.");
     const CInfoVersion::Date& built = m_app->GetInfoVersion().fileDate;
-    EXPECT_EQ(date, QLocale().toString(QDate(built.year, built.month, built.day), QLocale::LongFormat));
+    // As France writes it, whatever the separator of the machine's numbers.
+    EXPECT_EQ(date, QLocale(QLocale::French, QLocale::France)
+                        .toString(QDate(built.year, built.month, built.day), QLocale::LongFormat));
     EXPECT_FALSE(date.isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "recodes/AppliquerChampEtude.h"
 #include "recodes/ChampEtudeTestSupport.h"
 #include "recodes/StockageChampsEtude.h"
+#include "support/ShownNumbers.h"
 #include "gui/recodes/ChampEtudeDlg.h"
 #include "gui/recodes/ConditionModaliteDlg.h"
 #include "gui/recodes/ConditionNumeriqueDlg.h"
@@ -507,6 +508,9 @@ TEST_F(ChampEtudeDlgTest, TheConditionPageFollowsTheQuestionChosen) {
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(DecrireCondition(dialog.GetCondition()), "Si 'AGE' >= 0 et <= 65.5 ");
+    // With the analyst's separator, as the program shows it.
+    const test_support::ShownNumbersOfTheRun program;
+    EXPECT_EQ(DecrireCondition(dialog.GetCondition()), test_support::Shown("Si 'AGE' >= 0 et <= 65.5 "));
 }
 
 TEST_F(ChampEtudeDlgTest, OnlyAQuestionOfAKindAConditionTakesOrNoneIsAccepted) {

@@ -5,6 +5,7 @@
 #include "recodes/RecodageModalite.h"
 #include "gui/requests/ListCtrlBarres.h"
 #include "gui/requests/PageRegroupementDlg.h"
+#include "support/ShownNumbers.h"
 
 namespace {
 
@@ -89,6 +90,24 @@ TEST_F(GroupingPageTest, TheAnalystDoesNotUntickANode) {
     EXPECT_EQ(request->GetTypeAxe(T::kLignes), T::kAxeRegroupement);
     EXPECT_EQ(request->GetTypeAxe(T::kColonnes), T::kAxeAucun);
     EXPECT_EQ(request->mergeOptions.EstVersDossier, 0);
+}
+
+// The counts of a weighted grouping show two decimals with the separator of the analyst's locale
+// ("12,50" on a French desktop, "12.50" under C), a whole count none, and never a thousands
+// separator.
+TEST(GroupingListTest, CountsShowTheAnalystsSeparator) {
+    const test_support::ShownNumbersOfTheRun program;
+    CListCtrlBarres::Lines lines;
+    for (const char* caption : {"Nord", "Nord-Est", "Sud"})
+        lines.push_back(std::make_unique<CModaliteGroupe>(nullptr, static_cast<std::int32_t>(lines.size()) + 1,
+                                                          caption, std::int16_t{0}));
+    const std::vector<double> counts = {12.5, 1000.0, 3.0};
+    CListCtrlBarres list;
+    list.Initialiser(lines, counts);
+    std::vector<std::string> shown;
+    for (int row = 0; row < list.topLevelItemCount(); ++row)
+        shown.push_back(list.topLevelItem(row)->text(CListCtrlBarres::kEffectif).toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{test_support::Shown("12.50"), "1000", "3"}));
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "gui/requests/SelQuestionDlg.h"
 #include "gui/requests/SelecteursRedressement.h"
 #include "gui/requests/SelectionnerDlg.h"
+#include "support/NumberText.h"
+#include "support/ShownNumbers.h"
 #include "tabulation/Tableau.h"
 #include "tools/qesbuild/DescriptionParser.h"
 #include "tools/qesbuild/QesWriter.h"
@@ -282,6 +284,33 @@ TEST_F(RedressementDlgTest, SavedTwiceItIsOneRecordAndOpensAgainAsItWasDefined) 
 
 // A scheme stored as text (a split question with a target within one of its modalities) shows in
 // the dialog as it is, counted within its populations.
+// The analyst types desired values with a decimal comma: they are taken, and the row shows them
+// and their shares with the separator of his locale, also when the question is shown again
+// ("980,5" on a French desktop, "980.5" under C). Shares by hand: 980.5 / (980.5 + 1019.5) =
+// 49.025 %, printed 49.02 (the double just below); the observed share from SQLite's counts.
+TEST_F(RedressementDlgTest, TypedDecimalsAreShownWithTheAnalystsSeparator) {
+    const test_support::ShownNumbersOfTheRun program;
+    const std::map<int, int> sexe = CountedBySqlite("SEXE");
+    const int men = sexe.at(1);
+    const int counted = men + sexe.at(2);
+    auto dialog = Dialog();
+    QTest::mouseClick(&dialog->NouveauButton(), Qt::LeftButton);
+    TypeInto(*dialog->NameCombo().lineEdit(), kSchemeName);
+    TypeInto(dialog->TotalEdit(), "2000,5");
+    AddThrough(dialog->QuestionButton(), "SEXE");
+    TypeDesired(*dialog, {"980,5", "1019,5"});
+    AddThrough(dialog->QuestionButton(), "REGION");
+    dialog->Arbre().setCurrentItem(Item(*dialog, "SEXE"));
+
+    const CSaisiePoidsDlg& first = dialog->Ligne(0);
+    EXPECT_EQ(first.Desire().text().toStdString(), test_support::Shown("980.5"));
+    EXPECT_EQ(first.PourcentageDesire().text().toStdString(), test_support::Shown("49.02"));
+    EXPECT_EQ(dialog->Ligne(1).PourcentageDesire().text().toStdString(), test_support::Shown("50.98"));
+    EXPECT_EQ(first.PourcentageObserve().text().toStdString(),
+              test_support::Shown(test_support::FixedText(100.0 * men / counted, 2)));
+    EXPECT_EQ(first.Observe().text().toStdString(), std::to_string(men));
+}
+
 TEST_F(RedressementDlgTest, ASchemeStoredAsTextIsShownAsItIs) {
     CRedressement scheme;
     scheme.name = "Régions des hommes";

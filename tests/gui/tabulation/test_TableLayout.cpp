@@ -1,6 +1,8 @@
 #include "app/Ligne.h"
 #include "support/SettingsFixture.h"
+#include "support/ShownNumbers.h"
 #include "tabulation/Tableau.h"
+#include "tabulation/Traitement.h"
 #include "gui/tabulation/FakeFontMetrics.h"
 #include "gui/tabulation/TableLayout.h"
 
@@ -70,6 +72,37 @@ protected:
 
     FakeFontMetrics m_metrics;
 };
+
+// The window shows the numbers of a weighted table with the separator of the analyst's locale
+// ("20,0 %", "Base : 2000,0" on a French desktop, "20.0 %" under C), without thousands separator.
+TEST_F(TableLayoutTest, TheWindowShowsTheAnalystsSeparatorWithoutThousandsSeparator) {
+    const test_support::ShownNumbersOfTheRun program;
+    CTableau table = Sample();
+    SetTitleLines(table, false, false);
+    table.base = 2000.0;
+    table.SetValeur(0, 0, 1250.0);
+    auto request = std::make_unique<CTraitement>();
+    request->weightingId = 3;
+    table.SetTraitement(std::move(request));
+    CPresentationTableau presentation = table.GetPresentation();
+    presentation.SetReel(1);
+    table.SetPresentation(presentation);
+    const TableLayout layout = Layout(table);
+    const struct {
+        std::int32_t row, column;
+        std::string text;
+    } expected[] = {
+        {0, 0, test_support::Shown("Base : 2000.0")},
+        {1, 1, "1250"},
+        {1, 2, test_support::Shown("20.0 %")},
+        {3, 2, test_support::Shown("40.0 %")},
+    };
+    for (const auto& e : expected) {
+        const CCellule* cell = RecordAt(layout, e.row, e.column);
+        ASSERT_NE(cell, nullptr) << e.row << "," << e.column;
+        EXPECT_EQ(cell->text, e.text) << e.row << "," << e.column;
+    }
+}
 
 TEST_F(TableLayoutTest, SampleTableIsOneLinePerRowFromTheTopOfTheWindow) {
     CTableau table = Sample();
