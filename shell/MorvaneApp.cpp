@@ -18,9 +18,8 @@
 #include "gui/openanswers/OuvConcordanceDoc.h"
 #include "gui/openanswers/OuvFenetres.h"
 #include "gui/presentation/PresentationTableauDlg.h"
-#include "recodes/EnregistrerRecodages.h"
 #include "gui/requests/PageGeneraleDlg.h"
-#include "variables/EnregistrerQuestionsCalculees.h"
+#include "variables/EnregistrerClassesProgramme.h"
 #include "shell/AboutDlg.h"
 #include "shell/FrenchInterface.h"
 #include "shell/LanguesDlg.h"
@@ -38,12 +37,9 @@
 #include "gui/statistics/DendogrammeDoc.h"
 #include "statistics/Dendogramme.h"
 #include "statistics/Mapping.h"
-#include "portfolio/EnregistrerClassesDossier.h"
-#include "openanswers/EnregistrerOuvertes.h"
 #include "shell/DossierDoc.h"
 #include "shell/DossierView.h"
 #include "tabulation/DemandeOuverture.h"
-#include "tabulation/EnregistrerClassesTabulation.h"
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 #include "gui/tabulation/TableauDoc.h"
@@ -135,11 +131,7 @@ bool CMorvaneApp::InitInstance(const QStringList& arguments) {
     // The C runtime already speaks the user's locale: the Qt application object set it.
     m_recentFiles.Load();
     // Before a questionnaire's recodes and a stored request are read.
-    EnregistrerRecodages();
-    EnregistrerQuestionsCalculees();
-    EnregistrerClassesTabulation();
-    EnregistrerClassesDossier();
-    EnregistrerOuvertes();
+    EnregistrerClassesProgramme();
     CreateTemplates();
     SetMainFrame(std::make_unique<CMainFrame>(*this));
     GetMainWindow()->SetRequestDialogs(std::make_unique<QtRequestDialogs>(*this));

@@ -8,7 +8,6 @@
 #include "tools/cli/WrittenOutput.h"
 #include "formula/EvaluerFormule.h"
 #include "platform/questionnaire/StaticTools.h"
-#include "recodes/EnregistrerRecodages.h"
 
 #include <exception>
 #include <memory>
@@ -83,7 +82,6 @@ void PrintResults(const CQuestionNiveau* level, const std::vector<std::string>& 
 
 int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     cli::RunScope scope;
-    EnregistrerRecodages();
     CContexteEtude context;
     auto userInterface = std::make_unique<cli::StreamUserInterface>(err, "qesformula");
     const cli::StreamUserInterface& shown = *userInterface;
