@@ -137,7 +137,7 @@ int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     const OneStateScope oneState(context);
     if (!Command::OpenStudy(context, arguments.questionnaire)) {
         if (shown.MessageCount() == 0)
-            Say(err, Message(StringTable::kQesrunQuestionnaireNonOuvert, {arguments.questionnaire}));
+            Say(err, Message(StringTable::kOutilQuestionnaireNonOuvert, {arguments.questionnaire}));
         return Command::kNoTable;
     }
     std::unique_ptr<CTraitement> request = ReadRequest(arguments, context, err);
