@@ -23,6 +23,7 @@
 #include "app/VecteurDouble.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Refusal.h"
 #include "platform/db/Value.h"
 
 namespace {
@@ -161,8 +162,7 @@ public:
         const int needed = std::max(m_keyLength, static_cast<int>(m_fixedKeys.size()) + 1);
         if (needed <= scan.KeyFieldCount())
             return {};
-        return "no field named 'Cle" + std::to_string(scan.KeyFieldCount() + 1) + "' in table '" +
-               scan.TableName() + "'";
+        return db::RefusalText(db::Refusal::NoField, {CDataAccess::NomCle(scan.KeyFieldCount() + 1), scan.TableName()});
     }
 
     // The record's row; -1 when the record is not the question's.
@@ -260,7 +260,7 @@ protected:
                 const std::string name = AnswerFieldName(m_question.code, order);
                 const int handle = scan.AddField(name);
                 if (handle < 0)
-                    return "no field named '" + name + "' in table '" + scan.TableName() + "'";
+                    return db::RefusalText(db::Refusal::NoField, {name, scan.TableName()});
                 reader->fields.emplace_back(order, handle);
             }
         }
@@ -911,8 +911,7 @@ bool CDataAccess::LireDureesSaisie(CQuestionEtendue& question, CVecteurDouble& o
         const std::string name = AnswerFieldName(question.code, 0);
         const int field = scan.AddField(name);
         if (field < 0)
-            return FailDatabase("no field named '" + name + "' in table '" + scan.TableName() + "'",
-                                "LireDureesSaisie");
+            return FailDatabase(db::RefusalText(db::Refusal::NoField, {name, scan.TableName()}), "LireDureesSaisie");
         DurationReader reader(*interviews, sums, field);
         scan.AddReader(reader);
         scan.Run();
@@ -1057,8 +1056,8 @@ void CDataAccess::ReadKeys(const CQuestionNiveau& level, CRecordKeys& keys) {
     ResponseTableScan scan(*m_database, table);
     const int keyLength = level.depth + 1;
     if (keyLength > scan.KeyFieldCount())
-        throw db::DbException("read keys", "no field named '" + NomCle(scan.KeyFieldCount() + 1) + "' in table '" +
-                                               scan.TableName() + "'");
+        throw db::DbException("read keys",
+                              db::RefusalText(db::Refusal::NoField, {NomCle(scan.KeyFieldCount() + 1), scan.TableName()}));
     const CEnquete* survey = GetEnquete();
     std::optional<int> completed;
     if (table == kInterviewTable && survey != nullptr && survey->UseCompletedOnly) {

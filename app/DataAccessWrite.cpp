@@ -15,6 +15,7 @@
 #include "app/VecteurDouble.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Refusal.h"
 #include "platform/db/TableDefinition.h"
 #include "platform/db/Transaction.h"
 #include "platform/questionnaire/DBStructure.h"
@@ -192,7 +193,7 @@ void CDataAccess::WriteCells(const CQuestion& question, const CRecordKeys& keys,
     for (const auto& [table, orders] : tables) {
         if (ProfondeurTable(table) != 0)
             throw db::DbException("write answers",
-                                  "the table '" + NomTableReponse(table) + "' is not at interview level");
+                                  db::RefusalText(db::Refusal::TableNotOfInterviews, {NomTableReponse(table)}));
         std::vector<std::string> fields = {NomCle(1)};
         for (int order : orders)
             fields.push_back(CDBStructure::AnswerFieldName(question.code, order));

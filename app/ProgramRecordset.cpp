@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Refusal.h"
 
 namespace {
 
@@ -92,8 +93,7 @@ void ProgramRecordset::Open() {
         if (column) {
             bound.push_back({&field, *column});
         } else if (field.presence == ProgramField::Presence::Required) {
-            throw db::DbException("open " + layout_.name,
-                                  "no field named '" + field.name + "' in table '" + layout_.name + "'");
+            throw db::DbException("open " + layout_.name, db::RefusalText(db::Refusal::NoField, {field.name, layout_.name}));
         }
     }
     recordset_ = std::move(recordset);
@@ -117,7 +117,7 @@ bool ProgramRecordset::IsBound(std::string_view field) const {
 
 db::Recordset& ProgramRecordset::Require(const char* operation) const {
     if (!recordset_)
-        throw db::DbException(operation, "the recordset over '" + layout_.name + "' is not open");
+        throw db::DbException(operation, db::RefusalText(db::Refusal::TableNotOpen, {layout_.name}));
     return *recordset_;
 }
 

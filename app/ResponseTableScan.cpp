@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/ForwardScan.h"
+#include "platform/db/Refusal.h"
 #include "platform/db/SqlNames.h"
 
 namespace {
@@ -96,7 +97,7 @@ ResponseTableScan::ResponseTableScan(db::Database& database, int tableNumber)
     : m_database(database), m_tableNumber(tableNumber), m_tableName(TableNameOf(tableNumber)) {
     m_tableFields = m_database.fields(m_tableName);
     if (m_tableFields.empty())
-        throw db::DbException("open recordset", "no such table: " + m_tableName);
+        throw db::DbException("open recordset", db::RefusalText(db::Refusal::NoTable, {m_tableName}));
     while (HasField(KeyFieldName(KeyFieldCount() + 1)))
         m_keyFields.push_back(KeyFieldName(KeyFieldCount() + 1));
 }

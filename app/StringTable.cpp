@@ -450,7 +450,7 @@ const std::map<int, std::string>& Entries() {
         {kQesrunRequeteIllisible, "Le fichier de requête '%s' ne peut pas être lu : %s."},
         {kQesrunRequeteRefusee, "Requête '%s' : %s"},
         {kQesrunRequeteRefuseeLigne, "Requête '%s', ligne %s : %s"},
-        {kQesrunQuestionnaireNonOuvert, "Le questionnaire '%s' ne peut pas être ouvert."},
+        {kOutilQuestionnaireNonOuvert, "Le questionnaire '%s' ne peut pas être ouvert."},
         {kQesrunTableauNonCalcule, "Tableau non calculé : %s"},
         {kQesrunAucunTableau, "La requête n'a produit aucun tableau."},
         {kQesrunFichierTropGrand, "il dépasse %s octets, plus qu'aucune requête"},
@@ -515,6 +515,22 @@ const std::map<int, std::string>& Entries() {
         {kReqTriSegments, "la clé 'tri' attend texte, frequence ou longueur."},
         {kReqMotsOutils, "la clé 'mots-outils' attend 0 (mots-outils écartés) ou 1 (listés)."},
         {kReqFrequenceMinimum, "la clé 'frequence-minimum' attend un nombre entier de 0 à 32767."},
+        {kQesformulaUtilisation,
+         "utilisation : qesformula QUESTIONNAIRE.qes FORMULE [--level N]\n"
+         "FORMULE est écrite dans le langage de formules décrit dans docs/formula-language.md ; --level N porte\n"
+         "le résultat de chaque interview sur les enregistrements du niveau N.\n"},
+        {kQesformulaFormule, "La formule ne peut pas être calculée : %s (erreur %d à la position %d, longueur %d)."},
+        {kQesformulaFormuleLecture,
+         "La formule ne peut pas lire ses données : %s (erreur %d à la position %d, longueur %d). %s"},
+        {kQesformulaSansNiveau, "Le questionnaire n'a pas de niveau %d."},
+        {kQesformulaResultatsNonPortes, "Les résultats ne peuvent pas être portés au niveau %d."},
+        {kQesbuildUtilisation,
+         "utilisation : qesbuild DESCRIPTION.txt SORTIE.qes\n"
+         "              qesbuild demo DOSSIER\n"
+         "              qesbuild synthetic SORTIE.qes --interviews N --questions M --seed S [--open]\n"
+         "DESCRIPTION.txt est décrit dans docs/fixture-format.md ; demo écrit DOSSIER/demo.qes.\n"},
+        {kQesbuildOptionInconnue, "L'option '%s' n'existe pas."},
+        {kQesbuildNombresEntiers, "--interviews, --questions et --seed attendent chacune un nombre entier."},
         {kScriptTropImbrique, "Expression trop imbriquée. Simplifiez votre script"},
         {kScriptErreurPosition, "%s (position %d)"},
     };

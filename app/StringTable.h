@@ -379,7 +379,7 @@ enum Id : int {
     kQesrunRequeteIllisible = 66206,
     kQesrunRequeteRefusee = 66207,
     kQesrunRequeteRefuseeLigne = 66208,
-    kQesrunQuestionnaireNonOuvert = 66209,
+    kOutilQuestionnaireNonOuvert = 66209,
     kQesrunTableauNonCalcule = 66210,
     kQesrunAucunTableau = 66211,
     kQesrunFichierTropGrand = 66214,
@@ -433,6 +433,15 @@ enum Id : int {
     kReqTriSegments = 66263,
     kReqMotsOutils = 66264,
     kReqFrequenceMinimum = 66265,
+    // qesformula and qesbuild.
+    kQesformulaUtilisation = 66300,
+    kQesformulaFormule = 66301,
+    kQesformulaFormuleLecture = 66302,
+    kQesformulaSansNiveau = 66303,
+    kQesformulaResultatsNonPortes = 66304,
+    kQesbuildUtilisation = 66305,
+    kQesbuildOptionInconnue = 66306,
+    kQesbuildNombresEntiers = 66307,
 };
 
 // The text of an id; empty when the id is unknown.

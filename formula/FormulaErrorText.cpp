@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -66,4 +67,18 @@ std::string FormulaErrorText(std::int32_t code) {
     const auto* found = std::find_if(std::begin(kTexts), std::end(kTexts),
                                      [code](const CodeText& entry) { return entry.code == code; });
     return found != std::end(kTexts) ? found->text : "erreur " + std::to_string(code);
+}
+
+Message FormulaErrorMessage(const FormulaError& error, const FormulaErrorTexts& texts,
+                            std::vector<std::string> leading) {
+    std::vector<std::string> arguments = std::move(leading);
+    arguments.push_back(FormulaErrorText(error.code));
+    arguments.push_back(std::to_string(error.code));
+    arguments.push_back(std::to_string(error.position));
+    if (texts.withLength)
+        arguments.push_back(std::to_string(error.length));
+    const bool reading = error.code == FormulaError::kLectureImpossible;
+    if (reading)
+        arguments.push_back(error.text);
+    return Message(reading ? texts.reading : texts.computed, std::move(arguments));
 }

@@ -278,13 +278,8 @@ std::string NumericDescription(const CChampCondition& condition) {
 // ---- Fields given by a formula ------------------------------------------------------------------
 
 std::string FormulaFailure(const CChampEtude& field, const FormulaError& failure) {
-    const std::string code = std::to_string(failure.code);
-    const std::string position = std::to_string(failure.position);
-    const std::string cause = FormulaErrorText(failure.code);
-    if (failure.code == FormulaError::kLectureImpossible)
-        return StringTable::Format(
-            Message(StringTable::kFormuleChampEtudeLecture, {field.name, cause, code, position, failure.text}));
-    return StringTable::Format(Message(StringTable::kFormuleChampEtude, {field.name, cause, code, position}));
+    constexpr FormulaErrorTexts kTexts{StringTable::kFormuleChampEtude, StringTable::kFormuleChampEtudeLecture, false};
+    return StringTable::Format(FormulaErrorMessage(failure, kTexts, {field.name}));
 }
 
 std::string LevelFailure(const CChampEtude& field, const std::string& levelName, const std::string& reason) {

@@ -19,9 +19,8 @@
 #include "gui/openanswers/OuvConcordanceDoc.h"
 #include "gui/openanswers/OuvFenetres.h"
 #include "gui/presentation/PresentationTableauDlg.h"
-#include "recodes/EnregistrerRecodages.h"
 #include "gui/requests/PageGeneraleDlg.h"
-#include "variables/EnregistrerQuestionsCalculees.h"
+#include "variables/EnregistrerClassesProgramme.h"
 #include "shell/AboutDlg.h"
 #include "shell/FrenchInterface.h"
 #include "shell/LanguesDlg.h"
@@ -40,13 +39,10 @@
 #include "gui/statistics/DendogrammeDoc.h"
 #include "statistics/Dendogramme.h"
 #include "statistics/Mapping.h"
-#include "portfolio/EnregistrerClassesDossier.h"
-#include "openanswers/EnregistrerOuvertes.h"
 #include "shell/DossierDoc.h"
 #include "shell/DossierView.h"
 #include "shell/OpenPortfolios.h"
 #include "tabulation/DemandeOuverture.h"
-#include "tabulation/EnregistrerClassesTabulation.h"
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 #include "gui/tabulation/TableauDoc.h"
@@ -142,11 +138,7 @@ bool CMorvaneApp::InitInstance(const QStringList& arguments) {
     CSplashWnd::EnableSplash(true);
     m_recentFiles.Load();
     // Before a questionnaire's recodes and a stored request are read.
-    EnregistrerRecodages();
-    EnregistrerQuestionsCalculees();
-    EnregistrerClassesTabulation();
-    EnregistrerClassesDossier();
-    EnregistrerOuvertes();
+    EnregistrerClassesProgramme();
     CreateTemplates();
     m_openPortfolios = std::make_unique<OpenPortfolios>(GetTemplate(TemplateKind::kDossier));
     OpenDocuments::Install(m_openPortfolios.get());

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/DbException.h"
+#include "platform/db/Refusal.h"
 #include "platform/db/SqlNames.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -29,7 +30,7 @@ std::string columnDefinition(const FieldDefinition& field, std::string_view oper
         return sql + " INTEGER PRIMARY KEY AUTOINCREMENT";
     }
     if (field.type == FieldType::Other) {
-        throw DbException(std::string(operation), "the field '" + field.name + "' has no type");
+        throw DbException(std::string(operation), RefusalText(Refusal::FieldWithoutType, {field.name}));
     }
     sql += ' ';
     sql += declaredTypeOf(field.type, field.textSize);
@@ -43,10 +44,10 @@ std::string columnDefinition(const FieldDefinition& field, std::string_view oper
 
 std::string createIndexSql(std::string_view table, const IndexDefinition& index, std::string_view operation) {
     if (index.name.empty() || index.name.find('.') != std::string::npos) {
-        throw DbException(std::string(operation), "the index name '" + index.name + "' is not valid");
+        throw DbException(std::string(operation), RefusalText(Refusal::InvalidIndexName, {index.name}));
     }
     if (index.fields.empty()) {
-        throw DbException(std::string(operation), "the index '" + index.name + "' has no field");
+        throw DbException(std::string(operation), RefusalText(Refusal::IndexWithoutField, {index.name}));
     }
     std::string sql = (index.unique || index.primary) ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
     sql += quoteIdentifier(indexSqlName(table, index.name), operation);
@@ -290,7 +291,7 @@ void Database::createTable(const TableDefinition& definition) {
     schemaChanged_ = true;
     const std::string operation = "create table " + definition.name;
     if (definition.fields.empty()) {
-        throw DbException(operation, "a table needs at least one field");
+        throw DbException(operation, RefusalText(Refusal::TableWithoutField));
     }
     std::string sql = "CREATE TABLE " + quoteIdentifier(definition.name, operation) + " (";
     for (std::size_t i = 0; i < definition.fields.size(); ++i) {
@@ -311,7 +312,7 @@ void Database::addField(std::string_view table, const FieldDefinition& definitio
     schemaChanged_ = true;
     const std::string operation = "add field " + definition.name;
     if (definition.type == FieldType::AutoNumber) {
-        throw DbException(operation, "an AutoNumber field can only be created with its table");
+        throw DbException(operation, RefusalText(Refusal::AutoNumberAfterTable));
     }
     execute("ALTER TABLE " + quoteIdentifier(table, operation) + " ADD COLUMN " +
                 columnDefinition(definition, operation),

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/Refusal.h"
 #include "platform/db/SqlNames.h"
 #include "platform/db/Statement.h"
 
@@ -15,7 +16,7 @@ std::string selectInIndexOrder(const Database& database, const std::string& tabl
     const std::string operation = "read " + table;
     const std::optional<IndexInfo> index = database.index(table, indexName);
     if (!index) {
-        throw DbException("set index", "no index named '" + indexName + "' in table '" + table + "'");
+        throw DbException("set index", RefusalText(Refusal::NoIndex, {indexName, table}));
     }
     std::string sql = "SELECT ";
     for (std::size_t i = 0; i < fields.size(); ++i) {

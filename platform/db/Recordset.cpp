@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/Refusal.h"
 #include "platform/db/SqlNames.h"
 #include "platform/db/Statement.h"
 
@@ -32,7 +33,7 @@ Comparison comparisonOf(std::string_view text) {
             return entry.comparison;
         }
     }
-    throw DbException("seek", "the comparison '" + std::string(text) + "' is not supported");
+    throw DbException("seek", RefusalText(Refusal::UnsupportedComparison, {text}));
 }
 
 std::string parameter(std::size_t number) {
@@ -44,7 +45,7 @@ std::string parameter(std::size_t number) {
 Recordset::Recordset(Database& database, std::string table)
     : database_(database), table_(std::move(table)), fields_(database_.fields(table_)) {
     if (fields_.empty()) {
-        throw DbException("open recordset", "no such table: " + table_);
+        throw DbException("open recordset", RefusalText(Refusal::NoTable, {table_}));
     }
     indexFieldPositions();
 }
@@ -53,13 +54,13 @@ Recordset::Recordset(Database& database, std::string table, const std::vector<st
     : database_(database), table_(std::move(table)) {
     const std::vector<FieldInfo> all = database_.fields(table_);
     if (all.empty()) {
-        throw DbException("open recordset", "no such table: " + table_);
+        throw DbException("open recordset", RefusalText(Refusal::NoTable, {table_}));
     }
     for (const std::string& name : fieldNames) {
         const auto found = std::find_if(all.begin(), all.end(),
                                         [&](const FieldInfo& field) { return sameIdentifier(field.name, name); });
         if (found == all.end()) {
-            throw DbException("open recordset", "no field named '" + name + "' in table '" + table_ + "'");
+            throw DbException("open recordset", RefusalText(Refusal::NoField, {name, table_}));
         }
         fields_.push_back(*found);
     }
@@ -92,7 +93,7 @@ int Recordset::fieldIndex(std::string_view name) const {
     if (const auto position = findField(name)) {
         return *position;
     }
-    throw DbException("find field", "no field named '" + std::string(name) + "' in table '" + table_ + "'");
+    throw DbException("find field", RefusalText(Refusal::NoField, {name, table_}));
 }
 
 // ---- Order and statements ------------------------------------------------------------------
@@ -217,8 +218,7 @@ Statement& Recordset::writeStatement(EditMode mode) {
 void Recordset::setCurrentIndex(std::string_view name) {
     auto index = database_.index(table_, name);
     if (!index) {
-        throw DbException("set index",
-                          "no index named '" + std::string(name) + "' in table '" + table_ + "'");
+        throw DbException("set index", RefusalText(Refusal::NoIndex, {name, table_}));
     }
     resetCursor();
     scan_.reset();
@@ -260,7 +260,7 @@ void Recordset::ensurePositioned() const {
 void Recordset::requireCurrentRecord(const char* operation) const {
     ensurePositioned();
     if (position_ != Position::OnRecord) {
-        throw DbException(operation, "no current record in table '" + table_ + "'");
+        throw DbException(operation, RefusalText(Refusal::NoCurrentRecord, {table_}));
     }
 }
 
@@ -272,7 +272,7 @@ void Recordset::moveFirst() {
 void Recordset::moveNext() {
     ensurePositioned();
     if (position_ == Position::AtEnd) {
-        throw DbException("move to next record", "no current record in table '" + table_ + "'");
+        throw DbException("move to next record", RefusalText(Refusal::NoCurrentRecord, {table_}));
     }
     stepCursor();
 }
@@ -285,10 +285,10 @@ bool Recordset::isEOF() const {
 bool Recordset::seek(std::string_view comparisonText, const std::vector<Value>& key) {
     const Comparison comparison = comparisonOf(comparisonText);
     if (indexFields_.empty()) {
-        throw DbException("seek", "no current index in table '" + table_ + "'");
+        throw DbException("seek", RefusalText(Refusal::NoCurrentIndex, {table_}));
     }
     if (key.empty() || key.size() > indexFields_.size()) {
-        throw DbException("seek", "the key does not match the index '" + indexName_ + "'");
+        throw DbException("seek", RefusalText(Refusal::KeyNotOfIndex, {indexName_}));
     }
     resetCursor();
     Statement& statement = seekStatement(key.size());
@@ -336,8 +336,7 @@ void Recordset::loadEditedRecord() const {
 Value Recordset::value(int field) const {
     requireCurrentRecord("read field");
     if (field < 0 || static_cast<std::size_t>(field) >= fields_.size()) {
-        throw DbException("read field",
-                          "no field number " + std::to_string(field) + " in table '" + table_ + "'");
+        throw DbException("read field", RefusalText(Refusal::NoFieldNumber, {table_, std::to_string(field)}));
     }
     if (currentEdited_) {
         if (editedValues_.empty()) {
@@ -361,8 +360,7 @@ Value Recordset::storedValue(int field) const {
     }
     requireCurrentRecord("read field");
     if (field < 0 || static_cast<std::size_t>(field) >= fields_.size()) {
-        throw DbException("read field",
-                          "no field number " + std::to_string(field) + " in table '" + table_ + "'");
+        throw DbException("read field", RefusalText(Refusal::NoFieldNumber, {table_, std::to_string(field)}));
     }
     return cursor_->storedValueAt(field + 1);
 }
@@ -406,25 +404,22 @@ Value Recordset::convertForField(int field, const Value& value) const {
     const long long number = value.toInteger();
     const auto range = integerRangeOf(info.type);
     if (range && (number < range->minimum || number > range->maximum)) {
-        throw DbException("set field", "the value " + std::to_string(number) + " does not fit the " +
-                                           std::string(fieldTypeName(info.type)) + " field '" + info.name +
-                                           "'");
+        throw DbException("set field", RefusalText(Refusal::ValueDoesNotFit,
+                                                   {std::to_string(number), fieldTypeName(info.type), info.name}));
     }
     return Value(number);
 }
 
 void Recordset::setValue(int field, Value value) {
     if (mode_ == EditMode::None) {
-        throw DbException("set field", "no record is being added or edited in table '" + table_ + "'");
+        throw DbException("set field", RefusalText(Refusal::NotEditing, {table_}));
     }
     if (field < 0 || static_cast<std::size_t>(field) >= fields_.size()) {
-        throw DbException("set field",
-                          "no field number " + std::to_string(field) + " in table '" + table_ + "'");
+        throw DbException("set field", RefusalText(Refusal::NoFieldNumber, {table_, std::to_string(field)}));
     }
     const auto position = static_cast<std::size_t>(field);
     if (mode_ == EditMode::Editing && fields_[position].type == FieldType::AutoNumber) {
-        throw DbException("set field",
-                          "the AutoNumber field '" + fields_[position].name + "' cannot be changed");
+        throw DbException("set field", RefusalText(Refusal::AutoNumberUnchanged, {fields_[position].name}));
     }
     pendingValues_[position] = convertForField(field, value);
     pendingSet_[position] = true;
@@ -436,7 +431,7 @@ void Recordset::setValue(std::string_view field, Value value) {
 
 long long Recordset::update() {
     if (mode_ == EditMode::None) {
-        throw DbException("update", "no record is being added or edited in table '" + table_ + "'");
+        throw DbException("update", RefusalText(Refusal::NotEditing, {table_}));
     }
     const bool anySet = std::find(pendingSet_.begin(), pendingSet_.end(), true) != pendingSet_.end();
     if (mode_ == EditMode::Editing && !anySet) {

@@ -1,6 +1,7 @@
 #include "platform/db/SqlNames.h"
 
 #include "platform/db/DbException.h"
+#include "platform/db/Refusal.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ char lowerAscii(char c) {
 
 std::string quoteIdentifier(std::string_view name, std::string_view operation) {
     if (name.find('\0') != std::string_view::npos) {
-        throw DbException(std::string(operation), "a name holds a zero byte");
+        throw DbException(std::string(operation), RefusalText(Refusal::ZeroByteInName));
     }
     std::string quoted;
     quoted.reserve(name.size() + 2);

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbException.h"
 #include "platform/db/NumberText.h"
+#include "platform/db/Refusal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,7 +29,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 [[noreturn]] void throwNotANumber(std::string_view text) {
-    throw DbException(kOperation, "the text '" + std::string(text) + "' is not a number");
+    throw DbException(kOperation, RefusalText(Refusal::NotANumber, {text}));
 }
 
 // "," stands for the decimal point in a text that holds no ".": answers typed under a French
@@ -54,7 +55,7 @@ long long roundToInteger(double number) {
     constexpr double limit = 9223372036854775808.0;
     const double rounded = std::nearbyint(number);
     if (!std::isfinite(rounded) || rounded >= limit || rounded < -limit) {
-        throw DbException(kOperation, "the number is too large for a whole number");
+        throw DbException(kOperation, RefusalText(Refusal::NumberTooLarge));
     }
     return static_cast<long long>(rounded);
 }

@@ -130,16 +130,23 @@ TEST_F(Qesformula, RefusalsAndTheirExitCodes) {
         const char* error;
     };
     const std::string file = Questionnaire();
+    const char* const usage = "utilisation : qesformula QUESTIONNAIRE.qes FORMULE";
     const std::vector<Case> cases = {
-        {{}, Command::kRefused, "usage: qesformula"},
-        {{file}, Command::kRefused, "usage: qesformula"},
-        {{file, "1", "2"}, Command::kRefused, "usage: qesformula"},
-        {{file, "1", "--level"}, Command::kRefused, "usage: qesformula"},
-        {{file, "1", "--level", "x"}, Command::kRefused, "usage: qesformula"},
-        {{file, "1", "--verbose"}, Command::kRefused, "usage: qesformula"},
-        {{file, "1", "--level", "7"}, Command::kRefused, "qesformula: the questionnaire has no level 7\n"},
-        {{file, "??AGE?? >= "}, Command::kRefused, "qesformula: error 109 at position 9, length 2\n"},
-        {{file, ""}, Command::kRefused, "qesformula: error 0 at position 0, length 0\n"},
+        {{}, Command::kRefused, usage},
+        {{file}, Command::kRefused, usage},
+        {{file, "1", "2"}, Command::kRefused, usage},
+        {{file, "1", "--level"}, Command::kRefused, usage},
+        {{file, "1", "--level", "x"}, Command::kRefused, usage},
+        {{file, "1", "--verbose"}, Command::kRefused, usage},
+        {{file, "1", "--level", "7"}, Command::kRefused, "qesformula: Le questionnaire n'a pas de niveau 7.\n"},
+        {{file, "??AGE?? >= "},
+         Command::kRefused,
+         "qesformula: La formule ne peut pas être calculée : opérateur ou fonction sans assez de valeurs "
+         "(erreur 109 à la position 9, longueur 2).\n"},
+        {{file, ""},
+         Command::kRefused,
+         "qesformula: La formule ne peut pas être calculée : la formule ne contient aucune valeur "
+         "(erreur 0 à la position 0, longueur 0).\n"},
         {{(folder / "nowhere.qes").string(), "1"}, Command::kNoResult, "qesformula: "},
     };
     for (const Case& refused : cases) {
@@ -159,12 +166,20 @@ TEST_F(Qesformula, HostileFormulasEndCleanly) {
         const char* printed; // the start of the error line, or of the first result line
     };
     const std::vector<Case> cases = {
-        {"??NULLEPART?? = 1", Command::kRefused, "qesformula: error 4 at position 1, length 13"},
-        {"??SATISF:99??", Command::kRefused, "qesformula: error 127 at position 1, length 13"},
-        {"??AGE?? IN {1 TO 10000000}", Command::kRefused, "qesformula: error 14 at position 12, length 15"},
+        {"??NULLEPART?? = 1", Command::kRefused,
+         "qesformula: La formule ne peut pas être calculée : aucune question de ce nom "
+         "(erreur 4 à la position 1, longueur 13)."},
+        {"??SATISF:99??", Command::kRefused,
+         "qesformula: La formule ne peut pas être calculée : la question n'a pas cette modalité "
+         "(erreur 127 à la position 1, longueur 13)."},
+        {"??AGE?? IN {1 TO 10000000}", Command::kRefused,
+         "qesformula: La formule ne peut pas être calculée : liste de plus d'un million de membres "
+         "(erreur 14 à la position 12, longueur 15)."},
         {std::string(10000, '(') + "1" + std::string(10000, ')'), Command::kRefused,
-         "qesformula: error 128 at position 101, length 1"},
-        {"YEAR(#99999-01-01#)", Command::kRefused, "qesformula: error 7 at position 6, length 1"},
+         "qesformula: La formule ne peut pas être calculée : groupes imbriqués sur plus de 100 niveaux "
+         "(erreur 128 à la position 101, longueur 1)."},
+        {"YEAR(#99999-01-01#)", Command::kRefused,
+         "qesformula: La formule ne peut pas être calculée : date invalide (erreur 7 à la position 6, longueur 1)."},
         {"FORMAT(??AGE??, 10000)", Command::kResultsPrinted, "1\t34.000000000"},
         {"??AGE?? + ??AVIS??", Command::kResultsPrinted, "1\t\n"},
         {"??AGE?? IN {1 TO 1000000}", Command::kResultsPrinted, "1\t1\n"},

@@ -3,12 +3,9 @@
 // reading it back ("Réponses selon" with its closed question included).
 #include "ToolsTestSupport.h"
 #include "app/ContexteEtude.h"
-#include "openanswers/EnregistrerOuvertes.h"
 #include "platform/questionnaire/ArchiveVersion.h"
-#include "recodes/EnregistrerRecodages.h"
 #include "support/RecordingUserInterface.h"
 #include "support/RequestTypeCases.h"
-#include "tabulation/EnregistrerClassesTabulation.h"
 #include "tools/cli/RunScope.h"
 #include "tools/qesbuild/DemoSurvey.h"
 #include "tools/qesrun/Command.h"
@@ -64,9 +61,6 @@ protected:
     // version stored requests have); empty, with a test failure, when the text is refused.
     static std::string Stored(const std::string& text) {
         cli::RunScope scope;
-        EnregistrerRecodages();
-        EnregistrerClassesTabulation();
-        EnregistrerOuvertes();
         CContexteEtude context;
         context.SetUserInterface(std::make_unique<RecordingUserInterface>());
         CContexteEtude::RegisterContext(&context);

@@ -15,6 +15,7 @@
 #include "recodes/ObjectifRedressement.h"
 #include "tabulation/ExecuteurTraitement.h"
 #include "tools/cli/StreamUserInterface.h"
+#include "variables/EnregistrerClassesProgramme.h"
 
 namespace bench {
 
@@ -42,6 +43,7 @@ void ReportValue(const char* name, double value) {
 }
 
 bool OpenSurvey(CContexteEtude& context, const char* path, const char* tool) {
+    EnregistrerClassesProgramme();
     context.SetUserInterface(std::make_unique<cli::StreamUserInterface>(std::cerr, tool));
     CContexteEtude::RegisterContext(&context);
     context.questionnairePath = path;

@@ -27,7 +27,8 @@ void Report(const char* name, double value);
 // A value the peers are checked on, to the last digits a double holds.
 void ReportValue(const char* name, double value);
 // Opens the survey, the messages of the core going to the error stream under the tool's name, so
-// that a failing request is never silent; false with the reason printed when it cannot.
+// that a failing request is never silent; false with the reason printed when it cannot. The
+// program's classes are registered first, as the program's start-up registers them.
 bool OpenSurvey(CContexteEtude& context, const char* path, const char* tool);
 // The survey's closed questions, in questionnaire order.
 std::vector<CQuestionEtendue*> ClosedQuestions(const CContexteEtude& context);

@@ -19,7 +19,6 @@
 #include "app/DataAccess.h"
 #include "app/LexicalCacheFingerprint.h"
 #include "app/QuestionEtendue.h"
-#include "openanswers/EnregistrerOuvertes.h"
 #include "openanswers/LexicalCacheFiles.h"
 #include "openanswers/OuvCorpus.h"
 #include "tools/bench/BenchSession.h"
@@ -44,7 +43,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: openanswers_benchmark FILE.qes [--forms FILE]\n");
         return 2;
     }
-    EnregistrerOuvertes();
     CContexteEtude context;
     if (!bench::OpenSurvey(context, argv[1], "openanswers_benchmark"))
         return 1;

@@ -21,7 +21,6 @@
 #include "framework/DocumentSource.h"
 #include "gui/openanswers/OuvCorpusDoc.h"
 #include "gui/openanswers/OuvSegmentView.h"
-#include "openanswers/EnregistrerOuvertes.h"
 #include "openanswers/LexicalCacheFiles.h"
 #include "openanswers/OuvCorpus.h"
 #include "tools/bench/BenchSession.h"
@@ -69,7 +68,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
-    EnregistrerOuvertes();
     CContexteEtude context;
     if (!bench::OpenSurvey(context, argv[1], "segment_window_benchmark"))
         return 1;

@@ -1,5 +1,6 @@
 // qesbuild: writes questionnaire files (".qes") from a text description, the demo questionnaire,
 // or a large synthetic questionnaire for measurements.
+#include "app/StringTable.h"
 #include "tools/qesbuild/DemoSurvey.h"
 #include "tools/qesbuild/DescriptionParser.h"
 #include "tools/qesbuild/QesWriter.h"
@@ -17,9 +18,13 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: qesbuild DESCRIPTION.txt OUT.qes\n"
-                               "       qesbuild demo OUTDIR\n"
-                               "       qesbuild synthetic OUT.qes --interviews N --questions M --seed S [--open]\n";
+// The command line was refused: the reason when there is one, then the usage.
+int Usage(const Message& reason = {}) {
+    if (reason.id != 0)
+        std::cerr << "qesbuild: " << StringTable::Format(reason) << "\n";
+    std::cerr << StringTable::Text(StringTable::kQesbuildUtilisation);
+    return 2;
+}
 
 template <class Number> std::optional<Number> ReadNumber(std::string_view text) {
     Number value{};
@@ -35,10 +40,8 @@ int Synthetic(const std::vector<std::string>& arguments) {
     const bool openAnswers = open != options.end();
     if (openAnswers)
         options.erase(open);
-    if (options.size() != 8) {
-        std::cerr << kUsage;
-        return 2;
-    }
+    if (options.size() != 8)
+        return Usage();
     std::optional<long long> interviews;
     std::optional<int> questions;
     std::optional<std::uint64_t> seed;
@@ -51,15 +54,11 @@ int Synthetic(const std::vector<std::string>& arguments) {
             questions = ReadNumber<int>(value);
         else if (option == "--seed")
             seed = ReadNumber<std::uint64_t>(value);
-        else {
-            std::cerr << "qesbuild: unknown option " << option << "\n" << kUsage;
-            return 2;
-        }
+        else
+            return Usage(Message(StringTable::kQesbuildOptionInconnue, {option}));
     }
-    if (!interviews || !questions || !seed) {
-        std::cerr << "qesbuild: --interviews, --questions and --seed each need a whole number\n" << kUsage;
-        return 2;
-    }
+    if (!interviews || !questions || !seed)
+        return Usage(Message(StringTable::kQesbuildNombresEntiers));
     qesbuild::SyntheticSurvey::Write(options[1], *interviews, *questions, *seed, openAnswers);
     return 0;
 }
@@ -67,10 +66,8 @@ int Synthetic(const std::vector<std::string>& arguments) {
 int Run(const std::vector<std::string>& arguments) {
     if (!arguments.empty() && arguments[0] == "synthetic")
         return Synthetic(arguments);
-    if (arguments.size() != 2) {
-        std::cerr << kUsage;
-        return 2;
-    }
+    if (arguments.size() != 2)
+        return Usage();
     if (arguments[0] == "demo") {
         qesbuild::DemoSurvey::Write(arguments[1]);
         return 0;

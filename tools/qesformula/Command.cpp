@@ -3,12 +3,13 @@
 #include "app/ContexteEtude.h"
 #include "app/OneStateScope.h"
 #include "app/QuestionNiveau.h"
+#include "app/StringTable.h"
 #include "tools/cli/RunScope.h"
 #include "tools/cli/StreamUserInterface.h"
 #include "tools/cli/WrittenOutput.h"
 #include "formula/EvaluerFormule.h"
+#include "formula/FormulaErrorText.h"
 #include "platform/questionnaire/StaticTools.h"
-#include "recodes/EnregistrerRecodages.h"
 
 #include <exception>
 #include <memory>
@@ -20,9 +21,10 @@ namespace qesformula {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qesformula QUESTIONNAIRE.qes FORMULA [--level N]\n"
-    "FORMULA is written in the formula language described in docs/formula-language.md.\n";
+// One line on the error stream: the command's name, then the message.
+void Say(std::ostream& err, const Message& message) {
+    err << "qesformula: " << StringTable::Format(message) << '\n';
+}
 
 struct Arguments {
     std::string questionnaire;
@@ -61,14 +63,6 @@ std::string KeyText(const RecordKey& key) {
     return text;
 }
 
-void PrintError(const FormulaError& error, std::ostream& err) {
-    err << "qesformula: error " << error.code << " at position " << error.position << ", length "
-        << error.length;
-    if (!error.text.empty())
-        err << ": " << error.text;
-    err << '\n';
-}
-
 // One line per record of the level: its keys, a tab, its result. Records without keys to show
 // (a level whose records could not be listed) are numbered from 0.
 void PrintResults(const CQuestionNiveau* level, const std::vector<std::string>& results, std::ostream& out) {
@@ -83,7 +77,6 @@ void PrintResults(const CQuestionNiveau* level, const std::vector<std::string>& 
 
 int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     cli::RunScope scope;
-    EnregistrerRecodages();
     CContexteEtude context;
     auto userInterface = std::make_unique<cli::StreamUserInterface>(err, "qesformula");
     const cli::StreamUserInterface& shown = *userInterface;
@@ -95,24 +88,26 @@ int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     const OneStateScope oneState(context);
     if (!context.OuvrirEtude()) {
         if (shown.MessageCount() == 0)
-            err << "qesformula: cannot open " << arguments.questionnaire << '\n';
+            Say(err, Message(StringTable::kOutilQuestionnaireNonOuvert, {arguments.questionnaire}));
         return Command::kNoResult;
     }
     CQuestionNiveau* level = context.DonnerNiveau(arguments.level);
     if (level == nullptr) {
-        err << "qesformula: the questionnaire has no level " << arguments.level << '\n';
+        Say(err, Message(StringTable::kQesformulaSansNiveau, {std::to_string(arguments.level)}));
         return Command::kRefused;
     }
     std::string levelError;
     if (!level->ChargerEffectifs(context, arguments.level, levelError)) {
-        err << "qesformula: " << levelError << '\n';
+        Say(err, Message::Text(levelError));
         return Command::kNoResult;
     }
 
     FormulaError error;
     std::vector<std::string> results;
     if (!EvaluerFormule(arguments.formula, error, context, results)) {
-        PrintError(error, err);
+        constexpr FormulaErrorTexts kTexts{StringTable::kQesformulaFormule, StringTable::kQesformulaFormuleLecture,
+                                           true};
+        Say(err, FormulaErrorMessage(error, kTexts));
         return Command::kRefused;
     }
     if (arguments.level != 0) {
@@ -120,7 +115,7 @@ int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
         std::vector<std::string> carried;
         if (interviews == nullptr || !interviews->ChargerEffectifs(context, 0, levelError) ||
             !level->TransfererTextes(results, carried, 0, arguments.level)) {
-            err << "qesformula: the results cannot be carried to level " << arguments.level << '\n';
+            Say(err, Message(StringTable::kQesformulaResultatsNonPortes, {std::to_string(arguments.level)}));
             return Command::kNoResult;
         }
         results = std::move(carried);
@@ -134,7 +129,7 @@ int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
 int Command::Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     const std::optional<Arguments> read = ReadArguments(arguments);
     if (!read) {
-        err << kUsage;
+        err << StringTable::Text(StringTable::kQesformulaUtilisation);
         return kRefused;
     }
     int status = kNoResult;

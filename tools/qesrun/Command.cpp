@@ -5,9 +5,6 @@
 #include "app/Registre.h"
 #include "app/StringTable.h"
 #include "export/TableListExports.h"
-#include "openanswers/EnregistrerOuvertes.h"
-#include "recodes/EnregistrerRecodages.h"
-#include "tabulation/EnregistrerClassesTabulation.h"
 #include "tabulation/ExecuteurTraitement.h"
 #include "tools/cli/RunScope.h"
 #include "tools/cli/StreamUserInterface.h"
@@ -128,9 +125,6 @@ bool Export(const Arguments& arguments, const std::vector<std::unique_ptr<CTable
 
 int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     cli::RunScope scope;
-    EnregistrerRecodages();
-    EnregistrerClassesTabulation();
-    EnregistrerOuvertes();
     CContexteEtude context;
     auto userInterface = std::make_unique<cli::StreamUserInterface>(err, "qesrun");
     const cli::StreamUserInterface& shown = *userInterface;
@@ -143,7 +137,7 @@ int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     const OneStateScope oneState(context);
     if (!Command::OpenStudy(context, arguments.questionnaire)) {
         if (shown.MessageCount() == 0)
-            Say(err, Message(StringTable::kQesrunQuestionnaireNonOuvert, {arguments.questionnaire}));
+            Say(err, Message(StringTable::kOutilQuestionnaireNonOuvert, {arguments.questionnaire}));
         return Command::kNoTable;
     }
     std::unique_ptr<CTraitement> request = ReadRequest(arguments, context, err);

@@ -132,6 +132,34 @@ TEST(Opening, FailuresGiveTheirCauseInFrench) {
                   Recordset records(database, "MFW Style");
               }),
               "la table « MFW Style » n'existe pas");
+    // What this layer refuses by itself is said in French too, with the names it meets.
+    const struct {
+        const char* what;
+        std::function<void(Database&)> use;
+        const char* cause;
+    } refusals[] = {
+        {"a field the table lacks", [](Database& database) { Recordset(database, "VEL Reponse1", {"Cle1", "10;2"}); },
+         "le champ « 10;2 » n'existe pas dans la table « VEL Reponse1 »"},
+        {"an index the table lacks",
+         [](Database& database) { Recordset(database, "VEL Reponse1").setCurrentIndex("Index9"); },
+         "l'index « Index9 » n'existe pas dans la table « VEL Reponse1 »"},
+        {"a text read as a number",
+         [](Database& database) {
+             Recordset records(database, "VEL Reponse1");
+             records.moveFirst();
+             (void)records.value("1;1").toDouble();
+         },
+         // The first record in the file, written first.
+         "le texte « answer 3 » n'est pas un nombre"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(causeOfFailure([&] {
+                      Database database(survey, Access::ReadOnly);
+                      c.use(database);
+                  }),
+                  c.cause);
+    }
 }
 
 // A pipe, a device or a folder given as a database is refused before SQLite opens it: SQLite

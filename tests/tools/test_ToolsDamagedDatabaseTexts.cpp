@@ -1,0 +1,71 @@
+// The three tools on copies of the demo damaged behind the program's back: a table without the
+// index it is read by, and a question counting more answers than its response table has fields.
+// What the database layer finds is told in French, naming what it did not find.
+#include "ToolsTestSupport.h"
+#include "support/ExecuteSql.h"
+#include "tools/qesbuild/DemoSurvey.h"
+#include "tools/qesformula/Command.h"
+#include "tools/qesrun/Command.h"
+#include "tools/statrun/StatisticsCommand.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tools_test::Outcome;
+using tools_test::TempFolder;
+using Tool = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+struct Damage {
+    const char* what;
+    const char* sql;
+    const char* said;
+};
+
+const Damage kDamages[] = {
+    {"the modalities without their index", "DROP INDEX \"Modalite.PrimaryKey\"",
+     "l'index « PrimaryKey » n'existe pas dans la table « Modalite »"},
+    {"the interviews' table without its index", "DROP INDEX \"VEL Reponse1.PrimaryKey\"",
+     "l'index « PrimaryKey » n'existe pas dans la table « VEL Reponse1 »"},
+    // SATISF (code 10) has one answer field, "10;1".
+    {"more answers than fields", "UPDATE Question SET AnswerCount = 30000 WHERE Name = 'SATISF'",
+     "le champ « 10;2 » n'existe pas dans la table « VEL Reponse1 »"},
+};
+
+// The English words the database layer used to give.
+const char* const kEnglish[] = {"no index named", "no field named", "in table"};
+
+TEST(ToolsDamagedDatabaseTexts, EveryToolSaysWhatTheDatabaseLacksInFrench) {
+    TempFolder folder;
+    qesbuild::DemoSurvey::Write(folder.path(), qesbuild::DemoSurvey::kSeed, 40);
+    const std::string request = folder.Sub("satisf.req");
+    tools_test::WriteText(request, "type tri-simple\nlignes SATISF\n");
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.what);
+        const std::string copy = folder.Sub("damaged.qes");
+        std::filesystem::copy_file(folder.path() / "demo.qes", copy, std::filesystem::copy_options::overwrite_existing);
+        test_support::ExecuteSql(copy, damage.sql);
+        const struct {
+            const char* name;
+            Tool run;
+            std::vector<std::string> arguments;
+        } tools[] = {
+            {"qesrun", &qesrun::Command::Run, {copy, request}},
+            {"qesformula", &qesformula::Command::Run, {copy, "??SATISF??"}},
+            {"statistics-run", &statrun::Run, {"mca", copy, "--questions", "SATISF,SEXE"}},
+        };
+        for (const auto& tool : tools) {
+            SCOPED_TRACE(tool.name);
+            const Outcome run = tools_test::RunTool(tool.run, tool.arguments);
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_NE(run.err.find(damage.said), std::string::npos) << run.err;
+            for (const char* english : kEnglish)
+                EXPECT_EQ(run.err.find(english), std::string::npos) << run.err;
+        }
+    }
+}
+
+} // namespace
