@@ -27,7 +27,6 @@
 #include "gui/openanswers/OuvCorpusDoc.h"
 #include "gui/openanswers/OuvSpeSegmentView.h"
 #include "gui/openanswers/ResultatsLexicaux.h"
-#include "openanswers/EnregistrerOuvertes.h"
 #include "openanswers/OuvCorpus.h"
 #include "tabulation/Tableau.h"
 #include "tools/bench/BenchSession.h"
@@ -102,7 +101,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
-    EnregistrerOuvertes();
     CContexteEtude context;
     if (!bench::OpenSurvey(context, argv[1], "specific_segments_benchmark"))
         return 1;
