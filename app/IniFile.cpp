@@ -541,6 +541,39 @@ std::optional<std::size_t> IniFile::LastLineOfSection(const std::string& section
 }
 
 void IniFile::SetValue(const std::string& section, const std::string& key, const std::string& value) {
+    Put(section, key, value);
+    if (m_syntax == Syntax::Plain || ReadsBack(section, key, value))
+        return;
+    // A line damaged by hand (a quote never closed, a '\' at the very end) takes in what is
+    // written after it: the file is written anew from what it reads as, as Qt's class wrote it.
+    Rebuild();
+    Put(section, key, value);
+}
+
+bool IniFile::ReadsBack(const std::string& section, const std::string& key, const std::string& value) const {
+    IniFile written(m_syntax);
+    written.Parse(Text());
+    return written.Value(section, key) == value;
+}
+
+void IniFile::Rebuild() {
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::string current;
+    for (const Line& line : m_lines) {
+        if (line.kind == Line::Kind::Section)
+            current = line.name;
+        else if (line.kind == Line::Kind::Entry && std::find(keys.begin(), keys.end(), std::pair(current, line.name)) == keys.end())
+            keys.emplace_back(current, line.name);
+    }
+    IniFile rebuilt(m_syntax);
+    for (const auto& [section, name] : keys) {
+        if (const std::optional<std::string> read = Value(section, name))
+            rebuilt.Put(section, name, *read);
+    }
+    m_lines = std::move(rebuilt.m_lines);
+}
+
+void IniFile::Put(const std::string& section, const std::string& key, const std::string& value) {
     if (const std::optional<std::size_t> found = Find(section, key)) {
         Line& line = m_lines[*found];
         line.raw = line.raw.substr(0, line.valueAt) + WrittenValue(value) + std::string(LineEnd(line.raw));

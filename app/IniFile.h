@@ -24,8 +24,10 @@
 //   "[General]" holds the keys without a section. Names match exactly; the last matching key wins.
 //
 // Giving a key a value rewrites the line of the key that is read, else adds the key at the end of
-// its section, else the section at the end of the file; every other line stays as it was. Nothing
-// here depends on the locale.
+// its section, else the section at the end of the file; every other line stays as it was (but for
+// an Escaped file damaged by hand so that it would take in what is added, a quote never closed:
+// that one is written anew from what it reads as). Plain values are single lines. Nothing here
+// depends on the locale.
 class IniFile {
 public:
     enum class Syntax { Plain, Escaped };
@@ -67,6 +69,9 @@ private:
     };
 
     void Parse(const std::string& text);
+    void Put(const std::string& section, const std::string& key, const std::string& value);
+    bool ReadsBack(const std::string& section, const std::string& key, const std::string& value) const;
+    void Rebuild();
     Line ParsePlain(std::string raw, bool first) const;
     Line ParseEscaped(const std::string& text, std::size_t& at) const;
     bool SectionMatches(const std::string& name, const std::string& section) const;
