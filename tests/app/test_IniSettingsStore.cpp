@@ -90,9 +90,9 @@ TEST(IniSettingsStoreTest, WhatCannotBeReadLeavesTheDefaultsIsSaidAndIsNeverWrit
         ASSERT_TRUE(store);
         ASSERT_TRUE(unread);
         EXPECT_EQ(StringTable::Format(*unread),
-                  "Les réglages du programme ne peuvent pas être lus dans le fichier '" + file + "' (" +
+                  "Les réglages du programme ne peuvent pas être lus dans le fichier '" + file + "' : " +
                       FileError::Text(c.error) +
-                      "). Le programme démarre avec ses réglages par défaut ; ceux que vous changerez ne seront "
+                      ". Le programme démarre avec ses réglages par défaut ; ceux que vous changerez ne seront "
                       "pas enregistrés dans ce fichier.");
         EXPECT_EQ(store->ReadInteger("Options", "CaptionType"), std::nullopt);
 

@@ -197,4 +197,20 @@ TEST(EarlierSettingsFiles, AFileEditedByHandReadsAsQtsSettingsClassReadsIt) {
     EXPECT_EQ(ini.Value("Options", "Inconnue"), std::nullopt);
 }
 
+// A quote opened by hand and never closed takes in every line after it: what is written after it
+// must not vanish into it.
+TEST(EarlierSettingsFiles, AValueWrittenAfterAQuoteLeftOpenReadsBack) {
+    Scratch scratch;
+    const std::string file = scratch.File("Morvane.ini");
+    hostile::Write(file, "[Options]\nCaptionType=1\n[Tableau]\nMarqueurAvant=\"jamais fermé\n");
+    IniSettingsStore store(file);
+    ASSERT_EQ(store.Load(), 0);
+    store.WriteString("Recent File List", "File1", "/a.qes");
+    store.WriteString("Tableau", "MarqueurApres", ">>");
+    const QSettings qt(Q(file), QSettings::IniFormat);
+    EXPECT_EQ(qt.value(QStringLiteral("Recent File List/File1")).toString(), QStringLiteral("/a.qes"));
+    EXPECT_EQ(qt.value(QStringLiteral("Tableau/MarqueurApres")).toString(), QStringLiteral(">>"));
+    EXPECT_EQ(qt.value(QStringLiteral("Options/CaptionType")).toInt(), 1);
+}
+
 } // namespace

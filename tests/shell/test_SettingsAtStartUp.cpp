@@ -54,8 +54,8 @@ protected:
         EXPECT_DOUBLE_EQ(m_app->SignificanceThreshold3, 2.576);
         ASSERT_EQ(m_ui->shown.size(), 1u);
         EXPECT_EQ(StringTable::Format(m_ui->shown.front().message),
-                  "Les réglages du programme ne peuvent pas être lus dans le fichier '" + file + "' (" + cause +
-                      "). Le programme démarre avec ses réglages par défaut ; ceux que vous changerez ne seront pas "
+                  "Les réglages du programme ne peuvent pas être lus dans le fichier '" + file + "' : " + cause +
+                      ". Le programme démarre avec ses réglages par défaut ; ceux que vous changerez ne seront pas "
                       "enregistrés dans ce fichier.");
         // Opening the demo wrote the recent files: kept for the run, the file's name left alone.
         EXPECT_EQ(m_app->GetRecentFiles().GetFiles(), std::vector<std::string>{DemoPath()});

@@ -141,9 +141,9 @@ public:
         const Outcome run = Dictionary(where, "0");
         EXPECT_EQ(run.exitCode, Command::kNoTable);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(SaysOnly(run.err, "Les mots outils ne peuvent pas être enlevés : le fichier '" + where +
-                                          "/config/Morvane/Velto.ini' qui nomme la bibliothèque ne peut pas être lu (" +
-                                          cause + ")."))
+        EXPECT_TRUE(SaysOnly(run.err, "Les mots outils ne peuvent pas être enlevés, car le fichier '" + where +
+                                          "/config/Morvane/Velto.ini' qui nomme la bibliothèque ne peut pas être lu : " +
+                                          cause + "."))
             << run.err;
         // Nothing stands in for the library it names.
         EXPECT_FALSE(std::filesystem::exists(where + "/config/Morvane/Bibliotheque.bib"));
