@@ -153,12 +153,13 @@ constexpr std::pair<char, char16_t> kSimpleEscapes[] = {
 };
 
 // A value's text as Qt's settings class reads it back: escapes resolved, quotes removed, blanks
-// around an unquoted part dropped, a list cut at the commas outside quotes.
+// around an unquoted part dropped, a list cut at the commas outside quotes. The bytes between
+// escapes are kept as they are, so that a text that is not UTF-8 (an old file name) reads back.
 class ValueReader {
 public:
     explicit ValueReader(std::string_view written) : m_text(written) {}
 
-    std::vector<std::u16string> Read() {
+    std::vector<std::string> Read() {
         SkipBlanks();
         while (m_at < m_text.size()) {
             const char c = m_text[m_at];
@@ -190,7 +191,7 @@ private:
         const auto* simple = std::find_if(std::begin(kSimpleEscapes), std::end(kSimpleEscapes),
                                           [c](const auto& escape) { return escape.first == c; });
         if (simple != std::end(kSimpleEscapes)) {
-            m_current += simple->second;
+            Unit(simple->second);
         } else if (c == 'x' && m_at < m_text.size() && HexValue(static_cast<unsigned char>(m_text[m_at])) >= 0) {
             Number(16);
         } else if (c >= '0' && c <= '7') {
@@ -212,7 +213,29 @@ private:
                 break;
             value = static_cast<char16_t>(value * base + digit);
         }
-        m_current += value;
+        Unit(value);
+    }
+
+    // A character given by an escape: a UTF-16 unit, a surrogate pairing with the next one.
+    void Unit(char16_t unit) {
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (m_high != 0 && low) {
+            TextEncoding::AppendUtf8(m_current, 0x10000 + ((char32_t(m_high) - 0xD800) << 10) + (unit - 0xDC00));
+            m_high = 0;
+            return;
+        }
+        EndUnits();
+        if (high)
+            m_high = unit;
+        else
+            TextEncoding::AppendUtf8(m_current, low ? TextEncoding::kReplacementCharacter : unit);
+    }
+
+    void EndUnits() {
+        if (m_high != 0)
+            TextEncoding::AppendUtf8(m_current, TextEncoding::kReplacementCharacter);
+        m_high = 0;
     }
 
     void Quote() {
@@ -232,6 +255,7 @@ private:
     }
 
     void EndItem() {
+        EndUnits();
         if (!m_quoted) {
             while (m_current.size() > m_kept && (m_current.back() == ' ' || m_current.back() == '\t'))
                 m_current.pop_back();
@@ -243,17 +267,19 @@ private:
         std::size_t end = m_at + 1;
         while (end < m_text.size() && m_text[end] != '\\' && m_text[end] != '"' && m_text[end] != ',')
             ++end;
-        m_current += TextEncoding::Utf8ToUtf16(m_text.substr(m_at, end - m_at));
+        EndUnits();
+        m_current += m_text.substr(m_at, end - m_at);
         m_at = end;
     }
 
     std::string_view m_text;
     std::size_t m_at = 0;
-    std::u16string m_current;
+    std::string m_current;
+    char16_t m_high = 0; // a high surrogate waiting for its pair
     std::size_t m_kept = 0; // blanks before this length are kept
     bool m_inQuotes = false;
     bool m_quoted = false;
-    std::vector<std::u16string> m_items;
+    std::vector<std::string> m_items;
 };
 
 // The "@" forms of values that are not texts (written by hand or by other versions): none of
@@ -261,10 +287,10 @@ private:
 constexpr std::string_view kNotTexts[] = {"@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point("};
 
 std::optional<std::string> EscapedValueText(std::string_view written) {
-    const std::vector<std::u16string> items = ValueReader(written).Read();
+    const std::vector<std::string> items = ValueReader(written).Read();
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : ", ") + TextEncoding::Utf16ToUtf8(items[i]);
+        text += (i == 0 ? "" : ", ") + items[i];
     if (items.size() > 1 || text.empty() || text.front() != '@')
         return text;
     if (text == "@Invalid()")

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <system_error>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,10 +14,19 @@
 
 namespace {
 
-std::filesystem::path Scratch() {
-    static const std::filesystem::path file =
+// The file each input is written to, removed when the run ends.
+struct ScratchFile {
+    std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("fuzz_ini_file." + std::to_string(::getpid()) + ".ini");
-    return file;
+    ~ScratchFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
+const std::filesystem::path& Scratch() {
+    static const ScratchFile file;
+    return file.path;
 }
 
 void Check(IniFile::Syntax syntax, const std::string& bytes, const std::string& value) {

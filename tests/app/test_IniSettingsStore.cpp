@@ -125,4 +125,18 @@ TEST(IniSettingsStoreTest, TwoRunsSavingAtOnceKeepEachOthersSettings) {
     EXPECT_EQ(next.ReadString("Tableau", "MarqueurApres"), ">>");
 }
 
+// A file name of an older system, in Latin-1 rather than UTF-8, among the recent files: the bytes
+// read back as they were written, so that the file opens again from the list.
+TEST(IniSettingsStoreTest, AFileNameThatIsNotUtf8ReadsBackAsItWas) {
+    TemporaryFolder folder;
+    const std::string file = folder.Sub("Morvane.ini");
+    const std::string latin1 = "/données/\xe9tude \xe0 \\ revoir\x01" "1.qes";
+    IniSettingsStore store(file);
+    ASSERT_EQ(store.Load(), 0);
+    store.WriteString("Recent File List", "File1", latin1);
+    IniSettingsStore next(file);
+    ASSERT_EQ(next.Load(), 0);
+    EXPECT_EQ(next.ReadString("Recent File List", "File1"), latin1);
+}
+
 } // namespace
