@@ -134,8 +134,14 @@ CBibliotheque::~CBibliotheque() = default;
 
 // ---- The library in use -----------------------------------------------------------------------
 
-std::string CBibliotheque::CheminEnUsage(CContexteEtude& context) {
-    const std::string named = context.DonnerCheminBibliotheque();
+std::string CBibliotheque::CheminEnUsage(CContexteEtude& context, std::string* unreadable) {
+    std::string why;
+    const std::string named = context.DonnerCheminBibliotheque(&why);
+    if (!why.empty()) {
+        if (unreadable != nullptr)
+            *unreadable = why;
+        return {};
+    }
     if (!named.empty() && Present(named))
         return named;
     const std::string standard = StandardPath(context);
@@ -151,9 +157,9 @@ std::string CBibliotheque::CheminEnUsage(CContexteEtude& context) {
 
 CBibliotheque::OpenedLibrary CBibliotheque::OpenDatabase(CContexteEtude& context, bool writing) {
     OpenedLibrary library;
-    library.path = CheminEnUsage(context);
+    library.path = CheminEnUsage(context, &library.failure);
     if (library.path.empty()) {
-        if (writing)
+        if (writing && library.failure.empty())
             library.failure = StringTable::Text(StringTable::kBibliothequeSansDossierReglages);
         return library;
     }

@@ -41,12 +41,14 @@ public:
     // The file "Velto.ini" names when there is one at that name, else "Bibliotheque.bib" in the
     // configuration folder; empty when neither is known. A named file that is missing is said
     // once, through the context's user interface, and the default stands in for the rest of the run.
-    static std::string CheminEnUsage(CContexteEtude& context);
+    // A "Velto.ini" that cannot be read names no library, and the default does not stand in: the
+    // answer is empty, and `unreadable`, when given, says why.
+    static std::string CheminEnUsage(CContexteEtude& context, std::string* unreadable = nullptr);
 
     // The library in use opened for reading or writing. A library that does not exist yet holds
     // nothing: reading gives no database and no failure; writing makes it first, with its tables,
     // and writes its path to "Velto.ini". A library that cannot be opened (or made) gives no
-    // database and the cause, in French.
+    // database and the cause, in French; so does a "Velto.ini" that cannot be read, with no path.
     struct OpenedLibrary {
         std::unique_ptr<db::Database> database;
         std::string path;

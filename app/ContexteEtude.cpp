@@ -9,6 +9,7 @@
 #include "app/SilentUserInterface.h"
 #include "app/StringTable.h"
 #include "app/ViderTableauObjets.h"
+#include "platform/files/FileError.h"
 
 #include <algorithm>
 #include <array>
@@ -156,8 +157,10 @@ std::string CContexteEtude::DonnerRepertoireInversion() const {
 }
 
 std::string CContexteEtude::DonnerDossierConfiguration() const {
-    if (!m_configurationFolder.empty())
-        return m_configurationFolder;
+    return m_configurationFolder.empty() ? DonnerDossierConfigurationUtilisateur() : m_configurationFolder;
+}
+
+std::string CContexteEtude::DonnerDossierConfigurationUtilisateur() {
     std::filesystem::path base = EnvironmentValue("XDG_CONFIG_HOME");
     if (base.empty() || !base.is_absolute()) {
         const std::string home = EnvironmentValue("HOME");
@@ -168,13 +171,24 @@ std::string CContexteEtude::DonnerDossierConfiguration() const {
     return (base / kConfigurationSubfolder).string();
 }
 
-std::string CContexteEtude::DonnerCheminBibliotheque() {
-    if (libraryPath.empty()) {
-        const std::string folder = DonnerDossierConfiguration();
-        if (!folder.empty())
-            libraryPath = IniFile::ReadValue(std::filesystem::path(folder) / kIniFileName, kLibrarySection,
-                                             kLibraryKey, {});
+std::string CContexteEtude::DonnerCheminBibliotheque(std::string* unreadable) {
+    if (unreadable != nullptr)
+        unreadable->clear();
+    if (!libraryPath.empty())
+        return libraryPath;
+    const std::string folder = DonnerDossierConfiguration();
+    if (folder.empty())
+        return {};
+    const std::filesystem::path ini = std::filesystem::path(folder) / kIniFileName;
+    IniFile settings;
+    if (const int error = settings.Load(ini); error != 0) {
+        // Taken for a "Velto.ini" naming no library, it would put another library in place of the
+        // analyst's, silently.
+        if (unreadable != nullptr)
+            *unreadable = StringTable::Format(Message(StringTable::kVeltoIniIllisible, {ini.string(), FileError::Text(error)}));
+        return {};
     }
+    libraryPath = settings.Value(kLibrarySection, kLibraryKey).value_or("");
     return libraryPath;
 }
 

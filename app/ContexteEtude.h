@@ -49,12 +49,18 @@ public:
     std::string DonnerRepertoireInversion() const override;
     virtual std::string DonnerChemin() const { return questionnairePath; }
     // The library database's path, from "Velto.ini" (section "Bibliotheque", key "Chemin") in the
-    // configuration folder; read until a non-empty path is found, then kept for the run.
-    std::string DonnerCheminBibliotheque();
+    // configuration folder; read until a non-empty path is found, then kept for the run. A
+    // "Velto.ini" that is there but cannot be read (a pipe, a folder, a device, no permission, an
+    // input-output error) gives no path, and in `unreadable`, when given, why (a French phrase
+    // naming the file); it is left empty otherwise.
+    std::string DonnerCheminBibliotheque(std::string* unreadable = nullptr);
     // The folder that holds "Velto.ini": by default the "Morvane" folder of the user's
     // configuration folder ($XDG_CONFIG_HOME, else ~/.config). An empty text restores the default.
     void SetConfigurationFolder(const std::string& folder) { m_configurationFolder = folder; }
     std::string DonnerDossierConfiguration() const;
+    // That default folder, which also holds the user's settings file; empty when the user has no
+    // home folder.
+    static std::string DonnerDossierConfigurationUtilisateur();
 
     // ---- Analysis options ----
     // Copies from the settings the options the program reads once, when it starts: CaptionType,

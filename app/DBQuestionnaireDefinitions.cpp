@@ -304,8 +304,10 @@ bool RunOnStopWords(bool writing, Message* error, Job job) {
         return true;
     if (error == nullptr)
         return false;
-    if (path.empty())
+    if (context == nullptr || context->DonnerDossierConfiguration().empty())
         *error = Message(StringTable::kBibliothequeMotsOutilsSansDossier);
+    else if (path.empty()) // "Velto.ini" cannot be read: which library is meant is not known
+        *error = Message(StringTable::kBibliothequeMotsOutilsInconnue, {failure});
     else
         *error = Message(writing ? StringTable::kBibliothequeMotsOutilsImpossible : StringTable::kBibliothequeMotsOutilsIllisible,
                          {path, failure});

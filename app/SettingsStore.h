@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Where the user's preferences live between runs: named sections of keys, each holding an
 // integer or a text. The core reads and writes through this interface only; the shell backs it
@@ -19,6 +20,10 @@ public:
     virtual void WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
 
 protected:
+    // The integer that a stored text is when the whole of it is one, optionally signed, blanks
+    // around it: stores that keep every value as text read integers through it.
+    static std::optional<int> WholeInteger(std::string_view text);
+
     SettingsStore() = default;
     SettingsStore(const SettingsStore&) = default;
     SettingsStore& operator=(const SettingsStore&) = default;

@@ -314,6 +314,12 @@ const std::map<int, std::string>& Entries() {
         {kBibliothequeDossierNonInscriptible, "la bibliothèque ne peut pas être créée dans le dossier '%s'"},
         {kBibliothequeMotsOutilsSansDossier,
          "La bibliothèque des mots outils ne peut pas être créée : le dossier des réglages du programme n'est pas connu."},
+        {kVeltoIniIllisible, "le fichier '%s' qui nomme la bibliothèque ne peut pas être lu : %s"},
+        {kBibliothequeMotsOutilsInconnue, "La bibliothèque des mots outils n'est pas connue, car %s"},
+        {kMotsOutilsNonEnlevesInconnue, "Les mots outils ne peuvent pas être enlevés, car %s."},
+        {kReglagesIllisibles,
+         "Les réglages du programme ne peuvent pas être lus dans le fichier '%s' : %s. Le programme démarre avec "
+         "ses réglages par défaut ; ceux que vous changerez ne seront pas enregistrés dans ce fichier."},
         {kLibelleSansBarre, "Vous ne pouvez utiliser le caractère |"},
         {kLibelleSansBarreNiArobase, "Vous ne pouvez utiliser les caractères suivants | et @"},
         {kVariableSansCalcul, "'%s' : les réponses de cette variable ne peuvent pas être calculées à partir de sa définition."},

@@ -330,6 +330,11 @@ enum Id : int {
     kBibliothequeSansDossierReglages = 65455,
     kBibliothequeDossierNonInscriptible = 65456,
     kBibliothequeMotsOutilsSansDossier = 65457,
+    kVeltoIniIllisible = 65458,
+    kBibliothequeMotsOutilsInconnue = 65459,
+    kMotsOutilsNonEnlevesInconnue = 65460,
+    // The user's settings file.
+    kReglagesIllisibles = 65461,
     // The analyst's lemmas of an open question.
     kLemmesIllisibles = 65415,
     kLemmesIllisiblesLaisses = 65416,

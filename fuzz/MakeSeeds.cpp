@@ -393,6 +393,10 @@ void WriteSeeds(SeedWriter& seeds) {
         seeds.Write("fuzz_objects", bytes);
     }
 
+    for (const char* text : {"[Bibliotheque]\r\nChemin = \"/srv/bib/Velto.bib\" \r\n; fin\r\n",
+                             "[Options]\nCaptionType=1\n\n[Recent%20File%20List]\nFile1=\"/a, b.qes\"\n"
+                             "Long=\"deux\nlignes\" ; note\n[%General]\nListe=a, \"b\"\\\nc\nNul=@String(a\\0\\x62)\n"})
+        seeds.WriteText("fuzz_ini_file", text);
     for (const char* text : {"12@@0@1:0:0:0:0;3:1:0:0:0;|0|", "1@@0@1:0:0:0:0;2:0:1:0:1;|0|2@@0@1:1:1:1:1;|",
                              "20@3;@0@1:0:0:0:0;2:0:0:1:0;|", "12@0@1;2;|0|", "12@5@0@10:0:0:0:0;|", "30@@0@|0|0|"})
         seeds.WriteText("fuzz_profile_text", text);

@@ -147,6 +147,20 @@ private:
     std::unordered_map<std::int32_t, std::uint32_t> m_map;
 };
 
+// Why the stop words cannot be taken out of a table, from why the library cannot give them: the
+// library named cannot be read, or which library is meant is not known.
+Message StopWordsNotRemoved(const Message& unreadable) {
+    static constexpr std::pair<int, int> kSaid[] = {
+        {StringTable::kBibliothequeMotsOutilsIllisible, StringTable::kMotsOutilsNonEnleves},
+        {StringTable::kBibliothequeMotsOutilsInconnue, StringTable::kMotsOutilsNonEnlevesInconnue},
+    };
+    for (const auto& [reading, removing] : kSaid) {
+        if (unreadable.id == reading)
+            return Message(removing, unreadable.arguments);
+    }
+    return unreadable;
+}
+
 } // namespace
 
 COuvCorpus::COuvCorpus(CContexteEtude& survey, CQuestionEtendue& question)
@@ -375,7 +389,7 @@ bool COuvCorpus::ReadStopWords(std::vector<std::string>& words) {
     m_stopWordsError = Message();
     Message error;
     if (!CDBQuestionnaire::LireMotsVides(words, &error)) {
-        m_stopWordsError = Message(StringTable::kMotsOutilsNonEnleves, error.arguments);
+        m_stopWordsError = StopWordsNotRemoved(error);
         return false;
     }
     DictionaryOrder::TrierListe(words);

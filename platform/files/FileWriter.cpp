@@ -2,14 +2,22 @@
 
 #include "platform/files/FileError.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -61,6 +69,140 @@ int LastError() {
     return errno != 0 ? errno : EIO;
 }
 
+// ---- Temporary names ----
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr std::size_t kNumberDigits = 16;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+// Exactly the pattern of TemporaryName: '.', a name, '.', 16 lower-case hexadecimal digits, ".tmp".
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() < 3 + kNumberDigits + kTemporaryEnd.size() || name.front() != '.' ||
+        name.substr(name.size() - kTemporaryEnd.size()) != kTemporaryEnd)
+        return false;
+    const std::size_t digits = name.size() - kTemporaryEnd.size() - kNumberDigits;
+    const std::string_view number = name.substr(digits, kNumberDigits);
+    return name[digits - 1] == '.' && std::all_of(number.begin(), number.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// ---- Live temporaries ----
+
+// Locks a temporary file or folder just made, and tells whether it is still the one at its name:
+// a sweep may have taken it for a leftover between its making and the lock.
+bool HoldAsLive(int descriptor, const fs::path& name) {
+    // Where the file system has no locks, nothing marks the file, and no sweep can remove it either.
+    while (::flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(descriptor, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(held, named);
+}
+
+// ---- Leftovers of writers that are gone ----
+
+std::mutex sweepsGuard;
+std::map<std::string, std::chrono::steady_clock::time_point> sweeps;
+
+// Whether this process is to sweep the folder now: once, then again when a leftover made since
+// could have become stale.
+bool DueForSweep(const fs::path& folder) {
+    const std::lock_guard<std::mutex> lock(sweepsGuard);
+    const auto now = std::chrono::steady_clock::now();
+    const auto [last, first] = sweeps.try_emplace(folder.lexically_normal().string(), now);
+    if (first)
+        return true;
+    if (now - last->second < std::chrono::seconds(FileWriter::kStaleAfterSeconds))
+        return false;
+    last->second = now;
+    return true;
+}
+
+bool OldEnough(const struct stat& status) {
+    return status.st_mtime < std::time(nullptr) - FileWriter::kStaleAfterSeconds;
+}
+
+// Calls `visit` with each name of an open folder but "." and "..".
+template <class Visit>
+void ForEachName(int folder, Visit visit) {
+    const int listing = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (entries == nullptr) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    ::rewinddir(entries);
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(entries);
+    for (const std::string& name : names)
+        visit(name);
+}
+
+// A temporary folder is touched when it or anything in it is: the library writing there.
+bool FolderUntouched(int folder, const struct stat& status) {
+    bool untouched = OldEnough(status);
+    ForEachName(folder, [&](const std::string& name) {
+        struct stat inside {};
+        untouched = untouched && ::fstatat(folder, name.c_str(), &inside, AT_SYMLINK_NOFOLLOW) == 0 && OldEnough(inside);
+    });
+    return untouched;
+}
+
+// What the library left in a temporary folder: its files, never what a sub-folder holds.
+void EmptyFolder(int folder) {
+    ForEachName(folder, [folder](const std::string& name) { ::unlinkat(folder, name.c_str(), 0); });
+}
+
+// Removes one name of the folder when it is a leftover: everything is looked at relative to the
+// folder, through the name examined and then opened without following a link, and removed only
+// while held locked and still at that name.
+void RemoveIfStale(int folder, const std::string& name) {
+    struct stat seen {};
+    if (::fstatat(folder, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || seen.st_uid != ::geteuid())
+        return;
+    const bool isFolder = S_ISDIR(seen.st_mode);
+    if (!isFolder && !S_ISREG(seen.st_mode))
+        return;
+    const int held =
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (isFolder ? O_DIRECTORY : 0));
+    if (held < 0)
+        return;
+    struct stat opened {};
+    struct stat still {};
+    const bool stale = ::fstat(held, &opened) == 0 && SameFile(opened, seen) &&
+                       (isFolder ? FolderUntouched(held, opened) : OldEnough(opened)) &&
+                       ::flock(held, LOCK_EX | LOCK_NB) == 0 &&
+                       ::fstatat(folder, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(still, opened);
+    if (stale) {
+        if (isFolder)
+            EmptyFolder(held);
+        ::unlinkat(folder, name.c_str(), isFolder ? AT_REMOVEDIR : 0);
+    }
+    ::close(held);
+}
+
+void SweepStale(const fs::path& folder) {
+    const int opened = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0)
+        return;
+    ForEachName(opened, [opened](const std::string& name) {
+        if (IsTemporaryName(name))
+            RemoveIfStale(opened, name);
+    });
+    ::close(opened);
+}
+
 } // namespace
 
 FileWriter::FileWriter(fs::path target, Target kind)
@@ -72,13 +214,12 @@ FileWriter::~FileWriter() {
 }
 
 fs::path FileWriter::TemporaryName(const fs::path& target, std::uint64_t number) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string name = ".";
     name += Shortened(target.filename().string());
     name += '.';
-    for (int shift = 60; shift >= 0; shift -= 4)
-        name += kDigits[(number >> shift) & 0xF];
-    name += ".tmp";
+    for (int shift = 4 * (kNumberDigits - 1); shift >= 0; shift -= 4)
+        name += kHexDigits[(number >> shift) & 0xF];
+    name += kTemporaryEnd;
     return target.parent_path() / name;
 }
 
@@ -132,22 +273,44 @@ bool FileWriter::Examine() {
     return true;
 }
 
+void FileWriter::SweepFolder() const {
+    const fs::path folder = m_final.parent_path();
+    if (DueForSweep(folder))
+        SweepStale(folder);
+}
+
 bool FileWriter::Open() {
     if (!Examine())
         return false;
+    SweepFolder();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path name = TemporaryName(m_final, NextNumber());
         // O_EXCL with O_CREAT never opens what stands at the name, a link included.
-        m_descriptor =
+        const int descriptor =
             ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-        if (m_descriptor >= 0) {
-            m_temporary = name;
-            if (m_keepMode)
-                ::fchmod(m_descriptor, static_cast<mode_t>(m_mode));
-            return true;
-        }
-        if (errno != EEXIST)
+        if (descriptor < 0 && errno != EEXIST)
             return FailOpening(errno);
+        if (descriptor < 0)
+            continue;
+        // Swept between its making and the lock: gone, another name is taken.
+        if (!HoldAsLive(descriptor, name)) {
+            ::close(descriptor);
+            continue;
+        }
+        // The lock lives on in a second descriptor, so that the file is closed (and its errors
+        // known) before the rename while it stays marked live until then.
+        m_lock = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+        if (m_lock < 0) {
+            const int error = LastError();
+            ::unlink(name.c_str());
+            ::close(descriptor);
+            return FailOpening(error);
+        }
+        m_descriptor = descriptor;
+        m_temporary = name;
+        if (m_keepMode)
+            ::fchmod(m_descriptor, static_cast<mode_t>(m_mode));
+        return true;
     }
     return FailOpening(EEXIST);
 }
@@ -155,16 +318,32 @@ bool FileWriter::Open() {
 bool FileWriter::OpenFolder() {
     if (!Examine())
         return false;
+    SweepFolder();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const fs::path name = TemporaryName(m_final, NextNumber());
         // mkdir never follows a link at the name: it answers EEXIST.
-        if (::mkdir(name.c_str(), 0700) == 0) {
-            m_folder = name;
-            m_temporary = name / m_final.filename();
-            return true;
+        if (::mkdir(name.c_str(), 0700) != 0) {
+            if (errno != EEXIST)
+                return FailOpening(errno);
+            continue;
         }
-        if (errno != EEXIST)
-            return FailOpening(errno);
+        const int lock = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (lock < 0) {
+            const int error = LastError();
+            ::rmdir(name.c_str());
+            if (error != ENOENT)
+                return FailOpening(error);
+            continue;
+        }
+        // Swept between its making and the lock: gone, another name is taken.
+        if (!HoldAsLive(lock, name)) {
+            ::close(lock);
+            continue;
+        }
+        m_lock = lock;
+        m_folder = name;
+        m_temporary = name / m_final.filename();
+        return true;
     }
     return FailOpening(EEXIST);
 }
@@ -258,6 +437,11 @@ void FileWriter::Discard() {
         ::unlink(m_temporary.c_str());
     }
     m_temporary.clear();
+    // Last: no sweep may take the temporary for a leftover while it is at its name.
+    if (m_lock >= 0) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
 }
 
 int FileWriter::WriteWhole(const fs::path& target, std::string_view bytes, Target kind) {

@@ -30,10 +30,24 @@
 // inside it: nobody else can plant anything there. Commit moves that file over the target and
 // removes the folder.
 //
+// A writer killed on the way leaves its temporary file or folder behind. So that they do not stay
+// for good, a writer holds its own locked (flock) from its making until it is renamed or removed,
+// which marks it live, and the first writer of a folder in a run (again once kStaleAfterSeconds
+// have passed) removes the leftovers of writers that are gone: names of exactly this writer's
+// pattern (TemporaryName), regular files or folders (a link is neither removed nor followed),
+// owned by this user, left untouched for kStaleAfterSeconds, and that nobody holds locked. The age
+// spares a writer that does not lock (an older version of the program, a file system whose locks
+// do not tell two writers of one process apart). Nothing else, and nothing outside the target's
+// folder, is ever removed.
+//
 // Errors are the system's numbers or FileError::kNotRegularFile; FileError gives their text.
 class FileWriter {
 public:
     enum class Target { OwnFile, UserFile };
+
+    // How long a temporary file or folder nobody holds must have been left untouched to be taken
+    // for the leftover of a writer that is gone.
+    static constexpr int kStaleAfterSeconds = 120;
 
     explicit FileWriter(std::filesystem::path target, Target kind = Target::OwnFile);
     ~FileWriter();
@@ -82,6 +96,7 @@ public:
 private:
     bool Examine();
     bool FailOpening(int error);
+    void SweepFolder() const;
     void CloseDescriptor();
     bool PutInPlace();
 
@@ -91,6 +106,7 @@ private:
     std::filesystem::path m_folder; // OpenFolder: the private folder
     Target m_kind;
     int m_descriptor = -1;
+    int m_lock = -1; // holds the temporary file or folder locked while it is this writer's
     int m_error = 0;
     bool m_failedToOpen = false;
     bool m_keepMode = false;

@@ -1,8 +1,14 @@
 // qesrun's dictionary without the stop words (`mots-outils 0`) when the stop-word library cannot
 // give them: each state of a library that cannot be read is said on the error stream, in French,
-// and no table comes out, since one would pass for a dictionary without its stop words.
+// and no table comes out, since one would pass for a dictionary without its stop words. The same
+// when "Velto.ini", which names the library, cannot be read: which library is meant is not known.
+// The check of a "Velto.ini" the user may not read runs once in a process of the unprivileged
+// user "nobody" (setpriv) when run as root, since root reads any file.
 #include "ToolsTestSupport.h"
 #include "app/TblMotVide.h"
+#include "platform/files/FileError.h"
+#include "support/HostileFiles.h"
+#include "support/ShellCommand.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "tools/qesbuild/DescriptionParser.h"
@@ -18,6 +24,9 @@
 #include <sqlite3.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -88,9 +97,10 @@ protected:
 
     // A library of the program's layout holding the three stop words and enough other words to
     // fill pages of the table and of its index beyond the first.
-    void WriteLibrary() const {
-        std::filesystem::remove_all(Library());
-        db::Database library(Library(), db::Database::Access::ReadWrite, db::Database::Creation::CreateIfMissing);
+    void WriteLibrary() const { WriteLibrary(Library()); }
+    static void WriteLibrary(const std::string& path) {
+        std::filesystem::remove_all(path);
+        db::Database library(path, db::Database::Access::ReadWrite, db::Database::Creation::CreateIfMissing);
         ASSERT_TRUE(CTblMotVide::CreerTable(library));
         db::Transaction transaction(library);
         CTblMotVide table(library);
@@ -108,18 +118,38 @@ protected:
         transaction.commit();
     }
 
-    Outcome Dictionary(const char* stopWords) const {
-        const std::string request = folder.Sub("request.req");
+    Outcome Dictionary(const char* stopWords) const { return Dictionary(folder.path().string(), stopWords); }
+
+public:
+    // The dictionary of the questionnaire of `where`, with the settings folder of `where`.
+    static Outcome Dictionary(const std::string& where, const char* stopWords) {
+        const std::string request = where + "/request.req";
         tools_test::WriteText(request, std::string("type dictionnaire\nlignes AVIS\nmots-outils ") + stopWords + "\n");
-        const ConfigurationHome home(folder.Sub("config"));
+        const ConfigurationHome home(where + "/config");
         std::ostringstream out;
         std::ostringstream err;
         Outcome run;
-        run.exitCode = Command::Run({folder.Sub("animaux.qes"), request}, out, err);
+        run.exitCode = Command::Run({where + "/animaux.qes", request}, out, err);
         run.out = out.str();
         run.err = err.str();
         return run;
     }
+
+    // What a "Velto.ini" that cannot be read for `cause` makes of the dictionary without the stop
+    // words: no table, and the reason on the error stream.
+    static void ExpectVeltoIniSaid(const std::string& where, const std::string& cause) {
+        const Outcome run = Dictionary(where, "0");
+        EXPECT_EQ(run.exitCode, Command::kNoTable);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(SaysOnly(run.err, "Les mots outils ne peuvent pas être enlevés, car le fichier '" + where +
+                                          "/config/Morvane/Velto.ini' qui nomme la bibliothèque ne peut pas être lu : " +
+                                          cause + "."))
+            << run.err;
+        // Nothing stands in for the library it names.
+        EXPECT_FALSE(std::filesystem::exists(where + "/config/Morvane/Bibliotheque.bib"));
+    }
+
+protected:
 
     // One line on the error stream, from qesrun, ending with the message (its kind may come first).
     static bool SaysOnly(const std::string& err, const std::string& message) {
@@ -258,6 +288,82 @@ TEST_F(QesrunStopWordLibrary, AMissingNamedLibraryIsSaidAndTheDefaultStandsIn) {
     EXPECT_EQ(Listed(run.out), (std::vector<std::string>(std::begin(kAllForms), std::end(kAllForms))));
     EXPECT_FALSE(std::filesystem::exists(Settings() + "/Bibliotheque.bib"));
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// "Velto.ini" is there but is no file to read: a pipe (under a watchdog) or a folder.
+TEST_F(QesrunStopWordLibrary, AVeltoIniThatIsNoFileIsSaidAndGivesNoTable) {
+    WriteLibrary();
+    const std::string ini = Settings() + "/Velto.ini";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        int error;
+    } cases[] = {
+        {"un tube", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0); }, FileError::kNotRegularFile},
+        {"un dossier", [&] { std::filesystem::create_directory(ini); }, EISDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(ini);
+        c.plant();
+        EXPECT_TRUE(hostile::EndsPromptly(ini, [&] { ExpectVeltoIniSaid(folder.path().string(), FileError::Text(c.error)); }));
+        // The dictionary that keeps the stop words needs no library.
+        EXPECT_EQ(Dictionary("1").exitCode, 0);
+    }
+}
+
+constexpr const char* kUnreadableIniVariable = "MORVANE_VELTO_INI_ILLISIBLE";
+
+// The checks, by a user who may not read the "Velto.ini" of the folder named by the variable;
+// skipped when it is not set.
+TEST(QesrunVeltoIniUnreadable, ChecksOfAUserWhoMayNotReadIt) {
+    const char* where = std::getenv(kUnreadableIniVariable);
+    if (where == nullptr)
+        GTEST_SKIP() << "run by QesrunStopWordLibrary.AVeltoIniTheUserMayNotReadIsSaid";
+    QesrunStopWordLibrary::ExpectVeltoIniSaid(where, FileError::Text(EACCES));
+}
+
+TEST_F(QesrunStopWordLibrary, AVeltoIniTheUserMayNotReadIsSaid) {
+    WriteLibrary();
+    NameLibrary(Library());
+    ASSERT_EQ(Dictionary("1").exitCode, 0); // the lexical caches made once, for the other user to read
+    const std::string ini = Settings() + "/Velto.ini";
+    ASSERT_EQ(::chmod(ini.c_str(), 0), 0);
+    if (::geteuid() != 0) {
+        ExpectVeltoIniSaid(folder.path().string(), FileError::Text(EACCES));
+        return;
+    }
+    if (::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "setpriv is needed to check as an unprivileged user";
+    // The other user reaches every file but "Velto.ini", and may write the request beside them.
+    for (const std::string& path : {folder.path().string(), folder.Sub("config"), Settings()})
+        ::chmod(path.c_str(), 0777);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        if (entry.path() != ini)
+            ::chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    int status = 0;
+    const std::string output =
+        RunShell("env " + std::string(kUnreadableIniVariable) + "='" + folder.path().string() +
+                     "' setpriv --reuid=nobody --regid=nogroup --clear-groups " + self +
+                     " --gtest_filter=QesrunVeltoIniUnreadable.ChecksOfAUserWhoMayNotReadIt",
+                 status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// A "Velto.ini" that can be read but names no library: the library of the settings folder is the
+// one in use, and its stop words are taken out of the dictionary.
+TEST_F(QesrunStopWordLibrary, AVeltoIniNamingNoLibraryTakesTheLibraryOfTheSettingsFolder) {
+    WriteLibrary(Settings() + "/Bibliotheque.bib");
+    for (const char* text : {"", "; rien\n", "[Bibliotheque]\nChemin=\n", "[Autre]\nChemin=" "/ailleurs.bib\n"}) {
+        SCOPED_TRACE(text);
+        tools_test::WriteText(Settings() + "/Velto.ini", text);
+        const Outcome run = Dictionary("0");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(Listed(run.out), (std::vector<std::string>{"chat", "chien", "dort", "oiseau"}));
+    }
 }
 
 } // namespace

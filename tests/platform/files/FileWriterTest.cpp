@@ -1,6 +1,7 @@
 // The one writer of files: nothing planted at a temporary name or at the target is ever written
 // through; the target is replaced whole or left as it was; two writers of one file at once both
-// end cleanly and the file is one of their two contents, whole.
+// end cleanly and the file is one of their two contents, whole; what a killed writer left behind
+// is removed by the next writer of its folder, and nothing else is.
 #include "platform/files/FileWriter.h"
 
 #include "TemporaryDirectory.h"
@@ -13,6 +14,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <chrono>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -258,6 +263,123 @@ TEST_F(FileWriterTest, TwoWritersOfOneFileAtOnceBothEndCleanlyAndOneWins) {
     EXPECT_TRUE(last == contents[0] || last == contents[1]);
     EXPECT_GT(readings, 0);
     EXPECT_EQ(Contents(folder.path()), std::vector<std::string>{"partage.dat"});
+}
+
+// Gives a name (not what a link names) and what a folder holds the modification time of an hour ago.
+void MakeOld(const fs::path& path) {
+    const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    if (fs::is_directory(fs::symlink_status(path))) {
+        for (const auto& entry : fs::directory_iterator(path))
+            MakeOld(entry.path());
+    }
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// A writer in another process, stopped in the middle of its write until told to go on.
+class WriterElsewhere {
+public:
+    WriterElsewhere(const fs::path& target, const std::string& bytes) {
+        if (::pipe(m_ready) != 0 || ::pipe(m_goOn) != 0)
+            return;
+        m_process = ::fork();
+        if (m_process == 0) {
+            FileWriter writer(target);
+            const bool opened = writer.Open() && writer.Write(bytes);
+            const std::string name = opened ? writer.TemporaryPath().string() : std::string();
+            char go = 0;
+            if (::write(m_ready[1], name.c_str(), name.size() + 1) < 0 || ::read(m_goOn[0], &go, 1) < 0)
+                ::_exit(2);
+            ::_exit(opened && writer.Commit() ? 0 : 1);
+        }
+        char c = 0;
+        while (::read(m_ready[0], &c, 1) == 1 && c != '\0')
+            m_temporary += c;
+    }
+    ~WriterElsewhere() { Finish(); }
+    WriterElsewhere(const WriterElsewhere&) = delete;
+    WriterElsewhere& operator=(const WriterElsewhere&) = delete;
+
+    const fs::path& Temporary() const { return m_temporary; }
+    // Lets it commit; true when it did.
+    bool Finish() {
+        if (m_process <= 0)
+            return false;
+        if (::write(m_goOn[1], "g", 1) < 0)
+            return false;
+        int status = 0;
+        ::waitpid(m_process, &status, 0);
+        m_process = 0;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    int m_ready[2] = {-1, -1};
+    int m_goOn[2] = {-1, -1};
+    pid_t m_process = -1;
+    fs::path m_temporary;
+};
+
+// Leftovers of writers killed on the way, an hour old: a temporary file and the folder of a
+// library's writer with what it wrote. Beside them, what stays: the temporary of a writer of
+// another process still at work (old, but held), a temporary just made (a writer that does not
+// lock may be at work), names that are not exactly the writer's, a link and a pipe at the writer's
+// names (the link not followed), a leftover in a folder below and one in another folder.
+TEST_F(FileWriterTest, TheNextWriterOfAFolderRemovesTheLeftoversOfWritersThatAreGoneAndNothingElse) {
+    const fs::path target = Path("cible.dat");
+    WriterElsewhere live(Path("autre.dat"), "en cours");
+    ASSERT_FALSE(live.Temporary().empty());
+
+    const fs::path staleFile = FileWriter::TemporaryName(target, 0xdead);
+    const fs::path staleFolder = FileWriter::TemporaryName(Path("classeur.xlsx"), 0xbeef);
+    hostile::Write(staleFile, "moitié");
+    fs::create_directory(staleFolder);
+    hostile::Write(staleFolder / "classeur.xlsx", "moitié");
+    const fs::path victim = Path("victime.txt");
+    hostile::Write(victim, hostile::kVictimBytes);
+    const fs::path below = Path("dessous");
+    const fs::path elsewhere = folder.path().parent_path() / (folder.path().filename().string() + "-ailleurs");
+    fs::create_directory(below);
+    fs::create_directory(elsewhere);
+    const std::vector<fs::path> kept = {
+        Path(".notes.tmp"),
+        Path(".cible.dat.000000000000DEAD.tmp"),
+        Path(".cible.dat.00000000000dead.tmp"),
+        Path(".cible.dat.000000000000dead.tmp~"),
+        Path("cible.dat.000000000000dead.tmp"),
+        Path("..000000000000dead.tmp"),
+        FileWriter::TemporaryName(below / "cible.dat", 1),
+        FileWriter::TemporaryName(elsewhere / "cible.dat", 1),
+    };
+    for (const fs::path& path : kept)
+        hostile::Write(path, "à garder");
+    const fs::path link = FileWriter::TemporaryName(target, 2);
+    const fs::path pipe = FileWriter::TemporaryName(target, 3);
+    const fs::path fresh = FileWriter::TemporaryName(target, 4);
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& path : kept)
+        MakeOld(path);
+    for (const fs::path& path : {staleFile, staleFolder, link, pipe, live.Temporary(), victim})
+        MakeOld(path);
+    hostile::Write(fresh, "à garder");
+
+    ASSERT_EQ(FileWriter::WriteWhole(target, "nouveau"), 0);
+
+    EXPECT_FALSE(fs::exists(fs::symlink_status(staleFile)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(staleFolder)));
+    for (const fs::path& path : kept) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(hostile::Bytes(path), "à garder");
+    }
+    EXPECT_EQ(hostile::Bytes(fresh), "à garder");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+    EXPECT_EQ(hostile::Bytes(victim), hostile::kVictimBytes);
+    EXPECT_EQ(hostile::Bytes(target), "nouveau");
+    EXPECT_EQ(hostile::Bytes(live.Temporary()), "en cours");
+    EXPECT_TRUE(live.Finish());
+    EXPECT_EQ(hostile::Bytes(Path("autre.dat")), "en cours");
+    fs::remove_all(elsewhere);
 }
 
 } // namespace
