@@ -72,7 +72,7 @@ CSelectionFormesDlg::CSelectionFormesDlg(std::vector<int>& actives, std::vector<
     };
     addButtons(kFormes, 1);
     addButtons(kIllustratives, 3);
-    auto* stopWords = new QPushButton(QStringLiteral("Enlever les mots-outils..."), this);
+    auto* stopWords = new QPushButton(QStringLiteral("&Enlever les mots-outils..."), this);
     stopWords->setObjectName(QString::number(kEnleverMotsOutils));
     connect(stopWords, &QPushButton::clicked, this, [this] { OnEnleverMotsOutils(); });
     m_buttons[kEnleverMotsOutils] = stopWords;

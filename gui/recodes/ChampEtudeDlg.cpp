@@ -72,7 +72,7 @@ CChampEtudeDlg::CChampEtudeDlg(CContexteEtude& context, std::int32_t initialId, 
       m_default(new QCheckBox(QStringLiteral("Définir &par défaut"), this)),
       m_new(new QPushButton(QStringLiteral("No&uveau"), this)),
       m_delete(new QPushButton(QStringLiteral("&Supprimer"), this)),
-      m_copyLoop(new QPushButton(QStringLiteral("Copier boucle"), this)) {
+      m_copyLoop(new QPushButton(QStringLiteral("&Copier boucle"), this)) {
     setWindowTitle(QStringLiteral("Champ d'étude"));
     m_names->setInsertPolicy(QComboBox::NoInsert);
     // A name is typed whole: no completion from the names of the other fields.

@@ -5,7 +5,7 @@
 
 CPageArbreDlg::CPageArbreDlg(CContexteEtude& context, const std::int32_t& level, bool rowSide, QWidget* parent)
     : ProfilePage(context, level,
-                  rowSide ? QStringLiteral("&Sélection des lignes...") : QStringLiteral("Sélection des colonnes..."),
+                  rowSide ? QStringLiteral("&Sélection des lignes...") : QStringLiteral("Sélection des co&lonnes..."),
                   StringTable::kSelectionnerUneQuestion, parent) {
     setObjectName(QStringLiteral("CPageArbreDlg"));
 }

@@ -21,7 +21,7 @@ constexpr int kSeparatorIcon = 20;
 CPageArbreTotalDlg::CPageArbreTotalDlg(CContexteEtude& context, const std::int32_t& level, bool totalShown,
                                        bool rowSide, QWidget* parent)
     : ProfilePage(context, level,
-                  rowSide ? QStringLiteral("&Sélection des lignes...") : QStringLiteral("Sélection des colonnes..."),
+                  rowSide ? QStringLiteral("&Sélection des lignes...") : QStringLiteral("Sélection des co&lonnes..."),
                   StringTable::kSelectionnerUneModalite, parent),
       m_total(new QCheckBox(QStringLiteral("Total"), this)) {
     setObjectName(QStringLiteral("CPageArbreTotalDlg"));

@@ -170,9 +170,13 @@ QLayout* CPageGeneraleProfilsDlg::BuildOperations() {
     m_list->installEventFilter(this);
     m_add = Button("A&jouter...", this);
     m_edit = Button("&Modifier...", this);
-    m_delete = Button("Supprimer", this);
-    m_up = Button("Monter", this);
-    m_down = Button("Descendre", this);
+    m_delete = Button("S&upprimer", this);
+    // Arrows, as beside the other lists of lines: the page's letters are all taken, and the list
+    // moves its operation with Alt and the arrow keys.
+    m_up = Button("▲", this);
+    m_up->setToolTip(QStringLiteral("Monter l'opération (Alt+Haut)"));
+    m_down = Button("▼", this);
+    m_down->setToolTip(QStringLiteral("Descendre l'opération (Alt+Bas)"));
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {m_add, m_edit, m_delete, m_up, m_down})
         buttons->addWidget(button);

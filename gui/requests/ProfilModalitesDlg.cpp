@@ -53,7 +53,7 @@ constexpr ProfileButtonSpec kMoveButtons[] = {
 constexpr ProfileButtonSpec kLineButtons[] = {
     {CProfilModalitesDlg::kMonter, "▲", "Monter la ligne (Alt+Haut)"},
     {CProfilModalitesDlg::kDescendre, "▼", "Descendre la ligne (Alt+Bas)"},
-    {CProfilModalitesDlg::kSansManquantes, "NR", "Enlever les non-réponses et les non-interrogés"},
+    {CProfilModalitesDlg::kSansManquantes, "N&R", "Enlever les non-réponses et les non-interrogés"},
     {CProfilModalitesDlg::kSeparateur, "—", "Insérer une ligne de séparation"},
 };
 

@@ -21,7 +21,7 @@ constexpr int kNonReponse = -1;
 constexpr int kNonInterroge = -2;
 
 constexpr ProfileButtonSpec kMissingAnswers[] = {
-    {D::kSansManquantes, "NR", "Enlever les non-réponses et les non-interrogés"},
+    {D::kSansManquantes, "N&R", "Enlever les non-réponses et les non-interrogés"},
 };
 
 } // namespace

@@ -67,10 +67,10 @@ QString NameOf(const CQuestionEtendue* question) {
 CCalCroisementPage::CCalCroisementPage(CContexteEtude& context, QWidget* parent)
     : CPanneauVariable(parent), m_context(context), m_name1(new QLabel(this)), m_name2(new QLabel(this)),
       m_pick1(new QPushButton(QStringLiteral("..."), this)), m_pick2(new QPushButton(QStringLiteral("..."), this)),
-      m_tree(new QTreeWidget(this)), m_up(new QPushButton(QStringLiteral("Monter"), this)),
-      m_down(new QPushButton(QStringLiteral("Descendre"), this)),
-      m_remove(new QPushButton(QStringLiteral("Supprimer"), this)),
-      m_copyLoop(new QPushButton(QStringLiteral("Copier boucle"), this)) {
+      m_tree(new QTreeWidget(this)), m_up(new QPushButton(QStringLiteral("&Monter"), this)),
+      m_down(new QPushButton(QStringLiteral("&Descendre"), this)),
+      m_remove(new QPushButton(QStringLiteral("&Supprimer"), this)),
+      m_copyLoop(new QPushButton(QStringLiteral("&Copier boucle"), this)) {
     m_pick1->setObjectName(QStringLiteral("question1"));
     m_pick2->setObjectName(QStringLiteral("question2"));
     for (QLabel* name : {m_name1, m_name2}) {

@@ -42,9 +42,9 @@ bool IsOpen(const CQuestionEtendue* question) {
 CCalDictionnairePage::CCalDictionnairePage(CContexteEtude& context, QWidget* parent)
     : CPanneauVariable(parent), m_context(context), m_caption(new QLabel(this)),
       m_pick(new QPushButton(QStringLiteral("..."), this)), m_tree(new QTreeWidget(this)),
-      m_add(new QPushButton(QStringLiteral("Ajouter"), this)),
-      m_remove(new QPushButton(QStringLiteral("Supprimer"), this)),
-      m_down(new QPushButton(QStringLiteral("Descendre"), this)), m_up(new QPushButton(QStringLiteral("Monter"), this)),
+      m_add(new QPushButton(QStringLiteral("A&jouter"), this)),
+      m_remove(new QPushButton(QStringLiteral("&Supprimer"), this)),
+      m_down(new QPushButton(QStringLiteral("&Descendre"), this)), m_up(new QPushButton(QStringLiteral("&Monter"), this)),
       m_words(new QPlainTextEdit(this)) {
     m_caption->setFrameShape(QFrame::StyledPanel);
     m_caption->setMinimumWidth(200);

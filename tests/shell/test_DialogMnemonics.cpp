@@ -7,6 +7,7 @@
 #include "app/IdName.h"
 #include "framework/MoreWindowsDialog.h"
 #include "gui/openanswers/BibliothequeMotsOutilsDlg.h"
+#include "gui/openanswers/SelectionFormesDlg.h"
 #include "gui/presentation/BrushingDlg.h"
 #include "gui/presentation/MappingPreviewView.h"
 #include "gui/presentation/MappingView.h"
@@ -63,6 +64,7 @@
 #include "statistics/ParamSizing.h"
 #include "tabulation/CalculEvolue.h"
 #include "tabulation/TypeFusion.h"
+#include "openanswers/OuvCorpus.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -73,6 +75,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -119,14 +122,14 @@ std::set<std::string> SharedNow(const QDialog& dialog) {
     return shared;
 }
 
-// The letters shared in the dialog as it opens, then on each page of each of its tab widgets and
+// What `now` finds in the dialog as it opens, then on each page of each of its tab widgets and
 // stacks of panels in turn; the dialog is left on the pages it showed.
-std::set<std::string> SharedMnemonics(QDialog& dialog) {
-    std::set<std::string> shared = SharedNow(dialog);
+std::set<std::string> OnEveryPage(QDialog& dialog, const std::function<std::set<std::string>(const QDialog&)>& now) {
+    std::set<std::string> found = now(dialog);
     const auto eachPage = [&](int count, int current, const std::function<void(int)>& show) {
         for (int page = 0; page < count; ++page) {
             show(page);
-            shared.merge(SharedNow(dialog));
+            found.merge(now(dialog));
         }
         show(current);
     };
@@ -136,7 +139,33 @@ std::set<std::string> SharedMnemonics(QDialog& dialog) {
         if (qobject_cast<QTabWidget*>(stack->parentWidget()) == nullptr)
             eachPage(stack->count(), stack->currentIndex(),
                      [stack](int page) { stack->setCurrentIndex(page); });
-    return shared;
+    return found;
+}
+
+// The letters shared in the dialog, on any of its pages.
+std::set<std::string> SharedMnemonics(QDialog& dialog) {
+    return OnEveryPage(dialog, SharedNow);
+}
+
+// The push buttons named by words that Alt cannot reach, shown now in the dialog: neither their
+// text nor a label that names them has a letter. The arrows that move items between lists ("<",
+// ">>", "Champ >") and the one-letter symbols (the style toggles, "X") stand for pictures and are
+// left aside.
+std::set<std::string> UnreachedButtonsNow(const QDialog& dialog) {
+    std::set<const QWidget*> named;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->isVisibleTo(&dialog) && !Mnemonic(label->text()).isNull())
+            named.insert(label->buddy());
+    std::set<std::string> unreached;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        const QString text = button->text();
+        const auto letters = std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+        const bool arrow = text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>'));
+        if (button->isVisibleTo(&dialog) && letters > 1 && !arrow && Mnemonic(text).isNull() &&
+            named.count(button) == 0)
+            unreached.insert(text.toStdString());
+    }
+    return unreached;
 }
 
 TEST(DialogMnemonicsTest, TheLetterIsTheOneAfterTheFirstSingleAmpersand) {
@@ -183,6 +212,15 @@ public:
     CContexteEtude& Context() const { return *m_app; }
     CQuestionEtendue& Q(const char* name) const { return QuestionNamed(name); }
 
+    // The words of the demo's open question, read once.
+    const COuvCorpus& Corpus() {
+        if (m_corpus == nullptr) {
+            m_corpus = std::make_unique<COuvCorpus>(Context(), Q("SERVICE"));
+            EXPECT_TRUE(m_corpus->Ouvrir());
+        }
+        return *m_corpus;
+    }
+
     std::unique_ptr<QDialog> Request(std::int16_t type, const std::vector<const char*>& names) {
         std::vector<CQuestionEtendue*> questions;
         for (const char* name : names)
@@ -195,6 +233,8 @@ public:
     CSelModalitesDlg::Selection m_modalities;
     CTableauView m_tableView;
     CMappingView m_mappingView;
+    std::vector<int> m_forms, m_otherForms;
+    std::unique_ptr<COuvCorpus> m_corpus;
 };
 
 using Factory = std::function<std::unique_ptr<QDialog>(DialogMnemonicsOfTheProgramTest&)>;
@@ -308,6 +348,8 @@ std::vector<std::pair<const char*, Factory>> ProgramDialogs() {
              return Make<CBibliothequeMotsOutilsDlg>([](std::string&) { return false; },
                                                      [] { return false; });
          }},
+        {"Sélection des formes",
+         [](D& t) { return Make<CSelectionFormesDlg>(t.m_forms, t.m_otherForms, t.Corpus()); }},
         // The small dialogs of the main window.
         {"Options", [](D&) { return Make<COptionsDlg>(); }},
         {"Inversion de la base", [](D& t) { return Make<CInversionDlg>(t.Context()); }},
@@ -339,6 +381,16 @@ TEST_F(DialogMnemonicsOfTheProgramTest, NoTwoControlsOfADialogShareALetter) {
     for (const RequestDialogKind& kind : RequestDialogKinds())
         family.insert(kind.caption);
     EXPECT_EQ(requestDialogs, family);
+}
+
+// Every push button named by words answers Alt and a letter, on every page of every dialog.
+TEST_F(DialogMnemonicsOfTheProgramTest, EveryWordedButtonOfADialogHasItsLetter) {
+    for (const auto& [name, factory] : ProgramDialogs()) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QDialog> dialog = factory(*this);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(OnEveryPage(*dialog, UnreachedButtonsNow), std::set<std::string>{});
+    }
 }
 
 // The button of the dialog whose text, its letter aside, is `text`; null when there is none.

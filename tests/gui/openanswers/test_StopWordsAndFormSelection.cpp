@@ -319,7 +319,7 @@ TEST_F(StopWordDialogsTest, AnUnreadableLibraryIsSaidAndTakenForNoEmptyOne) {
     std::vector<int> actives = Entries({"le", "chat", "et"});
     std::vector<int> illustratives;
     D forms(actives, illustratives, Corpus());
-    EXPECT_EQ(forms.GetBouton(D::kEnleverMotsOutils).text().toStdString(), "Enlever les mots-outils...");
+    EXPECT_EQ(forms.GetBouton(D::kEnleverMotsOutils).text().toStdString(), "&Enlever les mots-outils...");
     forms.GetBouton(D::kEnleverMotsOutils).click();
     EXPECT_EQ(Listed(forms.GetListe(D::kActives)), (Texts{"chat", "le", "et"}));
     ASSERT_EQ(ui->shown.size(), 2U);
