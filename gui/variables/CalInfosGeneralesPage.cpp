@@ -24,7 +24,7 @@ constexpr InfoEntry kInfos[CCalInfosGeneralesPage::kNombreInfos] = {
     {1208, "Numéro d'interview", 3},
     {1209, "Code d'interview", 4},
     {1210, "Langue", 6},
-    {1211, "Completé", 7},
+    {1211, "Complété", 7},
 };
 
 } // namespace

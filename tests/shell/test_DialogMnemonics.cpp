@@ -1,6 +1,7 @@
 // Alt and a letter reach one control: within every dialog of the program, and within each page of
 // a dialog that shows its pages in turn (tabs, panels of a mode), no two labelled controls share a
-// mnemonic letter, whatever its case. Qt's own dialogs (files, colours, messages) are Qt's.
+// mnemonic letter, whatever its case. Qt's own dialogs (files, colours, messages) are Qt's. The
+// same walk over every dialog finds the misspellings a French reader would stop at.
 #include "MnemonicLetter.h"
 #include "MorvaneAppTestSupport.h"
 #include "app/ChampCondition.h"
@@ -74,6 +75,7 @@
 #include <QTabBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -390,6 +392,52 @@ TEST_F(DialogMnemonicsOfTheProgramTest, EveryWordedButtonOfADialogHasItsLetter) 
         const std::unique_ptr<QDialog> dialog = factory(*this);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(OnEveryPage(*dialog, UnreachedButtonsNow), std::set<std::string>{});
+    }
+}
+
+// The words of the texts shown now in the dialog: its caption, the captions of its controls and
+// the headings of its lists, their letters aside, each followed by the misspelt words it holds.
+std::set<std::string> MisspellingsNow(const QDialog& dialog) {
+    // Each misspelling with the word it stands for.
+    static const std::pair<const char*, const char*> kMisspellings[] = {
+        {"Completé", "Complété"},       {"completées", "complétées"},   {"Etes-vous", "Êtes-vous"},
+        {"Souhaitez vous", "Souhaitez-vous"}, {"indépendence", "indépendance"}, {"intérrogé", "interrogé"},
+        {"Coefficicent", "Coefficient"}, {"Desiré", "Désiré"},         {"Ambigü", "Ambigu"},
+        {"A propos", "À propos"},        {"mots-outil.", "mots-outils."}, {"selectionn", "sélectionn"},
+    };
+    QStringList texts{dialog.windowTitle()};
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&dialog))
+            texts << button->text();
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->isVisibleTo(&dialog))
+            texts << label->text();
+    for (const QGroupBox* box : dialog.findChildren<QGroupBox*>())
+        if (box->isVisibleTo(&dialog))
+            texts << box->title();
+    for (const QTabBar* tabs : dialog.findChildren<QTabBar*>())
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            texts << tabs->tabText(tab);
+    for (const QTreeWidget* list : dialog.findChildren<QTreeWidget*>())
+        if (list->isVisibleTo(&dialog))
+            for (int column = 0; column < list->columnCount(); ++column)
+                texts << list->headerItem()->text(column);
+    std::set<std::string> found;
+    for (QString text : texts) {
+        text.remove(QLatin1Char('&'));
+        for (const auto& [wrong, right] : kMisspellings)
+            if (text.contains(QString::fromUtf8(wrong)))
+                found.insert(text.toStdString() + " (" + right + ")");
+    }
+    return found;
+}
+
+TEST_F(DialogMnemonicsOfTheProgramTest, NoDialogShowsAMisspeltWord) {
+    for (const auto& [name, factory] : ProgramDialogs()) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QDialog> dialog = factory(*this);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(OnEveryPage(*dialog, MisspellingsNow), std::set<std::string>{});
     }
 }
 
