@@ -143,7 +143,7 @@ void CElementRtf::EcrireMorceau(const CTableauBase& piece, const std::vector<std
             EcrireLigne(Alignment(cell.alignment));
             line.clear();
             if (cell.firstOfBlock)
-                RtfText::AppendEscaped(line, piece.DonnerTexteCellule(cell.row, cell.column), "\\par\r\n");
+                RtfText::AppendEscaped(line, piece.DonnerTexteCellule(cell.row, cell.column, CellFormatter::kDocument), "\\par\r\n");
             line += "\\cell";
             EcrireLigne(line);
         }

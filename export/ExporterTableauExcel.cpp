@@ -11,6 +11,7 @@
 #include "export/XlsxSheet.h"
 #include "export/XlsxWorkbook.h"
 #include "presentation/PresentationTableau.h"
+#include "tabulation/CellFormatter.h"
 #include "tabulation/Cellule.h"
 #include "tabulation/TableauBase.h"
 
@@ -56,9 +57,12 @@ XlsxFormat Look(const CPoliceAna& font, bool grey) {
 
 // The number a data cell shows, and the format that shows it as its text; false when the cell
 // shows no plain number (a mark, a text, a missing value, a number of fixed decimals so large
-// that it is written in scientific form).
-bool ShownNumber(const CTableauBase& table, std::int32_t row, std::int32_t column, const std::string& text,
-                 double& value, std::string& numberFormat) {
+// that it is written in scientific form). The spreadsheet reads the number, so its text is read
+// with "."; the format shows it in its reader's way.
+bool ShownNumber(const CTableauBase& table, std::int32_t row, std::int32_t column, double& value,
+                 std::string& numberFormat) {
+    const DecimalSeparator::PointScope forTheSpreadsheet;
+    const std::string text = CellFormatter::DataText(table, row, column, CellFormatter::kExport);
     const std::uint16_t marker = table.DonnerMarqueAffichee(row, column);
     const CPresentationTableau& presentation = table.GetPresentation();
     int decimals = 0;
@@ -104,7 +108,7 @@ bool ShownNumber(const CTableauBase& table, std::int32_t row, std::int32_t colum
         numberFormat.append(static_cast<std::size_t>(decimals), '0');
     }
     if (percent)
-        numberFormat += "\"%\"";
+        numberFormat += "\" %\"";
     return true;
 }
 
@@ -186,9 +190,6 @@ bool ExporterTableauExcel(XlsxSheet& sheet, const CTableauBase& table, std::int3
     const std::int32_t columns = headerColumns + table.DonnerNbColonnes();
     if (row < 0 || static_cast<std::int64_t>(row) + rows > XlsxWorkbook::kMaxRows || columns > XlsxWorkbook::kMaxColumns)
         return false;
-    // The spreadsheet reads the cells: a number keeps its point, shown in its reader's way by the
-    // number format; the texts beside it (the base of the title block) are written the same way.
-    const DecimalSeparator::PointScope forTheSpreadsheet;
 
     std::vector<CPoliceAna> fonts;
     std::vector<CCellule> cells;
@@ -268,7 +269,7 @@ bool ExporterTableauExcel(XlsxSheet& sheet, const CTableauBase& table, std::int3
         XlsxFormat shown = format(r, c);
         double value = 0.0;
         if (r >= headerRows && c >= headerColumns &&
-            ShownNumber(table, r - headerRows, c - headerColumns, text, value, numberFormat)) {
+            ShownNumber(table, r - headerRows, c - headerColumns, value, numberFormat)) {
             shown.numberFormat = numberFormat;
             sheet.WriteNumber(row + r, c, value, shown);
         } else {

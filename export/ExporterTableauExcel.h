@@ -16,9 +16,9 @@ class XlsxSheet;
 std::string NomCelluleExcel(std::int32_t row, std::int32_t column);
 
 // Writes the table into the sheet from `row` on and moves `row` past it. Texts at their cells
-// (always as text, their numbers with "." whatever the locale); a data cell showing a number is
-// written as that number, with a format that shows the same text (its decimals, "%" after a
-// percentage). Every cell takes the "Cellule"
+// (always as text, as the analyst reads them: "Base : 2000,0" on a French desktop); a data cell
+// showing a number is written as that number, with a format that shows it with its decimals and
+// " %" after a percentage, in the spreadsheet reader's way. Every cell takes the "Cellule"
 // font, the grey fill when that font is shaded, and the normal line on each edge. Unless the
 // "Excel" setting "IsFastExport" is set, each cell record then gets its own font when it
 // differs, loses the inside lines of a run merged across columns, and gets its bottom and right

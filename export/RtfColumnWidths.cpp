@@ -46,7 +46,7 @@ std::vector<std::int32_t> Needs(const CTableauBase& table) {
         if (!cell.firstOfBlock || cell.column < 0 || cell.column >= columns || cell.fontIndex < 0 ||
             cell.fontIndex >= static_cast<std::int32_t>(fonts.size()))
             continue;
-        const std::int32_t word = TextWidth::WidestWordTwips(table.DonnerTexteCellule(cell.row, cell.column),
+        const std::int32_t word = TextWidth::WidestWordTwips(table.DonnerTexteCellule(cell.row, cell.column, CellFormatter::kDocument),
                                                              fonts[static_cast<std::size_t>(cell.fontIndex)]);
         if (word == 0)
             continue;

@@ -6,10 +6,12 @@
 class CTableauBase;
 
 // The text of a result table's data cell from its value and marker, with the decimals and the
-// per-cent sign of the table's presentation. Its two readers differ only in two texts: the
-// exports put the sign right after the number and leave a cell with nothing to show empty, while
-// the table window puts a blank before the sign and shows a single blank there, so that a text
-// copied out of the window keeps every field. The style says which.
+// per-cent sign of the table's presentation. Its readers differ only in two texts: what programs
+// read (the tools' tables, the workbook's numbers) has the sign right after the number and an
+// empty cell where there is nothing to show; the Word documents a person reads put a no-break
+// blank before the sign, as French writes it, and leave such a cell empty; the table window puts
+// a blank before the sign and shows a single blank there, so that a text copied out of the window
+// keeps every field. The style says which.
 class CellFormatter {
 public:
     struct Style {
@@ -17,6 +19,7 @@ public:
         const char* nothingShown;  // a missing value, an unknown marker, a text index out of the list
     };
     static constexpr Style kExport{"%", ""};
+    static constexpr Style kDocument{"\xC2\xA0%", ""};
     static constexpr Style kWindow{" %", " "};
 
     // Row and column of the displayed data grid (headers not counted). Numbers are written as

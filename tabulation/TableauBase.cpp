@@ -284,7 +284,8 @@ CTableauBase::Zone CTableauBase::DonnerZoneCellule(std::int32_t row, std::int32_
 
 // ---- Cell texts ------------------------------------------------------------------------------
 
-std::string CTableauBase::DonnerTexteCellule(std::int32_t row, std::int32_t column) const {
+std::string CTableauBase::DonnerTexteCellule(std::int32_t row, std::int32_t column,
+                                             const CellFormatter::Style& style) const {
     const std::int32_t headerRows = DonnerNbLignesEnTete();
     const std::int32_t headerColumns = DonnerNbColonnesEnTete();
     if (row < headerRows && column < headerColumns) {
@@ -295,8 +296,7 @@ std::string CTableauBase::DonnerTexteCellule(std::int32_t row, std::int32_t colu
         return GetLibelleLigneAffiche(column, row - headerRows);
     if (row < headerRows)
         return GetLibelleColonneAffiche(row, column - headerColumns);
-    // The exports' texts: the sign right after the number, nothing for a cell with nothing to show.
-    return CellFormatter::DataText(*this, row - headerRows, column - headerColumns, CellFormatter::kExport);
+    return CellFormatter::DataText(*this, row - headerRows, column - headerColumns, style);
 }
 
 // ---- Title block -----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "presentation/PoliceAna.h"
 #include "presentation/PresentationGraphique.h"
 #include "presentation/PresentationTableau.h"
+#include "tabulation/CellFormatter.h"
 #include "tabulation/Cellule.h"
 #include "tabulation/Fusion.h"
 #include "tabulation/MatriceCreuse.h"
@@ -145,8 +146,9 @@ public:
     // Row headers and the corner, column headers, or data.
     Zone DonnerZoneCellule(std::int32_t row, std::int32_t column) const;
     // The text of any displayed cell: the title block in the corner (unless it stands above the
-    // table), labels in the headers, and data as the exports show them (CellFormatter::kExport).
-    std::string DonnerTexteCellule(std::int32_t row, std::int32_t column) const;
+    // table), labels in the headers, and data in the given style (what programs read, unless said).
+    std::string DonnerTexteCellule(std::int32_t row, std::int32_t column,
+                                   const CellFormatter::Style& style = CellFormatter::kExport) const;
     // The font of any displayed cell: the zone's font with the styles of the labels of its row
     // and column applied.
     CPoliceAna DonnerPoliceCellule(std::int32_t row, std::int32_t column) const;

@@ -102,9 +102,9 @@ TEST_F(ClasseurTest, TextsNumbersFontsAndLinesOfTheSmallTable) {
     // Counts with no decimal, percentages with one and the sign after the number, as in the
     // table's own texts "125" and "25.0%".
     ExpectNumber(workbook, "B2", 125, "0");
-    ExpectNumber(workbook, "C2", 25, "0.0\"%\"");
+    ExpectNumber(workbook, "C2", 25, "0.0\" %\"");
     ExpectNumber(workbook, "B3", 375, "0");
-    ExpectNumber(workbook, "C3", 75, "0.0\"%\"");
+    ExpectNumber(workbook, "C3", 75, "0.0\" %\"");
     const Cell b2 = At(workbook, "B2");
     EXPECT_EQ(b2.face, "Times New Roman");
     EXPECT_EQ(b2.size, 10.0);
@@ -137,7 +137,7 @@ TEST_F(ClasseurTest, SignificantDigitsGoAsNumbersOfTheGeneralFormat) {
     table.SetPresentation(presentation);
     const Workbook workbook = Exported(table);
     ExpectNumber(workbook, "B2", 0.137025414, "General");
-    ExpectNumber(workbook, "C2", 1.4e-15, "General\"%\"");
+    ExpectNumber(workbook, "C2", 1.4e-15, "General\" %\"");
 }
 
 TEST_F(ClasseurTest, EveryTextStaysTextWithEveryCharacterAndNumbersShowTheirDecimals) {
@@ -221,7 +221,7 @@ TEST_F(ClasseurTest, LabelStylesGiveBoldAndGreyAndMergedRunsHaveNoInsideLines) {
     EXPECT_FALSE(At(workbook, "E10").bold);
     EXPECT_EQ(At(workbook, "E10").fill, "");
     ExpectNumber(workbook, "F3", 19, "0");
-    ExpectNumber(workbook, "F4", 4.8, "0.0\"%\"");
+    ExpectNumber(workbook, "F4", 4.8, "0.0\" %\"");
 }
 
 TEST_F(ClasseurTest, BorderSizesAndTypesMapToTheSheetsLines) {
@@ -271,17 +271,17 @@ TEST_F(ClasseurTest, SeveralTablesGoOneBelowTheOtherUnderTheirTitlesOrEachOnANam
     EXPECT_EQ(below.SheetNames(), std::vector<std::string>{"Feuil1"});
     ExpectText(below, "A1", "Satisfaction – « globale »");
     ExpectText(below, "A2", "Base : 500");
-    ExpectNumber(below, "C4", 75, "0.0\"%\"");
+    ExpectNumber(below, "C4", 75, "0.0\" %\"");
     EXPECT_FALSE(below.At("Feuil1", "A5").has_value()) << "an empty row between the tables";
     ExpectText(below, "A6", "Satisfaction  globale");
     ExpectText(below, "A7", "Base : 500");
-    ExpectNumber(below, "C9", 75, "0.0\"%\"");
+    ExpectNumber(below, "C9", 75, "0.0\" %\"");
 
     CRegistre::SetIsOneSheetPerTable(true);
     const Workbook sheets = ExportedList({first.get(), second.get()});
     EXPECT_EQ(sheets.SheetNames(), (std::vector<std::string>{"Satisfactionglobale", "Satisfactionglobale2"}));
     ExpectText(sheets, "A1", "Satisfaction  globale", "Satisfactionglobale2");
-    ExpectNumber(sheets, "C4", 75, "0.0\"%\"", "Satisfactionglobale2");
+    ExpectNumber(sheets, "C4", 75, "0.0\" %\"", "Satisfactionglobale2");
 }
 
 TEST_F(ClasseurTest, ATableLargerThanASheetIsRefusedAndTwoThousandColumnsAreWritten) {

@@ -166,11 +166,12 @@ TEST_F(FichierRtfTest, TheSmallTableIsOneBorderedTableOfThreeRowsAsTheGoldenFile
     EXPECT_LT(second, text.find("\\trkeepfollow"));
     EXPECT_LT(text.find("\\keepn"), third);
     // The default presentation: normal lines solid 15 twips, thick lines solid 30 twips around
-    // the grid and under the headers, the base in the corner, counts then percentages with "%".
+    // the grid and under the headers, the base in the corner, counts then percentages with a
+    // no-break blank before "%".
     EXPECT_NE(text.find("\\clbrdrt\\brdrs\\brdrw30 \\clbrdrb\\brdrs\\brdrw30 "), std::string::npos);
     EXPECT_NE(text.find("Base : 500\\cell"), std::string::npos);
     EXPECT_NE(text.find("\\qr\r\n125\\cell\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\\qr\r\n25.0%\\cell\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\\qr\r\n25.0\\u160?%\\cell\r\n"), std::string::npos);
     EXPECT_NE(text.find("\\ql\r\nTr\\u232?s satisfait\\cell"), std::string::npos);
     EXPECT_NE(text.find("\\ql\r\nPeu \\\\ \\{pas\\} satisfait\\cell"), std::string::npos);
     EXPECT_NE(text.find("\\qc\r\nPourcentage\\cell"), std::string::npos);
@@ -208,8 +209,8 @@ TEST_F(FichierRtfTest, TheCrossTableIsCutIntoThreeBandsOfTwoBlocksEachRepeatingT
     // Thin lines (dotted, size 1 by default) between the calculation rows of a group.
     EXPECT_NE(text.find("\\clbrdrt\\brdrdot\\brdrw15 "), std::string::npos);
     // Percentages with one decimal and the sign: 23 / 4 = 5.75 and 23 / 8 = 2.875.
-    EXPECT_NE(text.find("\\qr\r\n5.8%\\cell"), std::string::npos);
-    EXPECT_NE(text.find("\\qr\r\n2.9%\\cell"), std::string::npos);
+    EXPECT_NE(text.find("\\qr\r\n5.8\\u160?%\\cell"), std::string::npos);
+    EXPECT_NE(text.find("\\qr\r\n2.9\\u160?%\\cell"), std::string::npos);
 }
 
 TEST_F(FichierRtfTest, AShadedLabelGreysItsRowOnTheGreyOfTheColourTable) {

@@ -48,6 +48,14 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     return parts;
 }
 
+// A printed field as a sheet shows it: a percentage with its blank before the sign, as French
+// writes it.
+std::string AsInASheet(std::string field) {
+    if (field.ends_with('%'))
+        field.insert(field.size() - 1, " ");
+    return field;
+}
+
 // How the sheet shows a cell: its text, or its number written with the decimals of its format and
 // the sign the format adds.
 std::string Shown(const Cell& cell) {
@@ -61,7 +69,7 @@ std::string Shown(const Cell& cell) {
         while (point + 1 + static_cast<std::size_t>(decimals) < cell.numberFormat.size() &&
                cell.numberFormat[point + 1 + static_cast<std::size_t>(decimals)] == '0')
             ++decimals;
-    return test_support::FixedText(cell.number, decimals) + (cell.numberFormat.find("\"%\"") != std::string::npos ? "%" : "");
+    return test_support::FixedText(cell.number, decimals) + (cell.numberFormat.find("\" %\"") != std::string::npos ? " %" : "");
 }
 
 class QesrunExportsTest : public ExportFixture {
@@ -92,7 +100,7 @@ TEST_F(QesrunExportsTest, TheWorkbookHoldsEveryCellQesrunPrintsAndTheOtherFilesT
                 NomCelluleExcel(static_cast<std::int32_t>(line - 1), static_cast<std::int32_t>(column));
             const std::optional<Cell> cell = workbook.At("Feuil1", name);
             ASSERT_TRUE(cell.has_value()) << name;
-            EXPECT_EQ(Shown(*cell), fields[column]) << name;
+            EXPECT_EQ(Shown(*cell), AsInASheet(fields[column])) << name;
             ++compared;
         }
     }
@@ -105,7 +113,7 @@ TEST_F(QesrunExportsTest, TheWorkbookHoldsEveryCellQesrunPrintsAndTheOtherFilesT
     const std::string rtf = ReadBytes(Path("croise.rtf"));
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\deff0\\deflang1036\r\n", 0), 0u);
     EXPECT_NE(rtf.find("\\u206?le-de-France\\cell"), std::string::npos);
-    EXPECT_NE(rtf.find("\\qr\r\n100.0%\\cell"), std::string::npos);
+    EXPECT_NE(rtf.find("\\qr\r\n100.0\\u160?%\\cell"), std::string::npos);
     EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n");
 }
 

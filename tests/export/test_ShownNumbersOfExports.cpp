@@ -1,7 +1,8 @@
 // The documents the program writes for a person (the RTF and text exports of a table) show its
 // numbers as its window does, with the decimal separator of the analyst's locale ("48,6 %",
 // "Base : 2000,0" on a French desktop, "48.6 %" under C) and no thousands separator; the workbook,
-// which a spreadsheet reads, keeps its numbers as numbers and the "." of its texts.
+// which a spreadsheet reads, keeps its numbers as numbers, shown by their format in the reader's
+// way with a blank before "%", and writes its texts as the window shows them.
 #include "ExportTestSupport.h"
 #include "XlsxReader.h"
 
@@ -54,18 +55,21 @@ TEST_F(ShownNumbersOfExportsTest, TextAndRtfShowTheAnalystsSeparatorWithoutThous
     const std::string rtf = ReadBytes(Path("shown.rtf"));
     EXPECT_NE(rtf.find(Shown("Base : 2000.0") + "\\cell"), std::string::npos);
     EXPECT_NE(rtf.find("1250\\cell"), std::string::npos);
-    EXPECT_NE(rtf.find(Shown("48.6%") + "\\cell"), std::string::npos);
+    // French puts a blank before the sign, one that never leaves the number alone on its line.
+    EXPECT_NE(rtf.find(Shown("48.6") + "\\u160?%\\cell"), std::string::npos);
 }
 
-TEST_F(ShownNumbersOfExportsTest, TheWorkbookKeepsNumbersAndThePointOfItsTexts) {
+TEST_F(ShownNumbersOfExportsTest, TheWorkbookKeepsNumbersAsNumbersAndWritesItsTextsAsTheWindowShowsThem) {
     const std::unique_ptr<CTableau> table = WeightedTable();
     Message error;
     ASSERT_TRUE(ExporterTableauClasseur(*table, Path("shown.xlsx"), "", error)) << StringTable::Format(error);
-    EXPECT_NE(xlsx_test::ReadZip(Path("shown.xlsx"))["xl/sharedStrings.xml"].find("Base : 2000.0<"), std::string::npos);
+    EXPECT_NE(xlsx_test::ReadZip(Path("shown.xlsx"))["xl/sharedStrings.xml"].find(Shown("Base : 2000.0") + "<"),
+              std::string::npos);
     const xlsx_test::Workbook workbook(Path("shown.xlsx"));
     const std::optional<xlsx_test::Cell> share = workbook.At("Feuil1", "C2");
     ASSERT_TRUE(share.has_value());
     EXPECT_EQ(share->number, 48.6);
+    EXPECT_EQ(share->numberFormat, "0.0\" %\"");
     const std::optional<xlsx_test::Cell> count = workbook.At("Feuil1", "B2");
     ASSERT_TRUE(count.has_value());
     EXPECT_EQ(count->number, 1250.0);
