@@ -18,6 +18,9 @@ CMDIFrameWnd::CMDIFrameWnd(CCmdTarget* application, QWidget* parent)
     : QMainWindow(parent), m_application(application), m_mdiArea(new QMdiArea(this)),
       m_router(new CommandRouter(*this, this)) {
     setCentralWidget(m_mdiArea);
+    // A closed window hands over to the one active before it, not to the first one opened: the
+    // questionnaire tree, whose Ctrl+F4 would close every window with it.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     // Another active window changes the route of every command.
     connect(m_mdiArea, &QMdiArea::subWindowActivated, m_router, &CommandRouter::UpdateActions);
 }
@@ -29,7 +32,7 @@ CMDIFrameWnd::~CMDIFrameWnd() {
     m_router = nullptr;
     // Closing one document window may take others of the same document with it.
     std::vector<QPointer<QMdiSubWindow>> frames;
-    for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
+    for (QMdiSubWindow* frame : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
         frames.emplace_back(frame);
     for (const QPointer<QMdiSubWindow>& frame : frames)
         delete frame.data();
@@ -80,7 +83,7 @@ void CMDIFrameWnd::OnWindowTile() {
 }
 
 // The area places its windows in the order of its activation-order setting (the order they were
-// opened, by default) and leaves their stacking alone: a window opened early but brought in front
+// last active in) and leaves their stacking alone: a window opened early but brought in front
 // since, such as the questionnaire tree that the analyst clicks before each command, would stay
 // above the windows cascaded after it and hide their title bars. Placed in stacking order, the
 // window in front lands last, on top of the cascade.
