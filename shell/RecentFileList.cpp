@@ -3,6 +3,7 @@
 #include "app/Registre.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -10,6 +11,14 @@ constexpr const char* kSection = "Recent File List";
 
 std::string KeyOf(int index) {
     return "File" + std::to_string(index + 1);
+}
+
+// A path relative to the folder the program started in means nothing to the next run, started
+// elsewhere; and one file reached by two spellings is one entry.
+std::string WholePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    return error ? path : whole.lexically_normal().string();
 }
 
 } // namespace
@@ -23,9 +32,10 @@ void RecentFileList::Load() {
     }
 }
 
-void RecentFileList::Add(const std::string& path) {
-    if (path.empty())
+void RecentFileList::Add(const std::string& given) {
+    if (given.empty())
         return;
+    const std::string path = WholePath(given);
     m_files.erase(std::remove(m_files.begin(), m_files.end(), path), m_files.end());
     m_files.insert(m_files.begin(), path);
     if (m_files.size() > static_cast<std::size_t>(kSize))

@@ -11,7 +11,8 @@ public:
 
     // Reads the list from the settings; empty entries are skipped.
     void Load();
-    // The path goes first (once), the oldest beyond the size goes, and the list is saved.
+    // The path goes first (once, by its whole path), the oldest beyond the size goes, and the list
+    // is saved.
     void Add(const std::string& path);
     // The path leaves the list (a file that could not be opened), which is saved.
     void Remove(const std::string& path);

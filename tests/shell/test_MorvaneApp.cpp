@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -143,6 +144,19 @@ TEST_F(MorvaneAppTest, TheRecentFilesOpenFromTheMenu) {
     EXPECT_TRUE(Run(first));
     EXPECT_EQ(WindowCount(), 1);
     EXPECT_EQ(m_app->questionnairePath, DemoPath());
+}
+
+// A file opened by a path relative to the folder the program started in is remembered by its
+// whole path: the next run, started from another folder, finds it, and one file is listed once.
+TEST_F(MorvaneAppTest, AFileOpenedByARelativePathIsRememberedByItsWholePath) {
+    const std::filesystem::path whole = std::filesystem::absolute(DemoPath()).lexically_normal();
+    const std::string relative = std::filesystem::relative(whole).string();
+    ASSERT_FALSE(std::filesystem::path(relative).is_absolute());
+    ASSERT_TRUE(Start(relative));
+    EXPECT_EQ(WindowCount(), 1);
+    ASSERT_NE(m_app->OpenDocumentFile(whole.string()), nullptr);
+    EXPECT_EQ(m_app->GetRecentFiles().GetFiles(), std::vector<std::string>{whole.string()});
+    EXPECT_EQ(CRegistre::GetString("Recent File List", "File1", {}), whole.string());
 }
 
 // A table handed to the table opener belongs to its window: a table window, or a chart window for
