@@ -47,15 +47,18 @@ int CSelNbAxesDlg::AxesPortantInertie(const std::vector<double>& valeursPropres)
                                           [](double value) { return value > kInertieNulle; }));
 }
 
+// An axis that carries no inertia has no share: the solver's rounding leaves the null axes of an
+// MCA a hair below zero, which would take the chart's scale below 0 %.
 std::vector<double> CSelNbAxesDlg::PartsInertie(const std::vector<double>& valeursPropres) {
+    const auto inertia = [](double value) { return value > kInertieNulle ? value : 0.0; };
     double sum = 0.0;
     for (double value : valeursPropres)
-        sum += value;
+        sum += inertia(value);
     std::vector<double> shares(valeursPropres.size(), 0.0);
     if (sum <= 0.0)
         return shares;
     for (std::size_t k = 0; k < valeursPropres.size(); ++k)
-        shares[k] = 100.0 * valeursPropres[k] / sum;
+        shares[k] = 100.0 * inertia(valeursPropres[k]) / sum;
     return shares;
 }
 

@@ -25,7 +25,8 @@ public:
 
     // The number of eigenvalues above 1e-10.
     static int AxesPortantInertie(const std::vector<double>& valeursPropres);
-    // The heights of the bars: each eigenvalue's share of their sum, in percent.
+    // The heights of the bars: each eigenvalue's share of their sum, in percent; none for an axis
+    // that carries no inertia.
     static std::vector<double> PartsInertie(const std::vector<double>& valeursPropres);
 
     int GetNbAxes() const { return m_nombre; }

@@ -153,6 +153,8 @@ TEST_F(SelectionDialogsTest, AxesOfferedAndTheirChart) {
         {{0.5, 0.3, 0.2, 1e-12}, 2, 3},
         {{0.7}, 1, 1},
         {{0.7, 1e-11}, 1, 1},
+        // The null axes of an MCA come out of the solver a rounding below zero.
+        {{0.6, 0.3, 0.1, -2e-16, -5e-17}, 2, 3},
     };
     for (const Case& c : cases) {
         CSelNbAxesDlg dialog(c.eigenvalues);
@@ -168,6 +170,8 @@ TEST_F(SelectionDialogsTest, AxesOfferedAndTheirChart) {
         for (std::size_t k = 0; k < c.eigenvalues.size(); ++k) {
             sum += chart.series[0].y[k];
             EXPECT_EQ(chart.series[0].x[k], static_cast<double>(k + 1));
+            // A share is never below zero: the chart's scale would go below 0 %.
+            EXPECT_GE(chart.series[0].y[k], 0.0) << k;
         }
         EXPECT_NEAR(sum, 100.0, 1e-9);
     }
