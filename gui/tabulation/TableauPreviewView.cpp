@@ -35,14 +35,14 @@ struct PreviewCommand {
 
 // clang-format off
 constexpr PreviewCommand kCommands[] = {
-    {CTableauPreviewView::kUnePage,      "Une page",               PreviewAction::kPages,     true},
-    {CTableauPreviewView::kDeuxPages,    "Deux pages",             PreviewAction::kPages,     true},
-    {0,                                  nullptr,                  PreviewAction::kSeparator, true},
-    {CTableauView::kExporterWord,        "Exporter vers Word...",  PreviewAction::kExport,    true},
-    {CTableauView::kExporterExcel,       "Exporter vers Excel...", PreviewAction::kExport,    true},
-    {0,                                  nullptr,                  PreviewAction::kSeparator, true},
-    {CTableauPreviewView::kFermer,       "Fermer",                 PreviewAction::kClose,     true},
-    {CTableauPreviewView::kFermerApercu, "Fermer l'aperçu",        PreviewAction::kClose,     false},
+    {CTableauPreviewView::kUnePage,      "&Une page",               PreviewAction::kPages,     true},
+    {CTableauPreviewView::kDeuxPages,    "&Deux pages",             PreviewAction::kPages,     true},
+    {0,                                  nullptr,                   PreviewAction::kSeparator, true},
+    {CTableauView::kExporterWord,        "Exporter vers &Word...",  PreviewAction::kExport,    true},
+    {CTableauView::kExporterExcel,       "Exporter vers E&xcel...", PreviewAction::kExport,    true},
+    {0,                                  nullptr,                   PreviewAction::kSeparator, true},
+    {CTableauPreviewView::kFermer,       "&Fermer",                 PreviewAction::kClose,     true},
+    {CTableauPreviewView::kFermerApercu, "Fermer l'aperçu",         PreviewAction::kClose,     false},
 };
 // clang-format on
 
@@ -82,6 +82,9 @@ void CTableauPreviewView::CreateToolBar() {
             continue;
         }
         auto* action = new QAction(QString::fromUtf8(command.text), this);
+        // A tool button shows its action's icon text, which would lose the letter Alt reaches and
+        // the "..." of a command that asks a file.
+        action->setIconText(action->text());
         m_actions[command.id] = action;
         const unsigned id = command.id;
         switch (command.action) {

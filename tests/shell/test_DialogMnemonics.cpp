@@ -75,6 +75,7 @@
 #include <QTabBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTest>
 #include <algorithm>
@@ -149,7 +150,7 @@ std::set<std::string> SharedMnemonics(QDialog& dialog) {
     return OnEveryPage(dialog, SharedNow);
 }
 
-// The push buttons named by words that Alt cannot reach, shown now in the dialog: neither their
+// The push and tool buttons named by words that Alt cannot reach, shown now in the dialog: neither their
 // text nor a label that names them has a letter. The arrows that move items between lists ("<",
 // ">>", "Champ >") and the one-letter symbols (the style toggles, "X") stand for pictures and are
 // left aside.
@@ -159,7 +160,10 @@ std::set<std::string> UnreachedButtonsNow(const QDialog& dialog) {
         if (label->isVisibleTo(&dialog) && !Mnemonic(label->text()).isNull())
             named.insert(label->buddy());
     std::set<std::string> unreached;
-    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        // Push buttons and tool buttons; the boxes and radios read as the labels of a choice.
+        if (qobject_cast<const QPushButton*>(button) == nullptr && qobject_cast<const QToolButton*>(button) == nullptr)
+            continue;
         const QString text = button->text();
         const auto letters = std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
         const bool arrow = text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>'));
@@ -391,7 +395,10 @@ TEST_F(DialogMnemonicsOfTheProgramTest, EveryWordedButtonOfADialogHasItsLetter) 
         SCOPED_TRACE(name);
         const std::unique_ptr<QDialog> dialog = factory(*this);
         ASSERT_NE(dialog, nullptr);
+        // Shown, so that a tool bar lays out its buttons.
+        dialog->show();
         EXPECT_EQ(OnEveryPage(*dialog, UnreachedButtonsNow), std::set<std::string>{});
+        dialog->hide();
     }
 }
 
