@@ -41,7 +41,7 @@ const CommandDescription kOtherCommands[] = {
     {32788,                   "&Présentation...",                  nullptr, nullptr},
     {32787,                   "&Retour à la définition...",        nullptr, nullptr},
     {32786,                   "&Ajouter au Dossier",               nullptr, nullptr},
-    {32817,                   "Envoyer vers &Graphique",           nullptr, nullptr},
+    {32817,                   "Envoyer vers &Graphique...",        nullptr, nullptr},
     {32875,                   "&Envoyer vers ACP",                 nullptr, nullptr},
     {32876,                   "Envoyer vers A&FC...",              nullptr, nullptr},
     {32878,                   "&Taille des cellules fixes",        nullptr, nullptr},

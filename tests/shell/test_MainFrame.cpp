@@ -366,11 +366,16 @@ void CollectUnreachedItems(const QMenu& menu, std::vector<std::string>& unreache
             CollectUnreachedItems(*sub, unreached);
 }
 
-// "Outils/Seuils de significativité..." opens a dialog, and says so as the other such items do.
-TEST_F(MainFrameTest, TheSignificanceThresholdsItemEndsWithAnEllipsis) {
-    const QAction* action = Frame().GetCommandRouter().GetAction(32913);
-    ASSERT_NE(action, nullptr);
-    EXPECT_TRUE(action->text().endsWith(QStringLiteral("significativité..."))) << action->text().toStdString();
+// Items that open a dialog say so as the other such items do: "Outils/Seuils de
+// significativité..." always, "Edition/Envoyer vers Graphique..." the choice of the calculation
+// charted when the table has several.
+TEST_F(MainFrameTest, ItemsThatOpenADialogEndWithAnEllipsis) {
+    const std::pair<unsigned, const char*> items[] = {{32913, "significativité..."}, {32817, "Graphique..."}};
+    for (const auto& [id, end] : items) {
+        const QAction* action = Frame().GetCommandRouter().GetAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_TRUE(action->text().endsWith(QString::fromUtf8(end))) << action->text().toStdString();
+    }
 }
 
 std::vector<std::string> UnreachedItemsOfTheMenuBar(const QMenuBar& bar) {
