@@ -84,21 +84,24 @@ void COuvConcordanceView::OnInitialUpdate() {
         header()->resizeSection(c, std::max(kColumns[c].width, sizeHintForColumn(c)));
 }
 
+// The contexts compare by their keys, made once per sort: comparing the texts themselves would
+// cut and fold each of them at every one of the millions of comparisons of a long list.
 void COuvConcordanceView::Trier(int column) {
     const COuvConcordanceDoc* document = GetDoc();
     if (document == nullptr || column == kEntree)
         return;
-    const auto& interviews = document->GetInterviews();
-    const auto& gauches = document->GetGauches();
-    const auto& droites = document->GetDroites();
     const auto at = [](int place) { return static_cast<std::size_t>(place); };
-    ListReorder::Sort(*this, kPlaceRole, [&](int a, int b) {
-        switch (column) {
-        case kInterview: return interviews[at(a)] < interviews[at(b)];
-        case kGauche: return ConcordanceOrder::ComparerGauche(gauches[at(a)], gauches[at(b)]) < 0;
-        default: return ConcordanceOrder::ComparerDroite(droites[at(a)], droites[at(b)]) < 0;
-        }
-    });
+    if (column == kInterview) {
+        const std::vector<std::int32_t>& interviews = document->GetInterviews();
+        ListReorder::Sort(*this, kPlaceRole, [&](int a, int b) { return interviews[at(a)] < interviews[at(b)]; });
+        return;
+    }
+    const std::vector<std::string>& contexts = column == kGauche ? document->GetGauches() : document->GetDroites();
+    std::vector<std::string> keys;
+    keys.reserve(contexts.size());
+    for (const std::string& context : contexts)
+        keys.push_back(column == kGauche ? ConcordanceOrder::CleGauche(context) : ConcordanceOrder::CleDroite(context));
+    ListReorder::Sort(*this, kPlaceRole, [&](int a, int b) { return keys[at(a)] < keys[at(b)]; });
 }
 
 std::unique_ptr<CTableau> COuvConcordanceView::TableauDeLaListe() const {
