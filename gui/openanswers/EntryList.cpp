@@ -3,13 +3,9 @@
 #include "framework/ListReorder.h"
 #include "openanswers/DictionaryOrder.h"
 #include "openanswers/Forme.h"
-#include "openanswers/FormeLemmatisee.h"
 #include "openanswers/OuvCorpus.h"
 
-#include <QApplication>
 #include <QHeaderView>
-#include <QStyle>
-#include <algorithm>
 
 namespace {
 constexpr int kEntryRole = Qt::UserRole;
@@ -21,7 +17,9 @@ int EntryOf(const QTreeWidgetItem* item) {
 } // namespace
 
 EntryList::EntryList(int id, const QString& heading, int textWidth, QWidget* parent, bool images)
-    : QTreeWidget(parent), m_images(images) {
+    : QTreeWidget(parent) {
+    if (images)
+        m_images.emplace();
     setObjectName(QString::number(id));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -32,17 +30,12 @@ EntryList::EntryList(int id, const QString& heading, int textWidth, QWidget* par
     setColumnWidth(kColonneEffectif, kFrequencyWidth);
 }
 
-QIcon EntryList::Image(const CForme& entry) {
-    const bool lemma = dynamic_cast<const CFormeLemmatisee*>(&entry) != nullptr;
-    return QApplication::style()->standardIcon(lemma ? QStyle::SP_DirClosedIcon : QStyle::SP_FileIcon);
-}
-
 void EntryList::Ajouter(int entry) {
     const CForme* form = m_corpus->DonnerForme(entry);
     auto* item = new QTreeWidgetItem(this, {QString::fromStdString(form->text), QString::number(form->frequency)});
     item->setData(0, kEntryRole, entry);
     if (m_images)
-        item->setIcon(kColonneTexte, Image(*form));
+        item->setIcon(kColonneTexte, m_images->Of(*form));
     item->setTextAlignment(kColonneEffectif, Qt::AlignRight | Qt::AlignVCenter);
 }
 

@@ -197,9 +197,8 @@ QTreeWidgetItem* COuvDictionnaireView::NouvelItem(int entry) const {
     item->setText(kFrequence, QString::number(form->frequency));
     item->setTextAlignment(kFrequence, Qt::AlignRight | Qt::AlignVCenter);
     // A lemma is told from a form by its mark, as its label alone cannot.
-    const bool lemma = dynamic_cast<const CFormeLemmatisee*>(form) != nullptr;
-    item->setIcon(kTexte, style()->standardIcon(lemma ? QStyle::SP_DirClosedIcon : QStyle::SP_FileIcon));
-    if (lemma)
+    item->setIcon(kTexte, m_images.Of(*form));
+    if (dynamic_cast<const CFormeLemmatisee*>(form) != nullptr)
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     return item;
 }

@@ -2,6 +2,7 @@
 
 #include "framework/CommandMap.h"
 #include "framework/View.h"
+#include "gui/openanswers/EntryImages.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -98,4 +99,5 @@ private:
     QLabel* m_field;
     QPushButton* m_associate;
     QPushButton* m_dissociate;
+    EntryImages m_images;
 };
