@@ -25,37 +25,14 @@
 #include "openanswers/EnregistrerOuvertes.h"
 #include "openanswers/OuvCorpus.h"
 #include "tools/bench/BenchSession.h"
+#include "tools/bench/BenchWindow.h"
 
 namespace {
 
 constexpr int kRuns = 3;
 
-// A window as the program opens it: its document on the source, then the view filled and shown.
-template <class Document, class View> struct Window {
-    Document document;
-    View view;
-    bool opened = false;
-
-    explicit Window(const DocumentSource& source) {
-        opened = document.OnOpenDocument(source);
-        if (!opened)
-            return;
-        document.AddView(view);
-        view.OnInitialUpdate();
-        view.resize(800, 600);
-        view.show();
-        QApplication::processEvents();
-    }
-    ~Window() {
-        if (opened)
-            document.RemoveView(view);
-    }
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
-};
-
-using Dictionary = Window<COuvDictionnaireDoc, COuvDictionnaireView>;
-using Concordance = Window<COuvConcordanceDoc, COuvConcordanceView>;
+using Dictionary = bench::Window<COuvDictionnaireDoc, COuvDictionnaireView>;
+using Concordance = bench::Window<COuvConcordanceDoc, COuvConcordanceView>;
 
 // The shortest of the runs of `step`, each after `prepare` (not timed).
 double BestAfter(const std::function<void()>& prepare, const std::function<void()>& step) {

@@ -117,6 +117,15 @@ protected:
         return list.currentItem() != nullptr ? list.currentItem()->text(column).toStdString() : std::string();
     }
 
+    // "Re&lire" with the analyst's answer to its question; the question, or nothing when none was
+    // asked.
+    std::string Relire(COuvDictionnaireView& view, bool reply) {
+        ui->asked.clear();
+        ui->ScriptReplies({reply});
+        view.OnRelire();
+        return ui->asked.size() == 1 ? StringTable::Format(ui->asked[0]) : std::string();
+    }
+
     // Every file of the caches' folder with its bytes.
     std::map<std::string, std::string> CacheFiles() {
         std::map<std::string, std::string> files;
@@ -599,10 +608,7 @@ TEST_F(DictionaryWindowTest, RelireAsksBeforeItForgetsTheLemmas) {
     ASSERT_EQ(Listed(view->Liste()), lemma);
     const std::map<std::string, std::string> caches = CacheFiles();
     ASSERT_EQ(caches.count(LemFile().filename().string()), 1U);
-    ui->ScriptReplies({false});
-    view->OnRelire();
-    ASSERT_EQ(ui->asked.size(), 1U);
-    EXPECT_EQ(StringTable::Format(ui->asked[0]),
+    EXPECT_EQ(Relire(*view, false),
               "Relire les réponses de la question 'Votre avis' supprime son lemme 'chat' : il ne pourra pas être "
               "retrouvé. Voulez-vous continuer ?");
     EXPECT_EQ(CacheFiles(), caches);
@@ -611,11 +617,7 @@ TEST_F(DictionaryWindowTest, RelireAsksBeforeItForgetsTheLemmas) {
 
     Select(view->Liste(), {"le", "noir"});
     view->OnAssocier();
-    ui->asked.clear();
-    ui->ScriptReplies({true});
-    view->OnRelire();
-    ASSERT_EQ(ui->asked.size(), 1U);
-    EXPECT_EQ(StringTable::Format(ui->asked[0]),
+    EXPECT_EQ(Relire(*view, true),
               "Relire les réponses de la question 'Votre avis' supprime ses 2 lemmes ('chat', 'le') : ils ne "
               "pourront pas être retrouvés. Voulez-vous continuer ?");
     EXPECT_EQ(Listed(view->Liste()), (Texts{"blanc", "chat", "chien", "dort", "et", "le", "noir"}));
@@ -630,10 +632,7 @@ TEST_F(DictionaryWindowTest, RelireAsksBeforeItDeletesALemFileItCannotRead) {
     ASSERT_NE(view, nullptr);
     std::ofstream(LemFile(), std::ios::binary) << "\xff\xff\x01";
     const std::map<std::string, std::string> caches = CacheFiles();
-    ui->ScriptReplies({false});
-    view->OnRelire();
-    ASSERT_EQ(ui->asked.size(), 1U);
-    EXPECT_EQ(StringTable::Format(ui->asked[0]),
+    EXPECT_EQ(Relire(*view, false),
               "Relire les réponses de la question 'Votre avis' supprime le fichier de ses lemmes '" +
                   LemFile().string() +
                   "', qui ne peut pas être lu : les lemmes qu'il contient ne pourront pas être retrouvés. Voulez-vous "
