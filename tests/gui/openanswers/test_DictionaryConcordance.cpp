@@ -10,8 +10,11 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -126,12 +129,17 @@ protected:
         return ui->asked.size() == 1 ? StringTable::Format(ui->asked[0]) : std::string();
     }
 
-    // Every file of the caches' folder with its bytes.
+    // Every file of the caches' folder with its bytes (what is not a file, by its kind).
     std::map<std::string, std::string> CacheFiles() {
         std::map<std::string, std::string> files;
         for (const auto& file : std::filesystem::directory_iterator(context.DonnerRepertoireInversion())) {
+            std::string& bytes = files[file.path().filename().string()];
+            if (!file.is_regular_file()) {
+                bytes = "kind " + std::to_string(static_cast<int>(file.symlink_status().type()));
+                continue;
+            }
             std::ifstream in(file.path(), std::ios::binary);
-            files[file.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
         }
         return files;
     }
@@ -626,18 +634,27 @@ TEST_F(DictionaryWindowTest, RelireAsksBeforeItForgetsTheLemmas) {
 }
 
 // A Lem file that cannot be read may still hold lemmas: "Re&lire" names the file it would
-// delete, and "Non" leaves it as it is.
+// delete, and "Non" leaves it as it is. A pipe or a folder at its name is said at once, the same
+// way, without waiting on the pipe.
 TEST_F(DictionaryWindowTest, RelireAsksBeforeItDeletesALemFileItCannotRead) {
     COuvDictionnaireView* view = OpenDictionary();
     ASSERT_NE(view, nullptr);
-    std::ofstream(LemFile(), std::ios::binary) << "\xff\xff\x01";
-    const std::map<std::string, std::string> caches = CacheFiles();
-    EXPECT_EQ(Relire(*view, false),
-              "Relire les réponses de la question 'Votre avis' supprime le fichier de ses lemmes '" +
-                  LemFile().string() +
-                  "', qui ne peut pas être lu : les lemmes qu'il contient ne pourront pas être retrouvés. Voulez-vous "
-                  "continuer ?");
-    EXPECT_EQ(CacheFiles(), caches);
+    const std::string asked = "Relire les réponses de la question 'Votre avis' supprime le fichier de ses lemmes '" +
+                              LemFile().string() +
+                              "', qui ne peut pas être lu : les lemmes qu'il contient ne pourront pas être "
+                              "retrouvés. Voulez-vous continuer ?";
+    const std::function<void()> plant[] = {
+        [this] { std::ofstream(LemFile(), std::ios::binary) << "\xff\xff\x01"; },
+        [this] { ASSERT_EQ(::mkfifo(LemFile().c_str(), 0600), 0); },
+        [this] { std::filesystem::create_directories(LemFile() / "dedans"); },
+    };
+    for (const auto& damage : plant) {
+        std::filesystem::remove_all(LemFile());
+        damage();
+        const std::map<std::string, std::string> caches = CacheFiles();
+        EXPECT_EQ(Relire(*view, false), asked);
+        EXPECT_EQ(CacheFiles(), caches);
+    }
 }
 
 } // namespace
