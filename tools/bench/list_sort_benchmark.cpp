@@ -22,7 +22,6 @@
 #include "gui/openanswers/OuvConcordanceView.h"
 #include "gui/openanswers/OuvDictionnaireDoc.h"
 #include "gui/openanswers/OuvDictionnaireView.h"
-#include "openanswers/EnregistrerOuvertes.h"
 #include "openanswers/OuvCorpus.h"
 #include "tools/bench/BenchSession.h"
 #include "tools/bench/BenchWindow.h"
@@ -118,7 +117,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
-    EnregistrerOuvertes();
     const char* form = argc == 4 ? argv[3] : "service";
     const auto concordance = [form](CContexteEtude& context, CQuestionEtendue& question) {
         return TimeConcordance(context, question, form);
