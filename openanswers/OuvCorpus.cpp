@@ -524,6 +524,26 @@ void COuvCorpus::ChargerLemmes() {
     }
 }
 
+std::optional<std::vector<std::string>> COuvCorpus::LemmesDuFichier() const {
+    const std::string path = CheminFichier("Lem");
+    std::error_code absent;
+    if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path, absent)))
+        return std::vector<std::string>();
+    std::vector<LexicalCacheFiles::Lemme> lemmas;
+    try {
+        CArchiveVersion file(LexicalCacheFingerprint::ReadFile(path));
+        LexicalCacheFiles::LireLemmes(file, lemmas);
+    } catch (const ArchiveException&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    std::vector<std::string> texts;
+    for (LexicalCacheFiles::Lemme& lemma : lemmas)
+        texts.push_back(std::move(lemma.text));
+    return texts;
+}
+
 // Under a name no file holds yet, never over one: "Lem14.illisible", then "Lem14.illisible.2"...
 // A file that cannot be moved stays where it is, and no lemma is written over it.
 void COuvCorpus::MettreDeCoteLemmes(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "app/StringTable.h"
 #include "framework/CmdUI.h"
+#include "framework/ListReorder.h"
 #include "gui/openanswers/OuvConcordanceDoc.h"
 #include "gui/openanswers/OuvFenetres.h"
 #include "openanswers/ConcordanceOrder.h"
@@ -54,14 +55,19 @@ COuvConcordanceDoc* COuvConcordanceView::GetDoc() const {
     return dynamic_cast<COuvConcordanceDoc*>(GetDocument());
 }
 
+// The lines are made first and join the list at once: a frequent form of a large survey has a
+// hundred thousand places, which a list told of each line on its own would take long to show.
 void COuvConcordanceView::OnInitialUpdate() {
     clear();
     const COuvConcordanceDoc* document = GetDoc();
     if (document == nullptr)
         return;
     const QString entry = QString::fromStdString(document->GetTexte());
-    for (std::size_t i = 0; i < document->GetInterviews().size(); ++i) {
-        auto* item = new QTreeWidgetItem(this);
+    const std::size_t count = document->GetInterviews().size();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* item = new QTreeWidgetItem;
         item->setText(kInterview, QString::number(document->GetInterviews()[i]));
         item->setText(kGauche, QString::fromStdString(document->GetGauches()[i]));
         item->setText(kEntree, entry);
@@ -69,35 +75,33 @@ void COuvConcordanceView::OnInitialUpdate() {
         item->setData(kInterview, kPlaceRole, static_cast<int>(i));
         for (int c = 0; c < columnCount(); ++c)
             item->setTextAlignment(c, kColumns[c].alignment);
+        items.append(item);
     }
+    addTopLevelItems(items);
     // The widths are the least a column takes: a context of ten words, a long segment or a
     // four-digit interview number is shown whole rather than cut in the middle of a word.
     for (int c = 0; c < columnCount(); ++c)
         header()->resizeSection(c, std::max(kColumns[c].width, sizeHintForColumn(c)));
 }
 
+// The contexts compare by their keys, made once per sort: comparing the texts themselves would
+// cut and fold each of them at every one of the millions of comparisons of a long list.
 void COuvConcordanceView::Trier(int column) {
     const COuvConcordanceDoc* document = GetDoc();
     if (document == nullptr || column == kEntree)
         return;
-    std::vector<QTreeWidgetItem*> items;
-    while (topLevelItemCount() > 0)
-        items.push_back(takeTopLevelItem(0));
-    const auto place = [](const QTreeWidgetItem* item) {
-        return static_cast<std::size_t>(item->data(kInterview, kPlaceRole).toInt());
-    };
-    const auto before = [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        switch (column) {
-        case kInterview: return document->GetInterviews()[place(a)] < document->GetInterviews()[place(b)];
-        case kGauche: return ConcordanceOrder::ComparerGauche(document->GetGauches()[place(a)],
-                                                            document->GetGauches()[place(b)]) < 0;
-        default: return ConcordanceOrder::ComparerDroite(document->GetDroites()[place(a)],
-                                                        document->GetDroites()[place(b)]) < 0;
-        }
-    };
-    std::stable_sort(items.begin(), items.end(), before);
-    for (QTreeWidgetItem* item : items)
-        addTopLevelItem(item);
+    const auto at = [](int place) { return static_cast<std::size_t>(place); };
+    if (column == kInterview) {
+        const std::vector<std::int32_t>& interviews = document->GetInterviews();
+        ListReorder::Sort(*this, kPlaceRole, [&](int a, int b) { return interviews[at(a)] < interviews[at(b)]; });
+        return;
+    }
+    const std::vector<std::string>& contexts = column == kGauche ? document->GetGauches() : document->GetDroites();
+    std::vector<std::string> keys;
+    keys.reserve(contexts.size());
+    for (const std::string& context : contexts)
+        keys.push_back(column == kGauche ? ConcordanceOrder::CleGauche(context) : ConcordanceOrder::CleDroite(context));
+    ListReorder::Sort(*this, kPlaceRole, [&](int a, int b) { return keys[at(a)] < keys[at(b)]; });
 }
 
 std::unique_ptr<CTableau> COuvConcordanceView::TableauDeLaListe() const {
