@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -201,6 +202,19 @@ void SweepStale(const fs::path& folder) {
             RemoveIfStale(opened, name);
     });
     ::close(opened);
+}
+
+// Moves `from` to `to` unless something stands at `to` (errno EEXIST then), a link included.
+bool MoveIfAbsent(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the exclusive rename: a hard link is made only where nothing stands.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
 }
 
 } // namespace
@@ -403,6 +417,14 @@ bool FileWriter::PutInPlace() {
 }
 
 bool FileWriter::Commit() {
+    return Finish(true);
+}
+
+bool FileWriter::CommitIfAbsent() {
+    return Finish(false);
+}
+
+bool FileWriter::Finish(bool replace) {
     if (m_committed)
         return true;
     if (m_temporary.empty())
@@ -411,7 +433,10 @@ bool FileWriter::Commit() {
         CloseDescriptor();
     else if (!Failed())
         PutInPlace();
-    if (!Failed() && ::rename(m_temporary.c_str(), m_final.c_str()) != 0)
+    const auto moved = [&] {
+        return replace ? ::rename(m_temporary.c_str(), m_final.c_str()) == 0 : MoveIfAbsent(m_temporary, m_final);
+    };
+    if (!Failed() && !moved())
         Fail(LastError());
     if (Failed()) {
         Discard();

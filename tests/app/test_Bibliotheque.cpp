@@ -1,9 +1,13 @@
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +23,8 @@
 #include "app/TblRedressement.h"
 #include "platform/db/Database.h"
 #include "support/ExecuteSql.h"
+#include "support/FolderNames.h"
+#include "support/MakeOld.h"
 
 using namespace survey_test;
 using namespace store_test;
@@ -171,6 +177,39 @@ TEST_F(LibraryTest, ALibraryThatCannotBeMadeSaysWhy) {
     EXPECT_EQ(refused.GetLastError(),
               "la bibliothèque ne peut pas être créée dans le dossier '" + folder.Sub("fichier/config") + "'");
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// A run killed while it makes the default library (here by the limit on a file's size, at its
+// first write) leaves its unfinished library under the writers' temporary name: once stale, the
+// next writer of the settings folder removes it, and only the library and "Velto.ini" stay.
+TEST_F(LibraryTest, WhatARunKilledWhileMakingTheLibraryLeftIsSweptByTheNextWriter) {
+    context.libraryPath.clear();
+    const std::filesystem::path settings = folder.Sub("config");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_DFL);
+        CBibliotheque(context).Open();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the run making the library was not killed";
+    const std::vector<std::string> left = FolderNames(settings);
+    ASSERT_FALSE(left.empty());
+    EXPECT_FALSE(std::filesystem::exists(settings / "Bibliotheque.bib"));
+    for (const std::string& name : left)
+        MakeOld(settings / name);
+
+    CBibliotheque made(context);
+    ASSERT_TRUE(made.Open()) << made.GetLastError();
+    made.Close();
+    EXPECT_EQ(FolderNames(settings), (std::vector<std::string>{"Bibliotheque.bib", "Velto.ini"}));
+    db::Database kept((settings / "Bibliotheque.bib").string(), db::Database::Access::ReadOnly);
+    EXPECT_EQ(kept.tables(), (std::vector<std::string>{"MotVide", "MFW Redressement", "MFW Recode", "MFW Style"}));
 }
 
 TEST_F(LibraryTest, TheFirstSaveOfAWeightingCreatesItsTable) {

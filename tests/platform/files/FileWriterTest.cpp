@@ -8,6 +8,7 @@
 #include "platform/files/FileError.h"
 #include "support/FileSizeLimit.h"
 #include "support/HostileFiles.h"
+#include "support/MakeOld.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -263,16 +264,6 @@ TEST_F(FileWriterTest, TwoWritersOfOneFileAtOnceBothEndCleanlyAndOneWins) {
     EXPECT_TRUE(last == contents[0] || last == contents[1]);
     EXPECT_GT(readings, 0);
     EXPECT_EQ(Contents(folder.path()), std::vector<std::string>{"partage.dat"});
-}
-
-// Gives a name (not what a link names) and what a folder holds the modification time of an hour ago.
-void MakeOld(const fs::path& path) {
-    const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-    if (fs::is_directory(fs::symlink_status(path))) {
-        for (const auto& entry : fs::directory_iterator(path))
-            MakeOld(entry.path());
-    }
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 // A writer in another process, stopped in the middle of its write until told to go on.
