@@ -315,7 +315,8 @@ std::string OpenQuestionnaire() {
 
 } // namespace
 
-std::optional<std::string> CTableauView::DemanderFichierExport(QWidget* parent, int filterId, const QString& title) {
+std::optional<std::string> CTableauView::DemanderFichierExport(QWidget* parent, int filterId, const QString& title,
+                                                               const std::string& saved) {
     CFileDialog dialog(CFileDialog::Mode::kSave, ExtensionDuFiltre(filterId),
                        QString::fromStdString(StringTable::Text(filterId)), parent);
     if (!title.isEmpty())
@@ -329,7 +330,7 @@ std::optional<std::string> CTableauView::DemanderFichierExport(QWidget* parent, 
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ExtensionDuFiltre(filterId);
     // A file the export will refuse is said at once, rather than after asking whether to replace it.
-    if (const std::optional<Message> refused = ExportTarget::Refus(path.toStdString(), OpenQuestionnaire())) {
+    if (const std::optional<Message> refused = ExportTarget::Refus(path.toStdString(), OpenQuestionnaire(), saved)) {
         Signaler(parent, *refused);
         return std::nullopt;
     }

@@ -118,8 +118,10 @@ public:
     // extension as the file's name (give a document's title without its own extension). None
     // when the user cancels, when the file is one no export may replace (the open questionnaire,
     // an open portfolio: said at once), or when the user declines to replace an existing file.
-    // Every window that exports asks this way.
-    static std::optional<std::string> DemanderFichierExport(QWidget* parent, int filterId, const QString& title = {});
+    // Every window that exports asks this way, and so does a portfolio saved under another name,
+    // which gives its own file as `saved` (ExportTarget::Refus).
+    static std::optional<std::string> DemanderFichierExport(QWidget* parent, int filterId, const QString& title = {},
+                                                            const std::string& saved = {});
 
     // The writers of TableExports.h.
     using ExportFunction = std::function<bool(const CTableauBase&, const std::string&, const std::string&, Message&)>;

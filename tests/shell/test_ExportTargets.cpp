@@ -4,6 +4,7 @@
 // byte of those files stays.
 #include "MorvaneAppTestSupport.h"
 #include "app/StringTable.h"
+#include "framework/FrameworkCommands.h"
 #include "framework/MDIChildWnd.h"
 #include "gui/tabulation/TableauView.h"
 #include "portfolio/ElementDossier.h"
@@ -170,6 +171,72 @@ TEST_F(ExportTargetsTest, AnExportNeverReplacesThePortfolioALinkToItAnotherOpenP
     EXPECT_EQ(Bytes(m_folder / "semaine.dos"), bytes[1]);
     EXPECT_EQ(Bytes(m_questionnaire), bytes[2]);
     EXPECT_EQ(FolderNames(m_folder), contents);
+}
+
+// "Enregistrer sous" asks its file as the exports do: it never replaces the questionnaire, another
+// open portfolio nor a link to one, said at once with nothing written; the portfolio's own file is
+// replaced once the analyst agrees, and a new name becomes the portfolio's.
+TEST_F(ExportTargetsTest, SavingAPortfolioUnderAnotherNameNeverReplacesTheQuestionnaireOrAnotherOpenPortfolio) {
+    CDossierDoc& portfolio = SavedPortfolio("jour.dos");
+    SavedPortfolio("semaine.dos");
+    fs::create_symlink(m_folder / "semaine.dos", m_folder / "lien.dos");
+    // Something to save: a second table.
+    ExecuteAndAdd(portfolio, Request("type tri-simple\nlignes REGION total\ncalculs 0\ntitre Région\n"));
+    const std::vector<std::string> contents = FolderNames(m_folder);
+    const std::string bytes[] = {Bytes(m_folder / "jour.dos"), Bytes(m_folder / "semaine.dos"), Bytes(m_questionnaire)};
+
+    const struct {
+        fs::path target;
+        int refusal;
+    } refused[] = {
+        {m_questionnaire, StringTable::kExportSurQuestionnaireOuvert},
+        {m_folder / "semaine.dos", StringTable::kExportSurDossierOuvert},
+        {m_folder / "lien.dos", StringTable::kExportSurDossierOuvert},
+    };
+    // Whoever gives the file: the saving itself refuses it.
+    for (const auto& [target, refusal] : refused) {
+        SCOPED_TRACE(target.string());
+        m_ui->shown.clear();
+        ASSERT_FALSE(portfolio.OnSaveDocument(target.string()));
+        ASSERT_EQ(m_ui->shown.size(), 1u);
+        EXPECT_EQ(m_ui->shown[0].message, Message(refusal, {target.string()}));
+    }
+    // Through the dialog: said at once, before any question of replacing the file.
+    for (const auto& [target, refusal] : refused) {
+        SCOPED_TRACE(target.string());
+        Activate(portfolio);
+        m_ui->shown.clear();
+        EXPECT_EQ(RunExport(FrameworkCommands::kFileSaveAs, target), "jour.dos");
+        ASSERT_EQ(m_ui->shown.size(), 1u);
+        EXPECT_EQ(m_ui->shown[0].message, Message(refusal, {target.string()}));
+        EXPECT_TRUE(m_ui->asked.empty());
+        EXPECT_EQ(portfolio.GetPathName(), (m_folder / "jour.dos").string());
+        EXPECT_TRUE(portfolio.IsModified());
+    }
+    EXPECT_EQ(Bytes(m_folder / "jour.dos"), bytes[0]);
+    EXPECT_EQ(Bytes(m_folder / "semaine.dos"), bytes[1]);
+    EXPECT_EQ(Bytes(m_questionnaire), bytes[2]);
+    EXPECT_EQ(FolderNames(m_folder), contents);
+
+    // Its own file: replaced once the analyst says yes.
+    m_ui->shown.clear();
+    Activate(portfolio);
+    RunExport(FrameworkCommands::kFileSaveAs, m_folder / "jour.dos");
+    EXPECT_TRUE(m_ui->shown.empty());
+    ASSERT_EQ(m_ui->asked.size(), 1u);
+    EXPECT_EQ(m_ui->asked[0], Message(StringTable::kRemplacerFichier, {(m_folder / "jour.dos").string()}));
+    EXPECT_NE(Bytes(m_folder / "jour.dos"), bytes[0]);
+    EXPECT_FALSE(portfolio.IsModified());
+
+    // A new name: the portfolio is saved there and takes it; "jour.dos" is now an ordinary file.
+    m_ui->asked.clear();
+    RunExport(FrameworkCommands::kFileSaveAs, m_folder / "mois.dos");
+    EXPECT_TRUE(m_ui->shown.empty());
+    EXPECT_TRUE(m_ui->asked.empty());
+    EXPECT_EQ(portfolio.GetPathName(), (m_folder / "mois.dos").string());
+    EXPECT_EQ(Bytes(m_folder / "mois.dos"), Bytes(m_folder / "jour.dos"));
+    EXPECT_EQ(Bytes(m_folder / "semaine.dos"), bytes[1]);
+    EXPECT_EQ(Bytes(m_questionnaire), bytes[2]);
 }
 
 } // namespace
