@@ -61,6 +61,12 @@ UserInterface& Utilisateur(QWidget* parent, std::unique_ptr<QtUserInterface>& fa
     return *fallback;
 }
 
+// The file of the open questionnaire; empty when none is open.
+std::string OpenQuestionnaire() {
+    const CContexteEtude* context = GetContexte();
+    return context != nullptr ? context->questionnairePath : std::string();
+}
+
 void Signaler(QWidget* parent, const Message& message) {
     std::unique_ptr<QtUserInterface> fallback;
     Utilisateur(parent, fallback).ShowMessage(message, UserInterface::Icon::Warning);
@@ -247,7 +253,19 @@ void CTableauView::OnEndPrinting() {
     m_printerLayout.reset();
 }
 
+bool CTableauView::RefuserFichierImpression(QWidget* parent, const QPrinter& printer) {
+    if (printer.outputFileName().isEmpty())
+        return false;
+    const std::string file = QDir::toNativeSeparators(printer.outputFileName()).toStdString();
+    const std::optional<Message> refused = ExportTarget::Refus(file, OpenQuestionnaire());
+    if (refused)
+        Signaler(parent, *refused);
+    return refused.has_value();
+}
+
 bool CTableauView::Imprimer(QPrinter& printer) {
+    if (RefuserFichierImpression(this, printer))
+        return false;
     const int lastPage = OnBeginPrinting(printer);
     int first = 1;
     int last = lastPage;
@@ -306,11 +324,6 @@ namespace {
 
 QString TitleOf(const CDocument* document) {
     return document != nullptr ? document->GetTitleWithoutExtension() : QString();
-}
-
-std::string OpenQuestionnaire() {
-    const CContexteEtude* context = GetContexte();
-    return context != nullptr ? context->questionnairePath : std::string();
 }
 
 } // namespace

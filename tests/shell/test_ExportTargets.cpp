@@ -6,6 +6,9 @@
 #include "app/StringTable.h"
 #include "framework/FrameworkCommands.h"
 #include "framework/MDIChildWnd.h"
+#include "gui/presentation/GraphView.h"
+#include "gui/presentation/MappingTestSupport.h"
+#include "gui/presentation/MappingView.h"
 #include "gui/tabulation/TableauView.h"
 #include "portfolio/ElementDossier.h"
 #include "shell/DossierDoc.h"
@@ -16,7 +19,9 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPrinter>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 
@@ -237,6 +242,61 @@ TEST_F(ExportTargetsTest, SavingAPortfolioUnderAnotherNameNeverReplacesTheQuesti
     EXPECT_EQ(Bytes(m_folder / "mois.dos"), Bytes(m_folder / "jour.dos"));
     EXPECT_EQ(Bytes(m_folder / "semaine.dos"), bytes[1]);
     EXPECT_EQ(Bytes(m_questionnaire), bytes[2]);
+}
+
+// Printing into a file (the print dialog's PDF) from a table, a chart or a map never replaces the
+// questionnaire, an open portfolio or a link to one: said, nothing printed, every byte kept; any
+// other file is printed.
+TEST_F(ExportTargetsTest, PrintingIntoAFileNeverReplacesTheQuestionnaireOrAnOpenPortfolio) {
+    CDossierDoc& portfolio = SavedPortfolio("jour.dos");
+    fs::create_symlink(m_folder / "jour.dos", m_folder / "lien.dos");
+    const std::string bytes[] = {Bytes(m_folder / "jour.dos"), Bytes(m_questionnaire)};
+    const CTableau& table = *portfolio.GetElement(0)->GetTableau();
+    auto chart = std::make_unique<CTableau>(table);
+    chart->openAsChart = 1;
+    mapping_test::MappingEssai map({{"Paris", 0.1, 0.2}, {"Lyon", -0.2, 0.3}}, {{"Oui", 0.4, -0.1}});
+    int analysis = 0; // stands for the analysis document that holds the map
+    map.mapping.proprietaire = &analysis;
+    CDocument* documents[] = {m_app->OuvrirTableau(std::make_unique<CTableau>(table)),
+                              m_app->OuvrirTableau(std::move(chart)), m_app->OuvrirMapping(map.mapping)};
+    auto* tableView = dynamic_cast<CTableauView*>(documents[0]->GetViews().front());
+    auto* chartView = dynamic_cast<CGraphView*>(documents[1]->GetViews().front());
+    auto* mapView = dynamic_cast<CMappingView*>(documents[2]->GetViews().front());
+    ASSERT_TRUE(tableView && chartView && mapView);
+    const std::pair<const char*, std::function<bool(QPrinter&)>> views[] = {
+        {"table", [&](QPrinter& printer) { return tableView->Imprimer(printer); }},
+        {"chart", [&](QPrinter& printer) { return chartView->Imprimer(printer); }},
+        {"map", [&](QPrinter& printer) { return mapView->Imprimer(printer); }},
+    };
+    const std::pair<fs::path, int> refused[] = {
+        {m_questionnaire, StringTable::kExportSurQuestionnaireOuvert},
+        {m_folder / "jour.dos", StringTable::kExportSurDossierOuvert},
+        {m_folder / "lien.dos", StringTable::kExportSurDossierOuvert},
+    };
+    for (const auto& [name, print] : views) {
+        for (const auto& [target, refusal] : refused) {
+            SCOPED_TRACE(std::string(name) + " into " + target.string());
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(target.string()));
+            m_ui->shown.clear();
+            EXPECT_FALSE(print(printer));
+            ASSERT_EQ(m_ui->shown.size(), 1u);
+            EXPECT_EQ(m_ui->shown[0].message, Message(refusal, {target.string()}));
+        }
+        const fs::path pdf = m_folder / (std::string(name) + ".pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        EXPECT_TRUE(print(printer)) << name;
+        EXPECT_EQ(Bytes(pdf).substr(0, 5), "%PDF-") << name;
+    }
+    EXPECT_EQ(Bytes(m_folder / "jour.dos"), bytes[0]);
+    EXPECT_EQ(Bytes(m_questionnaire), bytes[1]);
+    EXPECT_TRUE(fs::is_symlink(m_folder / "lien.dos"));
+    // The map window goes before the map it shows.
+    m_app->FermerFenetresLiees(&analysis);
+    QApplication::processEvents();
 }
 
 } // namespace
