@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
+#include "app/ExportTarget.h"
 #include "app/IdName.h"
 #include "app/IniFile.h"
 #include "app/Message.h"
@@ -144,6 +146,14 @@ CBibliotheque::OpenedLibrary CBibliotheque::OpenDatabase(CContexteEtude& context
         if (writing && library.failure.empty())
             library.failure = StringTable::Text(StringTable::kBibliothequeSansDossierReglages);
         return library;
+    }
+    // The library shares the names of its tables with the questionnaire's: written into the open
+    // questionnaire (or an open portfolio), it would change the analyst's own definitions.
+    if (writing) {
+        if (const std::optional<Message> refused = ExportTarget::Refus(library.path, context.questionnairePath)) {
+            library.failure = StringTable::Format(*refused);
+            return library;
+        }
     }
     if (!Present(library.path)) {
         if (!writing)

@@ -16,6 +16,7 @@
 #include "DefinitionStoreTestSupport.h"
 #include "SurveyTestSupport.h"
 #include "app/Bibliotheque.h"
+#include "app/DBQuestionnaire.h"
 #include "app/IdName.h"
 #include "app/IniFile.h"
 #include "app/Redressement.h"
@@ -24,6 +25,7 @@
 #include "platform/db/Database.h"
 #include "support/ExecuteSql.h"
 #include "support/FolderNames.h"
+#include "support/InstalledOpenDocuments.h"
 #include "support/MakeOld.h"
 
 using namespace survey_test;
@@ -210,6 +212,49 @@ TEST_F(LibraryTest, WhatARunKilledWhileMakingTheLibraryLeftIsSweptByTheNextWrite
     EXPECT_EQ(FolderNames(settings), (std::vector<std::string>{"Bibliotheque.bib", "Velto.ini"}));
     db::Database kept((settings / "Bibliotheque.bib").string(), db::Database::Access::ReadOnly);
     EXPECT_EQ(kept.tables(), (std::vector<std::string>{"MotVide", "MFW Redressement", "MFW Recode", "MFW Style"}));
+}
+
+// The library's tables bear the names of the questionnaire's own ("MFW Redressement"...): a
+// "Velto.ini" naming the open questionnaire, or an open portfolio, by a link or not, never gets
+// the library's writings. Refused with the exports' words; every byte stays.
+TEST_F(LibraryTest, TheOpenQuestionnaireOrAnOpenPortfolioIsNeverWrittenAsTheLibrary) {
+    library.Close();
+    const std::string questionnaire = folder.Sub("enquete.qes");
+    const std::string portfolio = folder.Sub("jour.dos");
+    // A questionnaire holding the tables a library writes.
+    std::filesystem::copy_file(context.libraryPath, questionnaire);
+    std::ofstream(portfolio) << "";
+    std::filesystem::create_symlink(questionnaire, folder.Sub("lien.bib"));
+    context.questionnairePath = questionnaire;
+    const InstalledOpenDocuments open({portfolio});
+    // The stop words reach the library through the registered context.
+    CContexteEtude::RegisterContext(&context);
+    const std::string bytes[] = {context_test::FileBytes(questionnaire), context_test::FileBytes(portfolio)};
+    const struct {
+        std::string library;
+        int refusal;
+    } cases[] = {
+        {questionnaire, StringTable::kExportSurQuestionnaireOuvert},
+        {folder.Sub("lien.bib"), StringTable::kExportSurQuestionnaireOuvert},
+        {portfolio, StringTable::kExportSurDossierOuvert},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        context.libraryPath = c.library;
+        const std::string refusal = StringTable::Format(Message(c.refusal, {c.library}));
+        CBibliotheque named(context);
+        EXPECT_FALSE(named.Open());
+        EXPECT_EQ(named.GetLastError(), refusal);
+        EXPECT_FALSE(named.SaveWeighting(Weighting("Sexe", "Calage")));
+        Message error;
+        EXPECT_FALSE(CDBQuestionnaire::AjouterMotVide("enquête", &error));
+        EXPECT_NE(StringTable::Format(error).find(refusal), std::string::npos) << StringTable::Format(error);
+    }
+    CContexteEtude::RegisterContext(nullptr);
+    EXPECT_EQ(context_test::FileBytes(questionnaire), bytes[0]);
+    EXPECT_EQ(context_test::FileBytes(portfolio), bytes[1]);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.asked.empty());
 }
 
 TEST_F(LibraryTest, TheFirstSaveOfAWeightingCreatesItsTable) {
