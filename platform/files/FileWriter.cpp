@@ -1,12 +1,12 @@
 #include "platform/files/FileWriter.h"
 
 #include "platform/files/FileError.h"
+#include "platform/files/MoveWithoutReplacing.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -202,19 +202,6 @@ void SweepStale(const fs::path& folder) {
             RemoveIfStale(opened, name);
     });
     ::close(opened);
-}
-
-// Moves `from` to `to` unless something stands at `to` (errno EEXIST then), a link included.
-bool MoveIfAbsent(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the exclusive rename: a hard link is made only where nothing stands.
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return false;
-    ::unlink(from.c_str());
-    return true;
 }
 
 } // namespace
@@ -434,7 +421,7 @@ bool FileWriter::Finish(bool replace) {
     else if (!Failed())
         PutInPlace();
     const auto moved = [&] {
-        return replace ? ::rename(m_temporary.c_str(), m_final.c_str()) == 0 : MoveIfAbsent(m_temporary, m_final);
+        return replace ? ::rename(m_temporary.c_str(), m_final.c_str()) == 0 : MoveWithoutReplacing(m_temporary, m_final);
     };
     if (!Failed() && !moved())
         Fail(LastError());
