@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "app/StringTable.h"
+#include "statistics/SommeLignes.h"
 
 namespace {
 
@@ -229,6 +230,65 @@ EigenStatus JacobiEigen(const std::vector<double>& a, std::vector<double>& d, st
     return EigenStatus::Ok;
 }
 
+namespace {
+
+// Rows per piece of the column sums: the pieces run on the worker pool and their sums are added
+// in row order, so that the figures never depend on the number of threads (a table of one piece
+// is summed row after row).
+constexpr long long kLignesParPiece = 32768;
+
+// One piece's sums of its rows, and whether each column stayed equal to the table's first row
+// and finite there.
+struct PieceColonnes {
+    std::vector<double> sums;
+    std::vector<char> constant;
+    std::vector<char> finite;
+};
+
+std::vector<PieceColonnes> SommesParPieces(const double* tableau, int r, int m) {
+    const Index columns = static_cast<Index>(m);
+    std::vector<PieceColonnes> pieces(static_cast<Index>((r + kLignesParPiece - 1) / kLignesParPiece));
+    ParPieces(r, kLignesParPiece, [&](long long from, long long to) {
+        PieceColonnes& piece = pieces[static_cast<Index>(from / kLignesParPiece)];
+        piece.sums.assign(columns, 0.0);
+        piece.constant.assign(columns, 1);
+        piece.finite.assign(columns, 1);
+        for (long long i = from; i < to; ++i) {
+            const double* row = tableau + At(static_cast<int>(i), 0, m);
+            for (Index j = 0; j < columns; ++j) {
+                piece.sums[j] += row[j];
+                piece.constant[j] = static_cast<char>(piece.constant[j] && row[j] == tableau[j]);
+                piece.finite[j] = static_cast<char>(piece.finite[j] && std::isfinite(row[j]));
+            }
+        }
+    });
+    return pieces;
+}
+
+// The sums of the squares of the centred values, piece by piece, the pieces added in row order.
+std::vector<double> SommesCarresCentres(const double* tableau, int r, int m, const std::vector<double>& moyennes) {
+    const Index columns = static_cast<Index>(m);
+    const Index pieces = static_cast<Index>((r + kLignesParPiece - 1) / kLignesParPiece);
+    std::vector<double> partial(pieces * columns, 0.0);
+    ParPieces(r, kLignesParPiece, [&](long long from, long long to) {
+        double* sums = partial.data() + static_cast<Index>(from / kLignesParPiece) * columns;
+        for (long long i = from; i < to; ++i) {
+            const double* row = tableau + At(static_cast<int>(i), 0, m);
+            for (Index j = 0; j < columns; ++j) {
+                const double centred = row[j] - moyennes[j];
+                sums[j] += centred * centred;
+            }
+        }
+    });
+    std::vector<double> total(columns, 0.0);
+    for (Index p = 0; p < pieces; ++p)
+        for (Index j = 0; j < columns; ++j)
+            total[j] += partial[p * columns + j];
+    return total;
+}
+
+} // namespace
+
 bool MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& ecartsTypes, const double* tableau,
                          int r, int m) {
     const Index columns = static_cast<Index>(std::max(m, 0));
@@ -236,29 +296,20 @@ bool MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& eca
     ecartsTypes.assign(columns, 0.0);
     if (r <= 0)
         return true;
-    // Row by row, so that a long table is read in memory order: the sums first, then the squares
-    // of the centred values.
+    // Row by row within each piece, so that a long table is read in memory order: the sums first,
+    // then the squares of the centred values.
     std::vector<char> constant(columns, 1);
     std::vector<char> finiteValues(columns, 1);
-    const double* first = tableau;
-    for (int i = 0; i < r; ++i) {
-        const double* row = tableau + At(i, 0, m);
+    for (const PieceColonnes& piece : SommesParPieces(tableau, r, m))
         for (Index j = 0; j < columns; ++j) {
-            moyennes[j] += row[j];
-            constant[j] = static_cast<char>(constant[j] && row[j] == first[j]);
-            finiteValues[j] = static_cast<char>(finiteValues[j] && std::isfinite(row[j]));
+            moyennes[j] += piece.sums[j];
+            constant[j] = static_cast<char>(constant[j] && piece.constant[j]);
+            finiteValues[j] = static_cast<char>(finiteValues[j] && piece.finite[j]);
         }
-    }
     for (Index j = 0; j < columns; ++j)
         // Summing a value that has no exact binary form drifts; a constant column is its value.
-        moyennes[j] = constant[j] ? first[j] : moyennes[j] / r;
-    for (int i = 0; i < r; ++i) {
-        const double* row = tableau + At(i, 0, m);
-        for (Index j = 0; j < columns; ++j) {
-            const double centred = row[j] - moyennes[j];
-            ecartsTypes[j] += centred * centred;
-        }
-    }
+        moyennes[j] = constant[j] ? tableau[j] : moyennes[j] / r;
+    ecartsTypes = SommesCarresCentres(tableau, r, m, moyennes);
     bool overflow = false;
     for (Index j = 0; j < columns; ++j) {
         ecartsTypes[j] = constant[j] ? 0.0 : std::sqrt(std::max(0.0, ecartsTypes[j] / r));

@@ -542,9 +542,10 @@ TEST(CentresMobiles, ALargeStabilityCheckStopsWhenCancelled) {
     EXPECT_EQ(ui.progressSteps, ProgressScope::kSteps);
 }
 
-// Uncancelled, a run reports at its start, after every pass over the rows (the final assignment
-// of all rows counted) and at its end, its steps rising to the last; with the stability check,
-// each of the n + 1 runs fills its own share.
+// Uncancelled, a run reports at its start, after every pass over the rows and at its end, its
+// steps rising to the last; with the stability check, each of the n + 1 runs fills its own share.
+// (These runs end on a pass that moves no row, and have no illustrative row: their last
+// assignment has no row left to place.)
 TEST(CentresMobiles, ARunReportsEveryPass) {
     constexpr int kRows = 2000;
     const std::vector<std::uint8_t> table = LargeTable(kRows);
@@ -558,7 +559,7 @@ TEST(CentresMobiles, ARunReportsEveryPass) {
             ASSERT_TRUE(engine.Executer(4, parIndividu, parGroupe, n > 0, n)) << n;
         }
         EXPECT_FALSE(engine.EstAnnule());
-        EXPECT_GE(ui.reports, (n + 1) * 3 + engine.GetIterations()) << n;
+        EXPECT_GE(ui.reports, (n + 1) * 2 + engine.GetIterations()) << n;
         EXPECT_EQ(ui.lastProgress, ProgressScope::kSteps) << n;
     }
 }
