@@ -237,12 +237,12 @@ namespace {
 // is summed row after row).
 constexpr long long kLignesParPiece = 32768;
 
-// One piece's sums of its rows, and whether each column stayed equal to the table's first row
-// and finite there.
+// One piece's sums of its rows, and whether a value of each column differs from the table's
+// first row or is not finite there (ints: their stores cannot touch the sums).
 struct PieceColonnes {
     std::vector<double> sums;
-    std::vector<char> constant;
-    std::vector<char> finite;
+    std::vector<int> differs;
+    std::vector<int> nonFinite;
 };
 
 std::vector<PieceColonnes> SommesParPieces(const double* tableau, int r, int m) {
@@ -251,14 +251,18 @@ std::vector<PieceColonnes> SommesParPieces(const double* tableau, int r, int m) 
     ParPieces(r, kLignesParPiece, [&](long long from, long long to) {
         PieceColonnes& piece = pieces[static_cast<Index>(from / kLignesParPiece)];
         piece.sums.assign(columns, 0.0);
-        piece.constant.assign(columns, 1);
-        piece.finite.assign(columns, 1);
+        piece.differs.assign(columns, 0);
+        piece.nonFinite.assign(columns, 0);
+        double* sums = piece.sums.data();
+        int* differs = piece.differs.data();
+        int* nonFinite = piece.nonFinite.data();
         for (long long i = from; i < to; ++i) {
             const double* row = tableau + At(static_cast<int>(i), 0, m);
             for (Index j = 0; j < columns; ++j) {
-                piece.sums[j] += row[j];
-                piece.constant[j] = static_cast<char>(piece.constant[j] && row[j] == tableau[j]);
-                piece.finite[j] = static_cast<char>(piece.finite[j] && std::isfinite(row[j]));
+                const double value = row[j];
+                sums[j] += value;
+                differs[j] |= static_cast<int>(value != tableau[j]);
+                nonFinite[j] |= static_cast<int>(!std::isfinite(value));
             }
         }
     });
@@ -272,10 +276,11 @@ std::vector<double> SommesCarresCentres(const double* tableau, int r, int m, con
     std::vector<double> partial(pieces * columns, 0.0);
     ParPieces(r, kLignesParPiece, [&](long long from, long long to) {
         double* sums = partial.data() + static_cast<Index>(from / kLignesParPiece) * columns;
+        const double* means = moyennes.data();
         for (long long i = from; i < to; ++i) {
             const double* row = tableau + At(static_cast<int>(i), 0, m);
             for (Index j = 0; j < columns; ++j) {
-                const double centred = row[j] - moyennes[j];
+                const double centred = row[j] - means[j];
                 sums[j] += centred * centred;
             }
         }
@@ -303,8 +308,8 @@ bool MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& eca
     for (const PieceColonnes& piece : SommesParPieces(tableau, r, m))
         for (Index j = 0; j < columns; ++j) {
             moyennes[j] += piece.sums[j];
-            constant[j] = static_cast<char>(constant[j] && piece.constant[j]);
-            finiteValues[j] = static_cast<char>(finiteValues[j] && piece.finite[j]);
+            constant[j] = static_cast<char>(constant[j] && !piece.differs[j]);
+            finiteValues[j] = static_cast<char>(finiteValues[j] && !piece.nonFinite[j]);
         }
     for (Index j = 0; j < columns; ++j)
         // Summing a value that has no exact binary form drifts; a constant column is its value.
