@@ -5,7 +5,7 @@
 # export (goal: each under 50 ms) and the size of the file.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
-BIN=${1:-build-release/bin}
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-export-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 OUT=$("$BIN/export_benchmark" 100 "$WORK")

@@ -7,7 +7,7 @@
 # machine's load is printed before and after: the figures of a loaded machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
-BIN=${1:-build-release/bin}
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-print-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews 1000000 --questions 50 --seed 7 >/dev/null
