@@ -23,6 +23,7 @@ set -e
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-clustering-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
 RUN="$BIN/clustering_benchmark"
 LOAD_START=$(cut -d' ' -f1 /proc/loadavg)
 

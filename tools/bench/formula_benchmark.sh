@@ -12,6 +12,7 @@ set -e
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-formula-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
 FILE=$WORK/s.qes
 FORMULA='??Q1?? >= 2 ET ??Q2?? IN {1;3} OU ??Q3?? = 1'
 "$BIN/qesbuild" synthetic "$FILE" --interviews 1000000 --questions 3 --seed 1 >/dev/null

@@ -10,6 +10,7 @@ set -e
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-open-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
 FILE=$WORK/s.qes
 "$BIN/qesbuild" synthetic "$FILE" --interviews 1000000 --questions 50 --seed 1 >/dev/null
 sync # the file written out first: its write-back would otherwise run under the first timings

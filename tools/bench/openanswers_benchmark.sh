@@ -14,6 +14,7 @@ set -e
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-openanswers-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
 
 met() { if [ "$(echo "$1" | bc -l)" = 1 ]; then echo met; else echo missed; fi; }
 value() { grep "^$1 " "$2" | cut -d' ' -f2; }

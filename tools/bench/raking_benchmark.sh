@@ -9,6 +9,7 @@ set -e
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-raking-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
 
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews 1000000 --questions 6 --seed 1 >/dev/null
 OUT=$("$BIN/raking_benchmark" "$WORK/s.qes" "$WORK/data.csv" "$WORK/ours.txt")

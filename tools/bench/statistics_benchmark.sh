@@ -9,6 +9,7 @@ set -e
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-statistics-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
 
 OUT=$("$BIN/statistics_benchmark" "$WORK")
 LARGE=$("$BIN/statistics_benchmark" "$WORK" --large-only)
