@@ -4,10 +4,11 @@
 # tables of ours at 100,000 and 4,000,000 interviews with peak memory, the crossed profiles, the
 # search for significant cross tables and the regression, the raking, the factor analyses, the
 # typology and the classification, the lexical engine, the repeated-segment window, the specific
-# segments and the characteristic answers, opening and reading 1,000,000 interviews, a study
-# field's formula, the exports, and the printing of large tables. Every figure is measured in
-# this run, on this machine; a peer that is not installed is named and skipped by its script.
-# A benchmark that fails is named at the end, after the others have run, and the run then fails.
+# segments and the characteristic answers, the long lists of the open-answer windows sorted,
+# opening and reading 1,000,000 interviews, a study field's formula, the exports, and the
+# printing of large tables. Every figure is measured in this run, on this machine; a peer that
+# is not installed is named and skipped by its script. A benchmark that fails is named at the
+# end, after the others have run, and the run then fails.
 HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=${BIN:-$HERE/../../build-release/bin}
 export BIN
@@ -22,7 +23,7 @@ bash "$HERE/tabulation_benchmark.sh" 100000 ours || FAILED="$FAILED tabulation_b
 bash "$HERE/tabulation_benchmark.sh" 4000000 ours || FAILED="$FAILED tabulation_benchmark.sh-4000000"
 echo
 for script in profile significance raking statistics clustering openanswers segment_window specific_segments \
-    open read formula export print; do
+    list_sort open read formula export print; do
     bash "$HERE/${script}_benchmark.sh" "$BIN" || FAILED="$FAILED ${script}_benchmark.sh"
     echo
 done
