@@ -1,7 +1,7 @@
 #include "app/WorkerPool.h"
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 
@@ -18,10 +18,6 @@ public:
     InsideJob(const InsideJob&) = delete;
     InsideJob& operator=(const InsideJob&) = delete;
 };
-
-// How long a worker looks for the next job before it sleeps. Tables of a session come one after
-// another within a fraction of a millisecond; waking a sleeping thread takes longer than that.
-constexpr auto kSpinTime = std::chrono::microseconds(300);
 
 // The first exception of a job's tasks, by task number, so that the one thrown again does not
 // depend on which thread failed first.
@@ -82,17 +78,29 @@ WorkerPool::~WorkerPool() {
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
-        m_generation.fetch_add(1, std::memory_order_release);
     }
     m_wake.notify_all();
     for (std::thread& worker : m_workers)
         worker.join();
 }
 
-void WorkerPool::Run(int count, const std::function<void(int)>& task) {
+void WorkerPool::Run(int count, const std::function<void(int)>& task) { RunOn(m_mostThreads, count, task); }
+
+void WorkerPool::Run(int count, const std::function<void(int)>& task, std::int64_t steps) {
+    RunOn(ThreadsFor(count, steps), count, task);
+}
+
+unsigned WorkerPool::ThreadsFor(int count, std::int64_t steps) const {
+    const std::int64_t paid = std::max<std::int64_t>(steps / kStepsPerThread, 1);
+    const std::int64_t most = std::min<std::int64_t>(m_mostThreads, std::max(count, 1));
+    return static_cast<unsigned>(std::min(paid, most));
+}
+
+void WorkerPool::RunOn(unsigned threads, int count, const std::function<void(int)>& task) {
     if (count <= 0)
         return;
-    if (count == 1 || m_mostThreads == 1 || t_insideJob) {
+    const int helpers = static_cast<int>(std::min<unsigned>(threads, m_mostThreads)) - 1;
+    if (count == 1 || helpers < 1 || t_insideJob) {
         RunInOrder(count, task);
         return;
     }
@@ -105,19 +113,23 @@ void WorkerPool::Run(int count, const std::function<void(int)>& task) {
     Job job;
     job.task = &task;
     job.count = count;
+    int woken = 0;
     {
         const std::lock_guard lock(m_mutex);
         StartWorkers();
+        woken = std::min(helpers, static_cast<int>(m_workers.size()));
         m_job = &job;
-        m_generation.fetch_add(1, std::memory_order_release);
+        m_seats = woken;
     }
-    m_wake.notify_all();
+    for (int i = 0; i < woken; ++i)
+        m_wake.notify_one();
     RunTasks(job);
     {
         // No worker joins the job once it is withdrawn; those that joined are waited for, since
         // the job lives on this stack.
         std::unique_lock lock(m_mutex);
         m_job = nullptr;
+        m_seats = 0;
         m_idle.wait(lock, [&] { return m_busyWorkers == 0; });
     }
     job.failures.ThrowFirst();
@@ -135,23 +147,16 @@ void WorkerPool::StartWorkers() {
     }
 }
 
+// Asleep until a job has a seat left: a worker never looks for work without being woken.
 void WorkerPool::Work() {
     t_insideJob = true;
-    std::uint64_t seen = 0;
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        // Look for the next job for a while, then sleep until it comes.
-        const auto spinUntil = std::chrono::steady_clock::now() + kSpinTime;
-        while (m_generation.load(std::memory_order_acquire) == seen &&
-               std::chrono::steady_clock::now() < spinUntil)
-            std::this_thread::yield();
-        std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, [&] { return m_generation.load() != seen; });
-        seen = m_generation.load();
+        m_wake.wait(lock, [&] { return m_stopping || (m_job != nullptr && m_seats > 0); });
         if (m_stopping)
             return;
         Job* job = m_job;
-        if (job == nullptr)
-            continue;
+        --m_seats;
         ++m_busyWorkers;
         lock.unlock();
         RunTasks(*job);
