@@ -30,7 +30,9 @@ std::string CaptionOf(const CProfil& profile, int line) { return profile.GetQues
 // the progress shown, their tables gathered apart from the results shown.
 class SignificantCrossTables::Scan {
 public:
-    explicit Scan(SignificantCrossTables& owner) : m_owner(owner), m_engine(owner.m_context) { MakeTemplate(); }
+    explicit Scan(SignificantCrossTables& owner) : m_owner(owner), m_engine(owner.m_context), m_scope(m_engine) {
+        MakeTemplate();
+    }
 
     // False when the analyst cancelled.
     bool Run() {
@@ -111,6 +113,8 @@ private:
 
     SignificantCrossTables& m_owner;
     CMoteurTableau m_engine;
+    // Each question read and the weights built once for the whole scan.
+    CMoteurTableau::RequestScope m_scope;
     CTraitement m_template;
     std::vector<Resultat> m_found;
 };

@@ -19,6 +19,7 @@ class CQuestionEtendue;
 class CRecodageModalite;
 class CVecteurDouble;
 class CVecteurPoids;
+class RequestHoldings;
 
 // The computing core under every table: maps a question's modalities onto the lines of a table
 // axis, builds the weight of each unit of a level from the study field and the weighting, and
@@ -29,11 +30,30 @@ class CVecteurPoids;
 // and answers true on success; on failure the error text holds the reading layer's, the level's,
 // the study field's or the weighting's message and the outputs are left empty. Answer cells are
 // modality indexes; empty cells (-5) and modalities whose map entry is kNotKept are skipped.
+//
+// Each kernel borrows the answers and the weights it counts from the survey's caches and gives
+// them back when it ends, unless a RequestScope holds them: then they stay borrowed until the
+// scope ends (see RequestHoldings), so that the many blocks of one request read each question and
+// build each weight vector once. A scope covers the counts of one request, over answers that do
+// not change meanwhile.
 class CMoteurTableau {
 public:
     static constexpr std::uint16_t kNotKept = 0xFFFF;
     // Per level, one byte per unit: 1 once the unit answered a counted pair of a cross.
     using MarquesRepondants = std::map<int, std::vector<std::uint8_t>>;
+
+    // While it lives, what the engine's kernels borrow stays borrowed; given back when the
+    // outermost scope ends.
+    class RequestScope {
+    public:
+        explicit RequestScope(CMoteurTableau& engine);
+        ~RequestScope();
+        RequestScope(const RequestScope&) = delete;
+        RequestScope& operator=(const RequestScope&) = delete;
+
+    private:
+        CMoteurTableau& m_engine;
+    };
 
     explicit CMoteurTableau(CContexteEtude& context);
     CMoteurTableau(const CMoteurTableau&) = delete;
@@ -59,10 +79,11 @@ public:
 
     // ---- Weights ----
     // The weight of every unit of the level under the study field and the weighting, borrowed
-    // from the survey's weight cache: give it back with LibererPoids. A weighting is computed
-    // once per level (kept under study field -1) and reused for every study field; the plain
-    // vector of ones is never kept. Weights whose raking did not converge are noted in the
-    // survey's WeightingNotes, whether computed now or taken from the cache.
+    // from the survey's weight cache: give it back with LibererPoids (within a RequestScope, the
+    // scope gives it back). A weighting is computed once per level (kept under study field -1)
+    // and reused for every study field; the plain vector of ones is never kept in the cache.
+    // Weights whose raking did not converge are noted in the survey's WeightingNotes, whether
+    // computed now or taken from the cache.
     bool DonnerPoidsInterviews(int level, std::int32_t studyField, std::int32_t weighting, CVecteurPoids*& out,
                                std::string& error);
     void LibererPoids(int level, std::int32_t studyField, std::int32_t weighting, const CVecteurPoids* weights);
@@ -92,6 +113,19 @@ public:
                           double& total, const std::vector<std::uint16_t>& rowMap,
                           const std::vector<std::uint16_t>& columnMap, int level, std::int32_t studyField,
                           std::int32_t weighting, std::string& error, MarquesRepondants* respondentMarks = nullptr);
+    // A row question crossed with each column question at once: for each column, in order, the
+    // matrix and total CroiserModalites gives for the pair, to the last bit. The units are counted
+    // chunk by chunk on the worker threads, each chunk for every pair; the answers are read in
+    // the order the pairs would read them one by one, and a failure leaves every output empty.
+    struct CrossedColumn {
+        CQuestionEtendue* question;
+        const std::vector<std::uint16_t>* map;
+    };
+    bool CrossWithEach(CQuestionEtendue& rowQuestion, const std::vector<std::uint16_t>& rowMap,
+                            std::span<const CrossedColumn> columns, int level, std::int32_t studyField,
+                            std::int32_t weighting, std::vector<std::vector<double>>& matrices,
+                            std::vector<double>& totals, std::string& error,
+                            MarquesRepondants* respondentMarks = nullptr);
     // The groups of level k of a grouped row question against a closed column question: a
     // (G+1) x (c+1) matrix shaped as CroiserModalites'.
     bool CroiserGroupes(CQuestionEtendue& rowQuestion, CQuestionEtendue& columnQuestion,
@@ -157,4 +191,6 @@ private:
     void NoteNonConvergence(std::int32_t weighting, const CVecteurPoids& weights, bool shown);
 
     CContexteEtude& m_context;
+    std::unique_ptr<RequestHoldings> m_holdings; // while a scope lives
+    int m_scopes = 0;
 };
