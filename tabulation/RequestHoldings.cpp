@@ -20,7 +20,7 @@ std::size_t BytesOf(const CMatriceCodes& matrix) {
 
 const CMatriceCodes& RequestHoldings::HeldAnswers::Matrix() const { return owned ? *owned : *borrowed; }
 
-RequestHoldings::RequestHoldings(CEnquete& survey) : m_survey(survey) {}
+RequestHoldings::RequestHoldings(CEnquete& survey, std::size_t answerBytes) : m_survey(survey), m_bound(answerBytes) {}
 
 RequestHoldings::~RequestHoldings() {
     for (HeldAnswers& held : m_answers)
@@ -94,7 +94,7 @@ void RequestHoldings::Unpin(const CMatriceCodes& answers) {
 }
 
 void RequestHoldings::KeepWithinBound() {
-    while (m_answerBytes > kAnswerBytes) {
+    while (m_answerBytes > m_bound) {
         auto oldest = m_answers.end();
         for (auto held = m_answers.begin(); held != m_answers.end(); ++held)
             if (held->pins == 0 && (oldest == m_answers.end() || held->lastUse < oldest->lastUse))

@@ -25,7 +25,8 @@ class RequestHoldings {
 public:
     static constexpr std::size_t kAnswerBytes = std::size_t{256} << 20;
 
-    explicit RequestHoldings(CEnquete& survey);
+    // Answers kept past `answerBytes` (kAnswerBytes but in tests) are given back when unused.
+    explicit RequestHoldings(CEnquete& survey, std::size_t answerBytes = kAnswerBytes);
     ~RequestHoldings();
     RequestHoldings(const RequestHoldings&) = delete;
     RequestHoldings& operator=(const RequestHoldings&) = delete;
@@ -71,6 +72,7 @@ private:
     void KeepWithinBound();
 
     CEnquete& m_survey;
+    const std::size_t m_bound;
     std::vector<HeldWeights> m_weights;
     std::vector<HeldAnswers> m_answers;
     std::size_t m_answerBytes = 0;
