@@ -158,14 +158,29 @@ private:
     std::unique_ptr<CMatriceCodes> m_owned;
 };
 
-CMoteurTableau::RequestScope::RequestScope(CMoteurTableau& engine) : m_engine(engine) {
-    if (m_engine.m_scopes++ == 0)
-        m_engine.m_holdings = std::make_unique<RequestHoldings>(m_engine.m_context);
+namespace {
+
+// The holdings of the request scope open on this thread, whatever engine opened it: the engines
+// of the sub-requests a request runs (the tables the search for significant tables lists, say)
+// find there what the request already read.
+thread_local RequestHoldings* t_holdings = nullptr;
+
+} // namespace
+
+CMoteurTableau::RequestScope::RequestScope(CMoteurTableau& engine) {
+    if (t_holdings != nullptr)
+        return;
+    m_holdings = std::make_unique<RequestHoldings>(engine.m_context);
+    t_holdings = m_holdings.get();
 }
 
 CMoteurTableau::RequestScope::~RequestScope() {
-    if (--m_engine.m_scopes == 0)
-        m_engine.m_holdings.reset();
+    if (m_holdings != nullptr)
+        t_holdings = nullptr;
+}
+
+RequestHoldings* CMoteurTableau::Holdings() const {
+    return t_holdings != nullptr && &t_holdings->Survey() == &m_context ? t_holdings : nullptr;
 }
 
 CMoteurTableau::CMoteurTableau(CContexteEtude& context) : m_context(context) {}
@@ -295,7 +310,8 @@ bool CMoteurTableau::DonnerPoidsInterviews(int level, std::int32_t studyField, s
         error = "Le niveau " + std::to_string(level) + " n'existe pas";
         return false;
     }
-    CVecteurPoids* held = m_holdings != nullptr ? m_holdings->Weights(level, studyField, weighting) : nullptr;
+    RequestHoldings* holdings = Holdings();
+    CVecteurPoids* held = holdings != nullptr ? holdings->Weights(level, studyField, weighting) : nullptr;
     if (held != nullptr) {
         out = held;
         NoteNonConvergence(weighting, *out, false);
@@ -304,8 +320,8 @@ bool CMoteurTableau::DonnerPoidsInterviews(int level, std::int32_t studyField, s
     CObjetDonnees* found = nullptr;
     if (cache->Chercher(level, studyField, weighting, found)) {
         out = static_cast<CVecteurPoids*>(found);
-        if (m_holdings != nullptr)
-            m_holdings->KeepWeights(level, studyField, weighting, out);
+        if (holdings != nullptr)
+            holdings->KeepWeights(level, studyField, weighting, out);
         NoteNonConvergence(weighting, *out, false);
         return true;
     }
@@ -351,8 +367,8 @@ bool CMoteurTableau::DonnerPoidsInterviews(int level, std::int32_t studyField, s
     out = static_cast<CVecteurPoids*>(lent);
     if (out == nullptr)
         return false;
-    if (m_holdings != nullptr)
-        m_holdings->KeepWeights(level, studyField, weighting, out);
+    if (holdings != nullptr)
+        holdings->KeepWeights(level, studyField, weighting, out);
     NoteNonConvergence(weighting, *out, raked);
     return true;
 }
@@ -365,7 +381,8 @@ void CMoteurTableau::NoteNonConvergence(std::int32_t weighting, const CVecteurPo
 void CMoteurTableau::LibererPoids(int level, std::int32_t studyField, std::int32_t weighting,
                                   const CVecteurPoids* weights) {
     // What the request holds is given back when its scope ends.
-    if (weights == nullptr || (m_holdings != nullptr && m_holdings->HoldsWeights(weights)))
+    RequestHoldings* holdings = Holdings();
+    if (weights == nullptr || (holdings != nullptr && holdings->HoldsWeights(weights)))
         return;
     if (CCacheDonnees3* cache = m_context.GetWeightCache(); cache != nullptr)
         cache->Liberer(level, studyField, weighting, weights);
@@ -375,9 +392,10 @@ void CMoteurTableau::LibererPoids(int level, std::int32_t studyField, std::int32
 
 bool CMoteurTableau::ReadClosed(CDataAccess& access, CQuestionEtendue& question, int level, Answers& out,
                                 std::string& error) {
-    if (m_holdings != nullptr) {
-        if (const CMatriceCodes* held = m_holdings->PinAnswers(question, level)) {
-            out.Use(*m_holdings, *held);
+    RequestHoldings* holdings = Holdings();
+    if (holdings != nullptr) {
+        if (const CMatriceCodes* held = holdings->PinAnswers(question, level)) {
+            out.Use(*holdings, *held);
             return true;
         }
     }
@@ -396,8 +414,8 @@ bool CMoteurTableau::ReadClosed(CDataAccess& access, CQuestionEtendue& question,
         error = access.GetErrorText();
         return false;
     }
-    if (m_holdings != nullptr)
-        out.HandTo(*m_holdings, question, level);
+    if (holdings != nullptr)
+        out.HandTo(*holdings, question, level);
     return true;
 }
 
@@ -793,22 +811,35 @@ bool CMoteurTableau::CrossWithEach(CQuestionEtendue& rowQuestion, const std::vec
         }
         return true;
     }
-    // Every pair of a chunk on one thread: the chunk's units (and marks) are only its own.
     std::vector<std::vector<LaneSums>> lanes;
     std::vector<std::vector<std::array<double, 1>>> sums;
-    for (const PairCount& pair : pairs) {
-        lanes.emplace_back(Index(ChunkCount(pair.Units())), LaneSums(pair.Slots()));
+    // The tasks: each chunk of each pair, pair by pair.
+    std::vector<std::pair<std::size_t, int>> tasks;
+    for (std::size_t j = 0; j < pairs.size(); ++j) {
+        lanes.emplace_back(Index(ChunkCount(pairs[j].Units())), LaneSums(pairs[j].Slots()));
         sums.emplace_back(lanes.back().size());
+        for (int chunk = 0; chunk < ChunkCount(pairs[j].Units()); ++chunk)
+            tasks.emplace_back(j, chunk);
     }
-    WorkerPool::Shared().Run(
-        ChunkCount(units),
-        [&](int chunk) {
-            for (std::size_t j = 0; j < pairs.size(); ++j)
-                if (Index(chunk) < lanes[j].size())
-                    sums[j][Index(chunk)] = pairs[j].CountChunk(lanes[j][Index(chunk)], ChunkFirst(chunk),
-                                                                ChunkLast(chunk, pairs[j].Units()), marks);
-        },
-        steps);
+    const auto countChunk = [&](std::size_t j, int chunk) {
+        sums[j][Index(chunk)] =
+            pairs[j].CountChunk(lanes[j][Index(chunk)], ChunkFirst(chunk), ChunkLast(chunk, pairs[j].Units()), marks);
+    };
+    if (marks == nullptr) {
+        WorkerPool::Shared().Run(
+            static_cast<int>(tasks.size()), [&](int task) { countChunk(tasks[Index(task)].first, tasks[Index(task)].second); },
+            steps);
+    } else {
+        // Every pair of a chunk on one thread: the chunk's marks are written by it alone.
+        WorkerPool::Shared().Run(
+            ChunkCount(units),
+            [&](int chunk) {
+                for (std::size_t j = 0; j < pairs.size(); ++j)
+                    if (Index(chunk) < lanes[j].size())
+                        countChunk(j, chunk);
+            },
+            steps);
+    }
     for (std::size_t j = 0; j < pairs.size(); ++j)
         matrixOf(pairs[j], lanes[j], sums[j]);
     return true;

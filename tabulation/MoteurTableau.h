@@ -33,17 +33,18 @@ class RequestHoldings;
 //
 // Each kernel borrows the answers and the weights it counts from the survey's caches and gives
 // them back when it ends, unless a RequestScope holds them: then they stay borrowed until the
-// scope ends (see RequestHoldings), so that the many blocks of one request read each question and
-// build each weight vector once. A scope covers the counts of one request, over answers that do
-// not change meanwhile.
+// scope ends (see RequestHoldings), so that the many blocks of one request, and the sub-requests
+// it runs, read each question and build each weight vector once. A scope covers the counts of one
+// request, over answers that do not change meanwhile.
 class CMoteurTableau {
 public:
     static constexpr std::uint16_t kNotKept = 0xFFFF;
     // Per level, one byte per unit: 1 once the unit answered a counted pair of a cross.
     using MarquesRepondants = std::map<int, std::vector<std::uint8_t>>;
 
-    // While it lives, what the engine's kernels borrow stays borrowed; given back when the
-    // outermost scope ends.
+    // While it lives, what the kernels of every engine of the same survey borrow on this thread
+    // stays borrowed, given back when the scope ends; a scope opened inside another one adds
+    // nothing.
     class RequestScope {
     public:
         explicit RequestScope(CMoteurTableau& engine);
@@ -52,7 +53,7 @@ public:
         RequestScope& operator=(const RequestScope&) = delete;
 
     private:
-        CMoteurTableau& m_engine;
+        std::unique_ptr<RequestHoldings> m_holdings; // when this scope is the outermost
     };
 
     explicit CMoteurTableau(CContexteEtude& context);
@@ -114,9 +115,10 @@ public:
                           const std::vector<std::uint16_t>& columnMap, int level, std::int32_t studyField,
                           std::int32_t weighting, std::string& error, MarquesRepondants* respondentMarks = nullptr);
     // A row question crossed with each column question at once: for each column, in order, the
-    // matrix and total CroiserModalites gives for the pair, to the last bit. The units are counted
-    // chunk by chunk on the worker threads, each chunk for every pair; the answers are read in
-    // the order the pairs would read them one by one, and a failure leaves every output empty.
+    // matrix and total CroiserModalites gives for the pair, to the last bit. Each chunk of units
+    // of each pair is a task of the worker threads (with respondent marks, each chunk counts
+    // every pair, so that a unit's mark is written by one thread); the answers are read in the
+    // order the pairs would read them one by one, and a failure leaves every output empty.
     struct CrossedColumn {
         CQuestionEtendue* question;
         const std::vector<std::uint16_t>* map;
@@ -181,6 +183,8 @@ private:
     class BorrowedWeights;
     class Answers;
 
+    // The holdings of the scope open on this thread for this engine's survey, null when none.
+    RequestHoldings* Holdings() const;
     bool ReadClosed(CDataAccess& access, CQuestionEtendue& question, int level, Answers& out, std::string& error);
     bool ReadGrouped(CDataAccess& access, CQuestionEtendue& question, const CRecodageModalite& grouping,
                      int groupLevel, int level, CMatriceCodes& out, std::string& error);
@@ -191,6 +195,4 @@ private:
     void NoteNonConvergence(std::int32_t weighting, const CVecteurPoids& weights, bool shown);
 
     CContexteEtude& m_context;
-    std::unique_ptr<RequestHoldings> m_holdings; // while a scope lives
-    int m_scopes = 0;
 };

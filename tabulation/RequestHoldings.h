@@ -31,6 +31,8 @@ public:
     RequestHoldings(const RequestHoldings&) = delete;
     RequestHoldings& operator=(const RequestHoldings&) = delete;
 
+    const CEnquete& Survey() const { return m_survey; }
+
     // ---- Weights, borrowed from the survey's weight cache ----
     // The vector kept for the sample, null when none.
     CVecteurPoids* Weights(int level, std::int32_t studyField, std::int32_t weighting) const;

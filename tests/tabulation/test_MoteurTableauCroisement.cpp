@@ -387,7 +387,9 @@ TEST_F(ManyInterviewsCrossTest, ARowCrossedWithEveryColumnAtOnceGivesEachPairsCr
     for (const std::int32_t weighting : {kUnweighted, kRaked})
         for (const char* rows : {"SEXE", "SEXES"})
             for (const bool scoped : {false, true}) {
-                SCOPED_TRACE(std::string(rows) + (weighting == kRaked ? ", raked" : "") + (scoped ? ", scoped" : ""));
+                const bool marked = !scoped || weighting == kRaked;
+                SCOPED_TRACE(std::string(rows) + (weighting == kRaked ? ", raked" : "") + (scoped ? ", scoped" : "") +
+                             (marked ? ", marked" : ""));
                 std::vector<CMoteurTableau::CrossedColumn> crossed;
                 for (const Column& column : columns)
                     crossed.push_back({&Named(column.question), column.map});
@@ -400,7 +402,7 @@ TEST_F(ManyInterviewsCrossTest, ARowCrossedWithEveryColumnAtOnceGivesEachPairsCr
                 CMoteurTableau::MarquesRepondants marks;
                 std::string error;
                 ASSERT_TRUE(engine.CrossWithEach(Named(rows), sexMap, crossed, 0, -1, weighting, matrices, totals,
-                                                 error, &marks))
+                                                 error, marked ? &marks : nullptr))
                     << error;
                 ASSERT_EQ(matrices.size(), columns.size());
                 std::vector<std::uint8_t> anyPair(kInterviews, 0);
@@ -411,7 +413,10 @@ TEST_F(ManyInterviewsCrossTest, ARowCrossedWithEveryColumnAtOnceGivesEachPairsCr
                     for (std::size_t unit = 0; unit < alone.marks.size(); ++unit)
                         anyPair[unit] = anyPair[unit] | alone.marks[unit];
                 }
-                EXPECT_EQ(marks[0], anyPair);
+                if (marked)
+                    EXPECT_EQ(marks[0], anyPair);
+                else
+                    EXPECT_TRUE(marks.empty());
             }
 }
 
