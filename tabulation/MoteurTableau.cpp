@@ -636,10 +636,12 @@ namespace {
 // counted on any thread; merged in chunk order, they give the same sums whoever counted them.
 class PairCount {
 public:
+    // `unitWeights` when every weight is 1 (no study field, no weighting): one-answer pairs are
+    // then counted in whole numbers, which are the same sums.
     PairCount(const CMatriceCodes& rowCodes, const std::vector<std::uint16_t>& rowMap, std::size_t r,
               const CMatriceCodes& columnCodes, const std::vector<std::uint16_t>& columnMap, std::size_t c,
-              std::span<const double> weight)
-        : m_rowMap(rowMap), m_columnMap(columnMap), m_r(r), m_c(c), m_rowWidth(rowCodes.GetNbColonnes()),
+              std::span<const double> weight, bool unitWeights)
+        : m_unitWeights(unitWeights), m_rowMap(rowMap), m_columnMap(columnMap), m_r(r), m_c(c), m_rowWidth(rowCodes.GetNbColonnes()),
           m_columnWidth(columnCodes.GetNbColonnes()), m_rowCells(rowCodes.DonnerCellules()),
           m_columnCells(columnCodes.DonnerCellules()), m_weights(weight.data()),
           m_units(std::min({rowCodes.GetNbLignes(), columnCodes.GetNbLignes(), static_cast<int>(weight.size())})) {
@@ -654,6 +656,8 @@ public:
     // Counts units first .. last-1 into the chunk's lanes, marking those of a kept pair (marks
     // null for none); answers the weight of those units.
     std::array<double, 1> CountChunk(LaneSums& lanes, int first, int last, std::uint8_t* marks) const {
+        if (m_oneAnswer && m_unitWeights)
+            return {m_oneAnswer->CountUnweighted(m_rowCells, m_columnCells, first, last, lanes, marks)};
         if (m_oneAnswer)
             return {m_oneAnswer->Count(m_rowCells, m_columnCells, m_weights, first, last, lanes, marks)};
         return {CountSeveralAnswers(lanes, first, last, marks)};
@@ -697,6 +701,7 @@ private:
         return LaneSums::Merge(sums);
     }
 
+    bool m_unitWeights;
     const std::vector<std::uint16_t>& m_rowMap;
     const std::vector<std::uint16_t>& m_columnMap;
     std::size_t m_r;
@@ -744,7 +749,8 @@ bool CMoteurTableau::CroiserModalites(CQuestionEtendue& rowQuestion, CQuestionEt
         return false;
     const auto r = static_cast<std::size_t>(rowQuestion.GetNbreModalite());
     const auto c = static_cast<std::size_t>(columnQuestion.GetNbreModalite());
-    const PairCount pair(rows.Matrix(), rowMap, r, columns.Matrix(), columnMap, c, weights.Weights().Valeurs());
+    const PairCount pair(rows.Matrix(), rowMap, r, columns.Matrix(), columnMap, c, weights.Weights().Valeurs(),
+                         studyField == kNone && weighting == kNone);
     std::uint8_t* marks = MarksOf(respondentMarks, level, pair.Units());
     matrix = pair.Matrix(CountInChunks(pair.Units(), pair.Slots(), [&](LaneSums& lanes, int first, int last) {
         return pair.CountChunk(lanes, first, last, marks);
@@ -784,7 +790,7 @@ bool CMoteurTableau::CrossWithEach(CQuestionEtendue& rowQuestion, const std::vec
     for (std::size_t j = 0; j < columns.size(); ++j) {
         const auto c = static_cast<std::size_t>(columns[j].question->GetNbreModalite());
         pairs.emplace_back(rows.Matrix(), rowMap, r, answers[j]->Matrix(), *columns[j].map, c,
-                           weights.Weights().Valeurs());
+                           weights.Weights().Valeurs(), studyField == kNone && weighting == kNone);
         units = std::max(units, pairs.back().Units());
         laneBytes += Index(ChunkCount(pairs.back().Units())) * pairs.back().Slots() * LaneSums::kLanes * sizeof(double);
         steps += pairs.back().Units();
