@@ -60,6 +60,8 @@ public:
                 going = progress.Whole().Report(static_cast<double>(step++) / static_cast<double>(pairs)) &&
                         (together ? ListIfSignificant(i, js[k], crossings[k]) : TestPair(i, js[k]));
             }
+            // Read once for its row: its memory serves the next row question.
+            m_engine.ReleaseAnswers(*rows.GetQuestion(i), m_template.level);
         }
         return !progress.Annule();
     }

@@ -129,6 +129,8 @@ private:
                 Keep(std::make_unique<CLigne>(*rows.selected[Index(a)]));
         if (!CrossWithColumns(rows, i == 0, line, error))
             return false;
+        // Its Total column reads it once more, into the memory it now gives back.
+        m_engine.ReleaseAnswers(*rows.question, m_in.level);
         line += s;
         return true;
     }

@@ -179,6 +179,11 @@ CMoteurTableau::RequestScope::~RequestScope() {
         t_holdings = nullptr;
 }
 
+void CMoteurTableau::ReleaseAnswers(const CQuestionEtendue& question, int level) {
+    if (RequestHoldings* holdings = Holdings())
+        holdings->GiveBackNow(question, level);
+}
+
 RequestHoldings* CMoteurTableau::Holdings() const {
     return t_holdings != nullptr && &t_holdings->Survey() == &m_context ? t_holdings : nullptr;
 }

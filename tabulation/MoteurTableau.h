@@ -78,6 +78,11 @@ public:
                               int& nonResponsePosition, int& selectedCount,
                               std::vector<std::unique_ptr<CModaliteEtendue>>& selected) const;
 
+    // Within a request scope, the answers of the question at the level are given back now (the
+    // request will not read them again soon, and their memory serves the next question read);
+    // nothing outside a scope.
+    void ReleaseAnswers(const CQuestionEtendue& question, int level);
+
     // ---- Weights ----
     // The weight of every unit of the level under the study field and the weighting, borrowed
     // from the survey's weight cache: give it back with LibererPoids (within a RequestScope, the

@@ -101,10 +101,22 @@ void RequestHoldings::KeepWithinBound() {
                 oldest = held;
         if (oldest == m_answers.end())
             return;
-        GiveBack(*oldest);
-        m_answerBytes -= oldest->bytes;
-        m_answers.erase(oldest);
+        Erase(oldest);
     }
+}
+
+void RequestHoldings::GiveBackNow(const CQuestionEtendue& question, int level) {
+    const auto found = std::find_if(m_answers.begin(), m_answers.end(), [&](const HeldAnswers& held) {
+        return held.question == &question && held.level == level;
+    });
+    if (found != m_answers.end() && found->pins == 0)
+        Erase(found);
+}
+
+void RequestHoldings::Erase(std::vector<HeldAnswers>::iterator held) {
+    GiveBack(*held);
+    m_answerBytes -= held->bytes;
+    m_answers.erase(held);
 }
 
 void RequestHoldings::GiveBack(HeldAnswers& held) {

@@ -48,6 +48,9 @@ public:
     const CMatriceCodes& KeepOwned(const CQuestionEtendue& question, int level, std::unique_ptr<CMatriceCodes> owned);
     // Ends one use of pinned answers; past the bound, answers no one uses are given back.
     void Unpin(const CMatriceCodes& answers);
+    // Gives back now the answers of the question at the level, unless a kernel is using them: the
+    // request will not read them again soon, and their memory serves the next question read.
+    void GiveBackNow(const CQuestionEtendue& question, int level);
     // The bytes of the answers kept now.
     std::size_t AnswerBytes() const { return m_answerBytes; }
 
@@ -71,6 +74,7 @@ private:
 
     const CMatriceCodes& Keep(HeldAnswers held);
     void GiveBack(HeldAnswers& held);
+    void Erase(std::vector<HeldAnswers>::iterator held);
     void KeepWithinBound();
 
     CEnquete& m_survey;

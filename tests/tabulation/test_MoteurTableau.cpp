@@ -431,6 +431,15 @@ TEST_F(MoteurTableauTest, AnswersHeldPastTheirBoundGoBackLeastRecentlyUsedFirst)
         holdings.Unpin(purchases);
         EXPECT_EQ(usesOf(achats), 0);
         EXPECT_EQ(holdings.AnswerBytes(), 0u);
+        // Given back on demand, but never while a kernel uses it.
+        const CMatriceCodes& again = holdings.KeepBorrowed(sexe, 0, borrow(sexe));
+        holdings.GiveBackNow(sexe, 0);
+        EXPECT_EQ(usesOf(sexe), 1);
+        holdings.Unpin(again);
+        EXPECT_EQ(usesOf(sexe), 1);
+        holdings.GiveBackNow(sexe, 0);
+        EXPECT_EQ(usesOf(sexe), 0);
+        EXPECT_EQ(holdings.AnswerBytes(), 0u);
         holdings.KeepBorrowed(sexe, 0, borrow(sexe));
     }
     EXPECT_EQ(usesOf(sexe), 0);
