@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 
@@ -119,9 +120,10 @@ void WorkerPool::RunOn(unsigned threads, int count, const std::function<void(int
         StartWorkers();
         woken = std::min(helpers, static_cast<int>(m_workers.size()));
         m_job = &job;
-        m_seats = woken;
+        SetSeats(woken);
     }
-    for (int i = 0; i < woken; ++i)
+    // Workers still looking for a job take their seats without being woken.
+    for (int i = m_lingering.load(std::memory_order_acquire); i < woken; ++i)
         m_wake.notify_one();
     RunTasks(job);
     {
@@ -129,7 +131,7 @@ void WorkerPool::RunOn(unsigned threads, int count, const std::function<void(int
         // the job lives on this stack.
         std::unique_lock lock(m_mutex);
         m_job = nullptr;
-        m_seats = 0;
+        SetSeats(0);
         m_idle.wait(lock, [&] { return m_busyWorkers == 0; });
     }
     job.failures.ThrowFirst();
@@ -147,23 +149,58 @@ void WorkerPool::StartWorkers() {
     }
 }
 
-// Asleep until a job has a seat left: a worker never looks for work without being woken.
+// Called with m_mutex held.
+void WorkerPool::SetSeats(int seats) {
+    m_seats = seats;
+    m_openSeats.store(seats, std::memory_order_release);
+}
+
+// A worker takes a seat of the job, runs tasks, then looks for the next job a little (see
+// Linger) before it sleeps until woken.
 void WorkerPool::Work() {
     t_insideJob = true;
+    Budget budget;
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [&] { return m_stopping || (m_job != nullptr && m_seats > 0); });
         if (m_stopping)
             return;
         Job* job = m_job;
-        --m_seats;
+        SetSeats(m_seats - 1);
         ++m_busyWorkers;
         lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
         RunTasks(*job);
+        budget.worked += std::chrono::steady_clock::now() - start;
         lock.lock();
         if (--m_busyWorkers == 0)
             m_idle.notify_all();
+        lock.unlock();
+        Linger(budget);
+        lock.lock();
     }
+}
+
+// The jobs of a table follow each other closely (reading a question, then counting it), and a
+// sleeping thread takes longer to wake than such a gap on a busy machine: a worker that ran tasks
+// keeps looking for the next job, yielding the processor to any other thread that wants it, for
+// at most kLingerMost, and never more in all than half the time it spent on tasks. So
+// the processor time spent waiting stays a small part of the work, and a worker that runs little
+// (small jobs, long gaps between them) sleeps at once.
+void WorkerPool::Linger(Budget& budget) {
+    const auto left = budget.worked / kLingerShare - budget.lingered;
+    const auto allowance = std::min<std::chrono::steady_clock::duration>(left, kLingerMost);
+    if (allowance <= std::chrono::steady_clock::duration::zero())
+        return;
+    m_lingering.fetch_add(1, std::memory_order_acq_rel);
+    const auto start = std::chrono::steady_clock::now();
+    auto now = start;
+    while (m_openSeats.load(std::memory_order_acquire) <= 0 && now - start < allowance) {
+        std::this_thread::yield();
+        now = std::chrono::steady_clock::now();
+    }
+    m_lingering.fetch_sub(1, std::memory_order_acq_rel);
+    budget.lingered += now - start;
 }
 
 void WorkerPool::RunTasks(Job& job) {

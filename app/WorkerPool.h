@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -16,7 +18,8 @@
 // but waking one costs some microseconds of processor on both sides: a job says how much work it
 // holds, and only as many threads are woken as that work pays for (none for a small job, which
 // then runs on the caller's thread alone). The caller never waits for a woken thread that has not
-// started: it takes the tasks left itself.
+// started: it takes the tasks left itself. After a job a worker looks for the next one a little
+// before it sleeps, within a share of the time it spent working (see Linger).
 //
 // Which thread runs a task is left to chance; a job whose result must not depend on it has each
 // task write only its own slot and combines the slots in task order afterwards.
@@ -55,10 +58,19 @@ public:
 
 private:
     struct Job;
+    // The time a worker spent on tasks, and looking for the next job.
+    struct Budget {
+        std::chrono::steady_clock::duration worked{};
+        std::chrono::steady_clock::duration lingered{};
+    };
+    static constexpr int kLingerShare = 2; // half the time worked
+    static constexpr std::chrono::microseconds kLingerMost{300};
 
     void RunOn(unsigned threads, int count, const std::function<void(int)>& task);
     void StartWorkers();
+    void SetSeats(int seats);
     void Work();
+    void Linger(Budget& budget);
     static void RunTasks(Job& job);
     static void RunInOrder(int count, const std::function<void(int)>& task);
 
@@ -69,6 +81,9 @@ private:
     std::condition_variable m_idle;
     Job* m_job = nullptr;
     int m_seats = 0; // workers the job still takes
+    // The same, and the workers looking for a job, read without the mutex by lingering workers.
+    std::atomic<int> m_openSeats{0};
+    std::atomic<int> m_lingering{0};
     int m_busyWorkers = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
