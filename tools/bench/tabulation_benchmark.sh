@@ -172,8 +172,11 @@ row "50 frequency tables" frequencies yes
 # Each process's own figure against R's: the goals hold in every fresh process, not only in the best.
 each_process() { # file of our runs, R's seconds, goal, label
     per_process "$1" | awk -v r="$2" -v g="$3" -v l="$4" '
-        { n++; x = (r != "" && $1 > 0 ? r / $1 : 0); met += (x >= g); line = line sprintf(" %.3f (%.1fx)", $1, x) }
-        END { printf "  %-30s%s: goal >= %d met in %d of %d\n", l, line, g, met, n }'
+        { n++
+          if (r == "" || $1 <= 0) { line = line sprintf(" %.3f (-)", $1); next }
+          x = r / $1; met += (x >= g); line = line sprintf(" %.3f (%.1fx)", $1, x) }
+        END { if (r == "") printf "  %-30s%s: goal >= %d not measured\n", l, line, g
+              else printf "  %-30s%s: goal >= %d met in %d of %d\n", l, line, g, met, n }'
 }
 printf '50 frequency tables in each fresh process, seconds (R/ours):\n'
 each_process "$WORK/one.txt" "$(value "$R" frequencies_one)" 10 "1 thread, R 1th $(value "$R" frequencies_one_form)"
