@@ -184,7 +184,7 @@ void WorkerPool::Work() {
 // The jobs of a table follow each other closely (reading a question, then counting it), and a
 // sleeping thread takes longer to wake than such a gap on a busy machine: a worker that ran tasks
 // keeps looking for the next job, yielding the processor to any other thread that wants it, for
-// at most kLingerMost, and never more in all than half the time it spent on tasks. So
+// at most kLingerMost, and never more in all than a third of the time it spent on tasks. So
 // the processor time spent waiting stays a small part of the work, and a worker that runs little
 // (small jobs, long gaps between them) sleeps at once.
 void WorkerPool::Linger(Budget& budget) {

@@ -63,8 +63,8 @@ private:
         std::chrono::steady_clock::duration worked{};
         std::chrono::steady_clock::duration lingered{};
     };
-    static constexpr int kLingerShare = 2; // half the time worked
-    static constexpr std::chrono::microseconds kLingerMost{300};
+    static constexpr int kLingerShare = 3; // a third of the time worked
+    static constexpr std::chrono::microseconds kLingerMost{1000};
 
     void RunOn(unsigned threads, int count, const std::function<void(int)>& task);
     void StartWorkers();
