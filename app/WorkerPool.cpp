@@ -170,8 +170,11 @@ void WorkerPool::Work() {
         ++m_busyWorkers;
         lock.unlock();
         const auto start = std::chrono::steady_clock::now();
+        if (budget.lastEnd != std::chrono::steady_clock::time_point{})
+            budget.lastGap = start - budget.lastEnd;
         RunTasks(*job);
-        budget.worked += std::chrono::steady_clock::now() - start;
+        budget.lastEnd = std::chrono::steady_clock::now();
+        budget.worked += budget.lastEnd - start;
         lock.lock();
         if (--m_busyWorkers == 0)
             m_idle.notify_all();
@@ -181,15 +184,16 @@ void WorkerPool::Work() {
     }
 }
 
-// The jobs of a table follow each other closely (reading a question, then counting it), and a
-// sleeping thread takes longer to wake than such a gap on a busy machine: a worker that ran tasks
-// keeps looking for the next job, yielding the processor to any other thread that wants it, for
-// at most kLingerMost, and never more in all than a third of the time it spent on tasks. So
-// the processor time spent waiting stays a small part of the work, and a worker that runs little
-// (small jobs, long gaps between them) sleeps at once.
+// The jobs of a table follow each other closely (reading a question, then counting it; the next
+// table), and a sleeping thread takes longer to wake than such a gap on a busy machine. So a
+// worker that ran tasks keeps looking for the next job, yielding the processor to any thread that
+// wants it, but only while jobs come that closely: for twice the last gap it saw between two of
+// its jobs, at most kLingerMost, and never more in all than the time it spent on tasks. A worker
+// whose jobs come far apart (small jobs among long serial work) sleeps at once.
 void WorkerPool::Linger(Budget& budget) {
-    const auto left = budget.worked / kLingerShare - budget.lingered;
-    const auto allowance = std::min<std::chrono::steady_clock::duration>(left, kLingerMost);
+    const auto left = budget.worked - budget.lingered;
+    const auto allowance = std::min<std::chrono::steady_clock::duration>(
+        {left, std::chrono::steady_clock::duration(kLingerMost), 2 * budget.lastGap});
     if (allowance <= std::chrono::steady_clock::duration::zero())
         return;
     m_lingering.fetch_add(1, std::memory_order_acq_rel);

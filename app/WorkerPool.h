@@ -19,7 +19,7 @@
 // holds, and only as many threads are woken as that work pays for (none for a small job, which
 // then runs on the caller's thread alone). The caller never waits for a woken thread that has not
 // started: it takes the tasks left itself. After a job a worker looks for the next one a little
-// before it sleeps, within a share of the time it spent working (see Linger).
+// before it sleeps, while jobs follow each other closely (see Linger).
 //
 // Which thread runs a task is left to chance; a job whose result must not depend on it has each
 // task write only its own slot and combines the slots in task order afterwards.
@@ -58,12 +58,14 @@ public:
 
 private:
     struct Job;
-    // The time a worker spent on tasks, and looking for the next job.
+    // The time a worker spent on tasks and looking for the next job, when its last job ended,
+    // and how long it waited before that one.
     struct Budget {
         std::chrono::steady_clock::duration worked{};
         std::chrono::steady_clock::duration lingered{};
+        std::chrono::steady_clock::time_point lastEnd{};
+        std::chrono::steady_clock::duration lastGap{};
     };
-    static constexpr int kLingerShare = 3; // a third of the time worked
     static constexpr std::chrono::microseconds kLingerMost{1000};
 
     void RunOn(unsigned threads, int count, const std::function<void(int)>& task);
