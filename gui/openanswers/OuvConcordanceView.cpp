@@ -3,12 +3,14 @@
 #include "app/StringTable.h"
 #include "framework/CmdUI.h"
 #include "framework/ListReorder.h"
+#include "framework/WidestTexts.h"
 #include "gui/openanswers/OuvConcordanceDoc.h"
 #include "gui/openanswers/OuvFenetres.h"
 #include "openanswers/ConcordanceOrder.h"
 #include "tabulation/Tableau.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <vector>
 
@@ -28,6 +30,20 @@ constexpr ColumnLayout kColumns[] = {
 
 constexpr int kPlaceRole = Qt::UserRole;
 
+// Each column's texts aligned its way: the lines hold no alignment of their own, which on a
+// hundred thousand lines would cost as much again to make and to free.
+class ColumnAlignment : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() >= 0 && index.column() < static_cast<int>(std::size(kColumns)))
+            option->displayAlignment = kColumns[index.column()].alignment;
+    }
+};
+
 } // namespace
 
 const CommandEntry<COuvConcordanceView> COuvConcordanceView::kCommandMap[] = {
@@ -39,11 +55,11 @@ COuvConcordanceView::COuvConcordanceView(QWidget* parent) : QTreeWidget(parent) 
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformRowHeights(true);
+    setItemDelegate(new ColumnAlignment(this));
     setColumnCount(static_cast<int>(std::size(kColumns)));
     setHeaderLabels({QString(), QString(), QString(), QString()});
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(true);
-    header()->setResizeContentsPrecision(-1);
     for (int c = 0; c < columnCount(); ++c)
         header()->resizeSection(c, kColumns[c].width);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { Trier(column); });
@@ -66,22 +82,31 @@ void COuvConcordanceView::OnInitialUpdate() {
     const std::size_t count = document->GetInterviews().size();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(count));
+    // Each text is ranked by its width as it is made, while it is at hand.
+    WidestTexts widest(*this);
     for (std::size_t i = 0; i < count; ++i) {
+        const int row = static_cast<int>(i);
+        const QString texts[] = {QString::number(document->GetInterviews()[i]),
+                                 QString::fromStdString(document->GetGauches()[i]), entry,
+                                 QString::fromStdString(document->GetDroites()[i])};
         auto* item = new QTreeWidgetItem;
-        item->setText(kInterview, QString::number(document->GetInterviews()[i]));
-        item->setText(kGauche, QString::fromStdString(document->GetGauches()[i]));
-        item->setText(kEntree, entry);
-        item->setText(kDroite, QString::fromStdString(document->GetDroites()[i]));
-        item->setData(kInterview, kPlaceRole, static_cast<int>(i));
-        for (int c = 0; c < columnCount(); ++c)
-            item->setTextAlignment(c, kColumns[c].alignment);
+        for (int c = 0; c < columnCount(); ++c) {
+            item->setText(c, texts[c]);
+            widest.Add(c, row, texts[c]);
+        }
+        item->setData(kInterview, kPlaceRole, row);
         items.append(item);
     }
     addTopLevelItems(items);
     // The widths are the least a column takes: a context of ten words, a long segment or a
     // four-digit interview number is shown whole rather than cut in the middle of a word.
     for (int c = 0; c < columnCount(); ++c)
-        header()->resizeSection(c, std::max(kColumns[c].width, sizeHintForColumn(c)));
+        header()->resizeSection(c, std::max(kColumns[c].width, widest.Widest(c)));
+}
+
+// Every line counts, so that no context is cut (a double click on a heading's edge asks for this).
+int COuvConcordanceView::sizeHintForColumn(int column) const {
+    return WidestTexts::OfColumn(*this, column);
 }
 
 // The contexts compare by their keys, made once per sort: comparing the texts themselves would

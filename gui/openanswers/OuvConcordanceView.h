@@ -32,6 +32,9 @@ public:
 
     bool HandleOwnCommand(unsigned id, CmdMsg kind, CCmdUI* ui) override;
 
+protected:
+    int sizeHintForColumn(int column) const override;
+
 private:
     COuvConcordanceDoc* GetDoc() const;
     void OnExporterWord();

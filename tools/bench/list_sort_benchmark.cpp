@@ -3,9 +3,11 @@
 // sorted by "Effectif" and by "Libellé", as a click on the heading does) and the concordance
 // window of a form of the second, "service" unless another is named (its places listed, then
 // sorted by the left context, the right context and the interview, as a click on their headings
-// does). Each sort starts from the order another column gave, and the list is shown and laid out
-// again before the clock stops. Best of three runs each; prints "name value" lines for
-// list_sort_benchmark.sh, which times qesrun on the same answers beside them.
+// does). A window's opening (its document read, its list filled, sized and shown) is timed apart
+// from its closing (its lines freed). Each sort starts from the order another column gave, and
+// the list is shown and laid out again before the clock stops. Best of three runs each; prints
+// "name value" lines for list_sort_benchmark.sh, which times qesrun on the same answers beside
+// them.
 // Usage: list_sort_benchmark DICTIONARY.qes CONCORDANCE.qes [FORM]
 #include <QApplication>
 #include <QTreeWidget>
@@ -14,6 +16,8 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <string>
 
 #include "app/ContexteEtude.h"
 #include "app/QuestionEtendue.h"
@@ -47,20 +51,40 @@ double BestAfter(const std::function<void()>& prepare, const std::function<void(
     return best;
 }
 
+// The shortest opening and the shortest closing of windows on the source, reported under the
+// name; false when one does not open.
+template <class Window> bool TimeOpenings(const char* name, const DocumentSource& source) {
+    double opened = std::numeric_limits<double>::max();
+    double closed = opened;
+    for (int run = 0; run < kRuns; ++run) {
+        bench::Clock::time_point start = bench::Clock::now();
+        auto window = std::make_unique<Window>(source);
+        if (!window->opened)
+            return false;
+        opened = std::min(opened, bench::SecondsSince(start));
+        start = bench::Clock::now();
+        window.reset();
+        QApplication::processEvents();
+        closed = std::min(closed, bench::SecondsSince(start));
+    }
+    bench::Report((std::string(name) + "_open").c_str(), opened);
+    bench::Report((std::string(name) + "_close").c_str(), closed);
+    return true;
+}
+
 bool TimeDictionary(CContexteEtude& /*context*/, CQuestionEtendue& question) {
     // The first opening writes the caches when they are missing; the timed ones read them.
-    if (!Dictionary(DocumentSource::FromObject(&question)).opened)
+    if (!Dictionary(DocumentSource::FromObject(&question)).opened ||
+        !TimeOpenings<Dictionary>("dictionary", DocumentSource::FromObject(&question)))
         return false;
-    const double opened = bench::Best(kRuns, [&] { return Dictionary(DocumentSource::FromObject(&question)).opened; });
     Dictionary window(DocumentSource::FromObject(&question));
-    if (!window.opened || opened < 0)
+    if (!window.opened)
         return false;
     COuvDictionnaireView& view = window.view;
     const double byCount = BestAfter([&] { view.TrierPar(COuvDictionnaireView::kTexte); },
                                      [&] { view.TrierPar(COuvDictionnaireView::kFrequence); });
     const double byText = BestAfter([&] { view.TrierPar(COuvDictionnaireView::kFrequence); },
                                     [&] { view.TrierPar(COuvDictionnaireView::kTexte); });
-    bench::Report("dictionary_open", opened);
     bench::Report("dictionary_sort_frequency", byCount);
     bench::Report("dictionary_sort_text", byText);
     std::printf("forms %d\n", view.Liste().topLevelItemCount());
@@ -78,16 +102,16 @@ bool TimeConcordance(CContexteEtude& context, CQuestionEtendue& question, const 
         entry = corpus.DonnerForme(entry)->id;
     }
     const COuvConcordanceDoc::Demande request{&question, entry, COuvCorpus::kConcordanceForme};
-    const double opened = bench::Best(kRuns, [&] { return Concordance(DocumentSource::FromObject(&request)).opened; });
+    if (!TimeOpenings<Concordance>("concordance", DocumentSource::FromObject(&request)))
+        return false;
     Concordance window(DocumentSource::FromObject(&request));
-    if (!window.opened || opened < 0)
+    if (!window.opened)
         return false;
     COuvConcordanceView& view = window.view;
     const auto sort = [&view](int column) { return [&view, column] { view.Trier(column); }; };
     const double byLeft = BestAfter(sort(COuvConcordanceView::kDroite), sort(COuvConcordanceView::kGauche));
     const double byRight = BestAfter(sort(COuvConcordanceView::kInterview), sort(COuvConcordanceView::kDroite));
     const double byInterview = BestAfter(sort(COuvConcordanceView::kGauche), sort(COuvConcordanceView::kInterview));
-    bench::Report("concordance_open", opened);
     bench::Report("concordance_sort_left", byLeft);
     bench::Report("concordance_sort_right", byRight);
     bench::Report("concordance_sort_interview", byInterview);

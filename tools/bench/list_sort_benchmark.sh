@@ -7,9 +7,10 @@
 # more frequent, so that many forms share a count). Beside them, qesrun making the same
 # dictionary (type dictionnaire, the window's minimum frequency 1 and stop words left out, sorted
 # by frequency) and, as qesrun makes no concordance, listing the same answers (type reponses).
-# Goal: each sort within a second. Best of three runs each (qesrun too), the caches written
-# beforehand on both sides. The machine's load is printed: the figures of a loaded machine are
-# slower.
+# Each window's opening (document, list filled, sized and shown) is timed apart from its closing.
+# Goal: each opening and each sort within a second. Best of three runs each (qesrun too), the
+# caches written beforehand on both sides. The machine's load is printed: the figures of a loaded
+# machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
 # Usage: list_sort_benchmark.sh [BIN [INTERVIEWS]]
 set -euo pipefail
@@ -78,24 +79,26 @@ verdict() { awk -v t="$1" 'BEGIN { print (t <= 1 ? "met" : "missed") }'; }
 beside() { [ -n "$1" ] && printf '   %s %8.3f s' "$2" "$1"; printf '\n'; }
 # printf pads by bytes: a label gets one more place for each byte its accented letters add.
 width() { echo $((42 + $(printf '%s' "$1" | wc -c) - $(printf '%s' "$1" | LC_ALL=C.UTF-8 wc -m))); }
-opened() { printf '  %-*s %8.3f s %21s' "$(width "$1")" "$1" "$(value "$2")" ""; beside "$3" "$4"; }
-sorted() {
+timed() {
     printf '  %-*s %8.3f s   within a second: %-6s' "$(width "$1")" "$1" "$(value "$2")" "$(verdict "$(value "$2")")"
     beside "$3" "$4"
 }
+closed() { printf '  %-*s %8.3f s\n' "$(width "$1")" "$1" "$(value "$2")"; }
 
 printf '%s interviews in each survey, load average %s before, %s after\n' "$N" "$LOAD_BEFORE" \
     "$(cut -d' ' -f1 /proc/loadavg)"
 printf 'Dictionary of forms.csv: %s forms listed' "$(value forms)"
 [ -n "$QESRUN_DICTIONARY" ] && printf ' (qesrun printed %s lines)' "$QESRUN_ROWS"
 printf '\n'
-opened "window opened from the caches" dictionary_open "$QESRUN_DICTIONARY" "qesrun dictionnaire"
-sorted "sorted by \"Effectif\" (heading clicked)" dictionary_sort_frequency "$QESRUN_DICTIONARY" "qesrun dictionnaire"
-sorted "sorted by \"Libellé\"" dictionary_sort_text "$QESRUN_DICTIONARY" "qesrun dictionnaire"
+timed "window opened from the caches" dictionary_open "$QESRUN_DICTIONARY" "qesrun dictionnaire"
+closed "window closed" dictionary_close
+timed "sorted by \"Effectif\" (heading clicked)" dictionary_sort_frequency "$QESRUN_DICTIONARY" "qesrun dictionnaire"
+timed "sorted by \"Libellé\"" dictionary_sort_text "$QESRUN_DICTIONARY" "qesrun dictionnaire"
 printf 'Concordance of "%s": %s lines (qesrun makes no concordance: beside it, its listing of the answers)\n' \
     "$(value form)" "$(value lines)"
-opened "window opened" concordance_open "$QESRUN_ANSWERS" "qesrun reponses"
-sorted "sorted by the left context" concordance_sort_left "$QESRUN_ANSWERS" "qesrun reponses"
-sorted "sorted by the right context" concordance_sort_right "$QESRUN_ANSWERS" "qesrun reponses"
-sorted "sorted by the interview" concordance_sort_interview "$QESRUN_ANSWERS" "qesrun reponses"
+timed "window opened" concordance_open "$QESRUN_ANSWERS" "qesrun reponses"
+closed "window closed" concordance_close
+timed "sorted by the left context" concordance_sort_left "$QESRUN_ANSWERS" "qesrun reponses"
+timed "sorted by the right context" concordance_sort_right "$QESRUN_ANSWERS" "qesrun reponses"
+timed "sorted by the interview" concordance_sort_interview "$QESRUN_ANSWERS" "qesrun reponses"
 printf '  peak memory %s MB\n' "$(value peak)"

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
@@ -553,6 +556,110 @@ TEST_F(ConcordanceOrderTest, EachColumnSortsKeepingTiesInTheListsOrderAndTheSele
     const std::unique_ptr<CTableau> table = view->TableauDeLaListe();
     ASSERT_EQ(table->RowCount(), 6);
     EXPECT_EQ(table->GetLibelleLigne(0, 1), "très bon accueil ");
+}
+
+// Where a cell's text is drawn: the first and last columns of pixels of the cell, on the line's
+// height, that are not the list's background.
+std::pair<int, int> Ink(const QImage& image, const QRect& cell, const QColor& background) {
+    int first = cell.right() + 1;
+    int last = cell.left() - 1;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (image.pixelColor(x, y) != background) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+// The interview and the right context start at the left of their columns, the left context ends
+// at the right of its column (but for its closing blank) and the entry stands in the middle.
+TEST_F(ConcordanceOrderTest, EachColumnAlignsItsTextsItsWay) {
+    COuvConcordanceView* view = OpenConcordance("bon");
+    ASSERT_NE(view, nullptr);
+    view->window()->resize(1400, 700);
+    view->window()->show();
+    auto* frame = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->showMaximized();
+    view->setCurrentItem(nullptr);
+    view->clearSelection();
+    QApplication::processEvents();
+    const QTreeWidgetItem* line = view->topLevelItem(4);
+    ASSERT_EQ(Line(*line), "4|un très |service ");
+    const QImage image = view->viewport()->grab().toImage();
+    ASSERT_GE(image.width(), view->header()->sectionViewportPosition(COuvConcordanceView::kDroite) + 100);
+    const QRect row = view->visualItemRect(line);
+    const auto cell = [&](int column) {
+        return QRect(view->header()->sectionViewportPosition(column), row.top(), view->header()->sectionSize(column),
+                     row.height());
+    };
+    const QColor background = view->palette().color(QPalette::Base);
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int blank = view->fontMetrics().horizontalAdvance(u' ');
+    for (const int column : {COuvConcordanceView::kInterview, COuvConcordanceView::kDroite}) {
+        const auto [first, last] = Ink(image, cell(column), background);
+        EXPECT_LE(first, cell(column).left() + margin + 2) << column;
+        EXPECT_LT(first, last) << column;
+    }
+    const QRect left = cell(COuvConcordanceView::kGauche);
+    const auto [leftFirst, leftLast] = Ink(image, left, background);
+    EXPECT_GE(leftLast, left.right() - margin - blank - 2);
+    EXPECT_GT(leftFirst, left.left() + left.width() / 2);
+    const QRect entry = cell(COuvConcordanceView::kEntree);
+    const auto [entryFirst, entryLast] = Ink(image, entry, background);
+    ASSERT_LT(entryFirst, entryLast);
+    EXPECT_NEAR((entryFirst + entryLast) / 2.0, entry.center().x(), 3.0);
+}
+
+// Fifteen hundred places of «chat», the widest contexts far down the list: each column is as
+// wide as the view's own measure of every line finds it (or its first width), so no context is
+// cut. By hand: the wide letters of interview 1400 make the widest contexts on both sides; the
+// ten narrow words of interview 1450 are the longest left context in letters, not in width.
+class LongConcordanceTest : public DictionaryWindowTest {
+protected:
+    void SetUp() override {
+        std::string answers;
+        for (int i = 1; i <= 1500; ++i) {
+            const char* answer = i == 1400   ? "mmmm wwww mmmm wwww mmmm wwww chat wwww mmmm wwww mmmm wwww mmmm"
+                                 : i == 1450 ? "iiii iiii iiii iiii iiii iiii iiii iiii iiii iiii chat"
+                                 : i % 3 == 0 ? "le chat dort"
+                                              : "un chat noir et blanc";
+            answers += std::to_string(i) + ",\"" + answer + "\"\n";
+        }
+        SetUpWithAnswers(answers);
+    }
+};
+
+TEST_F(LongConcordanceTest, EachColumnHoldsItsWidestLineWhole) {
+    COuvConcordanceView* view = OpenConcordance("chat");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->topLevelItemCount(), 1500);
+    const QTreeWidgetItem* widest = view->topLevelItem(1399);
+    EXPECT_EQ(widest->text(COuvConcordanceView::kInterview), "1400");
+    EXPECT_EQ(widest->text(COuvConcordanceView::kGauche), "mmmm wwww mmmm wwww mmmm wwww ");
+    EXPECT_EQ(widest->text(COuvConcordanceView::kDroite), "wwww mmmm wwww mmmm wwww mmmm ");
+    EXPECT_EQ(view->topLevelItem(1449)->text(COuvConcordanceView::kGauche),
+              "iiii iiii iiii iiii iiii iiii iiii iiii iiii iiii ");
+    const auto measured = [view](int row, int column) {
+        return view->sizeHintForIndex(view->model()->index(row, column)).width();
+    };
+    const int firstWidths[] = {30, 200, 120, 200};
+    for (const int column : {COuvConcordanceView::kInterview, COuvConcordanceView::kGauche,
+                             COuvConcordanceView::kEntree, COuvConcordanceView::kDroite}) {
+        SCOPED_TRACE(column);
+        int needed = firstWidths[column];
+        for (int row = 0; row < view->topLevelItemCount(); ++row)
+            needed = std::max(needed, measured(row, column));
+        // The last column also takes the room left in the window.
+        if (column == COuvConcordanceView::kDroite)
+            EXPECT_GE(view->columnWidth(column), needed);
+        else
+            EXPECT_EQ(view->columnWidth(column), needed);
+    }
+    EXPECT_EQ(view->columnWidth(COuvConcordanceView::kGauche), measured(1399, COuvConcordanceView::kGauche));
+    EXPECT_GT(view->columnWidth(COuvConcordanceView::kGauche), 200);
+    EXPECT_GT(measured(1399, COuvConcordanceView::kDroite), 200);
 }
 
 // Only a lemma's label is edited: a click or a double click on its count opens nothing, F2 with
