@@ -1,16 +1,14 @@
 #include "app/Bibliotheque.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
+#include <optional>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
+#include "app/ExportTarget.h"
 #include "app/IdName.h"
 #include "app/IniFile.h"
 #include "app/Message.h"
@@ -26,6 +24,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/FileWriter.h"
 #include "platform/questionnaire/DBStructure.h"
 
 namespace {
@@ -52,48 +51,33 @@ std::string StandardPath(const CContexteEtude& context) {
     return folder.empty() ? std::string() : (std::filesystem::path(folder) / kDefaultLibraryName).string();
 }
 
-// A made file takes the place of the target unless something came there meanwhile (another
-// program making the same library): that one is kept.
-bool MoveIntoPlace(const std::string& made, const std::string& target) {
-    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EINVAL || errno == ENOSYS) {
-        if (::link(made.c_str(), target.c_str()) == 0) {
-            ::unlink(made.c_str());
-            return true;
-        }
-    }
-    const bool taken = errno == EEXIST;
-    ::unlink(made.c_str());
-    return taken;
-}
-
-// Makes the library with its four tables under a name of its own in the target's folder, then
-// puts it in place: a failure leaves nothing at the target. The cause, in French, on failure.
+// Makes the library with its four tables under a temporary name of the one file writer, then puts
+// it in place unless another program made it meanwhile (that one is kept): a failure leaves
+// nothing at the target, and what a run killed on the way leaves is swept as every writer's is.
+// The cause, in French, on failure.
 bool CreateLibrary(const std::string& path, std::string& failure) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    std::string made = (folder / ("." + std::filesystem::path(path).filename().string() + ".XXXXXX")).string();
-    const int descriptor = ::mkostemp(made.data(), O_CLOEXEC);
-    if (descriptor < 0) {
+    FileWriter file(path);
+    if (!file.OpenFolder()) {
         failure = StringTable::Format(Message(StringTable::kBibliothequeDossierNonInscriptible, {folder.string()}));
         return false;
     }
-    ::fchmod(descriptor, 0644);
-    ::close(descriptor);
     const CreationReport report{nullptr, &failure};
     bool created = false;
     try {
-        db::Database database(made, db::Database::Access::ReadWrite);
+        // Closed before the file is put in place.
+        db::Database database(file.TemporaryPath().string(), db::Database::Access::ReadWrite,
+                              db::Database::Creation::CreateIfMissing);
         created = CTblMotVide::CreerTable(database, report) && CTblRedressement::CreerTable(database, report) &&
                   CTblRecode::CreerTable(database, report) && CTblStyle::CreerTable(database, report);
     } catch (const db::DbException& error) {
         failure = error.cause();
     }
-    if (created && MoveIntoPlace(made, path))
+    if (created && (file.CommitIfAbsent() || file.Error() == EEXIST))
         return true;
-    ::unlink(made.c_str());
+    file.Discard();
     if (failure.empty())
         failure = StringTable::Format(Message(StringTable::kBibliothequeDossierNonInscriptible, {folder.string()}));
     return false;
@@ -162,6 +146,14 @@ CBibliotheque::OpenedLibrary CBibliotheque::OpenDatabase(CContexteEtude& context
         if (writing && library.failure.empty())
             library.failure = StringTable::Text(StringTable::kBibliothequeSansDossierReglages);
         return library;
+    }
+    // The library shares the names of its tables with the questionnaire's: written into the open
+    // questionnaire (or an open portfolio), it would change the analyst's own definitions.
+    if (writing) {
+        if (const std::optional<Message> refused = ExportTarget::Refus(library.path, context.questionnairePath)) {
+            library.failure = StringTable::Format(*refused);
+            return library;
+        }
     }
     if (!Present(library.path)) {
         if (!writing)

@@ -48,7 +48,8 @@ public:
     // The library in use opened for reading or writing. A library that does not exist yet holds
     // nothing: reading gives no database and no failure; writing makes it first, with its tables,
     // and writes its path to "Velto.ini". A library that cannot be opened (or made) gives no
-    // database and the cause, in French; so does a "Velto.ini" that cannot be read, with no path.
+    // database and the cause, in French; so does a "Velto.ini" that cannot be read, with no path,
+    // and a library to write that is the open questionnaire or an open portfolio (ExportTarget).
     struct OpenedLibrary {
         std::unique_ptr<db::Database> database;
         std::string path;

@@ -22,12 +22,13 @@ bool MemeFichier(const std::string& left, const std::string& right) {
     return !a.empty() && a == b;
 }
 
-std::optional<Message> Refus(const std::string& target, const std::string& questionnairePath) {
+std::optional<Message> Refus(const std::string& target, const std::string& questionnairePath,
+                             const std::string& saved) {
     if (MemeFichier(target, questionnairePath))
         return Message(StringTable::kExportSurQuestionnaireOuvert, {target});
     if (const OpenDocuments* documents = OpenDocuments::Installed())
         for (const std::string& portfolio : documents->CheminsDossiers())
-            if (MemeFichier(target, portfolio))
+            if (MemeFichier(target, portfolio) && !MemeFichier(portfolio, saved))
                 return Message(StringTable::kExportSurDossierOuvert, {target});
     return std::nullopt;
 }

@@ -174,7 +174,7 @@ public:
         const auto pieces = static_cast<int>((bytes + pieceBytes - 1) / pieceBytes);
         std::vector<char> done(static_cast<std::size_t>(pieces), 0);
         std::vector<std::uint32_t> checksums(m_computing ? static_cast<std::size_t>(pieces) : 0, 0);
-        WorkerPool::Shared().Run(pieces, [&](int piece) {
+        const auto readPiece = [&](int piece) {
             const std::uint64_t offset = static_cast<std::uint64_t>(piece) * pieceBytes;
             const std::uint64_t length = std::min(pieceBytes, bytes - offset);
             auto* target = static_cast<char*>(destination) + offset;
@@ -183,7 +183,9 @@ public:
             if (m_computing)
                 checksums[static_cast<std::size_t>(piece)] = Crc32c::Of(target, static_cast<std::size_t>(length));
             done[static_cast<std::size_t>(piece)] = check(target, length) ? 1 : 0;
-        });
+        };
+        // A step of the pool's measure: about eight bytes copied from the page cache and checked.
+        WorkerPool::Shared().Run(pieces, readPiece, static_cast<std::int64_t>(bytes / 8));
         if (!std::all_of(done.begin(), done.end(), [](char read) { return read != 0; }))
             return false;
         for (int piece = 0; piece < pieces && m_computing; ++piece) {

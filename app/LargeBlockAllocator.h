@@ -10,14 +10,26 @@
 // page faults instead of one per 4 KB page: on a virtual machine a fresh weight vector of
 // 1,000,000 interviews took 40 ms to fault in, page by page, against 1 ms in large pages. Smaller
 // blocks come from the ordinary heap. The blocks are handed out uninitialised, as std::allocator's.
+//
+// Every fresh page still costs the system a page fault and zeroing (and, on a machine whose memory
+// is full of cached files, finding a large page may cost far more), and every table takes and
+// gives back blocks of the same few sizes: a block given back is kept, already in memory, for the
+// next block of its size or smaller (cut down to it). What is kept is bounded by kKeptBytes, the
+// oldest block unmapped first, so that a session's memory does not grow with what it gave back.
 namespace large_blocks {
 
 inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
 
 // A block of `bytes` bytes; throws std::bad_alloc when the system has no room.
 void* Allocate(std::size_t bytes);
 // Gives back a block that Allocate returned for the same byte count.
 void Release(void* block, std::size_t bytes) noexcept;
+
+// Whether blocks given back are kept for reuse (not under the address sanitizer, whose heap
+// catches overruns), and the bytes kept now.
+bool KeepsBlocks() noexcept;
+std::size_t KeptBytes() noexcept;
 
 } // namespace large_blocks
 

@@ -288,6 +288,15 @@ const std::map<int, std::string>& Entries() {
         {kLemmesNonEnregistres,
          "Les lemmes de la question '%s' ne peuvent pas être enregistrés dans le fichier '%s' : la modification est "
          "annulée."},
+        {kRelireSupprimeLemme,
+         "Relire les réponses de la question '%s' supprime son lemme '%s' : il ne pourra pas être retrouvé. "
+         "Voulez-vous continuer ?"},
+        {kRelireSupprimeLemmes,
+         "Relire les réponses de la question '%s' supprime ses %s lemmes (%s) : ils ne pourront pas être "
+         "retrouvés. Voulez-vous continuer ?"},
+        {kRelireSupprimeLemmesIllisibles,
+         "Relire les réponses de la question '%s' supprime le fichier de ses lemmes '%s', qui ne peut pas être "
+         "lu : les lemmes qu'il contient ne pourront pas être retrouvés. Voulez-vous continuer ?"},
         {kDictionnaireDe, "Dictionnaire de '%s'"},
         {kInventaireSegmentsDe, "Inventaire des segments répétés de '%s'"},
         {kNumeroInterview, "Numéro d'interview"},

@@ -339,6 +339,9 @@ enum Id : int {
     kLemmesIllisibles = 65415,
     kLemmesIllisiblesLaisses = 65416,
     kLemmesNonEnregistres = 65417,
+    kRelireSupprimeLemme = 65418,
+    kRelireSupprimeLemmes = 65419,
+    kRelireSupprimeLemmesIllisibles = 65410,
     // The typology and the hierarchical classification.
     kIndividusDepartImpossibles = 63307,
     kTypologieSansConvergence = 65380,

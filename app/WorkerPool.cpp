@@ -1,6 +1,7 @@
 #include "app/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
@@ -18,10 +19,6 @@ public:
     InsideJob(const InsideJob&) = delete;
     InsideJob& operator=(const InsideJob&) = delete;
 };
-
-// How long a worker looks for the next job before it sleeps. Tables of a session come one after
-// another within a fraction of a millisecond; waking a sleeping thread takes longer than that.
-constexpr auto kSpinTime = std::chrono::microseconds(300);
 
 // The first exception of a job's tasks, by task number, so that the one thrown again does not
 // depend on which thread failed first.
@@ -82,17 +79,29 @@ WorkerPool::~WorkerPool() {
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
-        m_generation.fetch_add(1, std::memory_order_release);
     }
     m_wake.notify_all();
     for (std::thread& worker : m_workers)
         worker.join();
 }
 
-void WorkerPool::Run(int count, const std::function<void(int)>& task) {
+void WorkerPool::Run(int count, const std::function<void(int)>& task) { RunOn(m_mostThreads, count, task); }
+
+void WorkerPool::Run(int count, const std::function<void(int)>& task, std::int64_t steps) {
+    RunOn(ThreadsFor(count, steps), count, task);
+}
+
+unsigned WorkerPool::ThreadsFor(int count, std::int64_t steps) const {
+    const std::int64_t paid = std::max<std::int64_t>(steps / kStepsPerThread, 1);
+    const std::int64_t most = std::min<std::int64_t>(m_mostThreads, std::max(count, 1));
+    return static_cast<unsigned>(std::min(paid, most));
+}
+
+void WorkerPool::RunOn(unsigned threads, int count, const std::function<void(int)>& task) {
     if (count <= 0)
         return;
-    if (count == 1 || m_mostThreads == 1 || t_insideJob) {
+    const int helpers = static_cast<int>(std::min<unsigned>(threads, m_mostThreads)) - 1;
+    if (count == 1 || helpers < 1 || t_insideJob) {
         RunInOrder(count, task);
         return;
     }
@@ -105,19 +114,24 @@ void WorkerPool::Run(int count, const std::function<void(int)>& task) {
     Job job;
     job.task = &task;
     job.count = count;
+    int woken = 0;
     {
         const std::lock_guard lock(m_mutex);
         StartWorkers();
+        woken = std::min(helpers, static_cast<int>(m_workers.size()));
         m_job = &job;
-        m_generation.fetch_add(1, std::memory_order_release);
+        SetSeats(woken);
     }
-    m_wake.notify_all();
+    // Workers still looking for a job take their seats without being woken.
+    for (int i = m_lingering.load(std::memory_order_acquire); i < woken; ++i)
+        m_wake.notify_one();
     RunTasks(job);
     {
         // No worker joins the job once it is withdrawn; those that joined are waited for, since
         // the job lives on this stack.
         std::unique_lock lock(m_mutex);
         m_job = nullptr;
+        SetSeats(0);
         m_idle.wait(lock, [&] { return m_busyWorkers == 0; });
     }
     job.failures.ThrowFirst();
@@ -135,30 +149,62 @@ void WorkerPool::StartWorkers() {
     }
 }
 
+// Called with m_mutex held.
+void WorkerPool::SetSeats(int seats) {
+    m_seats = seats;
+    m_openSeats.store(seats, std::memory_order_release);
+}
+
+// A worker takes a seat of the job, runs tasks, then looks for the next job a little (see
+// Linger) before it sleeps until woken.
 void WorkerPool::Work() {
     t_insideJob = true;
-    std::uint64_t seen = 0;
+    Budget budget;
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        // Look for the next job for a while, then sleep until it comes.
-        const auto spinUntil = std::chrono::steady_clock::now() + kSpinTime;
-        while (m_generation.load(std::memory_order_acquire) == seen &&
-               std::chrono::steady_clock::now() < spinUntil)
-            std::this_thread::yield();
-        std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, [&] { return m_generation.load() != seen; });
-        seen = m_generation.load();
+        m_wake.wait(lock, [&] { return m_stopping || (m_job != nullptr && m_seats > 0); });
         if (m_stopping)
             return;
         Job* job = m_job;
-        if (job == nullptr)
-            continue;
+        SetSeats(m_seats - 1);
         ++m_busyWorkers;
         lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
+        if (budget.lastEnd != std::chrono::steady_clock::time_point{})
+            budget.lastGap = start - budget.lastEnd;
         RunTasks(*job);
+        budget.lastEnd = std::chrono::steady_clock::now();
+        budget.worked += budget.lastEnd - start;
         lock.lock();
         if (--m_busyWorkers == 0)
             m_idle.notify_all();
+        lock.unlock();
+        Linger(budget);
+        lock.lock();
     }
+}
+
+// The jobs of a table follow each other closely (reading a question, then counting it; the next
+// table), and a sleeping thread takes longer to wake than such a gap on a busy machine. So a
+// worker that ran tasks keeps looking for the next job, yielding the processor to any thread that
+// wants it, but only while jobs come that closely: for twice the last gap it saw between two of
+// its jobs, at most kLingerMost, and never more in all than the time it spent on tasks. A worker
+// whose jobs come far apart (small jobs among long serial work) sleeps at once.
+void WorkerPool::Linger(Budget& budget) {
+    const auto left = budget.worked - budget.lingered;
+    const auto allowance = std::min<std::chrono::steady_clock::duration>(
+        {left, std::chrono::steady_clock::duration(kLingerMost), 2 * budget.lastGap});
+    if (allowance <= std::chrono::steady_clock::duration::zero())
+        return;
+    m_lingering.fetch_add(1, std::memory_order_acq_rel);
+    const auto start = std::chrono::steady_clock::now();
+    auto now = start;
+    while (m_openSeats.load(std::memory_order_acquire) <= 0 && now - start < allowance) {
+        std::this_thread::yield();
+        now = std::chrono::steady_clock::now();
+    }
+    m_lingering.fetch_sub(1, std::memory_order_acq_rel);
+    budget.lingered += now - start;
 }
 
 void WorkerPool::RunTasks(Job& job) {

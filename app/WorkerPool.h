@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -12,10 +13,13 @@
 // A few threads kept for the life of the process, that share the tasks of one job with the
 // thread that hands it over: reading a large file in pieces, counting a table in chunks.
 //
-// Starting threads for every table cost more than counting a small one, and a table of a million
-// interviews is counted in a fraction of a millisecond: the threads are started once, on the
-// first job that wants them, and wait for the next job between jobs, first spinning a little
-// (tables of one session follow each other closely) and then asleep.
+// Starting threads for every table cost more than counting a small one: the threads are started
+// once, on the first job that wants them, and sleep between jobs. A sleeping thread costs nothing,
+// but waking one costs some microseconds of processor on both sides: a job says how much work it
+// holds, and only as many threads are woken as that work pays for (none for a small job, which
+// then runs on the caller's thread alone). The caller never waits for a woken thread that has not
+// started: it takes the tasks left itself. After a job a worker looks for the next one a little
+// before it sleeps, while jobs follow each other closely (see Linger).
 //
 // Which thread runs a task is left to chance; a job whose result must not depend on it has each
 // task write only its own slot and combines the slots in task order afterwards.
@@ -24,6 +28,11 @@
 // of the pool's own tasks) runs its tasks on the calling thread, in order: never a deadlock.
 class WorkerPool {
 public:
+    // The work, in steps of about a nanosecond of one core (an answer counted, a few bytes read
+    // and checked), that pays for waking one more thread: well above what waking it and its
+    // going back to sleep cost.
+    static constexpr std::int64_t kStepsPerThread = std::int64_t{1} << 15;
+
     // The pool of the process, whose threads start with its first job of several tasks.
     static WorkerPool& Shared();
 
@@ -38,13 +47,32 @@ public:
 
     // Runs task(0) .. task(count - 1), each once, and returns when all have ended. When tasks
     // throw, the other tasks still run and the exception of the lowest task is thrown again here.
+    // Without a measure of its work, a job may use every thread.
     void Run(int count, const std::function<void(int)>& task);
+    // The same for a job of `steps` steps in all: one thread per kStepsPerThread steps at most,
+    // the caller's first, so that a job under twice that runs on the caller alone, in order.
+    void Run(int count, const std::function<void(int)>& task, std::int64_t steps);
+
+    // The threads a job of `count` tasks and `steps` steps runs on, the caller's included.
+    unsigned ThreadsFor(int count, std::int64_t steps) const;
 
 private:
     struct Job;
+    // The time a worker spent on tasks and looking for the next job, when its last job ended,
+    // and how long it waited before that one.
+    struct Budget {
+        std::chrono::steady_clock::duration worked{};
+        std::chrono::steady_clock::duration lingered{};
+        std::chrono::steady_clock::time_point lastEnd{};
+        std::chrono::steady_clock::duration lastGap{};
+    };
+    static constexpr std::chrono::microseconds kLingerMost{1000};
 
+    void RunOn(unsigned threads, int count, const std::function<void(int)>& task);
     void StartWorkers();
+    void SetSeats(int seats);
     void Work();
+    void Linger(Budget& budget);
     static void RunTasks(Job& job);
     static void RunInOrder(int count, const std::function<void(int)>& task);
 
@@ -54,8 +82,10 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     Job* m_job = nullptr;
-    // Raised with each job (and at the end), under m_mutex; read without it by spinning workers.
-    std::atomic<std::uint64_t> m_generation{0};
+    int m_seats = 0; // workers the job still takes
+    // The same, and the workers looking for a job, read without the mutex by lingering workers.
+    std::atomic<int> m_openSeats{0};
+    std::atomic<int> m_lingering{0};
     int m_busyWorkers = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_workers;

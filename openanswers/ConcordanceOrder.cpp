@@ -40,3 +40,27 @@ int ConcordanceOrder::ComparerGauche(std::string_view a, std::string_view b) {
 int ConcordanceOrder::ComparerDroite(std::string_view a, std::string_view b) {
     return DictionaryOrder::Comparer(a, b);
 }
+
+// Each word from the nearest outwards as a mark above the end's, its key and a 0 byte that ends
+// it (a word holds none); the end's mark when the words run out before the tenth.
+std::string ConcordanceOrder::CleGauche(std::string_view text) {
+    constexpr char kFin = 0;
+    constexpr char kMot = 1;
+    std::string key;
+    std::size_t end = text.size();
+    for (int i = 0; i < kComparedWords; ++i) {
+        const std::string_view word = PreviousWord(text, end);
+        if (word.empty()) {
+            key += kFin;
+            break;
+        }
+        key += kMot;
+        key += DictionaryOrder::Cle(word);
+        key += '\0';
+    }
+    return key;
+}
+
+std::string ConcordanceOrder::CleDroite(std::string_view text) {
+    return DictionaryOrder::Cle(text);
+}

@@ -119,6 +119,21 @@ int DictionaryOrder::Comparer(std::string_view a, std::string_view b) {
     return x.compare(y) < 0 ? -1 : (x == y ? 0 : 1);
 }
 
+// The primary units in UTF-8, which orders as their code points, a 0 byte below every unit (a
+// text whose units run out first comes first), then the folded text, which decides between texts
+// of equal units as Comparer's last step does. Plain ASCII texts order the same through both of
+// Comparer's paths, so one key serves them all.
+std::string DictionaryOrder::Cle(std::string_view text) {
+    std::string key;
+    key.reserve(2 * text.size() + 1);
+    PrimaryUnits units(text);
+    for (char32_t unit = units.Next(); unit != 0; unit = units.Next())
+        TextEncoding::AppendUtf8(key, unit);
+    key += '\0';
+    key += Tokenizer::ReplierTexte(text);
+    return key;
+}
+
 void DictionaryOrder::TrierListe(std::vector<std::string>& words) {
     for (std::string& word : words)
         word = Tokenizer::ReplierTexte(word);

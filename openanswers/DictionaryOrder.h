@@ -14,6 +14,10 @@ public:
     // Negative, 0 or positive as a comes before, with or after b.
     static int Comparer(std::string_view a, std::string_view b);
     static bool Avant(std::string_view a, std::string_view b) { return Comparer(a, b) < 0; }
+    // A key of the text whose bytes order as Comparer orders the texts: sorting many texts by
+    // their keys folds each text once rather than at every comparison. No key holds a 0 byte
+    // after its folded text, so a key followed by a 0 byte still orders as the text.
+    static std::string Cle(std::string_view text);
     // Folds every word and sorts the list by this order (duplicates kept).
     static void TrierListe(std::vector<std::string>& words);
     // Binary search of a sorted list.

@@ -1,8 +1,6 @@
 #include "openanswers/OuvCorpus.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -24,12 +22,10 @@
 #include "openanswers/DictionaryOrder.h"
 #include "openanswers/LexicalCacheFiles.h"
 #include "openanswers/Tokenizer.h"
+#include "platform/files/MoveWithoutReplacing.h"
 #include "platform/questionnaire/ArchiveException.h"
 #include "platform/questionnaire/ArchiveVersion.h"
 #include "tabulation/MoteurTableau.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,22 +39,6 @@ void RemoveFile(const std::string& path) {
 // Where an unreadable Lem file goes: "<name>.illisible", then with ".2", ".3"...
 constexpr const char* kSetAsideSuffix = ".illisible";
 constexpr int kSetAsideAttempts = 100;
-
-// False when something already stands at the new name: it is never replaced.
-bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    // A file system that cannot rename so: a second link, made only where no file stands.
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return false;
-    if (::unlink(from.c_str()) != 0) {
-        ::unlink(to.c_str());
-        return false;
-    }
-    return true;
-}
 
 // The id of each form met while the answers are cut, by its text: an open-addressing table of
 // ids (a power of two of slots, half full at most), for this is the innermost loop of a build.
@@ -524,6 +504,26 @@ void COuvCorpus::ChargerLemmes() {
     }
 }
 
+std::optional<std::vector<std::string>> COuvCorpus::LemmesDuFichier() const {
+    const std::string path = CheminFichier("Lem");
+    std::error_code absent;
+    if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path, absent)))
+        return std::vector<std::string>();
+    std::vector<LexicalCacheFiles::Lemme> lemmas;
+    try {
+        CArchiveVersion file(LexicalCacheFingerprint::ReadFile(path));
+        LexicalCacheFiles::LireLemmes(file, lemmas);
+    } catch (const ArchiveException&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    std::vector<std::string> texts;
+    for (LexicalCacheFiles::Lemme& lemma : lemmas)
+        texts.push_back(std::move(lemma.text));
+    return texts;
+}
+
 // Under a name no file holds yet, never over one: "Lem14.illisible", then "Lem14.illisible.2"...
 // A file that cannot be moved stays where it is, and no lemma is written over it.
 void COuvCorpus::MettreDeCoteLemmes(const std::string& path) {
@@ -532,7 +532,7 @@ void COuvCorpus::MettreDeCoteLemmes(const std::string& path) {
         std::string name = path + kSetAsideSuffix;
         if (attempt > 1)
             name.append(".").append(std::to_string(attempt));
-        if (RenameWithoutReplacing(path, name))
+        if (MoveWithoutReplacing(path, name))
             aside = name;
     }
     m_lemmasWritable = !aside.empty();

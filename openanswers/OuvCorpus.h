@@ -112,6 +112,11 @@ public:
     bool DissocierLemme(int lemma, std::vector<int>& out);
     // The lemma's text becomes the given one (not empty).
     bool RenommerLemme(int lemma, const std::string& text);
+    // The texts of the lemmas the Lem file holds, as Relire would delete them (none when there is
+    // no file); nothing when a file stands there that cannot be read.
+    std::optional<std::vector<std::string>> LemmesDuFichier() const;
+    // The path of the Lem file.
+    std::string CheminLemmes() const { return CheminFichier("Lem"); }
 
     // ---- Frequencies in a study field ----
     bool RecalculerFrequences(std::int32_t studyField);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "app/ContexteEtude.h"
 #include "app/DataAccess.h"
 #include "app/DecimalSeparator.h"
+#include "app/ExportTarget.h"
 #include "app/MatriceCodes.h"
 #include "app/QuestionNiveau.h"
 #include "app/Redressement.h"
@@ -385,6 +387,11 @@ void RakingRun::OpenReport() {
         return;
     const std::string path =
         m_context.DonnerRepertoireInversion() + "/Report of " + SafeFileName(m_scheme.name) + ".txt";
+    // Whatever the analyst keeps open under that name (a portfolio saved there) is not replaced by it.
+    if (const std::optional<Message> refused = ExportTarget::Refus(path, m_context.questionnairePath)) {
+        m_context.GetUserInterface().ShowMessage(*refused, UserInterface::Icon::Warning);
+        return;
+    }
     m_report = std::make_unique<FileWriter>(path);
     if (!m_report->Open())
         m_report.reset();

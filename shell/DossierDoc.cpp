@@ -1,10 +1,10 @@
 #include "shell/DossierDoc.h"
 
 #include "app/ContexteEtude.h"
+#include "app/ExportTarget.h"
 #include "app/StringTable.h"
 #include "framework/CmdUI.h"
 #include "framework/DocumentSource.h"
-#include "framework/FileDialog.h"
 #include "framework/FrameworkCommands.h"
 #include "framework/MDIChildWnd.h"
 #include "portfolio/ElementDossier.h"
@@ -17,12 +17,9 @@
 #include "tabulation/TableauBase.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QUrl>
 
 namespace {
-
-constexpr const char* kExtensionDossier = "dos";
 
 // The survey whose tables a portfolio computes; null when none is registered.
 CContexteEtude* Contexte() {
@@ -32,10 +29,6 @@ CContexteEtude* Contexte() {
 std::string QuestionnaireOuvert() {
     const CContexteEtude* context = Contexte();
     return context != nullptr ? context->questionnairePath : std::string();
-}
-
-QString Filtre(int filterId) {
-    return QString::fromStdString(StringTable::Text(filterId));
 }
 
 } // namespace
@@ -125,6 +118,11 @@ bool CDossierDoc::SaveModified() {
 }
 
 bool CDossierDoc::OnSaveDocument(const std::string& path) {
+    // Whoever asks: a portfolio replaces its own file, never the questionnaire nor another one open.
+    if (const std::optional<Message> refused = ExportTarget::Refus(path, QuestionnaireOuvert(), GetPathName())) {
+        Signaler(*refused);
+        return false;
+    }
     CContexteEtude* context = Contexte();
     Message error;
     bool saved = false;
@@ -150,15 +148,13 @@ void CDossierDoc::OnFileSave() {
     OnSaveDocument(GetPathName());
 }
 
+// Asked as an export's file is: the questionnaire or another open portfolio refused at once,
+// replacing another file asked in the program's words.
 void CDossierDoc::OnFileSaveAs() {
-    CFileDialog dialog(CFileDialog::Mode::kSave, QString::fromUtf8(kExtensionDossier),
-                       Filtre(StringTable::kDossiersDos), GetPremiereVue());
-    dialog.ProposerNom(GetTitle());
-    if (dialog.exec() != QDialog::Accepted || dialog.GetPathName().isEmpty())
-        return;
-    const std::string path = QDir::toNativeSeparators(dialog.GetPathName()).toStdString();
-    if (OnSaveDocument(path))
-        SetPathName(path);
+    const std::optional<std::string> path = CTableauView::DemanderFichierExport(
+        GetPremiereVue(), StringTable::kDossiersDos, GetTitleWithoutExtension(), GetPathName());
+    if (path && OnSaveDocument(*path))
+        SetPathName(*path);
 }
 
 // ---- Elements ---------------------------------------------------------------------------------

@@ -45,7 +45,8 @@ public:
 
     // Writes the tree's elements in pre-order to the file, through a temporary file that replaces
     // the old one once whole. False, with the reason shown, when it cannot be written: the old
-    // file and the modified flag stay.
+    // file and the modified flag stay. The open questionnaire and the other open portfolios are
+    // refused before anything is written (ExportTarget); the portfolio's own file is not.
     bool OnSaveDocument(const std::string& path);
 
     // A copy of the table joins the portfolio after the view's caret item.

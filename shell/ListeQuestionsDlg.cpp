@@ -4,6 +4,7 @@
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
+#include "framework/ListReorder.h"
 #include "gui/requests/SelectionButtons.h"
 
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -40,7 +40,7 @@ CListeQuestionsDlg::CListeQuestionsDlg(CContexteEtude& context, QWidget* parent)
       m_chosen(NewList(QStringLiteral("Sélectionné"))), m_add(NewMoveButton(QStyle::SP_ArrowRight, this)),
       m_remove(NewMoveButton(QStyle::SP_ArrowLeft, this)), m_addAll(NewMoveButton(QStyle::SP_MediaSeekForward, this)),
       m_removeAll(NewMoveButton(QStyle::SP_MediaSeekBackward, this)),
-      m_addVersion(new QCheckBox(QStringLiteral("Ajouter une question pour le numero de &version"), this)),
+      m_addVersion(new QCheckBox(QStringLiteral("Ajouter une question pour le numéro de &version"), this)),
       m_version(new QSpinBox(this)) {
     setWindowTitle(QStringLiteral("Liste de questions"));
     m_version->setRange(kVersionMinimum, kVersionMaximum);
@@ -97,30 +97,18 @@ void CListeQuestionsDlg::Remplir() {
     }
 }
 
+// The items leave one list and join the other at once, and the receiving list is sorted once: a
+// survey of thousands of questions moved one by one would hold the dialog for minutes.
 void CListeQuestionsDlg::Deplacer(QTreeWidget& from, QTreeWidget& to, bool all) {
-    std::vector<QTreeWidgetItem*> moving;
-    for (int row = 0; row < from.topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = from.topLevelItem(row);
-        if (all || item->isSelected())
-            moving.push_back(item);
-    }
+    const QList<QTreeWidgetItem*> moving =
+        ListReorder::TakeIf(from, [all](const QTreeWidgetItem& item) { return all || item.isSelected(); });
     to.clearSelection();
-    for (QTreeWidgetItem* item : moving) {
-        from.takeTopLevelItem(from.indexOfTopLevelItem(item));
-        to.addTopLevelItem(item);
-        item->setSelected(false);
-    }
+    to.addTopLevelItems(moving);
     TrierParIndex(to);
 }
 
 void CListeQuestionsDlg::TrierParIndex(QTreeWidget& list) {
-    std::vector<QTreeWidgetItem*> items;
-    while (list.topLevelItemCount() > 0)
-        items.push_back(list.takeTopLevelItem(0));
-    std::stable_sort(items.begin(), items.end(),
-                     [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return PositionOf(*a) < PositionOf(*b); });
-    for (QTreeWidgetItem* item : items)
-        list.addTopLevelItem(item);
+    ListReorder::Sort(list, Qt::UserRole, [](int a, int b) { return a < b; });
 }
 
 void CListeQuestionsDlg::accept() {

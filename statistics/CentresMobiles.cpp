@@ -160,7 +160,11 @@ bool CCentresMobiles::ExecuterUneFois(int k, std::vector<double>& parIndividu, s
             // The start groups hold one row each, and the other rows have no group yet.
             std::vector<double> centres(static_cast<Index>(k) * static_cast<Index>(nColActives), 0.0);
             CCentresMobiles::CalculerCentres(centres.data(), k, nullptr);
-            if (Boucler(centres) && Affecter(nActifs + nIllustratifs, centres, changed)) {
+            // After a pass that moved no row the centres are those that pass measured from, so
+            // its groups and distances are already those of the last assignment: only the
+            // illustrative rows are left to place.
+            bool stable = false;
+            if (Boucler(centres, stable) && Affecter(stable ? nActifs : 0, nActifs + nIllustratifs, centres, changed)) {
                 Resultats(parIndividu, parGroupe);
                 done = m_run.Report(1.0);
                 m_annule = !done;
@@ -219,7 +223,8 @@ bool CCentresMobiles::TirerCentres(unsigned graine) {
     return true;
 }
 
-bool CCentresMobiles::Affecter(int rows, const std::vector<double>& centres, long long& changed) {
+bool CCentresMobiles::Affecter(int first, int last, const std::vector<double>& centres, long long& changed) {
+    const long long rows = last - first;
     const long long pieces = (rows + kLignesParPiece - 1) / kLignesParPiece;
     std::vector<long long> changes(static_cast<Index>(std::max(pieces, 1LL)), 0);
     // The rows go in blocks, each cut into the same pieces as a single pass would be, so that the
@@ -227,30 +232,33 @@ bool CCentresMobiles::Affecter(int rows, const std::vector<double>& centres, lon
     const long long block = LignesParBloc();
     for (long long start = 0; start < rows; start += block) {
         ParPieces(std::min(block, rows - start), kLignesParPiece, [&](long long from, long long to) {
-            const long long first = start + from;
-            const long long last = start + to;
-            std::vector<std::int32_t> groups(static_cast<Index>(last - first));
-            PlusProchesCentres(static_cast<int>(first), static_cast<int>(last), centres.data(), nGroupes,
-                               groups.data(), m_distanceLigne.data() + first);
+            const long long begin = first + start + from;
+            const long long end = first + start + to;
+            std::vector<std::int32_t> groups(static_cast<Index>(end - begin));
+            PlusProchesCentres(static_cast<int>(begin), static_cast<int>(end), centres.data(), nGroupes,
+                               groups.data(), m_distanceLigne.data() + begin);
             long long moved = 0;
-            for (long long i = first; i < last; ++i) {
-                const std::int32_t g = groups[static_cast<Index>(i - first)];
+            for (long long i = begin; i < end; ++i) {
+                const std::int32_t g = groups[static_cast<Index>(i - begin)];
                 moved += m_groupeLigne[static_cast<Index>(i)] != g ? 1 : 0;
                 m_groupeLigne[static_cast<Index>(i)] = g;
             }
-            changes[static_cast<Index>(first / kLignesParPiece)] = moved;
+            changes[static_cast<Index>((start + from) / kLignesParPiece)] = moved;
         });
-        if (!Avancer(m_iterations + static_cast<double>(std::min(start + block, static_cast<long long>(rows))) / rows))
+        if (!Avancer(m_iterations + static_cast<double>(std::min(start + block, rows)) / static_cast<double>(rows)))
             return false;
     }
-    for (auto& members : groupes)
-        members.clear();
-    for (int i = 0; i < rows; ++i)
-        groupes[static_cast<Index>(m_groupeLigne[static_cast<Index>(i)])].push_back(i);
     changed = 0;
     for (long long c : changes)
         changed += c;
     return true;
+}
+
+void CCentresMobiles::RemplirGroupes() {
+    for (auto& members : groupes)
+        members.clear();
+    for (int i = 0; i < nActifs; ++i)
+        groupes[static_cast<Index>(m_groupeLigne[static_cast<Index>(i)])].push_back(i);
 }
 
 void CCentresMobiles::RecalculerCentres(std::vector<double>& centres) const {
@@ -268,16 +276,18 @@ double CCentresMobiles::InertieInterclasses(const std::vector<double>& centres) 
 
 // Assign and move the centres until the between-group inertia changes by at most a millionth, or
 // (after the first assignment, which starts from single rows) no row changes group.
-bool CCentresMobiles::Boucler(std::vector<double>& centres) {
+bool CCentresMobiles::Boucler(std::vector<double>& centres, bool& stable) {
     double previous = kInertieDepart;
     while (m_iterations < kIterationsMax) {
         long long changed = 0;
-        if (!Affecter(nActifs, centres, changed))
+        if (!Affecter(0, nActifs, centres, changed))
             return false;
+        RemplirGroupes();
         ++m_iterations;
         RecalculerCentres(centres);
         const double inertia = InertieInterclasses(centres);
-        if (m_iterations >= 2 && changed == 0)
+        stable = m_iterations >= 2 && changed == 0;
+        if (stable)
             return true;
         if (previous != kInertieDepart && previous != 0.0 && std::fabs((inertia - previous) / previous) <= kSeuilRelatif)
             return true;

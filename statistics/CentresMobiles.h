@@ -86,15 +86,18 @@ protected:
 
 private:
     bool TirerCentres(unsigned graine);
-    // Puts rows 0 .. rows - 1 in their nearest group (groups emptied first, refilled in row
-    // order) and counts the rows that changed group; false, the groups left as they were, when
-    // the analyst cancelled between two blocks of rows.
-    bool Affecter(int rows, const std::vector<double>& centres, long long& changed);
+    // Puts rows first .. last - 1 in their nearest group (the group of each row and its distance)
+    // and counts the rows that changed group; false when the analyst cancelled between two blocks
+    // of rows.
+    bool Affecter(int first, int last, const std::vector<double>& centres, long long& changed);
+    // The group lists from the groups of the active rows, refilled in row order.
+    void RemplirGroupes();
     // Reports that the run has made `passes` passes over the rows; false to stop.
     bool Avancer(double passes);
     void RecalculerCentres(std::vector<double>& centres) const;
     double InertieInterclasses(const std::vector<double>& centres) const;
-    bool Boucler(std::vector<double>& centres);
+    // The passes over the active rows; `stable` tells whether the last one moved no row.
+    bool Boucler(std::vector<double>& centres, bool& stable);
     void Resultats(std::vector<double>& parIndividu, std::vector<double>& parGroupe) const;
 
     int nGroupes = 0;

@@ -14,7 +14,9 @@ CCentresMobilesNumerique::CCentresMobilesNumerique(int actifs, int illustratifs,
     : CCentresMobiles(actifs, illustratifs, colActives, colIllustratives), m_tableau(tableau) {}
 
 bool CCentresMobilesNumerique::Initialiser() {
-    if (!MoyennesEcartsTypes(m_moyennes, m_ecartsTypes, m_tableau, nActifs, nColActives + nColIllustratives)) {
+    // The passes of the run are on the worker pool; the standardisation that starts it too.
+    if (!MoyennesEcartsTypes(m_moyennes, m_ecartsTypes, m_tableau, nActifs, nColActives + nColIllustratives,
+                             RowReading::WorkerPool)) {
         Refuser(Message(StringTable::kValeursTropGrandes));
         return false;
     }

@@ -54,6 +54,25 @@ std::vector<double> IndependenceCrossing::Plan(int plane) const {
     return std::vector<double>(first, first + static_cast<std::ptrdiff_t>(size));
 }
 
+namespace {
+
+// The test of a pair from the engine's cross of its two sides.
+IndependenceCrossing Tested(const CMoteurTableau& engine, const Side& row, const Side& column,
+                            const std::vector<double>& matrix) {
+    IndependenceCrossing result;
+    result.lignes = row.lines;
+    result.colonnes = column.lines;
+    result.ligneTotal = row.total;
+    result.colonneTotal = column.total;
+    engine.CalculerPourcentages(result.plans, matrix, row.lines, row.modalityCount, row.signedMap, row.total,
+                                column.lines, column.modalityCount, column.signedMap, column.total);
+    CMoteurTableau::CalculerKhiDeux(result.plans, row.lines, column.lines, row.total, column.total, result.khiDeux,
+                                    result.degresLibertes, result.probabilite);
+    return result;
+}
+
+} // namespace
+
 bool IndependenceCrossing::Croiser(CMoteurTableau& engine, const CProfil& rows, int i, const CProfil& columns, int j,
                                    int level, std::int32_t studyField, std::int32_t weighting,
                                    IndependenceCrossing& out, std::string& error) {
@@ -66,16 +85,32 @@ bool IndependenceCrossing::Croiser(CMoteurTableau& engine, const CProfil& rows, 
     if (!engine.CroiserModalites(*row.question, *column.question, matrix, total, row.map, column.map, level,
                                  studyField, weighting, error))
         return false;
-    IndependenceCrossing result;
-    result.lignes = row.lines;
-    result.colonnes = column.lines;
-    result.ligneTotal = row.total;
-    result.colonneTotal = column.total;
-    engine.CalculerPourcentages(result.plans, matrix, row.lines, row.modalityCount, row.signedMap, row.total,
-                                column.lines, column.modalityCount, column.signedMap, column.total);
-    CMoteurTableau::CalculerKhiDeux(result.plans, row.lines, column.lines, row.total, column.total, result.khiDeux,
-                                    result.degresLibertes, result.probabilite);
-    out = std::move(result);
+    out = Tested(engine, row, column, matrix);
+    return true;
+}
+
+bool IndependenceCrossing::CroiserAvecChacune(CMoteurTableau& engine, const CProfil& rows, int i,
+                                              const CProfil& columns, const std::vector<int>& js, int level,
+                                              std::int32_t studyField, std::int32_t weighting,
+                                              std::vector<IndependenceCrossing>& out, std::string& error) {
+    Side row;
+    if (!MapSide(engine, rows, i, row))
+        return false;
+    std::vector<Side> sides(js.size());
+    std::vector<CMoteurTableau::CrossedColumn> crossed;
+    for (std::size_t k = 0; k < js.size(); ++k) {
+        if (!MapSide(engine, columns, js[k], sides[k]))
+            return false;
+        crossed.push_back({sides[k].question, &sides[k].map});
+    }
+    std::vector<std::vector<double>> matrices;
+    std::vector<double> totals;
+    if (!engine.CrossWithEach(*row.question, row.map, crossed, level, studyField, weighting, matrices, totals, error))
+        return false;
+    std::vector<IndependenceCrossing> tested;
+    for (std::size_t k = 0; k < js.size(); ++k)
+        tested.push_back(Tested(engine, row, sides[k], matrices[k]));
+    out = std::move(tested);
     return true;
 }
 

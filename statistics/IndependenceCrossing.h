@@ -37,6 +37,13 @@ struct IndependenceCrossing {
     static bool Croiser(CMoteurTableau& engine, const CProfil& rows, int i, const CProfil& columns, int j, int level,
                         std::int32_t studyField, std::int32_t weighting, IndependenceCrossing& out,
                         std::string& error);
+    // Line i of `rows` crossed with each of the lines `js` of `columns` at once (the counts shared
+    // among the worker threads): one crossing per line of `js`, in order, each as Croiser makes
+    // it. False as Croiser, `out` then left unchanged.
+    static bool CroiserAvecChacune(CMoteurTableau& engine, const CProfil& rows, int i, const CProfil& columns,
+                                   const std::vector<int>& js, int level, std::int32_t studyField,
+                                   std::int32_t weighting, std::vector<IndependenceCrossing>& out,
+                                   std::string& error);
     // The same test of a table of counts given as it is (r x c, row-major, no margins): its rows
     // and columns then a Total line and column, planes with the default significance settings.
     static IndependenceCrossing DeTableau(const std::vector<double>& counts, int r, int c);

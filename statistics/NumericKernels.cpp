@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "app/StringTable.h"
+#include "statistics/SommeLignes.h"
 
 namespace {
 
@@ -229,36 +230,100 @@ EigenStatus JacobiEigen(const std::vector<double>& a, std::vector<double>& d, st
     return EigenStatus::Ok;
 }
 
+namespace {
+
+// Rows per piece of the column sums read by the worker pool.
+constexpr long long kLignesParPiece = 32768;
+
+// One piece's sums of its rows; for each column the number of its values that differ from the
+// table's first row, and the sum of v - v over its values, which stays 0 while they are finite
+// and becomes NaN at the first that is not. All doubles, so that a row is added on the vector
+// units.
+struct PieceColonnes {
+    std::vector<double> sums;
+    std::vector<double> differs;
+    std::vector<double> nonFinite;
+};
+
+void AjouterLignes(const double* __restrict tableau, long long first, long long last, Index columns,
+                   double* __restrict sums, double* __restrict differs, double* __restrict nonFinite) {
+    for (long long i = first; i < last; ++i) {
+        const double* row = tableau + static_cast<Index>(i) * columns;
+        for (Index j = 0; j < columns; ++j) {
+            const double value = row[j];
+            sums[j] += value;
+            differs[j] += value != tableau[j] ? 1.0 : 0.0;
+            nonFinite[j] += value - value;
+        }
+    }
+}
+
+void AjouterCarresCentres(const double* __restrict tableau, long long first, long long last, Index columns,
+                          const double* __restrict moyennes, double* __restrict sums) {
+    for (long long i = first; i < last; ++i) {
+        const double* row = tableau + static_cast<Index>(i) * columns;
+        for (Index j = 0; j < columns; ++j) {
+            const double centred = row[j] - moyennes[j];
+            sums[j] += centred * centred;
+        }
+    }
+}
+
+std::vector<PieceColonnes> SommesParPieces(const double* tableau, int r, int m, long long lignesParPiece) {
+    const Index columns = static_cast<Index>(m);
+    std::vector<PieceColonnes> pieces(static_cast<Index>((r + lignesParPiece - 1) / lignesParPiece));
+    ParPieces(r, lignesParPiece, [&](long long from, long long to) {
+        PieceColonnes& piece = pieces[static_cast<Index>(from / lignesParPiece)];
+        piece.sums.assign(columns, 0.0);
+        piece.differs.assign(columns, 0.0);
+        piece.nonFinite.assign(columns, 0.0);
+        AjouterLignes(tableau, from, to, columns, piece.sums.data(), piece.differs.data(), piece.nonFinite.data());
+    });
+    return pieces;
+}
+
+// The sums of the squares of the centred values, piece by piece, the pieces added in row order.
+std::vector<double> SommesCarresCentres(const double* tableau, int r, int m, const std::vector<double>& moyennes,
+                                        long long lignesParPiece) {
+    const Index columns = static_cast<Index>(m);
+    const Index pieces = static_cast<Index>((r + lignesParPiece - 1) / lignesParPiece);
+    std::vector<double> partial(pieces * columns, 0.0);
+    ParPieces(r, lignesParPiece, [&](long long from, long long to) {
+        AjouterCarresCentres(tableau, from, to, columns, moyennes.data(),
+                             partial.data() + static_cast<Index>(from / lignesParPiece) * columns);
+    });
+    std::vector<double> total(columns, 0.0);
+    for (Index p = 0; p < pieces; ++p)
+        for (Index j = 0; j < columns; ++j)
+            total[j] += partial[p * columns + j];
+    return total;
+}
+
+} // namespace
+
 bool MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& ecartsTypes, const double* tableau,
-                         int r, int m) {
+                         int r, int m, RowReading reading) {
     const Index columns = static_cast<Index>(std::max(m, 0));
     moyennes.assign(columns, 0.0);
     ecartsTypes.assign(columns, 0.0);
     if (r <= 0)
         return true;
-    // Row by row, so that a long table is read in memory order: the sums first, then the squares
-    // of the centred values.
+    // The calling thread reads the table as one piece.
+    const long long lignesParPiece = reading == RowReading::WorkerPool ? kLignesParPiece : r;
+    // Row by row within each piece, so that a long table is read in memory order: the sums first,
+    // then the squares of the centred values.
     std::vector<char> constant(columns, 1);
     std::vector<char> finiteValues(columns, 1);
-    const double* first = tableau;
-    for (int i = 0; i < r; ++i) {
-        const double* row = tableau + At(i, 0, m);
+    for (const PieceColonnes& piece : SommesParPieces(tableau, r, m, lignesParPiece))
         for (Index j = 0; j < columns; ++j) {
-            moyennes[j] += row[j];
-            constant[j] = static_cast<char>(constant[j] && row[j] == first[j]);
-            finiteValues[j] = static_cast<char>(finiteValues[j] && std::isfinite(row[j]));
+            moyennes[j] += piece.sums[j];
+            constant[j] = static_cast<char>(constant[j] && piece.differs[j] == 0.0);
+            finiteValues[j] = static_cast<char>(finiteValues[j] && piece.nonFinite[j] == 0.0);
         }
-    }
     for (Index j = 0; j < columns; ++j)
         // Summing a value that has no exact binary form drifts; a constant column is its value.
-        moyennes[j] = constant[j] ? first[j] : moyennes[j] / r;
-    for (int i = 0; i < r; ++i) {
-        const double* row = tableau + At(i, 0, m);
-        for (Index j = 0; j < columns; ++j) {
-            const double centred = row[j] - moyennes[j];
-            ecartsTypes[j] += centred * centred;
-        }
-    }
+        moyennes[j] = constant[j] ? tableau[j] : moyennes[j] / r;
+    ecartsTypes = SommesCarresCentres(tableau, r, m, moyennes, lignesParPiece);
     bool overflow = false;
     for (Index j = 0; j < columns; ++j) {
         ecartsTypes[j] = constant[j] ? 0.0 : std::sqrt(std::max(0.0, ecartsTypes[j] / r));

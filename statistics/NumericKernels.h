@@ -28,13 +28,21 @@ Message MessageValeursPropres(EigenStatus status);
 // The rotation cap of an order: far above what a symmetric matrix needs to converge.
 long long JacobiRotationCap(int n);
 
+// Who reads the rows of a long table: the calling thread alone, row after row, or the worker pool,
+// in pieces of fixed size whose sums are added in row order, so that the figures never depend on
+// the number of threads (and a table of one piece, up to 32,768 rows, gives those of the calling
+// thread). The pool saves elapsed time; its threads, reading the table at once, cost some more
+// processor time.
+enum class RowReading { CallingThread, WorkerPool };
+
 // Means and population standard deviations of the M columns over the first R rows of a table of
 // stride M. Computed from centred values and clamped at 0, so that a constant column has exactly
 // 0; with R <= 0 both stay 0. False when finite values give a mean or a deviation past the
 // largest double (values near 1e308, or whose squares are): standardised values would then all
 // be NaN. A column already holding NaN or an infinity is left to the caller's own check.
 [[nodiscard]] bool MoyennesEcartsTypes(std::vector<double>& moyennes, std::vector<double>& ecartsTypes,
-                                       const double* tableau, int r, int m);
+                                       const double* tableau, int r, int m,
+                                       RowReading reading = RowReading::CallingThread);
 
 // Margins of a 0/1 byte table of Ra + Ri rows and Ca + Ci columns: every row's sum over the
 // active columns, every column's sum over the active rows, and the total of the active block.

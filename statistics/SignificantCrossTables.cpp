@@ -30,7 +30,9 @@ std::string CaptionOf(const CProfil& profile, int line) { return profile.GetQues
 // the progress shown, their tables gathered apart from the results shown.
 class SignificantCrossTables::Scan {
 public:
-    explicit Scan(SignificantCrossTables& owner) : m_owner(owner), m_engine(owner.m_context) { MakeTemplate(); }
+    explicit Scan(SignificantCrossTables& owner) : m_owner(owner), m_engine(owner.m_context), m_scope(m_engine) {
+        MakeTemplate();
+    }
 
     // False when the analyst cancelled.
     bool Run() {
@@ -38,17 +40,28 @@ public:
         const CProfil& columns = m_owner.m_columns;
         ProgressScope progress(m_owner.m_context.GetUserInterface(), Message(StringTable::kTableauxCroisesSignificatifs));
         const long long pairs = static_cast<long long>(rows.GetNbreQuestions()) * columns.GetNbreQuestions();
+        std::vector<int> js;
+        for (int j = 0; j < columns.GetCount(); ++j)
+            if (!columns.IsSeparator(j))
+                js.push_back(j);
         long long step = 0;
         bool going = true;
         for (int i = 0; going && i < rows.GetCount(); ++i) {
             if (rows.IsSeparator(i))
                 continue;
-            for (int j = 0; going && j < columns.GetCount(); ++j) {
-                if (columns.IsSeparator(j))
-                    continue;
+            // The row's pairs counted at once; when that fails, one by one, so that the pair that
+            // cannot be crossed is said and the pairs before it are still listed.
+            std::vector<IndependenceCrossing> crossings;
+            std::string error;
+            const bool together = IndependenceCrossing::CroiserAvecChacune(
+                m_engine, rows, i, columns, js, m_template.level, m_template.studyFieldId, m_template.weightingId,
+                crossings, error);
+            for (std::size_t k = 0; going && k < js.size(); ++k) {
                 going = progress.Whole().Report(static_cast<double>(step++) / static_cast<double>(pairs)) &&
-                        TestPair(i, j);
+                        (together ? ListIfSignificant(i, js[k], crossings[k]) : TestPair(i, js[k]));
             }
+            // Read once for its row: its memory serves the next row question.
+            m_engine.ReleaseAnswers(*rows.GetQuestion(i), m_template.level);
         }
         return !progress.Annule();
     }
@@ -86,6 +99,10 @@ private:
             m_owner.m_context.GetUserInterface().ShowMessage(Message::Text(error), UserInterface::Icon::Error);
             return false;
         }
+        return ListIfSignificant(i, j, crossing);
+    }
+
+    bool ListIfSignificant(int i, int j, const IndependenceCrossing& crossing) {
         const double risk = crossing.Risque();
         if (crossing.EstTestable() && risk <= m_owner.seuil)
             ListPair(i, j, risk);
@@ -111,6 +128,8 @@ private:
 
     SignificantCrossTables& m_owner;
     CMoteurTableau m_engine;
+    // Each question read and the weights built once for the whole scan.
+    CMoteurTableau::RequestScope m_scope;
     CTraitement m_template;
     std::vector<Resultat> m_found;
 };

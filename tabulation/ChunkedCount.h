@@ -21,27 +21,19 @@ template <std::size_t N> struct ChunkedCount {
     std::array<double, N> sums{};
 };
 
-template <typename T> struct RunningSumCount;
-template <std::size_t N>
-struct RunningSumCount<std::array<double, N>> : std::integral_constant<std::size_t, N> {};
 
-// Calls countChunk(lanes, first, last) once per chunk, lanes holding `slots` counters a lane,
-// and returns the sums of them all. countChunk returns its chunk's running sums, each already
-// merged across its lanes; it must only write what belongs to its own units.
-template <typename CountChunk> auto CountInChunks(int units, std::size_t slots, CountChunk&& countChunk) {
-    using Sums = std::invoke_result_t<CountChunk&, LaneSums&, int, int>;
-    const int chunks = std::max(1, (units + kChunkUnits - 1) / kChunkUnits);
-    std::vector<LaneSums> lanes(static_cast<std::size_t>(chunks), LaneSums(slots));
-    std::vector<Sums> sums(static_cast<std::size_t>(chunks));
-    // A failure in a task (memory) is carried back to the caller rather than ending the process.
-    WorkerPool::Shared().Run(chunks, [&](int chunk) {
-        const auto at = static_cast<std::size_t>(chunk);
-        sums[at] = countChunk(lanes[at], chunk * kChunkUnits, std::min(units, (chunk + 1) * kChunkUnits));
-    });
-    ChunkedCount<RunningSumCount<Sums>::value> result;
+inline int ChunkCount(int units) { return std::max(1, (units + kChunkUnits - 1) / kChunkUnits); }
+inline int ChunkFirst(int chunk) { return chunk * kChunkUnits; }
+inline int ChunkLast(int chunk, int units) { return std::min(units, (chunk + 1) * kChunkUnits); }
+
+// The counts of every chunk added in chunk order: the counters of each chunk merged across its
+// lanes first, then the running sums the kernel returned for it.
+template <std::size_t N>
+ChunkedCount<N> MergeChunks(const std::vector<LaneSums>& lanes, const std::vector<std::array<double, N>>& sums) {
+    ChunkedCount<N> result;
     result.counters = lanes[0].Merged();
     result.sums = sums[0];
-    for (std::size_t chunk = 1; chunk < static_cast<std::size_t>(chunks); ++chunk) {
+    for (std::size_t chunk = 1; chunk < lanes.size(); ++chunk) {
         const std::vector<double> merged = lanes[chunk].Merged();
         for (std::size_t slot = 0; slot < merged.size(); ++slot)
             result.counters[slot] += merged[slot];
@@ -49,4 +41,24 @@ template <typename CountChunk> auto CountInChunks(int units, std::size_t slots, 
             result.sums[sum] += sums[chunk][sum];
     }
     return result;
+}
+
+// Calls countChunk(lanes, first, last) once per chunk, lanes holding `slots` counters a lane,
+// and returns the sums of them all. countChunk returns its chunk's running sums, each already
+// merged across its lanes; it must only write what belongs to its own units. A unit is a step of
+// the worker pool's measure: a count of few units stays on the caller's thread.
+template <typename CountChunk> auto CountInChunks(int units, std::size_t slots, CountChunk&& countChunk) {
+    using Sums = std::invoke_result_t<CountChunk&, LaneSums&, int, int>;
+    const int chunks = ChunkCount(units);
+    std::vector<LaneSums> lanes(static_cast<std::size_t>(chunks), LaneSums(slots));
+    std::vector<Sums> sums(static_cast<std::size_t>(chunks));
+    // A failure in a task (memory) is carried back to the caller rather than ending the process.
+    WorkerPool::Shared().Run(
+        chunks,
+        [&](int chunk) {
+            const auto at = static_cast<std::size_t>(chunk);
+            sums[at] = countChunk(lanes[at], ChunkFirst(chunk), ChunkLast(chunk, units));
+        },
+        units);
+    return MergeChunks(lanes, sums);
 }

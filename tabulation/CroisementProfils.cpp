@@ -52,6 +52,8 @@ public:
 
     bool Build(std::string& error) {
         Shape();
+        for (int j = 0; j < m_in.columnProfile.GetCount(); ++j)
+            m_columns.push_back(ProfileLine::Donner(m_engine, m_in.columnProfile, j));
         int line = FirstLine();
         for (int i = 0; i < m_in.rowProfile.GetCount(); ++i)
             if (!CrossRowQuestion(i, line, error))
@@ -125,27 +127,41 @@ private:
         for (int a = 0; a < s; ++a)
             m_out.rowLabels[modalityLevel][Index(line + a)] =
                 Keep(std::make_unique<CLigne>(*rows.selected[Index(a)]));
-        int column = FirstColumn();
-        for (int j = 0; j < m_in.columnProfile.GetCount(); ++j)
-            if (!CrossPair(rows, i == 0, j, line, column, error))
-                return false;
+        if (!CrossWithColumns(rows, i == 0, line, error))
+            return false;
+        // Its Total column reads it once more, into the memory it now gives back.
+        m_engine.ReleaseAnswers(*rows.question, m_in.level);
         line += s;
         return true;
     }
 
-    bool CrossPair(const ProfileLine& rows, bool labelColumns, int j, int line, int& column,
-                   std::string& error) {
-        const ProfileLine columns = ProfileLine::Donner(m_engine, m_in.columnProfile, j);
-        if (columns.question == nullptr)
-            return true;
+    // The row question crossed with every column question at once, each pair's planes placed in
+    // its columns.
+    bool CrossWithColumns(const ProfileLine& rows, bool labelColumns, int line, std::string& error) {
+        std::vector<CMoteurTableau::CrossedColumn> crossed;
+        for (const ProfileLine& columns : m_columns)
+            if (columns.question != nullptr)
+                crossed.push_back({columns.question, &columns.map});
+        std::vector<std::vector<double>> matrices;
+        std::vector<double> totals;
+        if (!m_engine.CrossWithEach(*rows.question, rows.map, crossed, m_in.level, m_in.studyField,
+                                    m_in.weighting, matrices, totals, error, &m_marks))
+            return false;
+        int column = FirstColumn();
+        std::size_t pair = 0;
+        for (const ProfileLine& columns : m_columns) {
+            if (columns.question == nullptr)
+                continue;
+            PlacePair(rows, columns, matrices[pair], totals[pair], labelColumns, line, column);
+            ++pair;
+        }
+        return true;
+    }
+
+    void PlacePair(const ProfileLine& rows, const ProfileLine& columns, const std::vector<double>& matrix,
+                   double total, bool labelColumns, int line, int& column) {
         const int s = rows.SelectedCount();
         const int t = columns.SelectedCount();
-        std::vector<double> matrix;
-        double total = 0.0;
-        if (!m_engine.CroiserModalites(*rows.question, *columns.question, matrix, total, rows.map,
-                                       columns.map, m_in.level, m_in.studyField, m_in.weighting, error,
-                                       &m_marks))
-            return false;
         std::vector<double> planes;
         m_engine.CalculerPourcentages(planes, matrix, s, rows.modalityCount, rows.signedMap,
                                       rows.totalPosition, t, columns.modalityCount, columns.signedMap,
@@ -159,7 +175,6 @@ private:
                     Cell(k, line + a, column + b) = PlaneValue(
                         planes, m_in.planeCodes[k], s, t, rows.sources[Index(a)], columns.sources[Index(b)]);
         column += t;
-        return true;
     }
 
     void LabelColumns(const ProfileLine& columns, int column) {
@@ -207,8 +222,7 @@ private:
     bool FillTotalLine(std::string& error) {
         const int line = TotalLine();
         int column = FirstColumn();
-        for (int j = 0; j < m_in.columnProfile.GetCount(); ++j) {
-            const ProfileLine columns = ProfileLine::Donner(m_engine, m_in.columnProfile, j);
+        for (const ProfileLine& columns : m_columns) {
             if (columns.question == nullptr)
                 continue;
             std::vector<double> values;
@@ -277,6 +291,7 @@ private:
     CMoteurTableau& m_engine;
     const Entrees& m_in;
     ResultatsProfils& m_out;
+    std::vector<ProfileLine> m_columns;
     CMoteurTableau::MarquesRepondants m_marks;
 };
 
@@ -284,6 +299,8 @@ private:
 
 bool CroiserProfils(CMoteurTableau& engine, const Entrees& in, ResultatsProfils& out, std::string& error) {
     LibererResultatsProfils(out);
+    // Each question read and the weights built once for the whole profile.
+    const CMoteurTableau::RequestScope scope(engine);
     Builder builder(engine, in, out);
     if (builder.Build(error))
         return true;

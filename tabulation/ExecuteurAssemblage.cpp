@@ -1,7 +1,6 @@
 #include "tabulation/ExecuteurTraitement.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -398,11 +397,12 @@ void CExecuteurTraitement::ConstruireTableau(
     table->SetFusionLignes(std::move(rowMerges));
     table->SetFusionColonnes(std::move(columnMerges));
     table->SetBordures(std::move(lineMarks));
-    const double shownBase = std::floor(base + 0.5);
+    // The base as counted: a weighted one is a sum of weights whose decimals the title block shows,
+    // as a flat table's; an unweighted one is a whole count already.
     if (request)
-        FinirTableau(*table, std::move(request), shownBase);
+        FinirTableau(*table, std::move(request), base);
     else
-        table->base = shownBase;
+        table->base = base;
     AjouterTableau(std::move(table));
 }
 

@@ -203,6 +203,7 @@ void CExecuteurTraitement::CalculerComparaisonModalites(std::unique_ptr<CTraitem
     CProfil profile(*request->GetProfilAxe(CTraitement::kLignes));
     profile.RemoveSeparators();
     CMoteurTableau engine(GetContexte());
+    const CMoteurTableau::RequestScope scope(engine);
     const ProfileLine first = ProfileLine::Donner(engine, profile, 0);
     const Calculs& rowCalculations = request->GetCalculsLignes();
     const Calculs& columnCalculations = request->GetCalculsColonnes();

@@ -715,6 +715,8 @@ void CExecuteurTraitement::CalculerTableauxEvolues(std::unique_ptr<CTraitement> 
     if (DecouperProfils(request, CTraitement::kTableauxEvolues))
         return;
     CMoteurTableau engine(GetContexte());
+    // Each question read and each sample's weights built once for the whole table.
+    const CMoteurTableau::RequestScope scope(engine);
     AdvancedTableKernels kernels(engine);
     CalculerTableauEvolue(std::move(request), kernels);
 }

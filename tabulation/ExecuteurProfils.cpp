@@ -311,6 +311,7 @@ void CExecuteurTraitement::CalculerProfilsSimples(std::unique_ptr<CTraitement> r
     const CModaliteEtendue* total =
         withTotal ? GetContexte().DonnerModaliteTotal(CTraitement::kLignes) : nullptr;
     CMoteurTableau engine(GetContexte());
+    const CMoteurTableau::RequestScope scope(engine);
     StackedRows stack;
     stack.columns = Count(calculations.size());
     for (int i = 0; i < questions.GetCount(); ++i) {

@@ -107,6 +107,7 @@ void CExecuteurTraitement::CalculerProfilsCroisesMoyenne(std::unique_ptr<CTraite
     table.columnMerges = CFusion(H, V, table.R, table.C);
 
     CMoteurTableau engine(GetContexte());
+    const CMoteurTableau::RequestScope scope(engine);
     int first = 0;
     for (int q = 0; q < rows.GetCount(); ++q) {
         const ProfileLine line = ProfileLine::Donner(engine, rows, q);

@@ -120,7 +120,7 @@ public:
     // Builds one table of H column-header levels, V row-header levels, R rows and C columns from
     // row-major cells, markers (one per row, column or cell as markerMode says), labels (copied),
     // merge maps and line marks (taken; each may be null), and adds it. The table takes the
-    // request, its presentations and captions, and the base rounded to a whole number.
+    // request, its presentations and captions, and the base as it was counted.
     void ConstruireTableau(int H, int V, int R, int C, std::span<const double> cells,
                            std::span<const std::uint16_t> markers, const NiveauxLibelles& rowLabels,
                            const NiveauxLibelles& columnLabels, std::unique_ptr<CFusion> rowMerges,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
 #include "app/VecteurPoids.h"
+#include "app/WorkerPool.h"
 #include "recodes/AppliquerChampEtude.h"
 #include "recodes/CalculRedressement.h"
 #include "recodes/RecodageModalite.h"
@@ -30,6 +32,7 @@
 #include "tabulation/OneAnswerBlockCounter.h"
 #include "tabulation/OneAnswerCrossCounter.h"
 #include "tabulation/Profil.h"
+#include "tabulation/RequestHoldings.h"
 
 namespace {
 
@@ -105,32 +108,85 @@ private:
     CVecteurPoids* m_weights = nullptr;
 };
 
-// The closed answers of a question at a level: borrowed from the data access when the question
-// lives at that level (no copy of a large matrix), else carried down into a matrix of its own.
+// The closed answers of a question at a level: pinned in the request's holdings while a kernel
+// counts them, or (outside a request scope) borrowed from the data access when the question lives
+// at that level (no copy of a large matrix) and given back at the end, else carried down into a
+// matrix of its own.
 class CMoteurTableau::Answers {
 public:
     Answers() = default;
     ~Answers() {
-        if (m_borrowed != nullptr)
-            m_access->MemoriserReponsesFermees(*m_question, m_borrowed);
+        if (m_holdings != nullptr)
+            m_holdings->Unpin(*m_matrix);
+        else if (m_access != nullptr)
+            m_access->MemoriserReponsesFermees(*m_question, m_matrix);
     }
     Answers(const Answers&) = delete;
     Answers& operator=(const Answers&) = delete;
 
-    void Borrow(CDataAccess& access, const CQuestionEtendue& question, CMatriceCodes* matrix) {
+    void Use(RequestHoldings& holdings, const CMatriceCodes& matrix) {
+        m_holdings = &holdings;
+        m_matrix = &matrix;
+    }
+    void Borrow(CDataAccess& access, const CQuestionEtendue& question, const CMatriceCodes* matrix) {
         m_access = &access;
         m_question = &question;
-        m_borrowed = matrix;
+        m_matrix = matrix;
     }
-    CMatriceCodes& Owned() { return m_owned; }
-    const CMatriceCodes& Matrix() const { return m_borrowed != nullptr ? *m_borrowed : m_owned; }
+    CMatriceCodes& Owned() {
+        m_owned = std::make_unique<CMatriceCodes>();
+        m_matrix = m_owned.get();
+        return *m_owned;
+    }
+    // The answers read, borrowed or owned, handed to the request's holdings, which keep them.
+    void HandTo(RequestHoldings& holdings, const CQuestionEtendue& question, int level) {
+        const CMatriceCodes* borrowed = m_access != nullptr ? m_matrix : nullptr;
+        m_access = nullptr;
+        if (borrowed != nullptr)
+            Use(holdings, holdings.KeepBorrowed(question, level, borrowed));
+        else
+            Use(holdings, holdings.KeepOwned(question, level,
+                                             m_owned ? std::move(m_owned) : std::make_unique<CMatriceCodes>()));
+    }
+    const CMatriceCodes& Matrix() const { return *m_matrix; }
 
 private:
+    RequestHoldings* m_holdings = nullptr;
     CDataAccess* m_access = nullptr;
     const CQuestionEtendue* m_question = nullptr;
-    CMatriceCodes* m_borrowed = nullptr;
-    CMatriceCodes m_owned;
+    const CMatriceCodes* m_matrix = nullptr;
+    std::unique_ptr<CMatriceCodes> m_owned;
 };
+
+namespace {
+
+// The holdings of the request scope open on this thread, whatever engine opened it: the engines
+// of the sub-requests a request runs (the tables the search for significant tables lists, say)
+// find there what the request already read.
+thread_local RequestHoldings* t_holdings = nullptr;
+
+} // namespace
+
+CMoteurTableau::RequestScope::RequestScope(CMoteurTableau& engine) {
+    if (t_holdings != nullptr)
+        return;
+    m_holdings = std::make_unique<RequestHoldings>(engine.m_context);
+    t_holdings = m_holdings.get();
+}
+
+CMoteurTableau::RequestScope::~RequestScope() {
+    if (m_holdings != nullptr)
+        t_holdings = nullptr;
+}
+
+void CMoteurTableau::ReleaseAnswers(const CQuestionEtendue& question, int level) {
+    if (RequestHoldings* holdings = Holdings())
+        holdings->GiveBackNow(question, level);
+}
+
+RequestHoldings* CMoteurTableau::Holdings() const {
+    return t_holdings != nullptr && &t_holdings->Survey() == &m_context ? t_holdings : nullptr;
+}
 
 CMoteurTableau::CMoteurTableau(CContexteEtude& context) : m_context(context) {}
 
@@ -259,9 +315,18 @@ bool CMoteurTableau::DonnerPoidsInterviews(int level, std::int32_t studyField, s
         error = "Le niveau " + std::to_string(level) + " n'existe pas";
         return false;
     }
+    RequestHoldings* holdings = Holdings();
+    CVecteurPoids* held = holdings != nullptr ? holdings->Weights(level, studyField, weighting) : nullptr;
+    if (held != nullptr) {
+        out = held;
+        NoteNonConvergence(weighting, *out, false);
+        return true;
+    }
     CObjetDonnees* found = nullptr;
     if (cache->Chercher(level, studyField, weighting, found)) {
         out = static_cast<CVecteurPoids*>(found);
+        if (holdings != nullptr)
+            holdings->KeepWeights(level, studyField, weighting, out);
         NoteNonConvergence(weighting, *out, false);
         return true;
     }
@@ -305,9 +370,12 @@ bool CMoteurTableau::DonnerPoidsInterviews(int level, std::int32_t studyField, s
     CObjetDonnees* lent = plain ? cache->LendWithoutKeeping(level, studyField, weighting, std::move(weights))
                                 : cache->Ajouter(level, studyField, weighting, std::move(weights));
     out = static_cast<CVecteurPoids*>(lent);
-    if (out != nullptr)
-        NoteNonConvergence(weighting, *out, raked);
-    return out != nullptr;
+    if (out == nullptr)
+        return false;
+    if (holdings != nullptr)
+        holdings->KeepWeights(level, studyField, weighting, out);
+    NoteNonConvergence(weighting, *out, raked);
+    return true;
 }
 
 void CMoteurTableau::NoteNonConvergence(std::int32_t weighting, const CVecteurPoids& weights, bool shown) {
@@ -317,8 +385,11 @@ void CMoteurTableau::NoteNonConvergence(std::int32_t weighting, const CVecteurPo
 
 void CMoteurTableau::LibererPoids(int level, std::int32_t studyField, std::int32_t weighting,
                                   const CVecteurPoids* weights) {
-    CCacheDonnees3* cache = m_context.GetWeightCache();
-    if (cache != nullptr && weights != nullptr)
+    // What the request holds is given back when its scope ends.
+    RequestHoldings* holdings = Holdings();
+    if (weights == nullptr || (holdings != nullptr && holdings->HoldsWeights(weights)))
+        return;
+    if (CCacheDonnees3* cache = m_context.GetWeightCache(); cache != nullptr)
         cache->Liberer(level, studyField, weighting, weights);
 }
 
@@ -326,18 +397,31 @@ void CMoteurTableau::LibererPoids(int level, std::int32_t studyField, std::int32
 
 bool CMoteurTableau::ReadClosed(CDataAccess& access, CQuestionEtendue& question, int level, Answers& out,
                                 std::string& error) {
+    RequestHoldings* holdings = Holdings();
+    if (holdings != nullptr) {
+        if (const CMatriceCodes* held = holdings->PinAnswers(question, level)) {
+            out.Use(*holdings, *held);
+            return true;
+        }
+    }
     bool read = false;
     if (question.level == level) {
         CMatriceCodes* borrowed = nullptr;
         read = access.LireReponsesFermees(question, borrowed);
-        if (read)
+        if (read && borrowed != nullptr)
             out.Borrow(access, question, borrowed);
+        else if (read)
+            out.Owned();
     } else {
         read = access.LireReponsesFermeesNiveau(question, level, out.Owned());
     }
-    if (!read)
+    if (!read) {
         error = access.GetErrorText();
-    return read;
+        return false;
+    }
+    if (holdings != nullptr)
+        out.HandTo(*holdings, question, level);
+    return true;
 }
 
 // The question's answers with each modality replaced by the groups of group level k that hold
@@ -549,6 +633,110 @@ bool CMoteurTableau::CompterGroupes(CQuestionEtendue& question, const CRecodageM
     return true;
 }
 
+namespace {
+
+// The count of one pair of closed questions, chunk by chunk of units, as CroiserModalites makes
+// it: one-answer questions on both sides through OneAnswerCrossCounter, the others answer by
+// answer. Each chunk writes only its own lanes and its own units' marks, so that chunks may be
+// counted on any thread; merged in chunk order, they give the same sums whoever counted them.
+class PairCount {
+public:
+    // `unitWeights` when every weight is 1 (no study field, no weighting): one-answer pairs are
+    // then counted in whole numbers, which are the same sums.
+    PairCount(const CMatriceCodes& rowCodes, const std::vector<std::uint16_t>& rowMap, std::size_t r,
+              const CMatriceCodes& columnCodes, const std::vector<std::uint16_t>& columnMap, std::size_t c,
+              std::span<const double> weight, bool unitWeights)
+        : m_unitWeights(unitWeights), m_rowMap(rowMap), m_columnMap(columnMap), m_r(r), m_c(c), m_rowWidth(rowCodes.GetNbColonnes()),
+          m_columnWidth(columnCodes.GetNbColonnes()), m_rowCells(rowCodes.DonnerCellules()),
+          m_columnCells(columnCodes.DonnerCellules()), m_weights(weight.data()),
+          m_units(std::min({rowCodes.GetNbLignes(), columnCodes.GetNbLignes(), static_cast<int>(weight.size())})) {
+        if (m_rowWidth == 1 && m_columnWidth == 1)
+            m_oneAnswer.emplace(rowMap, r, columnMap, c);
+    }
+
+    int Units() const { return m_units; }
+    // Counters a lane holds: the matrix less its total, which is kept in registers.
+    std::size_t Slots() const { return m_oneAnswer ? m_oneAnswer->Slots() : (m_r + 1) * (m_c + 1); }
+
+    // Counts units first .. last-1 into the chunk's lanes, marking those of a kept pair (marks
+    // null for none); answers the weight of those units.
+    std::array<double, 1> CountChunk(LaneSums& lanes, int first, int last, std::uint8_t* marks) const {
+        if (m_oneAnswer && m_unitWeights)
+            return {m_oneAnswer->CountUnweighted(m_rowCells, m_columnCells, first, last, lanes, marks)};
+        if (m_oneAnswer)
+            return {m_oneAnswer->Count(m_rowCells, m_columnCells, m_weights, first, last, lanes, marks)};
+        return {CountSeveralAnswers(lanes, first, last, marks)};
+    }
+
+    // The (r+1) x (c+1) matrix, row r and column c the margins, the total at (r, c).
+    std::vector<double> Matrix(ChunkedCount<1> counted) const {
+        if (m_oneAnswer)
+            return m_oneAnswer->Matrix(counted.counters, counted.sums[0]);
+        std::vector<double> result = std::move(counted.counters);
+        result[m_r * (m_c + 1) + m_c] = counted.sums[0];
+        return result;
+    }
+
+private:
+    double CountSeveralAnswers(LaneSums& lanes, int first, int last, std::uint8_t* marks) const {
+        const std::size_t stride = m_c + 1;
+        const std::size_t columnMargins = m_r * stride;
+        LaneSums::Running sums{};
+        std::vector<std::int16_t> keptRows;
+        std::vector<std::int16_t> keptColumns;
+        keptRows.reserve(Index(m_rowWidth));
+        keptColumns.reserve(Index(m_columnWidth));
+        LaneSums::ForEachUnit(first, last, [&](int unit, auto lane) {
+            GatherKept(m_rowCells + Index(unit) * Index(m_rowWidth), m_rowWidth, m_rowMap, keptRows);
+            if (keptRows.empty())
+                return;
+            GatherKept(m_columnCells + Index(unit) * Index(m_columnWidth), m_columnWidth, m_columnMap, keptColumns);
+            if (keptColumns.empty())
+                return;
+            double* cells = lanes.Counters(lane);
+            const double w = m_weights[Index(unit)];
+            for (const std::int16_t a : keptRows)
+                if (Index(a) < m_r)
+                    AddToCrossLine(cells + Index(a) * stride, keptColumns, m_c, w);
+            AddToColumnMargins(cells + columnMargins, keptColumns, m_c, w);
+            sums[lane] += w;
+            if (marks != nullptr)
+                marks[Index(unit)] = 1;
+        });
+        return LaneSums::Merge(sums);
+    }
+
+    bool m_unitWeights;
+    const std::vector<std::uint16_t>& m_rowMap;
+    const std::vector<std::uint16_t>& m_columnMap;
+    std::size_t m_r;
+    std::size_t m_c;
+    int m_rowWidth;
+    int m_columnWidth;
+    const std::int16_t* m_rowCells;
+    const std::int16_t* m_columnCells;
+    const double* m_weights;
+    int m_units;
+    std::optional<OneAnswerCrossCounter> m_oneAnswer;
+};
+
+// The level's respondent marks, one byte per unit, grown to `units` (new units unmarked); null
+// when no marks are asked.
+std::uint8_t* MarksOf(CMoteurTableau::MarquesRepondants* respondentMarks, int level, int units) {
+    if (respondentMarks == nullptr)
+        return nullptr;
+    std::vector<std::uint8_t>& levelMarks = (*respondentMarks)[level];
+    if (levelMarks.size() < Index(units))
+        levelMarks.resize(Index(units), 0);
+    return levelMarks.data();
+}
+
+// The lanes of every chunk of every pair counted at once, past which the pairs of a row are
+// crossed one after the other.
+constexpr std::size_t kLaneBytesAtOnce = std::size_t{64} << 20;
+
+} // namespace
+
 bool CMoteurTableau::CroiserModalites(CQuestionEtendue& rowQuestion, CQuestionEtendue& columnQuestion,
                                       std::vector<double>& matrix, double& total,
                                       const std::vector<std::uint16_t>& rowMap,
@@ -566,70 +754,105 @@ bool CMoteurTableau::CroiserModalites(CQuestionEtendue& rowQuestion, CQuestionEt
         return false;
     const auto r = static_cast<std::size_t>(rowQuestion.GetNbreModalite());
     const auto c = static_cast<std::size_t>(columnQuestion.GetNbreModalite());
-    const std::size_t stride = c + 1;
-    const CMatriceCodes& rowCodes = rows.Matrix();
-    const CMatriceCodes& columnCodes = columns.Matrix();
-    const int rowWidth = rowCodes.GetNbColonnes();
-    const int columnWidth = columnCodes.GetNbColonnes();
-    const std::int16_t* rowCells = rowCodes.DonnerCellules();
-    const std::int16_t* columnCells = columnCodes.DonnerCellules();
-    const std::span<const double> weight = weights.Weights().Valeurs();
-    const int units = std::min({rowCodes.GetNbLignes(), columnCodes.GetNbLignes(), static_cast<int>(weight.size())});
-    std::uint8_t* marks = nullptr;
-    if (respondentMarks != nullptr) {
-        std::vector<std::uint8_t>& levelMarks = (*respondentMarks)[level];
-        if (levelMarks.size() < Index(units))
-            levelMarks.resize(Index(units), 0);
-        marks = levelMarks.data();
+    const PairCount pair(rows.Matrix(), rowMap, r, columns.Matrix(), columnMap, c, weights.Weights().Valeurs(),
+                         studyField == kNone && weighting == kNone);
+    std::uint8_t* marks = MarksOf(respondentMarks, level, pair.Units());
+    matrix = pair.Matrix(CountInChunks(pair.Units(), pair.Slots(), [&](LaneSums& lanes, int first, int last) {
+        return pair.CountChunk(lanes, first, last, marks);
+    }));
+    total = matrix[r * (c + 1) + c];
+    return true;
+}
+
+bool CMoteurTableau::CrossWithEach(CQuestionEtendue& rowQuestion, const std::vector<std::uint16_t>& rowMap,
+                                        std::span<const CrossedColumn> columns, int level, std::int32_t studyField,
+                                        std::int32_t weighting, std::vector<std::vector<double>>& matrices,
+                                        std::vector<double>& totals, std::string& error,
+                                        MarquesRepondants* respondentMarks) {
+    matrices.clear();
+    totals.clear();
+    if (columns.empty())
+        return true;
+    CDataAccess access(m_context, true);
+    Answers rows;
+    std::vector<std::unique_ptr<Answers>> answers(columns.size());
+    BorrowedWeights weights(*this, level, studyField, weighting);
+    // In the order the pairs crossed one by one read them: the row, the first column, the weights,
+    // then the other columns.
+    if (!ReadClosed(access, rowQuestion, level, rows, error))
+        return false;
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        answers[j] = std::make_unique<Answers>();
+        if (!ReadClosed(access, *columns[j].question, level, *answers[j], error) || (j == 0 && !weights.Get(error)))
+            return false;
     }
-    // By lane, the matrix less its total, which is kept in registers.
-    const std::size_t slots = (r + 1) * stride;
-    const std::size_t columnMargins = r * stride;
-    const double* weightOf = weight.data();
-    // One answer a side, the common case: the same cells and total in the same lanes as the
-    // general loop below, without gathering the answers into lists; the margins summed from the
-    // cells.
-    const auto countOneAnswer = [&]() {
-        const OneAnswerCrossCounter counter(rowMap, r, columnMap, c);
-        auto counted = CountInChunks(units, counter.Slots(), [&](LaneSums& lanes, int first, int last) {
-            return std::array<double, 1>{counter.Count(rowCells, columnCells, weightOf, first, last, lanes, marks)};
-        });
-        return counter.Matrix(counted.counters, counted.sums[0]);
+    const auto r = static_cast<std::size_t>(rowQuestion.GetNbreModalite());
+    std::vector<PairCount> pairs;
+    pairs.reserve(columns.size());
+    int units = 0;
+    std::size_t laneBytes = 0;
+    std::int64_t steps = 0;
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        const auto c = static_cast<std::size_t>(columns[j].question->GetNbreModalite());
+        pairs.emplace_back(rows.Matrix(), rowMap, r, answers[j]->Matrix(), *columns[j].map, c,
+                           weights.Weights().Valeurs(), studyField == kNone && weighting == kNone);
+        units = std::max(units, pairs.back().Units());
+        laneBytes += Index(ChunkCount(pairs.back().Units())) * pairs.back().Slots() * LaneSums::kLanes * sizeof(double);
+        steps += pairs.back().Units();
+    }
+    std::uint8_t* marks = MarksOf(respondentMarks, level, units);
+    const auto matrixOf = [&](const PairCount& pair, std::vector<LaneSums>& lanes,
+                              std::vector<std::array<double, 1>>& sums) {
+        matrices.push_back(pair.Matrix(MergeChunks(lanes, sums)));
+        const auto c = static_cast<std::size_t>(columns[matrices.size() - 1].question->GetNbreModalite());
+        totals.push_back(matrices.back()[r * (c + 1) + c]);
     };
-    const auto countSeveralAnswers = [&](LaneSums& lanes, int first, int last) {
-        LaneSums::Running sums{};
-        std::vector<std::int16_t> keptRows;
-        std::vector<std::int16_t> keptColumns;
-        keptRows.reserve(Index(rowWidth));
-        keptColumns.reserve(Index(columnWidth));
-        LaneSums::ForEachUnit(first, last, [&](int unit, auto lane) {
-            GatherKept(rowCells + Index(unit) * Index(rowWidth), rowWidth, rowMap, keptRows);
-            if (keptRows.empty())
-                return;
-            GatherKept(columnCells + Index(unit) * Index(columnWidth), columnWidth, columnMap, keptColumns);
-            if (keptColumns.empty())
-                return;
-            double* cells = lanes.Counters(lane);
-            const double w = weightOf[Index(unit)];
-            for (const std::int16_t a : keptRows)
-                if (Index(a) < r)
-                    AddToCrossLine(cells + Index(a) * stride, keptColumns, c, w);
-            AddToColumnMargins(cells + columnMargins, keptColumns, c, w);
-            sums[lane] += w;
-            if (marks != nullptr)
-                marks[Index(unit)] = 1;
-        });
-        return std::array<double, 1>{LaneSums::Merge(sums)};
-    };
-    if (rowWidth == 1 && columnWidth == 1) {
-        matrix = countOneAnswer();
-        total = matrix[r * stride + c];
+    if (laneBytes > kLaneBytesAtOnce) {
+        for (const PairCount& pair : pairs) {
+            std::vector<LaneSums> lanes(Index(ChunkCount(pair.Units())), LaneSums(pair.Slots()));
+            std::vector<std::array<double, 1>> sums(lanes.size());
+            WorkerPool::Shared().Run(
+                ChunkCount(pair.Units()),
+                [&](int chunk) {
+                    sums[Index(chunk)] = pair.CountChunk(lanes[Index(chunk)], ChunkFirst(chunk),
+                                                         ChunkLast(chunk, pair.Units()), marks);
+                },
+                pair.Units());
+            matrixOf(pair, lanes, sums);
+        }
         return true;
     }
-    auto crossed = CountInChunks(units, slots, countSeveralAnswers);
-    std::vector<double> result = std::move(crossed.counters);
-    result[r * stride + c] = total = crossed.sums[0];
-    matrix = std::move(result);
+    std::vector<std::vector<LaneSums>> lanes;
+    std::vector<std::vector<std::array<double, 1>>> sums;
+    // The tasks: each chunk of each pair, pair by pair.
+    std::vector<std::pair<std::size_t, int>> tasks;
+    for (std::size_t j = 0; j < pairs.size(); ++j) {
+        lanes.emplace_back(Index(ChunkCount(pairs[j].Units())), LaneSums(pairs[j].Slots()));
+        sums.emplace_back(lanes.back().size());
+        for (int chunk = 0; chunk < ChunkCount(pairs[j].Units()); ++chunk)
+            tasks.emplace_back(j, chunk);
+    }
+    const auto countChunk = [&](std::size_t j, int chunk) {
+        sums[j][Index(chunk)] =
+            pairs[j].CountChunk(lanes[j][Index(chunk)], ChunkFirst(chunk), ChunkLast(chunk, pairs[j].Units()), marks);
+    };
+    if (marks == nullptr) {
+        WorkerPool::Shared().Run(
+            static_cast<int>(tasks.size()), [&](int task) { countChunk(tasks[Index(task)].first, tasks[Index(task)].second); },
+            steps);
+    } else {
+        // Every pair of a chunk on one thread: the chunk's marks are written by it alone.
+        WorkerPool::Shared().Run(
+            ChunkCount(units),
+            [&](int chunk) {
+                for (std::size_t j = 0; j < pairs.size(); ++j)
+                    if (Index(chunk) < lanes[j].size())
+                        countChunk(j, chunk);
+            },
+            steps);
+    }
+    for (std::size_t j = 0; j < pairs.size(); ++j)
+        matrixOf(pairs[j], lanes[j], sums[j]);
     return true;
 }
 

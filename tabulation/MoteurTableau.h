@@ -19,6 +19,7 @@ class CQuestionEtendue;
 class CRecodageModalite;
 class CVecteurDouble;
 class CVecteurPoids;
+class RequestHoldings;
 
 // The computing core under every table: maps a question's modalities onto the lines of a table
 // axis, builds the weight of each unit of a level from the study field and the weighting, and
@@ -29,11 +30,31 @@ class CVecteurPoids;
 // and answers true on success; on failure the error text holds the reading layer's, the level's,
 // the study field's or the weighting's message and the outputs are left empty. Answer cells are
 // modality indexes; empty cells (-5) and modalities whose map entry is kNotKept are skipped.
+//
+// Each kernel borrows the answers and the weights it counts from the survey's caches and gives
+// them back when it ends, unless a RequestScope holds them: then they stay borrowed until the
+// scope ends (see RequestHoldings), so that the many blocks of one request, and the sub-requests
+// it runs, read each question and build each weight vector once. A scope covers the counts of one
+// request, over answers that do not change meanwhile.
 class CMoteurTableau {
 public:
     static constexpr std::uint16_t kNotKept = 0xFFFF;
     // Per level, one byte per unit: 1 once the unit answered a counted pair of a cross.
     using MarquesRepondants = std::map<int, std::vector<std::uint8_t>>;
+
+    // While it lives, what the kernels of every engine of the same survey borrow on this thread
+    // stays borrowed, given back when the scope ends; a scope opened inside another one adds
+    // nothing.
+    class RequestScope {
+    public:
+        explicit RequestScope(CMoteurTableau& engine);
+        ~RequestScope();
+        RequestScope(const RequestScope&) = delete;
+        RequestScope& operator=(const RequestScope&) = delete;
+
+    private:
+        std::unique_ptr<RequestHoldings> m_holdings; // when this scope is the outermost
+    };
 
     explicit CMoteurTableau(CContexteEtude& context);
     CMoteurTableau(const CMoteurTableau&) = delete;
@@ -57,12 +78,18 @@ public:
                               int& nonResponsePosition, int& selectedCount,
                               std::vector<std::unique_ptr<CModaliteEtendue>>& selected) const;
 
+    // Within a request scope, the answers of the question at the level are given back now (the
+    // request will not read them again soon, and their memory serves the next question read);
+    // nothing outside a scope.
+    void ReleaseAnswers(const CQuestionEtendue& question, int level);
+
     // ---- Weights ----
     // The weight of every unit of the level under the study field and the weighting, borrowed
-    // from the survey's weight cache: give it back with LibererPoids. A weighting is computed
-    // once per level (kept under study field -1) and reused for every study field; the plain
-    // vector of ones is never kept. Weights whose raking did not converge are noted in the
-    // survey's WeightingNotes, whether computed now or taken from the cache.
+    // from the survey's weight cache: give it back with LibererPoids (within a RequestScope, the
+    // scope gives it back). A weighting is computed once per level (kept under study field -1)
+    // and reused for every study field; the plain vector of ones is never kept in the cache.
+    // Weights whose raking did not converge are noted in the survey's WeightingNotes, whether
+    // computed now or taken from the cache.
     bool DonnerPoidsInterviews(int level, std::int32_t studyField, std::int32_t weighting, CVecteurPoids*& out,
                                std::string& error);
     void LibererPoids(int level, std::int32_t studyField, std::int32_t weighting, const CVecteurPoids* weights);
@@ -92,6 +119,20 @@ public:
                           double& total, const std::vector<std::uint16_t>& rowMap,
                           const std::vector<std::uint16_t>& columnMap, int level, std::int32_t studyField,
                           std::int32_t weighting, std::string& error, MarquesRepondants* respondentMarks = nullptr);
+    // A row question crossed with each column question at once: for each column, in order, the
+    // matrix and total CroiserModalites gives for the pair, to the last bit. Each chunk of units
+    // of each pair is a task of the worker threads (with respondent marks, each chunk counts
+    // every pair, so that a unit's mark is written by one thread); the answers are read in the
+    // order the pairs would read them one by one, and a failure leaves every output empty.
+    struct CrossedColumn {
+        CQuestionEtendue* question;
+        const std::vector<std::uint16_t>* map;
+    };
+    bool CrossWithEach(CQuestionEtendue& rowQuestion, const std::vector<std::uint16_t>& rowMap,
+                            std::span<const CrossedColumn> columns, int level, std::int32_t studyField,
+                            std::int32_t weighting, std::vector<std::vector<double>>& matrices,
+                            std::vector<double>& totals, std::string& error,
+                            MarquesRepondants* respondentMarks = nullptr);
     // The groups of level k of a grouped row question against a closed column question: a
     // (G+1) x (c+1) matrix shaped as CroiserModalites'.
     bool CroiserGroupes(CQuestionEtendue& rowQuestion, CQuestionEtendue& columnQuestion,
@@ -147,6 +188,8 @@ private:
     class BorrowedWeights;
     class Answers;
 
+    // The holdings of the scope open on this thread for this engine's survey, null when none.
+    RequestHoldings* Holdings() const;
     bool ReadClosed(CDataAccess& access, CQuestionEtendue& question, int level, Answers& out, std::string& error);
     bool ReadGrouped(CDataAccess& access, CQuestionEtendue& question, const CRecodageModalite& grouping,
                      int groupLevel, int level, CMatriceCodes& out, std::string& error);

@@ -189,7 +189,50 @@ MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocks(const std::int16_t* rowCel
     return blocks * kBlockUnits;
 }
 
+template <bool Marked>
+MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocksUnweighted(const std::int16_t* rowCells,
+                                                                const std::int16_t* columnCells, int first, int last,
+                                                                std::uint32_t* units, std::uint64_t& kept,
+                                                                std::uint8_t* marks) const {
+    const int blocks = m_byBlocks ? (last - first) / kBlockUnits : 0;
+    if (blocks <= 0)
+        return 0;
+    const BlockTables tables{
+        .rowStart = _mm512_loadu_si512(m_rowStartBlock.data()),
+        .columnOffset = _mm512_loadu_si512(m_columnOffsetBlock.data()),
+        .rowLast = _mm512_set1_epi16(static_cast<short>(m_rowStart.size() - 1)),
+        .columnLast = _mm512_set1_epi16(static_cast<short>(m_columnOffset.size() - 1)),
+        .spare = _mm512_set1_epi16(static_cast<short>(Slots() - 1)),
+    };
+    const std::size_t slots = Slots();
+    std::uint32_t* const lane[LaneSums::kLanes] = {units, units + slots, units + 2 * slots, units + 3 * slots};
+    std::uint64_t keptUnits = 0;
+    BlockCounters block;
+    for (int b = 0; b < blocks; ++b) {
+        const auto at = static_cast<std::size_t>(first + b * kBlockUnits);
+        LookUp(tables, rowCells + at, columnCells + at, block);
+        keptUnits += static_cast<std::uint64_t>(__builtin_popcount(block.kept));
+        if constexpr (Marked)
+            _mm256_mask_storeu_epi8(marks + at, block.kept, _mm256_set1_epi8(1));
+        // The units not kept go to the spare last counter, which no cell shows.
+        for (int unit = 0; unit < kBlockUnits; unit += 4) {
+            ++lane[0][block.cell[unit]];
+            ++lane[1][block.cell[unit + 1]];
+            ++lane[2][block.cell[unit + 2]];
+            ++lane[3][block.cell[unit + 3]];
+        }
+    }
+    kept += keptUnits;
+    return blocks * kBlockUnits;
+}
+
 #else
+
+template <bool Marked>
+int OneAnswerCrossCounter::CountBlocksUnweighted(const std::int16_t*, const std::int16_t*, int, int, std::uint32_t*,
+                                                 std::uint64_t&, std::uint8_t*) const {
+    return 0;
+}
 
 template <bool Marked>
 int OneAnswerCrossCounter::CountBlocks(const std::int16_t*, const std::int16_t*, const double*, int, int, LaneSums&,
@@ -198,6 +241,40 @@ int OneAnswerCrossCounter::CountBlocks(const std::int16_t*, const std::int16_t*,
 }
 
 #endif
+
+double OneAnswerCrossCounter::CountUnweighted(const std::int16_t* rowCells, const std::int16_t* columnCells,
+                                              int first, int last, LaneSums& lanes, std::uint8_t* marks) const {
+    // A chunk holds fewer than 2^32 units: its counts are exact in 32 bits.
+    const std::size_t slots = Slots();
+    std::vector<std::uint32_t> units(slots * LaneSums::kLanes, 0);
+    std::uint64_t kept = 0;
+    first += marks != nullptr
+                 ? CountBlocksUnweighted<true>(rowCells, columnCells, first, last, units.data(), kept, marks)
+                 : CountBlocksUnweighted<false>(rowCells, columnCells, first, last, units.data(), kept, nullptr);
+    const std::int32_t* rowStart = m_rowStart.data();
+    const std::int32_t* columnOffset = m_columnOffset.data();
+    const std::size_t lastRow = m_rowStart.size() - 1;
+    const std::size_t lastColumn = m_columnOffset.size() - 1;
+    for (int unit = first; unit < last; ++unit) {
+        const auto at = static_cast<std::size_t>(unit);
+        const std::int32_t line = Entry(rowStart, lastRow, rowCells[at]);
+        const std::int32_t column = Entry(columnOffset, lastColumn, columnCells[at]);
+        if ((line | column) < 0)
+            continue;
+        ++units[static_cast<std::size_t>(line + column)];
+        ++kept;
+        if (marks != nullptr)
+            marks[at] = 1;
+    }
+    double* counters = lanes.Counters(0);
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        std::uint64_t count = 0;
+        for (std::size_t lane = 0; lane < LaneSums::kLanes; ++lane)
+            count += units[lane * slots + slot];
+        counters[slot] += static_cast<double>(count);
+    }
+    return static_cast<double>(kept);
+}
 
 std::vector<double> OneAnswerCrossCounter::Matrix(const std::vector<double>& counters, double total) const {
     // A line margin takes the line's columns then its spare column; a column margin the column's

@@ -33,6 +33,12 @@ public:
     double Count(const std::int16_t* rowCells, const std::int16_t* columnCells, const double* weights, int first,
                  int last, LaneSums& lanes, std::uint8_t* marks) const;
 
+    // The same count when every unit weighs 1 (no study field, no weighting): the units of each
+    // cell counted as whole numbers, the weights not read, each counter then holding in its first
+    // lane exactly the sum of ones Count would have added in any order. Answers the units kept.
+    double CountUnweighted(const std::int16_t* rowCells, const std::int16_t* columnCells, int first, int last,
+                           LaneSums& lanes, std::uint8_t* marks) const;
+
     // The (r+1) x (c+1) matrix of CroiserModalites from the merged counters, `total` at (r, c).
     std::vector<double> Matrix(const std::vector<double>& counters, double total) const;
 
@@ -40,6 +46,12 @@ private:
     template <bool Marked>
     double CountUnits(const std::int16_t* rowCells, const std::int16_t* columnCells, const double* weights,
                       int first, int last, LaneSums& lanes, std::uint8_t* marks) const;
+
+    // Whole-number counts of units first .. last-1 into `units` (Slots() counters a lane, four
+    // lanes), by blocks where the processor can; answers how many units were counted by blocks.
+    template <bool Marked>
+    int CountBlocksUnweighted(const std::int16_t* rowCells, const std::int16_t* columnCells, int first, int last,
+                              std::uint32_t* units, std::uint64_t& kept, std::uint8_t* marks) const;
 
     template <bool Marked>
     int CountBlocks(const std::int16_t* rowCells, const std::int16_t* columnCells, const double* weights,

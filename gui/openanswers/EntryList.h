@@ -1,6 +1,9 @@
 #pragma once
 
+#include "gui/openanswers/EntryImages.h"
+
 #include <QTreeWidget>
+#include <optional>
 #include <vector>
 
 class COuvCorpus;
@@ -21,8 +24,6 @@ public:
     EntryList(int id, const QString& heading, int textWidth, QWidget* parent, bool images = false);
 
     void SetCorpus(const COuvCorpus* corpus) { m_corpus = corpus; }
-    // The image that tells a lemma from a form, as the dictionary shows them.
-    static QIcon Image(const CForme& entry);
     void Ajouter(int entry);
     // Sorts by the column, which becomes the list's sort column.
     void Trier(int column);
@@ -35,6 +36,6 @@ public:
 
 private:
     const COuvCorpus* m_corpus = nullptr;
-    bool m_images = false;
+    std::optional<EntryImages> m_images;
     int m_sortColumn = kColonneEffectif;
 };

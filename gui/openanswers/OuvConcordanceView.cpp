@@ -2,12 +2,15 @@
 
 #include "app/StringTable.h"
 #include "framework/CmdUI.h"
+#include "framework/ListReorder.h"
+#include "framework/WidestTexts.h"
 #include "gui/openanswers/OuvConcordanceDoc.h"
 #include "gui/openanswers/OuvFenetres.h"
 #include "openanswers/ConcordanceOrder.h"
 #include "tabulation/Tableau.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <vector>
 
@@ -27,6 +30,20 @@ constexpr ColumnLayout kColumns[] = {
 
 constexpr int kPlaceRole = Qt::UserRole;
 
+// Each column's texts aligned its way: the lines hold no alignment of their own, which on a
+// hundred thousand lines would cost as much again to make and to free.
+class ColumnAlignment : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() >= 0 && index.column() < static_cast<int>(std::size(kColumns)))
+            option->displayAlignment = kColumns[index.column()].alignment;
+    }
+};
+
 } // namespace
 
 const CommandEntry<COuvConcordanceView> COuvConcordanceView::kCommandMap[] = {
@@ -38,11 +55,11 @@ COuvConcordanceView::COuvConcordanceView(QWidget* parent) : QTreeWidget(parent) 
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformRowHeights(true);
+    setItemDelegate(new ColumnAlignment(this));
     setColumnCount(static_cast<int>(std::size(kColumns)));
     setHeaderLabels({QString(), QString(), QString(), QString()});
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(true);
-    header()->setResizeContentsPrecision(-1);
     for (int c = 0; c < columnCount(); ++c)
         header()->resizeSection(c, kColumns[c].width);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { Trier(column); });
@@ -54,50 +71,62 @@ COuvConcordanceDoc* COuvConcordanceView::GetDoc() const {
     return dynamic_cast<COuvConcordanceDoc*>(GetDocument());
 }
 
+// The lines are made first and join the list at once: a frequent form of a large survey has a
+// hundred thousand places, which a list told of each line on its own would take long to show.
 void COuvConcordanceView::OnInitialUpdate() {
     clear();
     const COuvConcordanceDoc* document = GetDoc();
     if (document == nullptr)
         return;
     const QString entry = QString::fromStdString(document->GetTexte());
-    for (std::size_t i = 0; i < document->GetInterviews().size(); ++i) {
-        auto* item = new QTreeWidgetItem(this);
-        item->setText(kInterview, QString::number(document->GetInterviews()[i]));
-        item->setText(kGauche, QString::fromStdString(document->GetGauches()[i]));
-        item->setText(kEntree, entry);
-        item->setText(kDroite, QString::fromStdString(document->GetDroites()[i]));
-        item->setData(kInterview, kPlaceRole, static_cast<int>(i));
-        for (int c = 0; c < columnCount(); ++c)
-            item->setTextAlignment(c, kColumns[c].alignment);
+    const std::size_t count = document->GetInterviews().size();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(count));
+    // Each text is ranked by its width as it is made, while it is at hand.
+    WidestTexts widest(*this);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int row = static_cast<int>(i);
+        const QString texts[] = {QString::number(document->GetInterviews()[i]),
+                                 QString::fromStdString(document->GetGauches()[i]), entry,
+                                 QString::fromStdString(document->GetDroites()[i])};
+        auto* item = new QTreeWidgetItem;
+        for (int c = 0; c < columnCount(); ++c) {
+            item->setText(c, texts[c]);
+            widest.Add(c, row, texts[c]);
+        }
+        item->setData(kInterview, kPlaceRole, row);
+        items.append(item);
     }
+    addTopLevelItems(items);
     // The widths are the least a column takes: a context of ten words, a long segment or a
     // four-digit interview number is shown whole rather than cut in the middle of a word.
     for (int c = 0; c < columnCount(); ++c)
-        header()->resizeSection(c, std::max(kColumns[c].width, sizeHintForColumn(c)));
+        header()->resizeSection(c, std::max(kColumns[c].width, widest.Widest(c)));
 }
 
+// Every line counts, so that no context is cut (a double click on a heading's edge asks for this).
+int COuvConcordanceView::sizeHintForColumn(int column) const {
+    return WidestTexts::OfColumn(*this, column);
+}
+
+// The contexts compare by their keys, made once per sort: comparing the texts themselves would
+// cut and fold each of them at every one of the millions of comparisons of a long list.
 void COuvConcordanceView::Trier(int column) {
     const COuvConcordanceDoc* document = GetDoc();
     if (document == nullptr || column == kEntree)
         return;
-    std::vector<QTreeWidgetItem*> items;
-    while (topLevelItemCount() > 0)
-        items.push_back(takeTopLevelItem(0));
-    const auto place = [](const QTreeWidgetItem* item) {
-        return static_cast<std::size_t>(item->data(kInterview, kPlaceRole).toInt());
-    };
-    const auto before = [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        switch (column) {
-        case kInterview: return document->GetInterviews()[place(a)] < document->GetInterviews()[place(b)];
-        case kGauche: return ConcordanceOrder::ComparerGauche(document->GetGauches()[place(a)],
-                                                            document->GetGauches()[place(b)]) < 0;
-        default: return ConcordanceOrder::ComparerDroite(document->GetDroites()[place(a)],
-                                                        document->GetDroites()[place(b)]) < 0;
-        }
-    };
-    std::stable_sort(items.begin(), items.end(), before);
-    for (QTreeWidgetItem* item : items)
-        addTopLevelItem(item);
+    const auto at = [](int place) { return static_cast<std::size_t>(place); };
+    if (column == kInterview) {
+        const std::vector<std::int32_t>& interviews = document->GetInterviews();
+        ListReorder::Sort(*this, kPlaceRole, [&](int a, int b) { return interviews[at(a)] < interviews[at(b)]; });
+        return;
+    }
+    const std::vector<std::string>& contexts = column == kGauche ? document->GetGauches() : document->GetDroites();
+    std::vector<std::string> keys;
+    keys.reserve(contexts.size());
+    for (const std::string& context : contexts)
+        keys.push_back(column == kGauche ? ConcordanceOrder::CleGauche(context) : ConcordanceOrder::CleDroite(context));
+    ListReorder::Sort(*this, kPlaceRole, [&](int a, int b) { return keys[at(a)] < keys[at(b)]; });
 }
 
 std::unique_ptr<CTableau> COuvConcordanceView::TableauDeLaListe() const {

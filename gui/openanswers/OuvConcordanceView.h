@@ -12,7 +12,8 @@ class CTableau;
 // The concordance list: one line per place, the interview number, the left context
 // (right-aligned), the entry (centred) and the right context, without captions. A click on the
 // first, second or fourth heading sorts by interview, by the left context from the word nearest
-// the entry outwards, or by the right context.
+// the entry outwards, or by the right context; lines found equal keep their order, and the
+// selected lines and the current one stay so.
 class COuvConcordanceView : public QTreeWidget, public CView {
     Q_OBJECT
 
@@ -30,6 +31,9 @@ public:
     void Trier(int column);
 
     bool HandleOwnCommand(unsigned id, CmdMsg kind, CCmdUI* ui) override;
+
+protected:
+    int sizeHintForColumn(int column) const override;
 
 private:
     COuvConcordanceDoc* GetDoc() const;

@@ -5,6 +5,7 @@
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "framework/CmdUI.h"
+#include "framework/ListReorder.h"
 #include "gui/openanswers/OuvDictionnaireDoc.h"
 #include "gui/openanswers/OuvFenetres.h"
 #include "gui/recodes/ChampEtudeDlg.h"
@@ -24,6 +25,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -31,9 +33,53 @@ constexpr int kEntryRole = Qt::UserRole;
 constexpr int kMaximumFrequency = 10000;
 constexpr int kTextWidth = 150;
 constexpr int kCountWidth = 50;
+// The lemmas a question names before the rest are summed up.
+constexpr std::size_t kLemmesNommes = 10;
 
 QPushButton* Button(const char* caption, QWidget* parent) {
     return new QPushButton(QString::fromUtf8(caption), parent);
+}
+
+// The list of the dictionary: a lemma's label is edited, from F2 wherever the focus is on its
+// row; no other cell is, a count least of all.
+class ListeDictionnaire : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        // Without a trigger the cell is only given the event (a click), which edits nothing.
+        if (!index.isValid() || index.column() == COuvDictionnaireView::kTexte || trigger == NoEditTriggers)
+            return QTreeWidget::edit(index, trigger, event);
+        if (trigger != EditKeyPressed)
+            return false;
+        return QTreeWidget::edit(index.siblingAtColumn(COuvDictionnaireView::kTexte), trigger, event);
+    }
+};
+
+// 'félin', 'chien', ... : the first lemmas by name, then how many more.
+std::string NomsDesLemmes(const std::vector<std::string>& lemmas) {
+    std::string names;
+    for (std::size_t i = 0; i < std::min(lemmas.size(), kLemmesNommes); ++i)
+        names += (i == 0 ? "'" : ", '") + lemmas[i] + "'";
+    if (lemmas.size() > kLemmesNommes)
+        names += ", ...";
+    return names;
+}
+
+// What "Re&lire" asks before it deletes the lemmas of the Lem file, which nothing can rebuild;
+// nothing when the file holds none.
+std::optional<Message> QuestionAvantRelire(const COuvCorpus& corpus) {
+    const std::string caption = corpus.GetQuestion().GetCaption();
+    const std::optional<std::vector<std::string>> lemmas = corpus.LemmesDuFichier();
+    if (!lemmas)
+        return Message(StringTable::kRelireSupprimeLemmesIllisibles, {caption, corpus.CheminLemmes()});
+    if (lemmas->empty())
+        return std::nullopt;
+    if (lemmas->size() == 1)
+        return Message(StringTable::kRelireSupprimeLemme, {caption, lemmas->front()});
+    return Message(StringTable::kRelireSupprimeLemmes,
+                   {caption, std::to_string(lemmas->size()), NomsDesLemmes(*lemmas)});
 }
 
 } // namespace
@@ -44,7 +90,7 @@ const CommandEntry<COuvDictionnaireView> COuvDictionnaireView::kCommandMap[] = {
 };
 
 COuvDictionnaireView::COuvDictionnaireView(QWidget* parent)
-    : QWidget(parent), m_list(new QTreeWidget(this)), m_minimum(new QSpinBox(this)),
+    : QWidget(parent), m_list(new ListeDictionnaire(this)), m_minimum(new QSpinBox(this)),
       m_showStopWords(new QCheckBox(QStringLiteral("Afficher les mots &outils"), this)), m_search(new QLineEdit(this)),
       m_count(new QLabel(this)), m_field(new QLabel(this)), m_associate(Button("&Associer", this)),
       m_dissociate(Button("&Dissocier", this)) {
@@ -143,7 +189,7 @@ int COuvDictionnaireView::EntreeDe(const QTreeWidgetItem* item) const {
 
 // Made whole before it joins the list, so that only the analyst's edits of its label say that
 // it changed.
-QTreeWidgetItem* COuvDictionnaireView::Ajouter(int entry) {
+QTreeWidgetItem* COuvDictionnaireView::NouvelItem(int entry) const {
     const CForme* form = Corpus()->DonnerForme(entry);
     auto* item = new QTreeWidgetItem;
     item->setData(kTexte, kEntryRole, entry);
@@ -151,48 +197,47 @@ QTreeWidgetItem* COuvDictionnaireView::Ajouter(int entry) {
     item->setText(kFrequence, QString::number(form->frequency));
     item->setTextAlignment(kFrequence, Qt::AlignRight | Qt::AlignVCenter);
     // A lemma is told from a form by its mark, as its label alone cannot.
-    const bool lemma = dynamic_cast<const CFormeLemmatisee*>(form) != nullptr;
-    item->setIcon(kTexte, style()->standardIcon(lemma ? QStyle::SP_DirClosedIcon : QStyle::SP_FileIcon));
-    if (lemma)
+    item->setIcon(kTexte, m_images.Of(*form));
+    if (dynamic_cast<const CFormeLemmatisee*>(form) != nullptr)
         item->setFlags(item->flags() | Qt::ItemIsEditable);
-    m_list->addTopLevelItem(item);
     return item;
 }
 
+// The entries are sorted before their items are made, and the items join the list at once: a
+// large survey's dictionary lists tens of thousands of forms.
 void COuvDictionnaireView::Remplir() {
     m_list->clear();
     COuvCorpus* corpus = Corpus();
     if (corpus == nullptr)
         return;
     const bool showStopWords = m_showStopWords->isChecked();
+    std::vector<int> entries;
     for (int i = 0; i < corpus->GetNbreFormes(); ++i) {
         const CForme* form = corpus->DonnerForme(i);
         if (form->frequency >= m_minimum->value() && form->valid == 1 && (showStopWords || form->stopWord == 0))
-            Ajouter(i);
+            entries.push_back(i);
     }
-    Trier();
+    std::stable_sort(entries.begin(), entries.end(), [this](int a, int b) { return EntreeAvant(a, b); });
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(entries.size()));
+    for (const int entry : entries)
+        items.append(NouvelItem(entry));
+    m_list->addTopLevelItems(items);
     m_count->setText(QStringLiteral("Nombre : %1").arg(m_list->topLevelItemCount()));
     MettreAJourBoutons();
 }
 
 // The engine's own order of the entries, so that the list, the portfolio's table and the export
 // agree: by text (the dictionary order) or by frequency, descending, equal ones by text.
+bool COuvDictionnaireView::EntreeAvant(int a, int b) const {
+    const COuvCorpus& corpus = *Corpus();
+    return COuvCorpus::Avant(*corpus.DonnerForme(a), *corpus.DonnerForme(b),
+                             m_sortColumn == kFrequence ? COuvCorpus::kTriFrequence : COuvCorpus::kTriTexte);
+}
+
 void COuvDictionnaireView::Trier() {
-    COuvCorpus* corpus = Corpus();
-    std::vector<CForme*> forms;
-    std::vector<QTreeWidgetItem*> items;
-    while (m_list->topLevelItemCount() > 0) {
-        items.push_back(m_list->takeTopLevelItem(0));
-        forms.push_back(corpus->DonnerForme(EntreeDe(items.back())));
-    }
-    COuvCorpus::Trier(forms, m_sortColumn == kFrequence ? COuvCorpus::kTriFrequence : COuvCorpus::kTriTexte);
-    for (const CForme* form : forms) {
-        const auto found = std::find_if(items.begin(), items.end(), [&](const QTreeWidgetItem* item) {
-            return item != nullptr && corpus->DonnerForme(EntreeDe(item)) == form;
-        });
-        m_list->addTopLevelItem(*found);
-        *found = nullptr;
-    }
+    if (Corpus() != nullptr)
+        ListReorder::Sort(*m_list, kEntryRole, [this](int a, int b) { return EntreeAvant(a, b); });
 }
 
 void COuvDictionnaireView::TrierPar(int column) {
@@ -247,7 +292,7 @@ void COuvDictionnaireView::OnAssocier() {
     }
     for (QTreeWidgetItem* item : selected)
         delete item;
-    Ajouter(lemma);
+    m_list->addTopLevelItem(NouvelItem(lemma));
     Trier();
     Selectionner({lemma});
     m_count->setText(QStringLiteral("Nombre : %1").arg(m_list->topLevelItemCount()));
@@ -263,8 +308,10 @@ void COuvDictionnaireView::OnDissocier() {
         return;
     }
     delete selected.front();
+    QList<QTreeWidgetItem*> items;
     for (const int form : forms)
-        Ajouter(form);
+        items.append(NouvelItem(form));
+    m_list->addTopLevelItems(items);
     Trier();
     Selectionner(forms);
     m_count->setText(QStringLiteral("Nombre : %1").arg(m_list->topLevelItemCount()));
@@ -330,6 +377,8 @@ void COuvDictionnaireView::OnRelire() {
     if (Corpus() == nullptr || context == nullptr)
         return;
     UserInterface& ui = context->GetUserInterface();
+    if (const std::optional<Message> question = QuestionAvantRelire(*Corpus()); question && !ui.AskYesNo(*question))
+        return;
     bool reread = false;
     bool recounted = true;
     {

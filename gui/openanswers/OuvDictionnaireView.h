@@ -2,6 +2,7 @@
 
 #include "framework/CommandMap.h"
 #include "framework/View.h"
+#include "gui/openanswers/EntryImages.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -25,8 +26,10 @@ class QTreeWidgetItem;
 // frequency (stop words when asked), sorted by text or by count, with the number listed; the
 // analyst groups forms into lemmas ("&Associer", "&Dissocier"), sends words to the stop-word
 // library ("&Mot outil"), recounts in a study field, searches, re-reads the answers and opens the
-// concordance of an entry; a lemma's label is edited in place (F2). Lemma and stop-word edits
-// are written at once; a lemma change that cannot be written is undone and the analyst told.
+// concordance of an entry; a lemma's label is edited in place (F2), and nothing else of the list
+// is. Lemma and stop-word edits are written at once; a lemma change that cannot be written is
+// undone and the analyst told. Re-reading the answers forgets the lemmas: the analyst is asked
+// first when there are some. A sort keeps the selected entries selected and the current one.
 class COuvDictionnaireView : public QWidget, public CView {
     Q_OBJECT
 
@@ -68,7 +71,10 @@ private:
     COuvDictionnaireDoc* GetDoc() const;
     COuvCorpus* Corpus() const;
     int EntreeDe(const QTreeWidgetItem* item) const;
-    QTreeWidgetItem* Ajouter(int entry);
+    // The item of an entry, not yet in the list.
+    QTreeWidgetItem* NouvelItem(int entry) const;
+    // Whether entry a is listed before entry b in the sort column's order.
+    bool EntreeAvant(int a, int b) const;
     std::vector<QTreeWidgetItem*> Selection() const;
     void Trier();
     void Selectionner(const std::vector<int>& entries);
@@ -93,4 +99,5 @@ private:
     QLabel* m_field;
     QPushButton* m_associate;
     QPushButton* m_dissociate;
+    EntryImages m_images;
 };

@@ -175,6 +175,8 @@ void CGraphView::OnPrint(QPainter& painter, const QRectF& page)
 
 bool CGraphView::Imprimer(QPrinter& printer)
 {
+    if (CTableauView::RefuserFichierImpression(this, printer))
+        return false;
     QPainter painter;
     if (!painter.begin(&printer)) {
         Signaler(this, Message(StringTable::kImpressionImpossible));

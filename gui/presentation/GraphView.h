@@ -37,7 +37,8 @@ public:
     void OnExporterExcel();
     void OnExporterAscii();
 
-    // Draws the chart on the printer's one page.
+    // Draws the chart on the printer's one page; nothing into a file no export may replace
+    // (CTableauView::RefuserFichierImpression).
     bool Imprimer(QPrinter& printer);
     void OnPrint(QPainter& painter, const QRectF& page);
 

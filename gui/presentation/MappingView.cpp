@@ -388,6 +388,8 @@ QRect CMappingView::ZoneImprimable(QPrinter& printer) {
 }
 
 bool CMappingView::Imprimer(QPrinter& printer) {
+    if (CTableauView::RefuserFichierImpression(this, printer))
+        return false;
     const QRect printable = ZoneImprimable(printer);
     // The painter covers the whole sheet, so that the coordinates may stand in the margins.
     printer.setFullPage(true);

@@ -99,7 +99,8 @@ public:
     // The sheet less its margins, in the printer's pixels from the sheet's corner; margins under
     // 20 mm are widened to 20 mm first.
     static QRect ZoneImprimable(QPrinter& printer);
-    // False, with a message, when the printer cannot start.
+    // False, with a message, when the printer cannot start or prints into a file no export may
+    // replace (CTableauView::RefuserFichierImpression).
     bool Imprimer(QPrinter& printer);
     void OnFilePrint();
     void OnFilePrintPreview();

@@ -2,6 +2,7 @@
 
 #include "app/Ligne.h"
 #include "app/UserInterface.h"
+#include "framework/ListReorder.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -226,26 +227,19 @@ void LineListWidget::FillRows() {
 
 void LineListWidget::ShowAllRows() {
     for (int row = 0; row < topLevelItemCount(); ++row)
-        ShowRow(*topLevelItem(row));
+        ShowRow(*topLevelItem(row), row);
 }
 
 void LineListWidget::SortRows(const std::function<bool(int lineA, int lineB)>& before) {
-    QTreeWidgetItem* current = currentItem();
-    std::vector<QTreeWidgetItem*> items;
-    while (topLevelItemCount() > 0)
-        items.push_back(takeTopLevelItem(0));
-    std::stable_sort(items.begin(), items.end(),
-                     [&before](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-                         return before(a->data(0, kLineRole).toInt(), b->data(0, kLineRole).toInt());
-                     });
-    for (QTreeWidgetItem* item : items)
-        addTopLevelItem(item);
-    if (current != nullptr)
-        setCurrentItem(current);
+    ListReorder::Sort(*this, kLineRole, before);
     ShowAllRows();
 }
 
 void LineListWidget::ShowRow(QTreeWidgetItem& item) {
+    ShowRow(item, indexOfTopLevelItem(&item));
+}
+
+void LineListWidget::ShowRow(QTreeWidgetItem& item, int row) {
     FlagScope showing(m_showing);
     const int line = item.data(0, kLineRole).toInt();
     const Options options = GetOptions(line);
@@ -256,7 +250,7 @@ void LineListWidget::ShowRow(QTreeWidgetItem& item) {
     item.setFont(0, labelFont);
     item.setText(0, QString::fromStdString(GetLabel(line)));
     item.setCheckState(0, IsTicked(line) ? Qt::Checked : Qt::Unchecked);
-    ShowOtherColumns(item, line, indexOfTopLevelItem(&item));
+    ShowOtherColumns(item, line, row);
 }
 
 void LineListWidget::OnItemChanged(QTreeWidgetItem* item, int column) {

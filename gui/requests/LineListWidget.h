@@ -108,7 +108,8 @@ protected:
     void FillRows();
     // Shows every row again (after rows changed places, the positions are part of the texts).
     void ShowAllRows();
-    // Puts the rows in the order `before` gives to their lines (a stable sort).
+    // Puts the rows in the order `before` gives to their lines (a stable sort); the selected rows
+    // stay selected and the focused row focused.
     void SortRows(const std::function<bool(int lineA, int lineB)>& before);
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -121,6 +122,9 @@ private:
     QSize ContentsSize() const;
     void DropNeedlessScrollBars();
     void ShowRow(QTreeWidgetItem& item);
+    // The same for an item whose row is known: showing every row then costs their number, not
+    // its square.
+    void ShowRow(QTreeWidgetItem& item, int row);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     int FirstSelectedRow() const;
     bool HandleAltKey(int key);

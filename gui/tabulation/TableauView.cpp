@@ -61,6 +61,12 @@ UserInterface& Utilisateur(QWidget* parent, std::unique_ptr<QtUserInterface>& fa
     return *fallback;
 }
 
+// The file of the open questionnaire; empty when none is open.
+std::string OpenQuestionnaire() {
+    const CContexteEtude* context = GetContexte();
+    return context != nullptr ? context->questionnairePath : std::string();
+}
+
 void Signaler(QWidget* parent, const Message& message) {
     std::unique_ptr<QtUserInterface> fallback;
     Utilisateur(parent, fallback).ShowMessage(message, UserInterface::Icon::Warning);
@@ -247,7 +253,19 @@ void CTableauView::OnEndPrinting() {
     m_printerLayout.reset();
 }
 
+bool CTableauView::RefuserFichierImpression(QWidget* parent, const QPrinter& printer) {
+    if (printer.outputFileName().isEmpty())
+        return false;
+    const std::string file = QDir::toNativeSeparators(printer.outputFileName()).toStdString();
+    const std::optional<Message> refused = ExportTarget::Refus(file, OpenQuestionnaire());
+    if (refused)
+        Signaler(parent, *refused);
+    return refused.has_value();
+}
+
 bool CTableauView::Imprimer(QPrinter& printer) {
+    if (RefuserFichierImpression(this, printer))
+        return false;
     const int lastPage = OnBeginPrinting(printer);
     int first = 1;
     int last = lastPage;
@@ -308,14 +326,10 @@ QString TitleOf(const CDocument* document) {
     return document != nullptr ? document->GetTitleWithoutExtension() : QString();
 }
 
-std::string OpenQuestionnaire() {
-    const CContexteEtude* context = GetContexte();
-    return context != nullptr ? context->questionnairePath : std::string();
-}
-
 } // namespace
 
-std::optional<std::string> CTableauView::DemanderFichierExport(QWidget* parent, int filterId, const QString& title) {
+std::optional<std::string> CTableauView::DemanderFichierExport(QWidget* parent, int filterId, const QString& title,
+                                                               const std::string& saved) {
     CFileDialog dialog(CFileDialog::Mode::kSave, ExtensionDuFiltre(filterId),
                        QString::fromStdString(StringTable::Text(filterId)), parent);
     if (!title.isEmpty())
@@ -329,7 +343,7 @@ std::optional<std::string> CTableauView::DemanderFichierExport(QWidget* parent, 
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ExtensionDuFiltre(filterId);
     // A file the export will refuse is said at once, rather than after asking whether to replace it.
-    if (const std::optional<Message> refused = ExportTarget::Refus(path.toStdString(), OpenQuestionnaire())) {
+    if (const std::optional<Message> refused = ExportTarget::Refus(path.toStdString(), OpenQuestionnaire(), saved)) {
         Signaler(parent, *refused);
         return std::nullopt;
     }

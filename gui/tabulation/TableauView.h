@@ -100,8 +100,13 @@ public:
     // The printer layout between OnBeginPrinting and OnEndPrinting; null outside.
     const PrintedTable* GetPrinterLayout() const { return m_printerLayout.get(); }
     // Prints the pages of the printer's range (all of them when it has none) through the three
-    // steps above. False, with a message, when the printer cannot start.
+    // steps above. False, with a message, when the printer cannot start or prints into a file no
+    // export may replace (RefuserFichierImpression).
     bool Imprimer(QPrinter& printer);
+    // Whether the printer writes into a file (printing to PDF) that is the open questionnaire or
+    // an open portfolio, which a print never replaces any more than an export (ExportTarget): the
+    // refusal is said over `parent` and nothing is to be printed. Every view that prints asks it.
+    static bool RefuserFichierImpression(QWidget* parent, const QPrinter& printer);
 
     // "Fichier/Imprimer..." and "Fichier/Aperçu avant l'impression".
     void OnFilePrint();
@@ -118,8 +123,10 @@ public:
     // extension as the file's name (give a document's title without its own extension). None
     // when the user cancels, when the file is one no export may replace (the open questionnaire,
     // an open portfolio: said at once), or when the user declines to replace an existing file.
-    // Every window that exports asks this way.
-    static std::optional<std::string> DemanderFichierExport(QWidget* parent, int filterId, const QString& title = {});
+    // Every window that exports asks this way, and so does a portfolio saved under another name,
+    // which gives its own file as `saved` (ExportTarget::Refus).
+    static std::optional<std::string> DemanderFichierExport(QWidget* parent, int filterId, const QString& title = {},
+                                                            const std::string& saved = {});
 
     // The writers of TableExports.h.
     using ExportFunction = std::function<bool(const CTableauBase&, const std::string&, const std::string&, Message&)>;

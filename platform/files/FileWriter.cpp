@@ -1,6 +1,7 @@
 #include "platform/files/FileWriter.h"
 
 #include "platform/files/FileError.h"
+#include "platform/files/MoveWithoutReplacing.h"
 
 #include <algorithm>
 #include <atomic>
@@ -403,6 +404,14 @@ bool FileWriter::PutInPlace() {
 }
 
 bool FileWriter::Commit() {
+    return Finish(true);
+}
+
+bool FileWriter::CommitIfAbsent() {
+    return Finish(false);
+}
+
+bool FileWriter::Finish(bool replace) {
     if (m_committed)
         return true;
     if (m_temporary.empty())
@@ -411,7 +420,10 @@ bool FileWriter::Commit() {
         CloseDescriptor();
     else if (!Failed())
         PutInPlace();
-    if (!Failed() && ::rename(m_temporary.c_str(), m_final.c_str()) != 0)
+    const auto moved = [&] {
+        return replace ? ::rename(m_temporary.c_str(), m_final.c_str()) == 0 : MoveWithoutReplacing(m_temporary, m_final);
+    };
+    if (!Failed() && !moved())
         Fail(LastError());
     if (Failed()) {
         Discard();

@@ -67,6 +67,11 @@ public:
     // Puts the file in place. False, with the error set and the temporary file removed, on any
     // failure since Open.
     bool Commit();
+    // The same for a file that is made once and never replaced (a library made on first use): it
+    // is put in place only where nothing stands at the target's name. What came there meanwhile
+    // (another program making the same file) is kept, this writer's file goes, and the answer is
+    // false with EEXIST.
+    bool CommitIfAbsent();
     // Gives up: the temporary file goes, the target stays as it was.
     void Discard();
 
@@ -99,6 +104,7 @@ private:
     void SweepFolder() const;
     void CloseDescriptor();
     bool PutInPlace();
+    bool Finish(bool replace);
 
     std::filesystem::path m_target;
     std::filesystem::path m_final;

@@ -191,6 +191,64 @@ TEST(LargeBlockAllocator, SmallAndLargeBlocksHoldWhatIsWrittenAcrossGrowth)
     EXPECT_EQ(copie.GetAt(500000, 0), 500000 % 7);
 }
 
+// A block given back stays in memory for the next block of its size or smaller, which gets it
+// with whatever it held (blocks are handed out uninitialised); one that is larger gets a fresh
+// block.
+TEST(LargeBlockAllocator, ABlockGivenBackServesTheNextOneOfItsSizeOrSmaller)
+{
+    if (!large_blocks::KeepsBlocks())
+        GTEST_SKIP() << "blocks come from the sanitizer's heap";
+    constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+    // Sizes apart from any other test's, so that blocks kept before do not serve them.
+    const std::size_t bytes = 6 * kMegabyte + 12345;
+    auto* first = static_cast<unsigned char*>(large_blocks::Allocate(bytes));
+    first[0] = 7;
+    first[bytes - 1] = 9;
+    large_blocks::Release(first, bytes);
+    EXPECT_GE(large_blocks::KeptBytes(), bytes);
+
+    auto* again = static_cast<unsigned char*>(large_blocks::Allocate(bytes));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again[0], 7);
+    EXPECT_EQ(again[bytes - 1], 9);
+    large_blocks::Release(again, bytes);
+
+    // Cut down to a smaller size: the same start, and the rest of it given back to the system.
+    const std::size_t smaller = 3 * kMegabyte;
+    auto* cut = static_cast<unsigned char*>(large_blocks::Allocate(smaller));
+    EXPECT_EQ(cut, first);
+    cut[smaller - 1] = 1;
+    large_blocks::Release(cut, smaller);
+
+    const std::size_t larger = 20 * kMegabyte + 1;
+    auto* fresh = static_cast<unsigned char*>(large_blocks::Allocate(larger));
+    EXPECT_NE(fresh, first);
+    fresh[larger - 1] = 3;
+    large_blocks::Release(fresh, larger);
+}
+
+// Giving back far more than the bound keeps no more than the bound: the oldest blocks go back to
+// the system.
+TEST(LargeBlockAllocator, WhatIsKeptStaysWithinItsBound)
+{
+    if (!large_blocks::KeepsBlocks())
+        GTEST_SKIP() << "blocks come from the sanitizer's heap";
+    const std::size_t bytes = std::size_t{5} << 20;
+    std::vector<void*> blocks;
+    for (std::size_t given = 0; given < 3 * large_blocks::kKeptBytes; given += bytes)
+        blocks.push_back(large_blocks::Allocate(bytes));
+    for (void* block : blocks)
+        large_blocks::Release(block, bytes);
+    EXPECT_LE(large_blocks::KeptBytes(), large_blocks::kKeptBytes);
+    EXPECT_GT(large_blocks::KeptBytes(), 0u);
+    // A block larger than the bound is never kept.
+    const std::size_t huge = large_blocks::kKeptBytes + 1;
+    const std::size_t before = large_blocks::KeptBytes();
+    void* block = large_blocks::Allocate(huge);
+    large_blocks::Release(block, huge);
+    EXPECT_LE(large_blocks::KeptBytes(), before);
+}
+
 TEST(MatriceCodes, ARefilledMatrixReusesTheMemoryOfAnAbandonedOne)
 {
     CMatriceCodes abandonnee = Numbered(100, 3);

@@ -1,9 +1,13 @@
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 #include "DefinitionStoreTestSupport.h"
 #include "SurveyTestSupport.h"
 #include "app/Bibliotheque.h"
+#include "app/DBQuestionnaire.h"
 #include "app/IdName.h"
 #include "app/IniFile.h"
 #include "app/Redressement.h"
@@ -19,6 +24,9 @@
 #include "app/TblRedressement.h"
 #include "platform/db/Database.h"
 #include "support/ExecuteSql.h"
+#include "support/FolderNames.h"
+#include "support/InstalledOpenDocuments.h"
+#include "support/MakeOld.h"
 
 using namespace survey_test;
 using namespace store_test;
@@ -171,6 +179,82 @@ TEST_F(LibraryTest, ALibraryThatCannotBeMadeSaysWhy) {
     EXPECT_EQ(refused.GetLastError(),
               "la bibliothèque ne peut pas être créée dans le dossier '" + folder.Sub("fichier/config") + "'");
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// A run killed while it makes the default library (here by the limit on a file's size, at its
+// first write) leaves its unfinished library under the writers' temporary name: once stale, the
+// next writer of the settings folder removes it, and only the library and "Velto.ini" stay.
+TEST_F(LibraryTest, WhatARunKilledWhileMakingTheLibraryLeftIsSweptByTheNextWriter) {
+    context.libraryPath.clear();
+    const std::filesystem::path settings = folder.Sub("config");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_DFL);
+        CBibliotheque(context).Open();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the run making the library was not killed";
+    const std::vector<std::string> left = FolderNames(settings);
+    ASSERT_FALSE(left.empty());
+    EXPECT_FALSE(std::filesystem::exists(settings / "Bibliotheque.bib"));
+    for (const std::string& name : left)
+        MakeOld(settings / name);
+
+    CBibliotheque made(context);
+    ASSERT_TRUE(made.Open()) << made.GetLastError();
+    made.Close();
+    EXPECT_EQ(FolderNames(settings), (std::vector<std::string>{"Bibliotheque.bib", "Velto.ini"}));
+    db::Database kept((settings / "Bibliotheque.bib").string(), db::Database::Access::ReadOnly);
+    EXPECT_EQ(kept.tables(), (std::vector<std::string>{"MotVide", "MFW Redressement", "MFW Recode", "MFW Style"}));
+}
+
+// The library's tables bear the names of the questionnaire's own ("MFW Redressement"...): a
+// "Velto.ini" naming the open questionnaire, or an open portfolio, by a link or not, never gets
+// the library's writings. Refused with the exports' words; every byte stays.
+TEST_F(LibraryTest, TheOpenQuestionnaireOrAnOpenPortfolioIsNeverWrittenAsTheLibrary) {
+    library.Close();
+    const std::string questionnaire = folder.Sub("enquete.qes");
+    const std::string portfolio = folder.Sub("jour.dos");
+    // A questionnaire holding the tables a library writes.
+    std::filesystem::copy_file(context.libraryPath, questionnaire);
+    std::ofstream(portfolio) << "";
+    std::filesystem::create_symlink(questionnaire, folder.Sub("lien.bib"));
+    context.questionnairePath = questionnaire;
+    const InstalledOpenDocuments open({portfolio});
+    // The stop words reach the library through the registered context.
+    CContexteEtude::RegisterContext(&context);
+    const std::string bytes[] = {context_test::FileBytes(questionnaire), context_test::FileBytes(portfolio)};
+    const struct {
+        std::string library;
+        int refusal;
+    } cases[] = {
+        {questionnaire, StringTable::kExportSurQuestionnaireOuvert},
+        {folder.Sub("lien.bib"), StringTable::kExportSurQuestionnaireOuvert},
+        {portfolio, StringTable::kExportSurDossierOuvert},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        context.libraryPath = c.library;
+        const std::string refusal = StringTable::Format(Message(c.refusal, {c.library}));
+        CBibliotheque named(context);
+        EXPECT_FALSE(named.Open());
+        EXPECT_EQ(named.GetLastError(), refusal);
+        EXPECT_FALSE(named.SaveWeighting(Weighting("Sexe", "Calage")));
+        Message error;
+        EXPECT_FALSE(CDBQuestionnaire::AjouterMotVide("enquête", &error));
+        EXPECT_NE(StringTable::Format(error).find(refusal), std::string::npos) << StringTable::Format(error);
+    }
+    CContexteEtude::RegisterContext(nullptr);
+    EXPECT_EQ(context_test::FileBytes(questionnaire), bytes[0]);
+    EXPECT_EQ(context_test::FileBytes(portfolio), bytes[1]);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.asked.empty());
 }
 
 TEST_F(LibraryTest, TheFirstSaveOfAWeightingCreatesItsTable) {

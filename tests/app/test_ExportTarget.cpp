@@ -27,8 +27,9 @@ protected:
     // The id of the refusal; 0 for a free target.
     int Refusal(const std::string& target) const {
         const std::optional<Message> refused = ExportTarget::Refus(target, questionnaire);
-        if (refused)
+        if (refused) {
             EXPECT_EQ(refused->arguments, std::vector<std::string>{target}) << target;
+        }
         return refused ? refused->id : 0;
     }
 
@@ -80,6 +81,36 @@ TEST_F(ExportTargetTest, WithoutOpenPortfoliosOnlyTheQuestionnaireIsRefused) {
         EXPECT_EQ(Refusal(portfolio), StringTable::kExportSurDossierOuvert);
     }
     EXPECT_EQ(Refusal(portfolio), 0);
+}
+
+// A portfolio saved under a name of its choice may replace its own file, however the name is
+// written, and nothing else that is open: not the questionnaire (not even as its own file), not
+// another open portfolio.
+TEST_F(ExportTargetTest, APortfolioSavedUnderANameOfItsChoiceMayReplaceItsOwnFileAlone) {
+    fs::create_symlink(portfolio, folder.Sub("lien.dos"));
+    const InstalledOpenDocuments open({portfolio, other});
+    constexpr int kFree = 0;
+    const struct {
+        std::string target;
+        std::string saved;
+        int refusal;
+    } cases[] = {
+        {portfolio, portfolio, kFree},
+        {folder.Sub("lien.dos"), portfolio, kFree},
+        {portfolio, folder.Sub("lien.dos"), kFree},
+        {folder.Sub("nouveau.dos"), portfolio, kFree},
+        {other, portfolio, StringTable::kExportSurDossierOuvert},
+        {portfolio, other, StringTable::kExportSurDossierOuvert},
+        {questionnaire, portfolio, StringTable::kExportSurQuestionnaireOuvert},
+        {questionnaire, questionnaire, StringTable::kExportSurQuestionnaireOuvert},
+        // A portfolio never saved has no file of its own.
+        {portfolio, "", StringTable::kExportSurDossierOuvert},
+        {folder.Sub("nouveau.dos"), "", kFree},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Message> refused = ExportTarget::Refus(c.target, questionnaire, c.saved);
+        EXPECT_EQ(refused ? refused->id : kFree, c.refusal) << c.target << " saved from " << c.saved;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -281,6 +282,50 @@ TEST(WorkerPoolTest, ThreadsHandingJobsToOnePoolAtOnceEachGetEveryTaskRun) {
             thread.join();
         for (int t = 0; t < kThreads; ++t)
             EXPECT_EQ(wrong[static_cast<std::size_t>(t)], std::vector<int>{}) << "thread " << t;
+    }
+}
+
+TEST(WorkerPoolTest, AJobWakesNoMoreThreadsThanItsWorkPaysFor) {
+    // The threads of a job, the caller's included: one per kStepsPerThread steps of work, never
+    // more than its tasks nor than the pool has.
+    constexpr std::int64_t kStep = WorkerPool::kStepsPerThread;
+    WorkerPool pool(3);
+    struct Case {
+        int count;
+        std::int64_t steps;
+        unsigned threads;
+    };
+    const Case cases[] = {
+        {100, 0, 1},         {100, kStep - 1, 1}, {100, 2 * kStep - 1, 1}, {100, 2 * kStep, 2},
+        {100, 3 * kStep, 3}, {100, 50 * kStep, 3}, {2, 50 * kStep, 2},      {1, 50 * kStep, 1},
+        {0, 50 * kStep, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " tasks, " + std::to_string(c.steps) + " steps");
+        EXPECT_EQ(pool.ThreadsFor(c.count, c.steps), c.threads);
+        TaskTally tally(c.count);
+        ThreadsSeen threads;
+        std::vector<int> order;
+        std::mutex orderMutex;
+        pool.Run(
+            c.count,
+            [&](int task) {
+                tally.Ran(task);
+                threads.Add();
+                const std::lock_guard lock(orderMutex);
+                order.push_back(task);
+            },
+            c.steps);
+        EXPECT_EQ(tally.Wrong(), std::vector<int>{});
+        EXPECT_LE(threads.Threads().size(), c.threads);
+        if (c.threads == 1 && c.count > 0) {
+            // On the caller's thread alone, in task order.
+            EXPECT_EQ(threads.Threads(), std::set<std::thread::id>{std::this_thread::get_id()});
+            std::vector<int> inOrder(static_cast<std::size_t>(c.count));
+            for (int i = 0; i < c.count; ++i)
+                inOrder[static_cast<std::size_t>(i)] = i;
+            EXPECT_EQ(order, inOrder);
+        }
     }
 }
 

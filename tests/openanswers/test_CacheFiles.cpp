@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,6 +157,28 @@ TEST_F(LexicalCacheFilesTest, LemmaCreatedThenDissolved) {
     EXPECT_EQ(corpus->DonnerForme(vert)->valid, 1);
     EXPECT_EQ(corpus->DonnerForme(vert)->frequency, 3);
     EXPECT_TRUE(corpus->ChercherForme("vert", found));
+}
+
+// What "Re&lire" would delete, read from the file itself: the lemmas another window wrote count
+// too; a file cut short is not read as fewer lemmas, it is said to be unreadable.
+TEST_F(LexicalCacheFilesTest, TheLemmasOfTheFileAsRelireWouldDeleteThem) {
+    OpenAnswers({"rouge vert bleu", "Rouge, VERT et bleu", "vert"});
+    auto corpus = Corpus();
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(corpus->LemmesDuFichier(), std::optional<Texts>(Texts{}));
+    int rouge = -1, vert = -1, bleu = -1, et = -1;
+    ASSERT_TRUE(corpus->ChercherForme("rouge", rouge));
+    ASSERT_TRUE(corpus->ChercherForme("vert", vert));
+    ASSERT_TRUE(corpus->ChercherForme("bleu", bleu));
+    ASSERT_TRUE(corpus->ChercherForme("et", et));
+    ASSERT_GE(corpus->CreerLemme({vert, rouge}), 0);
+    auto other = Corpus();
+    ASSERT_GE(other->CreerLemme({bleu, et}), 0);
+    // The second engine read the first one's lemma and wrote both.
+    EXPECT_EQ(corpus->LemmesDuFichier(), std::optional<Texts>(Texts{"vert", "bleu"}));
+    const Bytes whole = FileBytes("Lem");
+    WriteBytes("Lem", Bytes(whole.begin(), whole.end() - 3));
+    EXPECT_EQ(corpus->LemmesDuFichier(), std::nullopt);
 }
 
 // A file altered in any way is not believed: the engine builds it again from the answers, and

@@ -89,17 +89,34 @@ TEST(ConcordanceOrder, LeftContextsFromTheNearestWordOutwards) {
         {"", "", 0},                // two empty contexts are equal
         {"x ", "a x ", -1},         // nearest equal, then a missing word first
         {"Été x ", "ete x ", 1},    // été after ete once equal as base letters (dictionary order)
+        {"b a ", "a a ", 1},        // the second word decides after an equal first one
+        {"ab x ", "abc x ", -1},    // a word before a longer one it begins
+        {"ss x ", "ß x ", -1},      // ß as ss, then by code points
+        {"k j i h g f e d c b a ", "z j i h g f e d c b a ", 0}, // ten words at most
+        {"i h g f e d c b a ", "z i h g f e d c b a ", -1},      // nine words, then a missing one
     };
     for (const OrderCase& c : cases) {
         EXPECT_EQ(Sign(ConcordanceOrder::ComparerGauche(c.a, c.b)), c.sign) << c.a << " | " << c.b;
         EXPECT_EQ(Sign(ConcordanceOrder::ComparerGauche(c.b, c.a)), -c.sign) << c.b << " | " << c.a;
+        // The keys the concordance sorts by order the contexts the same way.
+        EXPECT_EQ(Sign(ConcordanceOrder::CleGauche(c.a).compare(ConcordanceOrder::CleGauche(c.b))), c.sign)
+            << c.a << " | " << c.b;
     }
 }
 
 TEST(ConcordanceOrder, RightContextsAsWholeTexts) {
-    EXPECT_LT(ConcordanceOrder::ComparerDroite("a zèbre ", "b a "), 0);
-    EXPECT_LT(ConcordanceOrder::ComparerDroite("", "a "), 0);
-    EXPECT_EQ(ConcordanceOrder::ComparerDroite("noir ", "noir "), 0);
+    const OrderCase cases[] = {
+        {"a zèbre ", "b a ", -1},
+        {"", "a ", -1},
+        {"noir ", "noir ", 0},
+        {"noir ", "noir et ", -1}, // a context before a longer one it begins
+        {"Été ", "ete ", 1},
+    };
+    for (const OrderCase& c : cases) {
+        EXPECT_EQ(Sign(ConcordanceOrder::ComparerDroite(c.a, c.b)), c.sign) << c.a << " | " << c.b;
+        EXPECT_EQ(Sign(ConcordanceOrder::CleDroite(c.a).compare(ConcordanceOrder::CleDroite(c.b))), c.sign)
+            << c.a << " | " << c.b;
+    }
 }
 
 } // namespace

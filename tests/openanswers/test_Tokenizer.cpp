@@ -68,12 +68,15 @@ TEST(DictionaryOrder, ComparesByBaseLettersThenCodePoints) {
         {"cœur", "coeus", -1},  {"ça", "cb", -1},      {"Rouge", "rouge", 0},
         {"ÉTÉ", "été", 0},      {"zèbre", "zebre", 1}, {"straße", "strasse", 1},
         {"straße", "strasser", -1}, {"9", "a", -1},    {"à", "b", -1},
+        // Windows-1252 bytes (not UTF-8): é is e first, then its code point.
+        {"\xe9t\xe9", "ete", 1},  {"\xe9t\xe9", "\xc9T\xc9", 0}, {"", "a", -1}, {"", "", 0},
     };
+    const auto sign = [](int order) { return (order > 0) - (order < 0); };
     for (const OrderCase& c : cases) {
-        const int order = DictionaryOrder::Comparer(c.a, c.b);
-        EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " / " << c.b;
-        const int reverse = DictionaryOrder::Comparer(c.b, c.a);
-        EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << c.b << " / " << c.a;
+        EXPECT_EQ(sign(DictionaryOrder::Comparer(c.a, c.b)), c.sign) << c.a << " / " << c.b;
+        EXPECT_EQ(sign(DictionaryOrder::Comparer(c.b, c.a)), -c.sign) << c.b << " / " << c.a;
+        // The keys order the texts as the comparison does.
+        EXPECT_EQ(sign(DictionaryOrder::Cle(c.a).compare(DictionaryOrder::Cle(c.b))), c.sign) << c.a << " / " << c.b;
     }
 }
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ContexteEtude.h"
+#include "app/Message.h"
+#include "app/StringTable.h"
 #include "app/Redressement.h"
 #include "app/VecteurDouble.h"
 #include "support/LocaleGuard.h"
@@ -18,6 +20,7 @@
 #include "recodes/ObjectifRedressement.h"
 #include "ReferenceRaking.h"
 #include "support/HostileFiles.h"
+#include "support/InstalledOpenDocuments.h"
 #include "support/RecordingUserInterface.h"
 #include "support/SettingsFixture.h"
 #include "tools/qesbuild/DescriptionParser.h"
@@ -226,6 +229,32 @@ TEST_F(RakingTest, TheReportReplacesALinkAtItsNameAndWritesThroughNothing) {
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(report)));
     EXPECT_EQ(ReportLines(id).at(0), "Min poids = 0\r");
     EXPECT_EQ(hostile::Bytes(victim), "à garder");
+}
+
+// The report's name is not the analyst's to choose, yet a portfolio may stand open under it: the
+// weights are computed, the report is not written over it, and the analyst is told why.
+TEST_F(RakingTest, TheReportNeverReplacesAPortfolioOpenUnderItsName) {
+    Store().WriteInteger("Weighting", "RakingReport", 1);
+    const std::int32_t id = Scheme(Targets(Target("Q1", {50, 50}), Target("Q2", {30, 70})));
+    ASSERT_TRUE(context.CreerRepertoireInversion());
+    const std::string report =
+        context.DonnerRepertoireInversion() + "/Report of Cible_" + std::to_string(id) + ".txt";
+    hostile::Write(report, "un dossier");
+    CVecteurDouble weights(8);
+    std::string error;
+    {
+        const InstalledOpenDocuments open({report});
+        ASSERT_TRUE(CalculerRedressement(id, 0, weights, error, context)) << error;
+    }
+    EXPECT_EQ(hostile::Bytes(report), "un dossier");
+    ASSERT_EQ(ui->shown.size(), 1u);
+    EXPECT_EQ(ui->shown[0].message, Message(StringTable::kExportSurDossierOuvert, {report}));
+    // The same weights as once the portfolio is closed, when the report takes that name again.
+    CVecteurDouble closed(8);
+    ASSERT_TRUE(CalculerRedressement(id, 0, closed, error, context)) << error;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(weights.GetAt(i), closed.GetAt(i)) << i;
+    EXPECT_EQ(ReportLines(id).at(0), "Min poids = 0\r");
 }
 
 struct BadScheme {

@@ -193,6 +193,44 @@ TEST(MoyennesEcartsTypes, MeansAndPopulationDeviations) {
     EXPECT_EQ(sds, (std::vector<double>{0, 0, 0}));
 }
 
+// A long table, read by the calling thread or by the worker pool in pieces: what one piece finds
+// must hold for the whole table. 100,000 rows: column 0 the whole numbers 0 .. 99,999 (sums exact
+// in doubles: mean 49,999.5, population variance (n^2 - 1) / 12); column 1 0.1 in the first rows
+// and 0.3 from row 90,000 (mean 0.12, variance 0.1 x 0.9 x 0.2^2 = 0.0036: constant in the first
+// pieces only); column 2 0.1 throughout (deviation exactly 0); column 3 0 except 1e200 at row
+// 70,000, whose centred square passes the largest double (refused, though every piece before it
+// is small); column 4 0 except an infinity at row 80,000 (left to the caller: not refused alone).
+TEST(MoyennesEcartsTypes, LongTablesAsOnePiece) {
+    constexpr int kRows = 100000;
+    constexpr int kColumns = 5;
+    for (const RowReading reading : {RowReading::CallingThread, RowReading::WorkerPool}) {
+        const int name = static_cast<int>(reading);
+        std::vector<double> table(static_cast<std::size_t>(kRows) * kColumns, 0.0);
+        for (int i = 0; i < kRows; ++i) {
+            double* row = &table[static_cast<std::size_t>(i) * kColumns];
+            row[0] = i;
+            row[1] = i < 90000 ? 0.1 : 0.3;
+            row[2] = 0.1;
+        }
+        std::vector<double> means;
+        std::vector<double> sds;
+        EXPECT_TRUE(MoyennesEcartsTypes(means, sds, table.data(), kRows, kColumns, reading)) << name;
+        EXPECT_EQ(means[0], 49999.5) << name;
+        EXPECT_DOUBLE_EQ(sds[0], std::sqrt((1e10 - 1) / 12)) << name;
+        EXPECT_NEAR(means[1], 0.12, 1e-12) << name;
+        EXPECT_NEAR(sds[1], 0.06, 1e-12) << name;
+        EXPECT_EQ(means[2], 0.1) << name;
+        EXPECT_EQ(sds[2], 0.0) << name;
+
+        table[static_cast<std::size_t>(70000) * kColumns + 3] = 1e200;
+        EXPECT_FALSE(MoyennesEcartsTypes(means, sds, table.data(), kRows, kColumns, reading)) << name;
+        table[static_cast<std::size_t>(70000) * kColumns + 3] = 0.0;
+        table[static_cast<std::size_t>(80000) * kColumns + 4] = std::numeric_limits<double>::infinity();
+        EXPECT_TRUE(MoyennesEcartsTypes(means, sds, table.data(), kRows, kColumns, reading)) << name;
+        EXPECT_TRUE(std::isinf(means[4])) << name;
+    }
+}
+
 // Values near the largest double: their centred squares pass it, and so does the sum of two of
 // them; neither the mean nor the deviation can then be given.
 TEST(MoyennesEcartsTypes, ValuesWhoseSquaresOverflowAreRefused) {

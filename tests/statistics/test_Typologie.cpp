@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -167,6 +168,216 @@ TEST(CentresMobiles, NumericIllustrativeRowsInNoInertia) {
     EXPECT_EQ(parGroupe2[15], parGroupe[15]);
 }
 
+// R, for the 12 reference rows standardised with the population deviation and three
+// illustrative rows standardised alike: kmeans(Z, centers = Z[c(1, 5, 9), ], algorithm = "Lloyd")
+// stops at its second pass, when no row moves (as ours); each illustrative row then goes to its
+// nearest centre. Distances x 1000 of rows 1 .. 12 and of the illustrative rows, 1000 x withinss,
+// 1000 x totss and 100 x betweenss / totss:
+const struct {
+    double illustrative[3][3];
+    int groups[15];
+    double distances[15];
+    double within[3];
+    double total;
+    double share;
+} kReferenceWithIllustrativeRows = {
+    {{3, 5, 1.5}, {7, 4, 4.5}, {1, 1, 1}},
+    {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 1, 3, 1},
+    {58.643220851124, 103.052713848579, 146.490970153494, 125.968986025273, 31.997493129299, 198.291456606236,
+     170.537186275782, 40.234936971289, 42.157216681659, 146.277054989921, 214.322520277860, 147.139767845736,
+     1200.515580795166, 1336.502003940600, 381.032111444131},
+    {51.386678960098, 71.045123385527, 90.758461714820},
+    36000.0,
+    99.407804822054,
+};
+
+// The figures of a run as one number: every bit of both arrays, in order (FNV-1a).
+std::uint64_t Digest(const std::vector<double>& parIndividu, const std::vector<double>& parGroupe) {
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const std::vector<double>* values : {&parIndividu, &parGroupe})
+        for (double value : *values) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ULL;
+        }
+    return hash;
+}
+
+// The numeric typology written plainly from its definition, as a check of the engine: columns
+// standardised over the active rows (a constant one left out), Euclidean distances between the
+// standardised values, the given start rows alone in their groups; then passes that put each
+// active row in its nearest group (the first of equal distances) and move the centres to their
+// members' means, until a pass from the second on moves no row or the between-group inertia
+// changes by at most a millionth; last, every row, active or illustrative, put in its nearest
+// group.
+struct PlainRun {
+    std::vector<int> groups;         // 1-based, every row
+    std::vector<double> distances;   // to the row's centre, x 1000
+    std::vector<double> within;      // x 1000, active rows
+    double total = 0.0;              // x 1000
+    int passes = 0;                  // of the loop
+    bool endedOnInertia = false;     // rather than on a pass that moved no row
+    int activeRowsMovedAtTheEnd = 0; // by the last assignment
+};
+
+PlainRun PlainLloyd(const std::vector<double>& table, int actives, int illustratives, int p,
+                    const std::vector<int>& startRows) {
+    const int rows = actives + illustratives;
+    const int k = static_cast<int>(startRows.size());
+    auto at = [p](int i, int j) { return static_cast<std::size_t>(i) * static_cast<std::size_t>(p) + static_cast<std::size_t>(j); };
+    std::vector<double> mean(static_cast<std::size_t>(p), 0.0), deviation(static_cast<std::size_t>(p), 0.0);
+    for (int j = 0; j < p; ++j) {
+        for (int i = 0; i < actives; ++i)
+            mean[j] += table[at(i, j)] / actives;
+        for (int i = 0; i < actives; ++i)
+            deviation[j] += (table[at(i, j)] - mean[j]) * (table[at(i, j)] - mean[j]) / actives;
+        deviation[j] = std::sqrt(deviation[j]);
+    }
+    auto distance = [&](const double* a, const double* b) {
+        double sum = 0.0;
+        for (int j = 0; j < p; ++j)
+            if (deviation[j] > 0)
+                sum += std::pow((a[j] - mean[j]) / deviation[j] - (b[j] - mean[j]) / deviation[j], 2);
+        return std::sqrt(sum);
+    };
+    std::vector<double> centres(static_cast<std::size_t>(k) * static_cast<std::size_t>(p));
+    std::vector<int> group(static_cast<std::size_t>(rows), -1);
+    for (int g = 0; g < k; ++g) {
+        std::copy_n(&table[at(startRows[g], 0)], p, &centres[at(g, 0)]);
+        group[startRows[g]] = g;
+    }
+    auto assign = [&](int last) {
+        int moved = 0;
+        for (int i = 0; i < last; ++i) {
+            int nearest = 0;
+            for (int g = 1; g < k; ++g)
+                if (distance(&table[at(i, 0)], &centres[at(g, 0)]) < distance(&table[at(i, 0)], &centres[at(nearest, 0)]))
+                    nearest = g;
+            moved += i < actives && group[i] != nearest ? 1 : 0;
+            group[i] = nearest;
+        }
+        return moved;
+    };
+    PlainRun run;
+    double previous = 0.0;
+    for (;;) {
+        const int moved = assign(actives);
+        ++run.passes;
+        std::vector<double> members(static_cast<std::size_t>(k), 0.0);
+        std::fill(centres.begin(), centres.end(), 0.0);
+        for (int i = 0; i < actives; ++i) {
+            members[group[i]] += 1;
+            for (int j = 0; j < p; ++j)
+                centres[at(group[i], j)] += table[at(i, j)];
+        }
+        double inertia = 0.0;
+        for (int g = 0; g < k; ++g) {
+            for (int j = 0; j < p; ++j)
+                centres[at(g, j)] = members[g] > 0 ? centres[at(g, j)] / members[g] : 0.0;
+            inertia += members[g] * std::pow(distance(&centres[at(g, 0)], mean.data()), 2);
+        }
+        if (run.passes >= 2 && moved == 0)
+            break;
+        if (run.passes >= 2 && std::fabs(inertia - previous) <= 1e-6 * previous) {
+            run.endedOnInertia = true;
+            break;
+        }
+        previous = inertia;
+    }
+    run.activeRowsMovedAtTheEnd = assign(rows);
+    run.within.assign(static_cast<std::size_t>(k), 0.0);
+    for (int i = 0; i < rows; ++i) {
+        const double d = distance(&table[at(i, 0)], &centres[at(group[i], 0)]);
+        run.groups.push_back(group[i] + 1);
+        run.distances.push_back(d * 1000);
+        if (i < actives) {
+            run.within[group[i]] += d * d * 1000;
+            run.total += std::pow(distance(&table[at(i, 0)], mean.data()), 2) * 1000;
+        }
+    }
+    return run;
+}
+
+// Rows of p values drawn uniformly in [0, 10) by a fixed generator.
+std::vector<double> UniformRows(int rows, int p, std::uint32_t seed) {
+    std::vector<double> table(static_cast<std::size_t>(rows) * static_cast<std::size_t>(p));
+    std::uint32_t x = seed;
+    for (double& value : table) {
+        x = x * 1664525u + 1013904223u;
+        value = (x >> 8) / 16777216.0 * 10.0;
+    }
+    return table;
+}
+
+// The engine against the plain typology above and against its own figures of before a run
+// could end without its last pass over the active rows (recorded then: every figure as the digest of
+// both arrays, the main ones as they were printed): a run whose loop ends on the change of
+// inertia, after which the last assignment still moves an active row, and one whose loop ends on
+// a pass that moved no row, both with illustrative rows.
+TEST(CentresMobiles, LastAssignmentAsAPlainTypologyAndAsBefore) {
+    const struct {
+        const char* name;
+        std::uint32_t dataSeed;
+        int actives;
+        int k;
+        bool endsOnInertia;
+        int iterations;
+        double share;
+        std::uint64_t digest;
+    } cases[] = {
+        {"ends on the change of inertia", 29, 3000, 4, true, 10, 75.716629796314479, 0xadc21b7d0bb92b4bULL},
+        {"ends on a pass that moves no row", 7, 1000, 4, false, 8, 75.372654912536831, 0xa57fcf6c16723a08ULL},
+    };
+    for (const auto& c : cases) {
+        constexpr int kIllustratives = 3;
+        const std::vector<double> table = UniformRows(c.actives + kIllustratives, 2, c.dataSeed);
+        CCentresMobilesNumerique engine(c.actives, kIllustratives, 2, 0, table.data());
+        std::vector<double> parIndividu, parGroupe;
+        ASSERT_TRUE(engine.Executer(c.k, parIndividu, parGroupe, false, 1)) << c.name;
+        const PlainRun plain = PlainLloyd(table, c.actives, kIllustratives, 2, engine.GetLignesDepart());
+        ASSERT_EQ(plain.endedOnInertia, c.endsOnInertia) << c.name;
+        if (c.endsOnInertia) {
+            ASSERT_GT(plain.activeRowsMovedAtTheEnd, 0) << c.name;
+        }
+        EXPECT_EQ(engine.GetIterations(), plain.passes) << c.name;
+        EXPECT_EQ(Groups(parIndividu), plain.groups) << c.name;
+        for (std::size_t i = 0; i < plain.distances.size(); ++i)
+            ASSERT_NEAR(parIndividu[i * 2 + 1], plain.distances[i], 1e-9 * plain.distances[i]) << c.name << " row " << i;
+        for (std::size_t g = 0; g < plain.within.size(); ++g)
+            EXPECT_NEAR(parGroupe[g * 4 + 2], plain.within[g], 1e-9 * plain.within[g]) << c.name << " group " << g;
+        EXPECT_NEAR(parGroupe[parGroupe.size() - 2], plain.total, 1e-9 * plain.total) << c.name;
+        EXPECT_EQ(engine.GetIterations(), c.iterations) << c.name;
+        EXPECT_EQ(Share(parGroupe), c.share) << c.name;
+        EXPECT_EQ(Digest(parIndividu, parGroupe), c.digest) << c.name;
+    }
+}
+
+// R's typology of the reference rows with three illustrative rows, which ends on a pass that moves
+// no row: every figure as R's, and bit for bit as the engine gave it before (digest recorded then).
+TEST(CentresMobiles, NumericIllustrativeRowsAsR) {
+    const auto& r = kReferenceWithIllustrativeRows;
+    // Seed 1 draws positions 0, 7 and 2 (see above): reference rows 1, 5 and 9 start groups 1 to 3.
+    const std::vector<int> order = {0, 1, 8, 2, 3, 5, 6, 4, 7, 9, 10, 11};
+    std::vector<double> table = ReferenceRows(order);
+    for (const auto& row : r.illustrative)
+        table.insert(table.end(), row, row + 3);
+    CCentresMobilesNumerique engine(12, 3, 3, 0, table.data());
+    std::vector<double> parIndividu, parGroupe;
+    ASSERT_TRUE(engine.Executer(3, parIndividu, parGroupe, false, 1));
+    EXPECT_EQ(engine.GetIterations(), 2);
+    ASSERT_EQ(parIndividu.size(), 30u);
+    for (std::size_t p = 0; p < 15; ++p) {
+        const std::size_t reference = p < 12 ? static_cast<std::size_t>(order[p]) : p;
+        EXPECT_EQ(parIndividu[p * 2], r.groups[reference]) << "row " << reference + 1;
+        EXPECT_NEAR(parIndividu[p * 2 + 1], r.distances[reference], 1e-9) << "row " << reference + 1;
+    }
+    for (std::size_t g = 0; g < 3; ++g)
+        EXPECT_NEAR(parGroupe[g * 4 + 2], r.within[g], 1e-9) << "group " << g + 1;
+    EXPECT_NEAR(parGroupe[14], r.total, 1e-9);
+    EXPECT_NEAR(parGroupe[15], r.share, 1e-9);
+    EXPECT_EQ(Digest(parIndividu, parGroupe), 0x64205e269ab5fb85ULL);
+}
+
 // Which failures end a run, for both providers: more groups than distinct active rows (the
 // duplicates are never drawn twice, so the pool runs dry), no active row at all, no group.
 TEST(CentresMobiles, TooFewDistinctRowsGiveTheStartMessage) {
@@ -331,9 +542,10 @@ TEST(CentresMobiles, ALargeStabilityCheckStopsWhenCancelled) {
     EXPECT_EQ(ui.progressSteps, ProgressScope::kSteps);
 }
 
-// Uncancelled, a run reports at its start, after every pass over the rows (the final assignment
-// of all rows counted) and at its end, its steps rising to the last; with the stability check,
-// each of the n + 1 runs fills its own share.
+// Uncancelled, a run reports at its start, after every pass over the rows and at its end, its
+// steps rising to the last; with the stability check, each of the n + 1 runs fills its own share.
+// (These runs end on a pass that moves no row, and have no illustrative row: their last
+// assignment has no row left to place.)
 TEST(CentresMobiles, ARunReportsEveryPass) {
     constexpr int kRows = 2000;
     const std::vector<std::uint8_t> table = LargeTable(kRows);
@@ -347,7 +559,7 @@ TEST(CentresMobiles, ARunReportsEveryPass) {
             ASSERT_TRUE(engine.Executer(4, parIndividu, parGroupe, n > 0, n)) << n;
         }
         EXPECT_FALSE(engine.EstAnnule());
-        EXPECT_GE(ui.reports, (n + 1) * 3 + engine.GetIterations()) << n;
+        EXPECT_GE(ui.reports, (n + 1) * 2 + engine.GetIterations()) << n;
         EXPECT_EQ(ui.lastProgress, ProgressScope::kSteps) << n;
     }
 }

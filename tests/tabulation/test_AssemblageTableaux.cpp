@@ -5,6 +5,7 @@
 // Every expected grid below is written by hand from three blocks of 2 x 2 cells:
 //   block 0 = 1 2 / 3 4,  block 1 = 10 20 / 30 40,  block 2 = 100 200 / 300 400,
 // markers 1, 2 and 3, calculation lines "Effectifs" (1), "% ligne" (2) and "% colonne" (3).
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -476,20 +477,38 @@ TEST_F(AssemblageTableauxTest, UnknownLayoutWithSeveralCalculationsMakesNoTable)
     EXPECT_EQ(runner->GetNbTableaux(), 0);
 }
 
-TEST_F(AssemblageTableauxTest, BaseShownAsAWholeNumberInEveryLayout) {
+// Every layout's table keeps the base as it was counted; its title block shows an unweighted base
+// as the whole number it rounds to (base + 0.5, truncated) and a weighted one, a sum of weights,
+// with the table's one decimal of real values. Each text by hand.
+TEST_F(AssemblageTableauxTest, TheBaseIsKeptAsCountedInEveryLayoutAndShownWholeOnlyWhenUnweighted) {
     struct Case {
         double base;
-        double shown;
+        const char* unweighted;
+        const char* weighted;
     };
-    const std::vector<Case> cases{{12.5, 13}, {12.49, 12}, {0.4, 0}, {99.5, 100}, {1234.7, 1235}, {0, 0}};
+    const std::vector<Case> cases{{12.5, "13", "12.5"},    {12.49, "12", "12.5"},     {0.4, "0", "0.4"},
+                                  {99.5, "100", "99.5"},   {1234.7, "1235", "1234.7"}, {2000.5, "2001", "2000.5"},
+                                  {0, "0", "0.0"}};
     for (std::int16_t type : {0, 1, 2}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "Type " << type << ", base " << c.base);
-            runner = std::make_unique<CExecuteurTraitement>(survey);
-            Assemble(Request(type), Plain(1, 1), c.base);
-            ASSERT_GE(runner->GetNbTableaux(), 1);
-            for (int i = 0; i < runner->GetNbTableaux(); ++i)
-                EXPECT_EQ(runner->GetTableau(i)->base, c.shown);
+            for (const bool weighted : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "Type " << type << ", base " << c.base << ", weighted " << weighted);
+                runner = std::make_unique<CExecuteurTraitement>(survey);
+                std::unique_ptr<CTraitement> request = Request(type);
+                request->weightingId = weighted ? 3 : -1;
+                request->presentation.SetReel(1);
+                request->presentation.SetEstTitreBase(true);
+                Assemble(std::move(request), Plain(1, 1), c.base);
+                ASSERT_GE(runner->GetNbTableaux(), 1);
+                for (int i = 0; i < runner->GetNbTableaux(); ++i) {
+                    const CTableau& table = *runner->GetTableau(i);
+                    EXPECT_EQ(table.base, c.base);
+                    std::string shown = table.DonnerTexteBase();
+                    shown = shown.substr(0, shown.find('\r'));
+                    std::replace(shown.begin(), shown.end(), ',', '.');
+                    EXPECT_EQ(shown, std::string("Base : ") + (weighted ? c.weighted : c.unweighted));
+                }
+            }
         }
     }
 }
@@ -555,7 +574,7 @@ TEST_F(AssemblageTableauxTest, OneTableFromReadyArrays) {
         ASSERT_NE(table.GetFusionLignes(), nullptr);
         EXPECT_FALSE(table.GetFusionLignes()->ASpans());
         ASSERT_NE(table.GetBordures(), nullptr);
-        EXPECT_EQ(table.base, 8);
+        EXPECT_EQ(table.base, 7.6);
         EXPECT_EQ(table.title, "T");
         // No corner merge here: that is the assembly's business.
         EXPECT_EQ(table.GetFusionColonnes()->GetFusion(0, 0), 0);

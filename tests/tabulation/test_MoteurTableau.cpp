@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/CacheDonnees.h"
 #include "app/CacheDonnees3.h"
+#include "app/DataAccess.h"
+#include "app/MatriceCodes.h"
+#include "app/QuestionEtendue.h"
 #include "app/Calcul.h"
 #include "app/Redressement.h"
 #include "app/Ligne.h"
@@ -20,6 +24,7 @@
 #include "recodes/RecodageModalite.h"
 #include "tabulation/MoteurTableau.h"
 #include "tabulation/Profil.h"
+#include "tabulation/RequestHoldings.h"
 
 using namespace champ_etude_test;
 
@@ -337,6 +342,107 @@ TEST_F(MoteurTableauTest, WeightCacheKeepsFieldVectorsAndNeverFreesOneWhileBorro
     engine.LibererPoids(0, 46, -1, first);
     EXPECT_EQ(cache.GetOutsideLoanCount(), 0);
     EXPECT_FALSE(cache.Chercher(0, 46, -1, found));
+}
+
+// Within a request scope the kernels' answers and weights stay borrowed: the vector of ones is
+// built once, each question read once; when the scope ends every cache has them back, nothing
+// lent outside it. The counts are those of the same kernels without a scope.
+TEST_F(MoteurTableauTest, AScopeKeepsWhatItsKernelsBorrowedUntilItEndsThenGivesEverythingBack) {
+    CCacheDonnees3& weights = *context.GetWeightCache();
+    CCacheDonnees& answers = *context.GetClosedAnswerCache();
+    std::string error;
+    Doubles alone;
+    double aloneTotal = -1;
+    {
+        CMoteurTableau engine(context);
+        ASSERT_TRUE(engine.CroiserModalites(Named("ACHATS"), Named("SEXE"), alone, aloneTotal, kPurchasesMap,
+                                            kSexMap, 0, -1, -1, error));
+    }
+    const auto borrowedAnswers = [&] {
+        int uses = 0;
+        for (int slot = 0; slot < answers.GetSlotCount(); ++slot)
+            uses += answers.GetUseCountAt(slot);
+        return uses + answers.GetOutsideLoanCount();
+    };
+    CMoteurTableau engine(context);
+    {
+        const CMoteurTableau::RequestScope scope(engine);
+        CVecteurPoids* first = nullptr;
+        CVecteurPoids* second = nullptr;
+        ASSERT_TRUE(engine.DonnerPoidsInterviews(0, -1, -1, first, error));
+        engine.LibererPoids(0, -1, -1, first);
+        ASSERT_TRUE(engine.DonnerPoidsInterviews(0, -1, -1, second, error));
+        engine.LibererPoids(0, -1, -1, second);
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(first->GetAt(6), 1.0);
+        EXPECT_EQ(weights.GetOutsideLoanCount(), 1);
+        for (int block = 0; block < 3; ++block) {
+            Doubles matrix;
+            double total = -1;
+            ASSERT_TRUE(engine.CroiserModalites(Named("ACHATS"), Named("SEXE"), matrix, total, kPurchasesMap,
+                                                kSexMap, 0, -1, -1, error));
+            EXPECT_EQ(matrix, alone);
+            EXPECT_EQ(total, aloneTotal);
+        }
+        // ACHATS and SEXE, once each.
+        EXPECT_EQ(borrowedAnswers(), 2);
+        // A nested scope changes nothing; the outer one gives back.
+        {
+            const CMoteurTableau::RequestScope inner(engine);
+        }
+        EXPECT_EQ(borrowedAnswers(), 2);
+    }
+    EXPECT_EQ(weights.GetOutsideLoanCount(), 0);
+    EXPECT_EQ(borrowedAnswers(), 0);
+}
+
+// Past their bound the answers a request keeps are given back, the least recently used first,
+// never those a kernel is counting.
+TEST_F(MoteurTableauTest, AnswersHeldPastTheirBoundGoBackLeastRecentlyUsedFirst) {
+    CCacheDonnees& cache = *context.GetClosedAnswerCache();
+    const auto usesOf = [&](const CQuestionEtendue& question) {
+        for (int slot = 0; slot < cache.GetSlotCount(); ++slot)
+            if (cache.GetKeyAt(slot) == &question)
+                return cache.GetUseCountAt(slot);
+        return -1;
+    };
+    CQuestionEtendue& sexe = Named("SEXE");     // 7 x 1 cells of 2 bytes
+    CQuestionEtendue& achats = Named("ACHATS"); // 7 x 3
+    CDataAccess access(context, true);
+    const auto borrow = [&](CQuestionEtendue& question) {
+        CMatriceCodes* matrix = nullptr;
+        EXPECT_TRUE(access.LireReponsesFermees(question, matrix));
+        return matrix;
+    };
+    {
+        RequestHoldings holdings(context, 7 * 2 + 1);
+        const CMatriceCodes& sexes = holdings.KeepBorrowed(sexe, 0, borrow(sexe));
+        holdings.Unpin(sexes);
+        EXPECT_EQ(holdings.AnswerBytes(), 14u);
+        EXPECT_EQ(usesOf(sexe), 1);
+        EXPECT_EQ(holdings.PinAnswers(sexe, 0), &sexes);
+        // Both pinned: kept past the bound.
+        const CMatriceCodes& purchases = holdings.KeepBorrowed(achats, 0, borrow(achats));
+        EXPECT_EQ(holdings.AnswerBytes(), 14u + 42u);
+        holdings.Unpin(sexes);
+        EXPECT_EQ(usesOf(sexe), 0);
+        EXPECT_EQ(holdings.PinAnswers(sexe, 0), nullptr);
+        EXPECT_EQ(usesOf(achats), 1);
+        holdings.Unpin(purchases);
+        EXPECT_EQ(usesOf(achats), 0);
+        EXPECT_EQ(holdings.AnswerBytes(), 0u);
+        // Given back on demand, but never while a kernel uses it.
+        const CMatriceCodes& again = holdings.KeepBorrowed(sexe, 0, borrow(sexe));
+        holdings.GiveBackNow(sexe, 0);
+        EXPECT_EQ(usesOf(sexe), 1);
+        holdings.Unpin(again);
+        EXPECT_EQ(usesOf(sexe), 1);
+        holdings.GiveBackNow(sexe, 0);
+        EXPECT_EQ(usesOf(sexe), 0);
+        EXPECT_EQ(holdings.AnswerBytes(), 0u);
+        holdings.KeepBorrowed(sexe, 0, borrow(sexe));
+    }
+    EXPECT_EQ(usesOf(sexe), 0);
 }
 
 TEST_F(MoteurTableauTest, AWeightingIsComputedOnceAndReusedForEveryStudyField) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -368,6 +369,55 @@ TEST_F(ManyInterviewsCrossTest, FlatCountsOfOneAndSeveralAnswerQuestionsAgreeToT
             }
         }
     }
+}
+
+// A row question crossed with several columns at once gives each pair's matrix and total as the
+// pair crossed alone, to the last bit, and marks the units of any of the pairs; within a request
+// scope as without.
+TEST_F(ManyInterviewsCrossTest, ARowCrossedWithEveryColumnAtOnceGivesEachPairsCrossToTheLastBit) {
+    const Map sexMap = {0, 1, X};
+    const Map regionMap = {0, 1, 2, 3, X};
+    const Map someRegions = {0, X, 2, X, X};
+    struct Column {
+        const char* question;
+        const Map* map;
+    };
+    const std::vector<Column> columns = {
+        {"REGION", &regionMap}, {"REGIONS", &someRegions}, {"SEXES", &sexMap}, {"REGION", &someRegions}};
+    for (const std::int32_t weighting : {kUnweighted, kRaked})
+        for (const char* rows : {"SEXE", "SEXES"})
+            for (const bool scoped : {false, true}) {
+                const bool marked = !scoped || weighting == kRaked;
+                SCOPED_TRACE(std::string(rows) + (weighting == kRaked ? ", raked" : "") + (scoped ? ", scoped" : "") +
+                             (marked ? ", marked" : ""));
+                std::vector<CMoteurTableau::CrossedColumn> crossed;
+                for (const Column& column : columns)
+                    crossed.push_back({&Named(column.question), column.map});
+                CMoteurTableau engine(context);
+                std::optional<CMoteurTableau::RequestScope> scope;
+                if (scoped)
+                    scope.emplace(engine);
+                std::vector<Doubles> matrices;
+                Doubles totals;
+                CMoteurTableau::MarquesRepondants marks;
+                std::string error;
+                ASSERT_TRUE(engine.CrossWithEach(Named(rows), sexMap, crossed, 0, -1, weighting, matrices, totals,
+                                                 error, marked ? &marks : nullptr))
+                    << error;
+                ASSERT_EQ(matrices.size(), columns.size());
+                std::vector<std::uint8_t> anyPair(kInterviews, 0);
+                for (std::size_t j = 0; j < columns.size(); ++j) {
+                    const Cross alone = Count(rows, columns[j].question, sexMap, *columns[j].map, weighting);
+                    EXPECT_EQ(matrices[j], alone.matrix) << "column " << j;
+                    EXPECT_EQ(totals[j], alone.total) << "column " << j;
+                    for (std::size_t unit = 0; unit < alone.marks.size(); ++unit)
+                        anyPair[unit] = anyPair[unit] | alone.marks[unit];
+                }
+                if (marked)
+                    EXPECT_EQ(marks[0], anyPair);
+                else
+                    EXPECT_TRUE(marks.empty());
+            }
 }
 
 } // namespace

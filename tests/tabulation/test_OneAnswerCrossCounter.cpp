@@ -173,6 +173,29 @@ TEST(OneAnswerCrossCounter, AgreesWithThePlainCountOnALargeSurvey) {
                 EXPECT_EQ(matrix[slot], plain[slot]);
         }
         EXPECT_GT(plain.back(), 0.0);
+
+        // Every unit weighing 1: the whole-number count gives the plain count of ones exactly, its
+        // margins too (whole numbers add exactly in any order), and marks the same units.
+        const std::vector<double> ones(units, 1.0);
+        const std::vector<double> plainOnes =
+            PlainCross(cross.rowMap, cross.r, cross.columnMap, cross.c, rows, columns, ones);
+        for (const int first : {0, 5}) {
+            SCOPED_TRACE("from unit " + std::to_string(first));
+            LaneSums weighed(counter.Slots());
+            LaneSums counted(counter.Slots());
+            std::vector<std::uint8_t> weighedMarks(units, 0);
+            std::vector<std::uint8_t> countedMarks(units, 0);
+            const double weighedTotal = counter.Count(rows.data(), columns.data(), ones.data(), first,
+                                                      static_cast<int>(units), weighed, weighedMarks.data());
+            const double countedTotal = counter.CountUnweighted(rows.data(), columns.data(), first,
+                                                                static_cast<int>(units), counted, countedMarks.data());
+            EXPECT_EQ(countedTotal, weighedTotal);
+            EXPECT_EQ(counter.Matrix(counted.Merged(), countedTotal), counter.Matrix(weighed.Merged(), weighedTotal));
+            EXPECT_EQ(countedMarks, weighedMarks);
+            if (first == 0) {
+                EXPECT_EQ(counter.Matrix(counted.Merged(), countedTotal), plainOnes);
+            }
+        }
     }
 }
 

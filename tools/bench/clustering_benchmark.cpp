@@ -85,6 +85,9 @@ std::vector<int> DrawnRows(unsigned seed, int n, int k) {
     return drawn;
 }
 
+// Runs of the numeric k-means, of which the fastest is printed.
+constexpr int kRuns = 3;
+
 void PrintTimes(const char* key, double cpu, double wall) { std::printf("%s %.6f %.6f\n", key, cpu, wall); }
 
 int Numeric(const std::string& work) {
@@ -103,13 +106,21 @@ int Numeric(const std::string& work) {
         if (std::unique(clusters.begin(), clusters.end()) == clusters.end())
             break;
     }
+    // The run as the typology window makes it: the columns standardised, the start rows drawn, the
+    // passes, the results; the best of a few runs, as R's side is timed.
     CCentresMobilesNumerique engine(n, 0, p, 0, rows.data());
     std::vector<double> parIndividu, parGroupe;
-    const double cpu = Cpu();
-    const double wall = Wall();
-    if (!engine.Executer(5, parIndividu, parGroupe, false, static_cast<int>(seed)))
-        return 1;
-    PrintTimes("kmeans", Cpu() - cpu, Wall() - wall);
+    double bestCpu = 0.0;
+    double bestWall = 0.0;
+    for (int run = 0; run < kRuns; ++run) {
+        const double cpu = Cpu();
+        const double wall = Wall();
+        if (!engine.Executer(5, parIndividu, parGroupe, false, static_cast<int>(seed)))
+            return 1;
+        bestCpu = run == 0 ? Cpu() - cpu : std::min(bestCpu, Cpu() - cpu);
+        bestWall = run == 0 ? Wall() - wall : std::min(bestWall, Wall() - wall);
+    }
+    PrintTimes("kmeans", bestCpu, bestWall);
     std::printf("iterations %d\n", engine.GetIterations());
     std::printf("share %.12g\n", parGroupe.back());
     std::printf("seed %u drawn-as-predicted %d\n", seed, engine.GetLignesDepart() == DrawnRows(seed, n, 5) ? 1 : 0);

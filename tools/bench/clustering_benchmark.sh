@@ -1,17 +1,29 @@
 #!/bin/sh
 # The typology and classification engines beside R: k-means of 1,000,000 rows x 10 numeric
-# columns in 5 groups from the start rows ours draws (R's kmeans, algorithm "Lloyd", from the
-# same rows of the same standardised data: same partition), k-means of 100,000 interviews x 10
-# closed questions (ours only), the centroid classification of 2,000 rows without start partition
-# (R's hclust(dist(Z)^2, "centroid"): same merges) and of 1,000,000 rows from a start partition
-# of 50 groups (ours only), with peak memory. Ours runs on one worker thread (processor seconds,
-# compared with R's, which computes on one thread) and on all of them (elapsed seconds). The
-# machine's load is printed: the other work of the machine slows both sides.
+# columns in 5 groups from the start rows ours draws, k-means of 100,000 interviews x 10 closed
+# questions (ours only), the centroid classification of 2,000 rows without start partition (R's
+# hclust(dist(Z)^2, "centroid"): same merges) and of 1,000,000 rows from a start partition of 50
+# groups (ours only), with peak memory.
+#
+# The numeric k-means, what each side does in its time:
+# - ours: the engine's whole run as the typology window makes it on the raw values: the columns'
+#   means and population deviations, the start rows drawn, the passes until no row moves, the
+#   results (groups, distances, inertias); best of 3 runs in one process.
+# - R, standardisation then kmeans(): the raw values in memory (read before, not timed) turned
+#   into z = (x - mean) / population deviation in each usual form (sweep, scale, rep, t), the
+#   fastest kept, plus kmeans(z, centers = z[start, ], algorithm = "Lloyd") from the rows ours
+#   drew (same partition); best of 3 each.
+# - R, kmeans() alone: the same call on z standardised beforehand, the standardisation not timed.
+# Both ratios compare R with the same run of ours. Ours runs on one worker thread (processor
+# seconds, compared with R's, which computes on one thread) and on all of them (elapsed seconds).
+# The machine's load is printed: the other work of the machine slows both sides. Without R, ours
+# alone is printed.
 # Run after: cmake --preset release && cmake --build --preset release --target clustering_benchmark
 set -e
-BIN=${1:-build-release/bin}
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-clustering-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
 RUN="$BIN/clustering_benchmark"
 LOAD_START=$(cut -d' ' -f1 /proc/loadavg)
 
@@ -32,23 +44,40 @@ if [ $HAVE_R = 1 ]; then
     cat > "$WORK/clustering.R" <<'RSCRIPT'
 args <- commandArgs(trailingOnly = TRUE)
 work <- args[1]
-standardised <- function(file, n, p) {
-    x <- matrix(readBin(file.path(work, file), double(), n = n * p), ncol = p, byrow = TRUE)
-    m <- colMeans(x)
-    s <- sqrt(colMeans(x^2) - m^2)
-    sweep(sweep(x, 2, m), 2, s, "/")
+raw <- function(file, n, p) matrix(readBin(file.path(work, file), double(), n = n * p), ncol = p, byrow = TRUE)
+seconds <- function(t) t[["user.self"]] + t[["sys.self"]]
+# The processor seconds of the fastest of three runs of f, and what f gave.
+best <- function(f) {
+    times <- numeric(3)
+    for (i in 1:3) times[i] <- seconds(system.time(value <- f()))
+    list(seconds = min(times), value = value)
 }
-z <- standardised("kmeans.bin", 1000000, 10)
+x <- raw("kmeans.bin", 1000000, 10)
+n <- nrow(x)
+# Means and population deviations, then every value standardised, in R's usual forms.
+forms <- list(
+    sweep = function() { m <- colMeans(x); s <- sqrt(colMeans(x^2) - m^2); sweep(sweep(x, 2, m), 2, s, "/") },
+    scale = function() { m <- colMeans(x); s <- sqrt(colMeans(x^2) - m^2); scale(x, center = m, scale = s) },
+    rep = function() { m <- colMeans(x); s <- sqrt(colMeans(x^2) - m^2); (x - rep(m, each = n)) / rep(s, each = n) },
+    t = function() { m <- colMeans(x); s <- sqrt(colMeans(x^2) - m^2); t((t(x) - m) / s) })
+runs <- lapply(forms, best)
+for (f in names(runs)) cat("standardise", f, runs[[f]]$seconds, "\n")
+fastest <- names(runs)[which.min(sapply(runs, function(r) r$seconds))]
+z <- runs[[fastest]]$value
+rm(runs)
 start <- scan(file.path(work, "start.txt"), quiet = TRUE)
-t <- system.time(k <- kmeans(z, centers = z[start, ], algorithm = "Lloyd", iter.max = 1000))
+k <- best(function() kmeans(z, centers = z[start, ], algorithm = "Lloyd", iter.max = 1000))
 ours <- readBin(file.path(work, "kmeans-groups.bin"), integer(), n = 1000000)
-cat("kmeans", t[["user.self"]] + t[["sys.self"]], t[["elapsed"]], k$iter, sprintf("%.10f", 100 * k$betweenss / k$totss),
-    sum(k$cluster != ours), "\n")
-z <- standardised("hac.bin", 2000, 10)
+cat("fastest", fastest, "\n")
+cat("kmeans", k$seconds, k$value$iter, sprintf("%.10f", 100 * k$value$betweenss / k$value$totss),
+    sum(k$value$cluster != ours), "\n")
+z <- raw("hac.bin", 2000, 10)
+m <- colMeans(z)
+z <- sweep(sweep(z, 2, m), 2, sqrt(colMeans(z^2) - m^2), "/")
 t <- system.time(h <- hclust(dist(z)^2, method = "centroid"))
 m <- matrix(readBin(file.path(work, "hac-merges.bin"), integer(), n = 2 * 1999), ncol = 2, byrow = TRUE)
 same <- sum(pmin(m[, 1], m[, 2]) == pmin(h$merge[, 1], h$merge[, 2]) & pmax(m[, 1], m[, 2]) == pmax(h$merge[, 1], h$merge[, 2]))
-cat("hclust", t[["user.self"]] + t[["sys.self"]], t[["elapsed"]], same, "\n")
+cat("hclust", seconds(t), t[["elapsed"]], same, "\n")
 RSCRIPT
     ROUT=$(Rscript "$WORK/clustering.R" "$WORK")
 fi
@@ -58,18 +87,27 @@ ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.1f", $1 / $2; else print "
 verdict() { echo "$1 $2" | awk '{ print ($1 >= $2) ? "met" : "missed" }'; }
 under() { echo "$1 $2" | awk '{ print ($1 <= $2) ? "met" : "missed" }'; }
 
-echo "Typology and classification; seconds (one thread: processor time; all threads: elapsed)"
+echo "Typology and classification; seconds (one thread: processor time; all threads: elapsed); k-means: best of 3 runs on each side"
 echo "load average of the $(nproc)-core machine: $LOAD_START at the start, $LOAD_END at the end"
 printf '%-46s %9s %9s %9s %9s %s\n' case "ours 1th" "ours all" "R" "R/1th" "R/all"
 K1=$(field "$N1" kmeans 2); KA=$(field "$NA" kmeans 3)
+printf '%-46s %9.3f %9.3f\n' "k-means 1,000,000 x 10 numeric, 5 groups" "$K1" "$KA"
 if [ $HAVE_R = 1 ]; then
     RK=$(field "$ROUT" kmeans 2)
-    printf '%-46s %9.3f %9.3f %9.3f %9s %s\n' "k-means 1,000,000 x 10 numeric, 5 groups" "$K1" "$KA" "$RK" \
-        "$(ratio "$RK" "$K1")" "$(ratio "$RK" "$KA")  goal R/1th >= 1: $(verdict "$(ratio "$RK" "$K1")" 1), R/all >= 5: $(verdict "$(ratio "$RK" "$KA")" 5)"
-    echo "  iterations: ours $(field "$N1" iterations 2), R $(field "$ROUT" kmeans 4); explained share: ours $(field "$N1" share 2), R $(field "$ROUT" kmeans 5);"
-    echo "  rows in another group than R's: $(field "$ROUT" kmeans 6) (start rows $(cat "$WORK/start.txt"), seed $(field "$N1" seed 2))"
+    RFORM=$(field "$ROUT" fastest 2)
+    RS=$(echo "$ROUT" | awk -v f="$RFORM" '$1 == "standardise" && $2 == f { print $3 }')
+    RSK=$(echo "$RS $RK" | awk '{ printf "%.3f", $1 + $2 }')
+    rline() {
+        printf '  %-44s %9s %9s %9.3f %9s %s\n' "$1" "" "" "$2" "$(ratio "$2" "$K1")" \
+            "$(ratio "$2" "$KA")  goal R/1th >= 1: $(verdict "$(ratio "$2" "$K1")" 1), R/all >= 5: $(verdict "$(ratio "$2" "$KA")" 5)"
+    }
+    rline "R: standardisation, then kmeans()" "$RSK"
+    rline "R: kmeans() alone, on z standardised before" "$RK"
+    echo "  R's standardisation, processor seconds per form:$(echo "$ROUT" | awk '$1 == "standardise" { printf " %s %.3f", $2, $3 }') ($RFORM kept)"
+    echo "  iterations: ours $(field "$N1" iterations 2), R $(field "$ROUT" kmeans 3); explained share: ours $(field "$N1" share 2), R $(field "$ROUT" kmeans 4);"
+    echo "  rows in another group than R's: $(field "$ROUT" kmeans 5) (start rows $(cat "$WORK/start.txt"), seed $(field "$N1" seed 2))"
 else
-    printf '%-46s %9.3f %9.3f   (R not installed: skipped)\n' "k-means 1,000,000 x 10 numeric, 5 groups" "$K1" "$KA"
+    echo "  R not installed (Rscript not found): its k-means and classification skipped"
 fi
 echo "  one thread and all threads give the same groups: $( [ "$(field "$N1" groups-hash 2)" = "$(field "$NA" groups-hash 2)" ] && echo yes || echo NO)"
 printf '%-46s %9.3f %9.3f   (%s iterations)\n' "k-means 100,000 x 10 closed questions, 5 groups" \

@@ -5,9 +5,10 @@
 # export (goal: each under 50 ms) and the size of the file.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
-BIN=${1:-build-release/bin}
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-export-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
 OUT=$("$BIN/export_benchmark" 100 "$WORK")
 printf '%s\n' "cross table 60 rows x 40 columns x 3 calculations (60 x 120 cells), 100 exports each"
 printf '%-6s %12s %12s  %s\n' "" "ms/export" "bytes" "goal"

@@ -5,13 +5,16 @@
 # inverted, the first evaluation of a session reading them from the inverted files; then the same
 # evaluation again with the answers in the caches, as later tables of a session find them;
 # wall-clock and processor time. Beside it, sqlite3 computing the same condition on the same
-# columns, which must keep as many interviews.
+# columns, which must keep as many interviews (skipped, with a word, when sqlite3 is not
+# installed).
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
-BIN=${1:-build-release/bin}
-FILE=${TMPDIR:-/tmp}/morvane-formula-benchmark.qes
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-formula-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
+FILE=$WORK/s.qes
 FORMULA='??Q1?? >= 2 ET ??Q2?? IN {1;3} OU ??Q3?? = 1'
-rm -rf "$FILE" "${FILE%???}dat"
 "$BIN/qesbuild" synthetic "$FILE" --interviews 1000000 --questions 3 --seed 1 >/dev/null
 
 value() { echo "$1" | awk -v k="$2" '$1 == k { print $2 }'; }
@@ -21,8 +24,12 @@ OUT=$("$BIN/formula_benchmark" "$FILE" "$FORMULA" 2>/dev/null)
 # modality numbers; a blank is NULL, which SQL's AND and OR never make true, as the formula's
 # missing value makes its comparisons false).
 SQL='SELECT SUM(("1;1" >= 2 AND "2;1" IN (1, 3)) OR "3;1" = 1) FROM "VEL Reponse1"'
-START=$(date +%s.%N); SQLKEPT=$(sqlite3 "$FILE" "$SQL"); END=$(date +%s.%N)
-SQLITE=$(echo "$END - $START" | bc)
+HAVE_SQLITE=0
+command -v sqlite3 >/dev/null 2>&1 && HAVE_SQLITE=1
+if [ $HAVE_SQLITE = 1 ]; then
+    START=$(date +%s.%N); SQLKEPT=$(sqlite3 "$FILE" "$SQL"); END=$(date +%s.%N)
+    SQLITE=$(echo "$END - $START" | bc)
+fi
 
 row() { printf '%-52s %9.3f %9.3f\n' "$1" "$2" "$3"; }
 printf '%s\n' "$FORMULA"
@@ -30,9 +37,16 @@ printf '%-52s %9s %9s\n' "1,000,000 interviews" wall cpu
 row "first evaluation, reading the response tables" "$(value "$OUT" tables)" "$(value "$OUT" tables-processor)"
 row "first evaluation, reading the inverted files" "$(value "$OUT" inverted)" "$(value "$OUT" inverted-processor)"
 row "again, the answers in the caches" "$(value "$OUT" cached)" "$(value "$OUT" cached-processor)"
-printf '%-52s %9.3f\n' "sqlite3 computing the condition on the same columns" "$SQLITE"
+if [ $HAVE_SQLITE = 1 ]; then
+    printf '%-52s %9.3f\n' "sqlite3 computing the condition on the same columns" "$SQLITE"
+else
+    echo "sqlite3 not installed: its figure skipped"
+fi
 printf 'goal: the first evaluation from the inverted files <= 0.5 s: %s\n' \
     "$(echo "$(value "$OUT" inverted) <= 0.5" | bc -l | sed 's/1/met/; s/0/missed/')"
 printf 'per interview %s s of processor time (cached)\n' "$(value "$OUT" per-interview)"
-printf 'interviews kept: %s by the formula, %s by sqlite3\n' "$(value "$OUT" kept)" "$SQLKEPT"
-rm -rf "$FILE" "${FILE%???}dat"
+if [ $HAVE_SQLITE = 1 ]; then
+    printf 'interviews kept: %s by the formula, %s by sqlite3\n' "$(value "$OUT" kept)" "$SQLKEPT"
+else
+    printf 'interviews kept: %s by the formula\n' "$(value "$OUT" kept)"
+fi

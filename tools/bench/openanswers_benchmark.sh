@@ -11,9 +11,10 @@
 # installed is named and skipped. Ours with one worker thread (MORVANE_THREADS=1) and with all.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
-BIN=${1:-build-release/bin}
-WORK=${TMPDIR:-/tmp}/morvane-openanswers-benchmark
-rm -rf "$WORK" && mkdir -p "$WORK"
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-openanswers-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
 
 met() { if [ "$(echo "$1" | bc -l)" = 1 ]; then echo met; else echo missed; fi; }
 value() { grep "^$1 " "$2" | cut -d' ' -f2; }
@@ -98,7 +99,9 @@ for N in 100000 1000000; do
         echo "  python3 not installed: skipped"
     fi
     if [ "$N" = 100000 ]; then
-        if Rscript -e 'library(tm)' >/dev/null 2>&1; then
+        if ! command -v sqlite3 >/dev/null 2>&1; then
+            echo "  sqlite3 not installed (it hands the answers to R): R's tm skipped"
+        elif Rscript -e 'library(tm)' >/dev/null 2>&1; then
             peer "R tm term-document matrix, summed by form (in memory)" "$(r_count "$FILE" "$WORK/r-$N.tsv")" \
                 "$WORK/r-$N.tsv"
         else
@@ -107,4 +110,3 @@ for N in 100000 1000000; do
     fi
     printf '  peak memory %s MB\n' "$(value peak "$O")"
 done
-rm -rf "$WORK"

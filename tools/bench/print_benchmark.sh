@@ -7,9 +7,10 @@
 # machine's load is printed before and after: the figures of a loaded machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
-BIN=${1:-build-release/bin}
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-print-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews 1000000 --questions 50 --seed 7 >/dev/null
 # Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
 OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/print_benchmark" run "$WORK/s.qes" 2>"$WORK/errors") ||

@@ -4,8 +4,10 @@
 // calculations (counts, row and column profiles) and a chi-square test line for every pair.
 // Usage (the database inverted first, e.g. by `tabulation_benchmark prepare`):
 //   profile_benchmark run FILE.qes   prints "name value" lines: the seconds of the two tables, the
-//                                    peak memory, the values the peer is checked on
+//                                    worker threads, the peak memory, the values the peer is
+//                                    checked on
 #include "app/ContexteEtude.h"
+#include "app/WorkerPool.h"
 #include "tabulation/CalculEvolue.h"
 #include "tabulation/ExecuteurTraitement.h"
 #include "tabulation/Style.h"
@@ -81,6 +83,7 @@ int Run(const char* path) {
     const Tables advanced = Execute(context, AdvancedTableRequest(rows, columns));
     Report("advanced", SecondsSince(start));
 
+    Report("threads", WorkerPool::Shared().ThreadCount());
     Report("memory", PeakMegabytes());
     ReportValue("count_first", crossed.empty() ? -1.0 : crossed.front()->GetValeur(0, 0));
     // The first test text is the one of the first pair of questions.

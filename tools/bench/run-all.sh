@@ -1,21 +1,33 @@
 #!/bin/sh
-# The benchmark of the README, in one command (`make bench` builds the release preset first):
-# the tables of 1,000,000 interviews beside PSPP and R, the same tables of ours at 100,000 and
-# 4,000,000 interviews with peak memory, the raking of four margins beside R's survey::rake, then
-# opening 1,000,000 interviews from the response tables and from the inverted files, and the
-# printing and print preview of a crossed profile of 25 x 25 questions and of 2,000 rows.
-# Every figure is measured in this run, on this machine.
-set -e
+# Every benchmark of tools/bench/ in one command (`make bench` builds the release preset first),
+# each script started with bash: the tables of 1,000,000 interviews beside PSPP and R, the same
+# tables of ours at 100,000 and 4,000,000 interviews with peak memory, the crossed profiles, the
+# search for significant cross tables and the regression, the raking, the factor analyses, the
+# typology and the classification, the lexical engine, the repeated-segment window, the specific
+# segments and the characteristic answers, the long lists of the open-answer windows sorted,
+# opening and reading 1,000,000 interviews, a study field's formula, the exports, and the
+# printing of large tables. Every figure is measured in this run, on this machine; a peer that
+# is not installed is named and skipped by its script. A benchmark that fails is named at the
+# end, after the others have run, and the run then fails.
 HERE=$(cd "$(dirname "$0")" && pwd)
-export BIN=${BIN:-build-release/bin}
-sh "$HERE/tabulation_benchmark.sh" 1000000
+BIN=${BIN:-$HERE/../../build-release/bin}
+export BIN
+FAILED=
+
+# The tabulation script takes the number of interviews (it finds BIN in the environment); the
+# others take BIN.
+bash "$HERE/tabulation_benchmark.sh" 1000000 || FAILED="$FAILED tabulation_benchmark.sh"
 echo
 echo "Scaling (ours):"
-sh "$HERE/tabulation_benchmark.sh" 100000 ours
-sh "$HERE/tabulation_benchmark.sh" 4000000 ours
+bash "$HERE/tabulation_benchmark.sh" 100000 ours || FAILED="$FAILED tabulation_benchmark.sh-100000"
+bash "$HERE/tabulation_benchmark.sh" 4000000 ours || FAILED="$FAILED tabulation_benchmark.sh-4000000"
 echo
-sh "$HERE/raking_benchmark.sh" "$BIN"
-echo
-sh "$HERE/open_benchmark.sh" "$BIN"
-echo
-sh "$HERE/print_benchmark.sh" "$BIN"
+for script in profile significance raking statistics clustering openanswers segment_window specific_segments \
+    list_sort open read formula export print; do
+    bash "$HERE/${script}_benchmark.sh" "$BIN" || FAILED="$FAILED ${script}_benchmark.sh"
+    echo
+done
+if [ -n "$FAILED" ]; then
+    echo "benchmarks that failed:$FAILED" >&2
+    exit 1
+fi

@@ -24,6 +24,7 @@
 #include "openanswers/LexicalCacheFiles.h"
 #include "openanswers/OuvCorpus.h"
 #include "tools/bench/BenchSession.h"
+#include "tools/bench/BenchWindow.h"
 
 namespace {
 
@@ -38,27 +39,7 @@ void RemoveCaches(const CContexteEtude& context, const CQuestionEtendue& questio
     }
 }
 
-// The window as the program opens it: its document on the question, then the view shown.
-struct Window {
-    COuvCorpusDoc document;
-    COuvSegmentView view;
-    bool opened = false;
-
-    explicit Window(CQuestionEtendue& question) {
-        opened = document.OnOpenDocument(DocumentSource::FromObject(&question));
-        if (!opened)
-            return;
-        document.AddView(view);
-        view.OnInitialUpdate();
-        view.resize(800, 600);
-        view.show();
-        QApplication::processEvents();
-    }
-    ~Window() {
-        if (opened)
-            document.RemoveView(view);
-    }
-};
+using Window = bench::Window<COuvCorpusDoc, COuvSegmentView>;
 
 } // namespace
 
@@ -76,12 +57,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s has no AVIS: write it with qesbuild synthetic --open\n", argv[1]);
         return 1;
     }
+    const DocumentSource source = DocumentSource::FromObject(question);
     const double computed = bench::Best(kRuns, [&] {
         RemoveCaches(context, *question);
-        return Window(*question).opened;
+        return Window(source).opened;
     });
-    const double cached = bench::Best(kRuns, [&] { return Window(*question).opened; });
-    Window window(*question);
+    const double cached = bench::Best(kRuns, [&] { return Window(source).opened; });
+    Window window(source);
     if (!window.opened)
         return 1;
     const auto shown = [&] {

@@ -7,8 +7,8 @@
 //                                                a blank) and DIR/weights.bin (doubles)
 //   significance_benchmark scan FILE.qes THRESHOLD prints "name value" lines: the seconds of the
 //                                                search over Q1..Q50 by Q51..Q100 (wall and
-//                                                processor), then one "pair i j risk" line per
-//                                                table listed
+//                                                processor), the worker threads, then one "pair i
+//                                                j risk" line per table listed
 //   significance_benchmark rlm FILE.qes           the regression of Q1's codes on those of Q2..Q11
 //                                                over the interviews that answered all eleven:
 //                                                the solver's seconds (best of 3, wall and
@@ -22,6 +22,7 @@
 #include "app/QuestionEtendue.h"
 #include "app/Redressement.h"
 #include "app/VecteurDouble.h"
+#include "app/WorkerPool.h"
 #include "statistics/RegressionLineaire.h"
 #include "statistics/SignificantCrossTables.h"
 #include "tabulation/Tableau.h"
@@ -148,6 +149,7 @@ int Scan(const char* path, int threshold) {
     Report("scan", SecondsSince(start));
     Report("scan-cpu", ProcessorSeconds() - processor);
     Report("listed", static_cast<double>(scan.GetResultats().size()));
+    Report("threads", WorkerPool::Shared().ThreadCount());
     for (const auto& result : scan.GetResultats()) {
         const CTraitement* request = result.tableau->GetTraitement();
         const auto number = [&](int axis) {

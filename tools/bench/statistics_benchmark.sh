@@ -3,13 +3,13 @@
 # 10 closed questions (5 axes), CA of a 200 × 50 table, PCA of 1,000,000 rows × 20 columns; then
 # the MCA of 1,000,000 interviews × 20 questions alone, with its peak memory. Times are processor
 # seconds on both sides (the machine may be busy); ours include building the disjunctive table
-# and computing the results on 5 axes.
+# and computing the results on 5 axes. Without R or its package FactoMineR, ours alone is printed.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
-BIN=${1:-build-release/bin}
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-statistics-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-dpkg -s r-cran-factominer >/dev/null 2>&1 || apt-get install -y r-base-core r-cran-factominer >/dev/null
+trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
 
 OUT=$("$BIN/statistics_benchmark" "$WORK")
 LARGE=$("$BIN/statistics_benchmark" "$WORK" --large-only)
@@ -36,10 +36,17 @@ d <- as.data.frame(matrix(numbers, ncol = 20, byrow = TRUE))
 t <- system.time(m <- PCA(d, ncp = 5, graph = FALSE))
 report("pca", t, m$eig[, 1])
 RSCRIPT
-ROUT=$(Rscript "$WORK/factominer.R" "$WORK")
+HAVE_R=0
+Rscript -e 'library(FactoMineR)' >/dev/null 2>&1 && HAVE_R=1
+ROUT=
+[ $HAVE_R = 0 ] || ROUT=$(Rscript "$WORK/factominer.R" "$WORK")
 
 field() { echo "$1" | awk -v k="$2" -v f="$3" '$1 == k { print $f }'; }
-printf '%-44s %10s %10s %8s %14s\n' case ours FactoMineR ratio "max |Δλ|"
+if [ $HAVE_R = 1 ]; then
+    printf '%-44s %10s %10s %8s %14s\n' case ours FactoMineR ratio "max |Δλ|"
+else
+    printf '%-44s %10s\n' case ours
+fi
 for c in mca ca pca; do
     OURS=$(field "$OUT" $c 2)
     THEIRS=$(field "$ROUT" $c 2)
@@ -52,8 +59,13 @@ for c in mca ca pca; do
         ca) NAME="CA 200 x 50";;
         pca) NAME="PCA 1,000,000 x 20";;
     esac
-    printf '%-44s %10.3f %10.3f %8.1f %14s\n' "$NAME" "$OURS" "$THEIRS" "$(echo "$THEIRS / $OURS" | bc -l)" "$DIFF"
+    if [ $HAVE_R = 1 ]; then
+        printf '%-44s %10.3f %10.3f %8.1f %14s\n' "$NAME" "$OURS" "$THEIRS" "$(echo "$THEIRS / $OURS" | bc -l)" "$DIFF"
+    else
+        printf '%-44s %10.3f\n' "$NAME" "$OURS"
+    fi
 done
+[ $HAVE_R = 1 ] || echo "R or its package FactoMineR not installed (Debian r-cran-factominer): FactoMineR skipped"
 printf 'goal: ratio >= 10 on each\n'
 printf '%-44s %10.3f s (goal < 3 s), peak %s MB (goal <= 500 MB)\n' "MCA 1,000,000 interviews x 20 questions" \
     "$(field "$LARGE" mca-large 2)" "$(field "$LARGE" peak-mb 2)"

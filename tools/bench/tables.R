@@ -127,6 +127,12 @@ for (task in names(tasks)) {
     fastestOne <- names(which.min(oneThread))
     best <- againBest(fastest)
     bestOne <- if (fastestOne == fastest) best else againBest(fastestOne)
+    # Timed again, the fastest one-thread form may beat the form first found fastest of all: the
+    # fastest of all is then that one.
+    if (bestOne < best) {
+        best <- bestOne
+        fastest <- fastestOne
+    }
     cat(task, best, "\n")
     cat(paste0(task, "_form"), fastest, "\n")
     cat(paste0(task, "_one"), bestOne, "\n")

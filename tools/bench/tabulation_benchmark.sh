@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Tables of a synthetic questionnaire of N interviews (default 1,000,000) x 50 closed questions,
 # weighted by its weight question POIDS: the 50 frequency tables, one cross table of Q1 by Q2
 # (counts, row and column percentages, chi-square), and the 49 cross tables of Q1 by each other
@@ -9,9 +9,12 @@
 # table of the session reads POIDS and computes the weights, so the first job pays them. Ours is
 # run with all its worker threads and with one (MORVANE_THREADS=1); PSPP counts on one core.
 # R has the data in memory (read once, not timed) and each task is done in every usual form
-# (tools/bench/tables.R), the fastest kept: our one-thread figures are compared with R's fastest
-# on one thread, our all-threads figures with R's fastest of all (data.table on its own threads). PSPP: each job is a fresh run that reads its system
-# file's data once; its times include the process start and that reading.
+# (tools/bench/tables.R: rowsum, tapply, xtabs, data.table), the fastest kept: our one-thread
+# figures are compared with R's fastest on one thread, our all-threads figures with R's fastest of
+# all (data.table on its own threads). Ours runs in RUNS fresh processes with all its threads and
+# as many with one, interleaved; the best of each figure is shown, and the 50 frequency tables of
+# every process with their ratio. PSPP: each job is a fresh run that reads its system file's data
+# once; its times include the process start and that reading.
 # The end-to-end line is one weighted cross table (counts, row and column percentages) from a
 # fresh process: ours qesrun from the questionnaire file, R from the CSV with data.table's fread
 # (the three columns) and from an .rds of the whole data set with readRDS, PSPP from its system
@@ -27,7 +30,8 @@ ONLY=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-tabulation-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-RUNS=3
+RUNS=5
+PEER_RUNS=3
 # The machine's load (the 1-minute average of runnable processes) as the run starts: figures taken
 # on a busy machine are printed with it.
 LOAD_START=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')
@@ -43,14 +47,20 @@ best_lines() {
     awk '{ if (!($1 in best) || ($1 == "memory" ? $2 > best[$1] : $2 < best[$1])) best[$1] = $2 }
          END { for (k in best) print k, best[k] }'
 }
-ours() { for i in $(seq $RUNS); do "$BIN/tabulation_benchmark" run "$WORK/s.qes"; done | best_lines; }
-ALL=$(ours)
-ONE=$(MORVANE_THREADS=1 ours)
+# Fresh processes, all threads and one thread interleaved: "run name value" lines.
+for i in $(seq $RUNS); do
+    "$BIN/tabulation_benchmark" run "$WORK/s.qes" | sed "s/^/$i /" >> "$WORK/all.txt"
+    MORVANE_THREADS=1 "$BIN/tabulation_benchmark" run "$WORK/s.qes" | sed "s/^/$i /" >> "$WORK/one.txt"
+done
+ALL=$(cut -d' ' -f2- "$WORK/all.txt" | best_lines)
+ONE=$(cut -d' ' -f2- "$WORK/one.txt" | best_lines)
 value() { echo "$1" | awk -v k="$2" '$1 == k { print $2 }'; }
+# The 50 frequency tables of each process, in run order.
+per_process() { awk '$2 == "frequencies" { print $3 }' "$1"; }
 elapsed() { # seconds taken by the command, its output thrown away
     START=$(date +%s.%N); "$@" >/dev/null 2>&1; END=$(date +%s.%N); echo "$END $START" | awk '{ print $1 - $2 }'
 }
-best() { for i in $(seq $RUNS); do elapsed "$@"; done | sort -g | head -1; }
+best() { for i in $(seq $PEER_RUNS); do elapsed "$@"; done | sort -g | head -1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.1f", a / b }'; }
 verdict() { # met when the value compares as asked with the goal: le or ge
     awk -v v="$1" -v g="$2" -v how="$3" 'BEGIN { if (v == "" || v == "-") print "not measured";
@@ -68,6 +78,9 @@ if [ "$PEERS" = no ]; then
         printf '%-34s %9s %9s\n' "$k" "$(seconds "$(value "$ONE" $k)")" "$(seconds "$(value "$ALL" $k)")"
     done
     printf 'peak memory %.0f MB (1 thread %.0f MB)\n' "$(value "$ALL" memory)" "$(value "$ONE" memory)"
+    printf 'frequencies of each of the %d processes: 1 thread %s; %s threads %s\n' "$RUNS" \
+        "$(per_process "$WORK/one.txt" | awk '{ printf "%s%.3f", (NR > 1 ? " " : ""), $1 }')" "$THREADS" \
+        "$(per_process "$WORK/all.txt" | awk '{ printf "%s%.3f", (NR > 1 ? " " : ""), $1 }')"
     exit 0
 fi
 
@@ -117,7 +130,7 @@ fi
 # ---- R: every form of every task, and the end-to-end runs.
 R=""
 if have Rscript; then
-    R=$(Rscript "$HERE/tables.R" "$WORK/data.csv" "$RUNS")
+    R=$(Rscript "$HERE/tables.R" "$WORK/data.csv" "$PEER_RUNS")
     cat > "$WORK/end-fread.R" <<'RSCRIPT'
 d <- data.table::fread(commandArgs(trailingOnly = TRUE)[1], select = c("Q1", "Q2", "POIDS"))
 counts <- xtabs(POIDS ~ Q1 + Q2, d)
@@ -141,7 +154,7 @@ else
 fi
 
 # ---- The table, the goals and the agreement.
-printf '%s interviews x 50 closed questions, weighted by POIDS; seconds, best of %d runs\n' "$N" "$RUNS"
+printf '%s interviews x 50 closed questions, weighted by POIDS; seconds, ours the best of %d fresh processes, the peers of %d runs\n' "$N" "$RUNS" "$PEER_RUNS"
 printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(nproc 2>/dev/null || echo '?')" \
     "$LOAD_START" "$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')"
 printf '%-32s %8s %8s %8s %8s %8s %-15s %6s %6s  %s\n' "" "ours 1th" "ours ${THREADS}th" PSPP "R 1th" "R best" \
@@ -156,6 +169,18 @@ row() { # name, key, goals applied
         "$(seconds "$P")" "$(seconds "$RO")" "$(seconds "$RB")" "$(value "$R" "$2_form")" "$R1" "$RN" "$GOAL"
 }
 row "50 frequency tables" frequencies yes
+# Each process's own figure against R's: the goals hold in every fresh process, not only in the best.
+each_process() { # file of our runs, R's seconds, goal, label
+    per_process "$1" | awk -v r="$2" -v g="$3" -v l="$4" '
+        { n++
+          if (r == "" || $1 <= 0) { line = line sprintf(" %.3f (-)", $1); next }
+          x = r / $1; met += (x >= g); line = line sprintf(" %.3f (%.1fx)", $1, x) }
+        END { if (r == "") printf "  %-30s%s: goal >= %d not measured\n", l, line, g
+              else printf "  %-30s%s: goal >= %d met in %d of %d\n", l, line, g, met, n }'
+}
+printf '50 frequency tables in each fresh process, seconds (R/ours):\n'
+each_process "$WORK/one.txt" "$(value "$R" frequencies_one)" 10 "1 thread, R 1th $(value "$R" frequencies_one_form)"
+each_process "$WORK/all.txt" "$(value "$R" frequencies)" 30 "$THREADS threads, R best $(value "$R" frequencies_form)"
 row "1 cross table with chi-square" cross no
 row "49 cross tables with chi-square" crosses yes
 printf 'the first job pays the weights: it reads POIDS and computes them; computed again alone from\n'

@@ -4,6 +4,7 @@
 #include "app/OneStateScope.h"
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
+#include "tools/cli/OpenQuestionnaire.h"
 #include "tools/cli/RunScope.h"
 #include "tools/cli/StreamUserInterface.h"
 #include "tools/cli/WrittenOutput.h"
@@ -79,18 +80,15 @@ int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     cli::RunScope scope;
     CContexteEtude context;
     auto userInterface = std::make_unique<cli::StreamUserInterface>(err, "qesformula");
-    const cli::StreamUserInterface& shown = *userInterface;
+    cli::StreamUserInterface& shown = *userInterface;
     context.SetUserInterface(std::move(userInterface));
     CContexteEtude::RegisterContext(&context);
 
     context.questionnairePath = arguments.questionnaire;
     // The opening and every value read from one committed state of the file.
     const OneStateScope oneState(context);
-    if (!context.OuvrirEtude()) {
-        if (shown.MessageCount() == 0)
-            Say(err, Message(StringTable::kOutilQuestionnaireNonOuvert, {arguments.questionnaire}));
+    if (!cli::OpenQuestionnaire(context, arguments.questionnaire, shown))
         return Command::kNoResult;
-    }
     CQuestionNiveau* level = context.DonnerNiveau(arguments.level);
     if (level == nullptr) {
         Say(err, Message(StringTable::kQesformulaSansNiveau, {std::to_string(arguments.level)}));

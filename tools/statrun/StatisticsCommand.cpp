@@ -26,6 +26,7 @@
 #include "statistics/TableauNumerique.h"
 #include "tabulation/FonctionsStatistiques.h"
 #include "tabulation/Profil.h"
+#include "tools/cli/OpenQuestionnaire.h"
 #include "tools/cli/RunScope.h"
 #include "tools/cli/StreamUserInterface.h"
 #include "tools/cli/WrittenOutput.h"
@@ -157,14 +158,13 @@ bool Profile(CContexteEtude& context, const std::string& names, bool closed, CPr
     return true;
 }
 
-bool TableFromSurvey(const Options& options, CContexteEtude& context, Table& table, std::ostream& err) {
+bool TableFromSurvey(const Options& options, CContexteEtude& context, cli::StreamUserInterface& shown, Table& table,
+                     std::ostream& err) {
     context.questionnairePath = options.input;
     // The opening and every answer read from one committed state of the file.
     const OneStateScope oneState(context);
-    if (!context.OuvrirEtude()) {
-        Fail(context.GetLastError(), err);
+    if (!cli::OpenQuestionnaire(context, options.input, shown))
         return false;
-    }
     const bool closed = ClosedData(options);
     CProfil active;
     CProfil extra;
@@ -397,12 +397,14 @@ int RunAnalysis(const std::vector<std::string>& arguments, std::ostream& out, st
     }
     cli::RunScope scope;
     CContexteEtude context;
-    context.SetUserInterface(std::make_unique<cli::StreamUserInterface>(err, "statistics-run"));
+    auto userInterface = std::make_unique<cli::StreamUserInterface>(err, "statistics-run");
+    cli::StreamUserInterface& shown = *userInterface;
+    context.SetUserInterface(std::move(userInterface));
     Table table;
     const bool survey = options->input.size() > 4 && options->input.substr(options->input.size() - 4) == ".qes";
     if ((survey && options->method == "ca") || options->values.count(survey ? "questions" : "columns") == 0)
         return Usage(err);
-    if (survey && !TableFromSurvey(*options, context, table, err))
+    if (survey && !TableFromSurvey(*options, context, shown, table, err))
         return 1;
     if (!survey)
         if (const int status = TableFromCsv(*options, table, err))

@@ -19,6 +19,7 @@
 #include "statistics/RegressionLineaire.h"
 #include "tabulation/CrossPlanes.h"
 #include "tabulation/FonctionsStatistiques.h"
+#include "tools/cli/OpenQuestionnaire.h"
 #include "tools/cli/RunScope.h"
 #include "tools/cli/StreamUserInterface.h"
 #include "tools/statrun/CsvFile.h"
@@ -351,11 +352,12 @@ int RunTestMode(const std::vector<std::string>& arguments, std::ostream& out, st
         return mode->csv(input, values, print, err);
     cli::RunScope scope;
     CContexteEtude context;
-    context.SetUserInterface(std::make_unique<cli::StreamUserInterface>(err, "statistics-run"));
+    auto userInterface = std::make_unique<cli::StreamUserInterface>(err, "statistics-run");
+    cli::StreamUserInterface& shown = *userInterface;
+    context.SetUserInterface(std::move(userInterface));
     context.ReadStartupOptions();
-    context.questionnairePath = input;
-    if (!context.OuvrirEtude())
-        return Fail(context.GetLastError(), err);
+    if (!cli::OpenQuestionnaire(context, input, shown))
+        return 1;
     return mode->survey(context, values, print, err);
 }
 

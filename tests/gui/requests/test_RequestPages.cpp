@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTimer>
+#include <set>
 
 namespace {
 
@@ -189,6 +190,32 @@ TEST_F(RequestPageTest, SortingByOrderRestoresTheBuildOrderAndTheRequestFollowsT
                   list.topLevelItem(row)->text(CModaliteListCtrl::kEffectif).toInt());
 
     clickHeader(CModaliteListCtrl::kOrdre);
+    EXPECT_EQ(Labels(list), built);
+}
+
+// A sort moves the rows, not the analyst's choice: the selected rows stay selected and the focused
+// row keeps the focus, whichever column sorts.
+TEST_F(RequestPageTest, SortingKeepsTheSelectedRowsAndTheFocusedOne) {
+    auto page = RowsPage("SATISF");
+    CModaliteListCtrl& list = page->GetList();
+    ASSERT_GE(list.topLevelItemCount(), 4);
+    const std::vector<std::string> built = Labels(list);
+    list.clearSelection();
+    list.topLevelItem(1)->setSelected(true);
+    list.topLevelItem(3)->setSelected(true);
+    list.setCurrentItem(list.topLevelItem(3), 0, QItemSelectionModel::NoUpdate);
+    const std::set<std::string> selected = {built[1], built[3]};
+    for (const int column : {CModaliteListCtrl::kLibelle, CModaliteListCtrl::kEffectif, CModaliteListCtrl::kOrdre}) {
+        QHeaderView& header = *list.header();
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                          QPoint(header.sectionViewportPosition(column) + 5, header.height() / 2));
+        std::set<std::string> stillSelected;
+        for (const QTreeWidgetItem* item : list.selectedItems())
+            stillSelected.insert(item->text(0).toStdString());
+        EXPECT_EQ(stillSelected, selected) << column;
+        ASSERT_NE(list.currentItem(), nullptr);
+        EXPECT_EQ(list.currentItem()->text(0).toStdString(), built[3]) << column;
+    }
     EXPECT_EQ(Labels(list), built);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/files/FileError.h"
 #include "support/FileSizeLimit.h"
 #include "support/HostileFiles.h"
+#include "support/MakeOld.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -215,6 +216,52 @@ TEST_F(FileWriterTest, AFailedOrAbandonedWriteLeavesTheOldFileAndNothingElse) {
     EXPECT_EQ(Contents(folder.path()), std::vector<std::string>{"cible.dat"});
 }
 
+// A file made once and never replaced: put in place where nothing stands, and where something came
+// at its name while it was written (a file, a link, even one naming nothing), that stays and the
+// writer's file goes.
+TEST_F(FileWriterTest, AFileMadeOnceNeverReplacesWhatCameAtItsNameMeanwhile) {
+    const fs::path target = Path("bibliotheque.bib");
+    const fs::path victim = Path("victime.txt");
+    hostile::Write(victim, hostile::kVictimBytes);
+    const struct {
+        const char* what;
+        void (*arrive)(const fs::path& target, const fs::path& victim);
+    } cases[] = {
+        {"nothing", [](const fs::path&, const fs::path&) {}},
+        {"a file", [](const fs::path& at, const fs::path&) { hostile::Write(at, "l'autre"); }},
+        {"a link", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); }},
+        {"a link naming nothing",
+         [](const fs::path& at, const fs::path& to) { fs::create_symlink(to.string() + ".absent", at); }},
+    };
+    for (const auto& c : cases) {
+        for (const Way way : {Way::Descriptor, Way::Library}) {
+            SCOPED_TRACE(std::string(c.what) + (way == Way::Library ? " by a library" : ""));
+            fs::remove(target);
+            FileWriter writer(target);
+            ASSERT_TRUE(way == Way::Descriptor ? writer.Open() : writer.OpenFolder());
+            if (way == Way::Descriptor)
+                ASSERT_TRUE(writer.Write("la mienne"));
+            else
+                hostile::Write(writer.TemporaryPath(), "la mienne");
+            c.arrive(target, victim);
+            const fs::file_status before = fs::symlink_status(target);
+            const bool placed = writer.CommitIfAbsent();
+            EXPECT_EQ(placed, !fs::exists(before));
+            if (placed) {
+                EXPECT_EQ(hostile::Bytes(target), "la mienne");
+            } else {
+                EXPECT_EQ(writer.Error(), EEXIST);
+                EXPECT_EQ(fs::symlink_status(target).type(), before.type());
+                if (fs::is_regular_file(before)) {
+                    EXPECT_EQ(hostile::Bytes(target), "l'autre");
+                }
+            }
+            EXPECT_EQ(hostile::Bytes(victim), hostile::kVictimBytes);
+            EXPECT_EQ(Contents(folder.path()), (std::vector<std::string>{"bibliotheque.bib", "victime.txt"}));
+        }
+    }
+}
+
 TEST_F(FileWriterTest, ANameAtTheLimitOfTheFileSystemStillGetsATemporaryName) {
     const fs::path target = Path(std::string(240, 'n') + "é.dat");
     EXPECT_EQ(FileWriter::WriteWhole(target, "nouveau"), 0);
@@ -263,16 +310,6 @@ TEST_F(FileWriterTest, TwoWritersOfOneFileAtOnceBothEndCleanlyAndOneWins) {
     EXPECT_TRUE(last == contents[0] || last == contents[1]);
     EXPECT_GT(readings, 0);
     EXPECT_EQ(Contents(folder.path()), std::vector<std::string>{"partage.dat"});
-}
-
-// Gives a name (not what a link names) and what a folder holds the modification time of an hour ago.
-void MakeOld(const fs::path& path) {
-    const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-    if (fs::is_directory(fs::symlink_status(path))) {
-        for (const auto& entry : fs::directory_iterator(path))
-            MakeOld(entry.path());
-    }
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 // A writer in another process, stopped in the middle of its write until told to go on.
