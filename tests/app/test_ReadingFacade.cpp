@@ -534,7 +534,7 @@ TEST_F(LevelChangeTest, TheMedianOfOneToNineIsFiveAndOnlyNoAnswerGivesNoAnswer) 
     EXPECT_EQ(Combined(5, {1, 5, 3, 9, kNoAnswer}), (std::vector<double>{5, kNoAnswer}));
 }
 
-// Ruling 5: deviations are centred and never negative. References: the population variance of
+// Deviations are centred and never negative. References: the population variance of
 // 2, 4, 4, 4, 5, 5, 7, 9 is 4 (standard deviation 2), by hand; tolerance 1e-12.
 TEST_F(LevelChangeTest, StandardDeviationAndVarianceAreCentredAndConstantDataGivesZero) {
     auto keys = std::make_unique<ScriptedRecordKeys>();
@@ -576,7 +576,7 @@ TEST_F(LevelChangeTest, ClosedRulesGatherTheAnswersOfTheMembers) {
     }
 }
 
-// Ruling 18: after gathering all answers, the answer count is the widest row's, W.
+// After gathering all answers, the answer count is the widest row's, W.
 TEST_F(LevelChangeTest, TheAnswerCountAfterGatheringIsTheWidestRows) {
     access->closed[link] = MatrixOf({{1}, {0}, {2}, {3}, {2}, {0}, {kE}}, 1);
     for (const std::int16_t startCount : {std::int16_t{-1}, std::int16_t{1}, std::int16_t{8}}) {
