@@ -8,6 +8,8 @@
 //                                                   POIDS (the weight question's values as they
 //                                                   are) in the questionnaire, writes every closed
 //                                                   question and POIDS as CSV (codes, blank empty)
+//   tabulation_benchmark invert FILE.qes             prints "inversion SECONDS": the inversion
+//                                                   alone, as "Outils/Inverser la base" makes it
 //   tabulation_benchmark run FILE.qes                prints "name value" lines: the seconds of the
 //                                                   three jobs (the first pays the weights), of the
 //                                                   weights and of reading the answers alone, the
@@ -69,14 +71,17 @@ std::string CodeText(const CQuestionEtendue& question, const CMatriceCodes& code
     return code > 0 ? std::to_string(code) : std::string();
 }
 
+bool Invert(CContexteEtude& context) {
+    if (CInversion(context).InverserBase() == CInversion::Issue::Done && context.invertedFilesValid)
+        return true;
+    std::fprintf(stderr, "inversion failed: %s\n", context.GetLastError().c_str());
+    return false;
+}
+
 int Prepare(const char* path, const char* csvPath) {
     CContexteEtude context;
-    if (!bench::OpenSurvey(context, path, "tabulation_benchmark"))
+    if (!bench::OpenSurvey(context, path, "tabulation_benchmark") || !Invert(context))
         return 1;
-    if (CInversion(context).InverserBase() != CInversion::Issue::Done || !context.invertedFilesValid) {
-        std::fprintf(stderr, "inversion failed: %s\n", context.GetLastError().c_str());
-        return 1;
-    }
     const std::vector<CQuestionEtendue*> closed = ClosedQuestions(context);
     CQuestionEtendue* weight = context.TrouverQuestionParNom(kWeightQuestion);
     if (weight != nullptr) {
@@ -118,6 +123,19 @@ int Prepare(const char* path, const char* csvPath) {
         return 0;
     std::fprintf(stderr, "cannot write %s\n", csvPath);
     return 1;
+}
+
+// ---- invert -------------------------------------------------------------------------------------
+
+int InvertOnly(const char* path) {
+    CContexteEtude context;
+    if (!bench::OpenSurvey(context, path, "tabulation_benchmark"))
+        return 1;
+    const Clock::time_point start = Clock::now();
+    if (!Invert(context))
+        return 1;
+    Report("inversion", SecondsSince(start));
+    return 0;
 }
 
 // ---- run ----------------------------------------------------------------------------------------
@@ -312,8 +330,11 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "prepare" && argc == 4)
         return Prepare(argv[2], argv[3]);
+    if (mode == "invert" && argc == 3)
+        return InvertOnly(argv[2]);
     if (mode == "run" && argc == 3)
         return Run(argv[2]);
-    std::fprintf(stderr, "usage: tabulation_benchmark prepare FILE.qes DATA.csv | run FILE.qes\n");
+    std::fprintf(stderr, "usage: tabulation_benchmark prepare FILE.qes DATA.csv | invert FILE.qes"
+                         " | run FILE.qes\n");
     return 2;
 }

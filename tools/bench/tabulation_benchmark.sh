@@ -16,9 +16,11 @@
 # every process with their ratio. PSPP: each job is a fresh run that reads its system file's data
 # once; its times include the process start and that reading.
 # The end-to-end line is one weighted cross table (counts, row and column percentages) from a
-# fresh process: ours qesrun from the questionnaire file, R from the CSV with data.table's fread
-# (the three columns) and from an .rds of the whole data set with readRDS, PSPP from its system
-# file.
+# fresh process: ours qesrun from the questionnaire file, with its inverted files and from a copy
+# without them (the answers then read from the questionnaire itself, the same table printed), R
+# from the CSV with data.table's fread (the three columns) and from an .rds of the whole data set
+# with readRDS, PSPP from its system file; beside them the inversion alone ("Outils/Inverser la
+# base", paid once per survey), each run on a fresh copy of the questionnaire not inverted.
 # The programs are checked to agree on the weighted count of modality 1 of Q1 and Q50 and on the
 # chi-square of Q1 x Q2 and Q1 x Q50. A peer that is not installed is said so and skipped.
 # Usage: tabulation_benchmark.sh [INTERVIEWS] [ours]   ("ours": our figures only)
@@ -88,6 +90,16 @@ fi
 printf 'type tri-croise\nlignes Q1\ncolonnes Q2\ncalculs 0 1 2\nredressement %s\n' POIDS > "$WORK/cross.req"
 "$BIN/qesrun" "$WORK/s.qes" "$WORK/cross.req" > "$WORK/cross.txt"
 EOURS=$(best "$BIN/qesrun" "$WORK/s.qes" "$WORK/cross.req")
+mkdir "$WORK/raw" && cp "$WORK/s.qes" "$WORK/raw/s.qes"
+"$BIN/qesrun" "$WORK/raw/s.qes" "$WORK/cross.req" | cmp -s - "$WORK/cross.txt" ||
+    { echo "the table from the questionnaire not inverted differs from the inverted files' one" >&2; exit 1; }
+ERAW=$(best "$BIN/qesrun" "$WORK/raw/s.qes" "$WORK/cross.req")
+invert_once() {
+    rm -rf "$WORK/inverted" && mkdir "$WORK/inverted" && cp "$WORK/raw/s.qes" "$WORK/inverted/s.qes"
+    "$BIN/tabulation_benchmark" invert "$WORK/inverted/s.qes" | awk '$1 == "inversion" { print $2 }'
+}
+INVERSION=$(for i in $(seq $PEER_RUNS); do invert_once; done | sort -g | head -1)
+rm -rf "$WORK/inverted"
 
 # ---- PSPP: the CSV becomes a system file once (not timed); each job a run of its own.
 PSPP=""
@@ -201,6 +213,8 @@ printf 'end to end, one weighted cross table from a fresh process: ours (qesrun,
     "$(seconds "$EOURS")" "$(seconds "$EFREAD")"
 printf '  R readRDS %s s, PSPP %s s; R fread / ours %s (goal >= 5: %s)\n' "$(seconds "$ERDS")" \
     "$(seconds "$(value "$PSPP" end)")" "$(ratio "$EFREAD" "$EOURS")" "$(verdict "$(ratio "$EFREAD" "$EOURS")" 5 ge)"
+printf '  ours from the questionnaire not inverted %s s (R fread / ours %s); the inversion alone, once: %s s\n' \
+    "$(seconds "$ERAW")" "$(ratio "$EFREAD" "$ERAW")" "$(seconds "$INVERSION")"
 
 # Largest relative difference from ours of the four check values.
 difference() {
