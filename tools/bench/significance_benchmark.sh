@@ -8,7 +8,7 @@
 # its worker threads: MORVANE_THREADS sets how many). The lists of pairs and the coefficients are
 # compared. Then the threads' cost: the same search on 100,000 interviews (2,500 small crossings)
 # and on the large survey, on one thread and on all, wall clock and processor time.
-# Without R, ours is printed alone. POSIX sh throughout, so that `sh` runs it too.
+# Without R, ours is printed alone. Run it with bash, or as ./significance_benchmark.sh.
 # Usage: significance_benchmark.sh [BIN [INTERVIEWS]]; run after
 #   cmake --preset release && cmake --build --preset release
 set -e
