@@ -41,6 +41,8 @@ constexpr std::size_t kCountLanes = 8;
 // Every answer from the empty cell up has a counter of its own: a block whose answers all lie
 // there is counted without a test per answer.
 constexpr int kLowestAnswer = CMatriceCodes::kEmptyCell;
+// The counters below answer 0's.
+constexpr auto kCountersBelowZero = static_cast<std::size_t>(-kLowestAnswer);
 
 // Which units add to the respondents: those whose answer lies in a range of kept modalities, or
 // is one of a list of them.
@@ -95,59 +97,58 @@ MORVANE_AVX2 inline __m256i KeptMask(__m256i answers, const std::int16_t* kept, 
 }
 
 // The counters of a chunk by answer, from the empty cell up: the weighted ones in the four lanes
-// of LaneSums, the unweighted ones in their own lanes.
-class AnswerCounters {
+// of LaneSums, the unweighted ones in their own lanes. Lanes lie `Stride` counters apart, a
+// constant, so that a unit's counter is addressed from its answer alone.
+template <std::size_t Stride> class AnswerCounters {
 public:
-    explicit AnswerCounters(std::size_t modalityCount)
-        : m_span(modalityCount - kLowestAnswer), m_weighted(kLanes * m_span, 0.0),
-          m_counted(kCountLanes * m_span, 0) {}
+    AnswerCounters() : m_weighted(kLanes * Stride, 0.0), m_counted(kCountLanes * Stride, 0) {}
 
-    // The counters of a lane, indexed by the answer itself (from kLowestAnswer).
-    double* Weighted(std::size_t lane) { return m_weighted.data() + lane * m_span - kLowestAnswer; }
-    std::uint32_t* Counted(std::size_t lane) { return m_counted.data() + lane * m_span - kLowestAnswer; }
+    // Lane 0's counters, indexed by the answer itself (from kLowestAnswer); lane l's are Stride
+    // further each.
+    double* Weighted() { return m_weighted.data() + kCountersBelowZero; }
+    std::uint32_t* Counted() { return m_counted.data() + kCountersBelowZero; }
 
     // Modality k's counts added to the chunk's lanes: weighted lane by lane, unweighted in lane 0.
     void AddTo(LaneSums& lanes, std::size_t modalityCount, std::size_t k) const {
-        const std::size_t at = k - kLowestAnswer;
+        const std::size_t at = k + kCountersBelowZero;
         for (std::size_t lane = 0; lane < kLanes; ++lane)
-            lanes.Counters(lane)[k] += m_weighted[lane * m_span + at];
+            lanes.Counters(lane)[k] += m_weighted[lane * Stride + at];
         std::uint64_t counted = 0;
         for (std::size_t lane = 0; lane < kCountLanes; ++lane)
-            counted += m_counted[lane * m_span + at];
+            counted += m_counted[lane * Stride + at];
         lanes.Counters(0)[modalityCount + k] += static_cast<double>(counted);
     }
 
 private:
-    std::size_t m_span;
     std::vector<double> m_weighted;
     std::vector<std::uint32_t> m_counted;
 };
 
-// The lanes' counters held in registers while a chunk is counted.
-struct Lanes {
-    std::array<double*, kLanes> weighted;
-    std::array<std::uint32_t*, kCountLanes> counted;
-};
+// Strides: most questions have a few modalities, whose counters stay in a few cache lines.
+constexpr std::size_t kShortStride = 64;
+constexpr std::size_t kLongStride = kMostCounters + kCountersBelowZero;
 
 // Unit I of a block added to its answer's counters in its lanes; with `Checked`, only when its
 // answer has a counter. Its weight counts it unweighted when it is not 0, unless the caller
 // knows every weight of the block is.
-template <int I, bool EveryUnitWeighs, bool Checked>
-[[gnu::always_inline]] inline void AddUnit(const Lanes& lanes, const std::int16_t* codes, const double* weights,
-                                           int modalityCount) {
+template <std::size_t Stride, int I, bool EveryUnitWeighs, bool Checked>
+[[gnu::always_inline]] inline void AddUnit(double* weighted, std::uint32_t* counted, const std::int16_t* codes,
+                                           const double* weights, int modalityCount) {
     const int answer = codes[I];
     if (Checked && (answer < kLowestAnswer || answer >= modalityCount))
         return;
     const double weight = weights[I];
-    lanes.weighted[I % kLanes][answer] += weight;
-    lanes.counted[I % kCountLanes][answer] += EveryUnitWeighs ? 1U : static_cast<std::uint32_t>(weight != 0.0);
+    weighted[static_cast<std::ptrdiff_t>(I % kLanes * Stride) + answer] += weight;
+    counted[static_cast<std::ptrdiff_t>(I % kCountLanes * Stride) + answer] +=
+        EveryUnitWeighs ? 1U : static_cast<std::uint32_t>(weight != 0.0);
 }
 
 // The sixteen units of a block, in unit order.
-template <bool EveryUnitWeighs, bool Checked, int... I>
-[[gnu::always_inline]] inline void AddBlock(const Lanes& lanes, const std::int16_t* codes, const double* weights,
-                                            int modalityCount, std::integer_sequence<int, I...>) {
-    (AddUnit<I, EveryUnitWeighs, Checked>(lanes, codes, weights, modalityCount), ...);
+template <std::size_t Stride, bool EveryUnitWeighs, bool Checked, int... I>
+[[gnu::always_inline]] inline void AddBlock(double* weighted, std::uint32_t* counted, const std::int16_t* codes,
+                                            const double* weights, int modalityCount,
+                                            std::integer_sequence<int, I...>) {
+    (AddUnit<Stride, I, EveryUnitWeighs, Checked>(weighted, counted, codes, weights, modalityCount), ...);
 }
 
 struct BlockInput {
@@ -163,14 +164,11 @@ struct BlockInput {
 // is stored and read again (a table of a few modalities costs no more than a long one), and the
 // respondents and sums taken in the vector lanes. A chunk has at most 65,536 units: the 32-bit
 // unweighted counters cannot overflow.
-template <RespondentTest R>
-MORVANE_AVX2 void CountBlocks(const BlockInput& in, AnswerCounters& counters, LaneSums::Running& respondents,
+template <RespondentTest R, std::size_t Stride>
+MORVANE_AVX2 void CountBlocks(const BlockInput& in, AnswerCounters<Stride>& counters, LaneSums::Running& respondents,
                               LaneSums::Running& sums) {
-    Lanes lanes{};
-    for (std::size_t lane = 0; lane < kLanes; ++lane)
-        lanes.weighted[lane] = counters.Weighted(lane);
-    for (std::size_t lane = 0; lane < kCountLanes; ++lane)
-        lanes.counted[lane] = counters.Counted(lane);
+    double* weighted = counters.Weighted();
+    std::uint32_t* counted = counters.Counted();
     constexpr auto kUnits = std::make_integer_sequence<int, kBlock>{};
     __m256i list[kMostModalities];
     if constexpr (R == RespondentTest::List)
@@ -186,13 +184,12 @@ MORVANE_AVX2 void CountBlocks(const BlockInput& in, AnswerCounters& counters, La
         const __m256i answers = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes));
         const __m256d weights[4] = {_mm256_loadu_pd(w), _mm256_loadu_pd(w + 4), _mm256_loadu_pd(w + 8),
                                     _mm256_loadu_pd(w + 12)};
-        const __m256i counted = _mm256_and_si256(_mm256_cmpgt_epi16(answers, belowLowest),
+        const __m256i inRange = _mm256_and_si256(_mm256_cmpgt_epi16(answers, belowLowest),
                                                  _mm256_cmpgt_epi16(pastLast, answers));
-        const bool everyAnswerCounted = _mm256_movemask_epi8(counted) == -1;
-        if (everyAnswerCounted && AllWeighSomething(weights))
-            AddBlock<true, false>(lanes, codes, w, in.modalityCount, kUnits);
+        if (_mm256_movemask_epi8(inRange) == -1 && AllWeighSomething(weights))
+            AddBlock<Stride, true, false>(weighted, counted, codes, w, in.modalityCount, kUnits);
         else
-            AddBlock<false, true>(lanes, codes, w, in.modalityCount, kUnits);
+            AddBlock<Stride, false, true>(weighted, counted, codes, w, in.modalityCount, kUnits);
         respondentSums = AddWhere(respondentSums, KeptMask<R>(answers, in.kept, in.keptCount, list), weights);
         for (const __m256d& quarter : weights)
             allSums = _mm256_add_pd(allSums, quarter);
@@ -204,6 +201,19 @@ MORVANE_AVX2 void CountBlocks(const BlockInput& in, AnswerCounters& counters, La
     _mm256_store_pd(lane.data(), allSums);
     for (std::size_t l = 0; l < kLanes; ++l)
         sums[l] += lane[l];
+}
+
+// The blocks counted, then the kept modalities' counters added to the chunk's lanes.
+template <std::size_t Stride>
+MORVANE_AVX2 void CountWith(const BlockInput& in, bool contiguous, LaneSums& lanes, LaneSums::Running& respondents,
+                            LaneSums::Running& sums) {
+    AnswerCounters<Stride> counters;
+    if (contiguous)
+        CountBlocks<RespondentTest::Range>(in, counters, respondents, sums);
+    else
+        CountBlocks<RespondentTest::List>(in, counters, respondents, sums);
+    for (std::size_t j = 0; j < in.keptCount; ++j)
+        counters.AddTo(lanes, static_cast<std::size_t>(in.modalityCount), static_cast<std::size_t>(in.kept[j]));
 }
 
 bool ProcessorHasVectorCounts() {
@@ -234,19 +244,16 @@ int OneAnswerBlockCounter::Count(const std::int16_t* codes, const double* weight
     if (!m_applies || blocks <= 0)
         return 0;
 #if MORVANE_VECTOR_COUNTS
-    AnswerCounters counters(m_modalityCount);
     const BlockInput input{.codes = codes,
                            .weights = weights,
                            .blocks = blocks,
                            .modalityCount = static_cast<int>(m_modalityCount),
                            .kept = m_kept.data(),
                            .keptCount = m_kept.size()};
-    if (m_contiguous)
-        CountBlocks<RespondentTest::Range>(input, counters, respondents, sums);
+    if (m_modalityCount + kCountersBelowZero <= kShortStride)
+        CountWith<kShortStride>(input, m_contiguous, lanes, respondents, sums);
     else
-        CountBlocks<RespondentTest::List>(input, counters, respondents, sums);
-    for (const std::int16_t k : m_kept)
-        counters.AddTo(lanes, m_modalityCount, static_cast<std::size_t>(k));
+        CountWith<kLongStride>(input, m_contiguous, lanes, respondents, sums);
     return blocks * kBlockUnits;
 #else
     (void)codes;
