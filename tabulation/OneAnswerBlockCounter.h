@@ -15,8 +15,8 @@
 // Each unit adds its weight to its answer's counter in its lane, whatever the number of
 // modalities, without testing its answer when the block's answers all have a counter; the
 // respondents and the sums are taken with the processor's vector instructions (AVX2, where it has
-// them). Adding every unit to a counter per modality instead (a masked add per modality and unit)
-// cost a few instructions per modality and unit: three times as much on a question of ten.
+// them). A masked add of every unit into a register per modality instead cost instructions per
+// modality and unit, and a question of more than eight modalities a second pass over the chunk.
 class OneAnswerBlockCounter {
 public:
     // The modalities counted: those of the map (as CompterModalites takes it) below
