@@ -295,6 +295,24 @@ bool AllModalitiesOrEmpty(const std::int16_t* cells, std::size_t count, int moda
     return faults == 0;
 }
 
+// The bits of a double with the exponent all ones: an infinity or a NaN.
+constexpr std::uint64_t kExponentBits = 0x7FF0000000000000ULL;
+
+// Whether every value, as the bits of a double, is a finite number. No early exit, as above.
+bool AllFinite(const std::uint64_t* values, std::size_t count) {
+    bool finite = true;
+    for (std::size_t i = 0; i < count; ++i)
+        finite &= (values[i] & kExponentBits) != kExponentBits;
+    return finite;
+}
+
+std::uint64_t ByteSwapped(std::uint64_t bits) {
+    std::uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i)
+        swapped |= ((bits >> (8 * i)) & 0xFFU) << (8 * (7 - i));
+    return swapped;
+}
+
 // A matrix for a whole-file read: the memory of the matrix the closed-answer cache is about to
 // free, when there is one, so that reading question after question reuses the same pages.
 std::unique_ptr<CMatriceCodes> MatrixToRefill(CCacheDonnees& cache) {
@@ -408,18 +426,20 @@ bool CInvertedFiles::LireFichierValeurs(CQuestionEtendue& question, CVecteurDoub
     if (!OpenListed(fingerprint, *file, path, kInt32Size) || file->Header().Int32() != rows ||
         file->Size() != kInt32Size + static_cast<std::uint64_t>(rows) * kValueSize)
         return false;
-    auto values = std::make_unique<CVecteurDouble>(rows);
-    int row = 0;
-    // Every value a number: no NaN nor infinity reaches a mean or a sum.
-    const bool read = file->ReadBody(kValueSize, [&](LayoutReader& chunk, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const double value = chunk.Float64();
-            if (!std::isfinite(value))
-                return false;
-            values->SetAt(row++, value);
-        }
-        return true;
-    });
+    auto values = std::make_unique<CVecteurDouble>();
+    values->SetTailleAEcraser(rows);
+    // The file's values are the vector's in the same order, little-endian: read them in place,
+    // then check that every one is a number, so that no NaN nor infinity reaches a mean or a sum.
+    const auto checkPiece = [](char* bytes, std::uint64_t size) {
+        auto* piece = reinterpret_cast<std::uint64_t*>(bytes);
+        const std::size_t count = static_cast<std::size_t>(size / kValueSize);
+        if constexpr (std::endian::native == std::endian::big)
+            for (std::size_t i = 0; i < count; ++i)
+                piece[i] = ByteSwapped(piece[i]);
+        return AllFinite(piece, count);
+    };
+    const bool read = file->ReadBodyInto(values->ValeursModifiables().data(),
+                                         static_cast<std::uint64_t>(rows) * kValueSize, kValueSize, checkPiece);
     if (!read || !ChecksumHolds(fingerprint, *file, path))
         return false;
     out = static_cast<CVecteurDouble*>(cache->Ajouter(&question, std::move(values)));

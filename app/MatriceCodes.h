@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/LargeBlockAllocator.h"
+#include "app/UninitialisedBlockAllocator.h"
 #include "app/ObjetDonnees.h"
 
 // The answers of a closed question: one row per interview (or record of a level), one column
@@ -60,23 +60,6 @@ public:
     void RemplirColonne0(std::int16_t code);
 
 private:
-    // Leaves cells uninitialised when a size is asked without a value: only SetTailleAEcraser
-    // does so; every other resize names kEmptyCell.
-    template <class T>
-    struct CellAllocator : LargeBlockAllocator<T> {
-        template <class U>
-        struct rebind {
-            using other = CellAllocator<U>;
-        };
-        CellAllocator() = default;
-        template <class U>
-        CellAllocator(const CellAllocator<U>&) noexcept {}
-        template <class U>
-        void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
-        template <class U, class... Args>
-        void construct(U* place, Args&&... args) { ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...); }
-    };
-
     std::size_t Position(int ligne, int colonne) const;
     void ReallouerLignes(int capacite);
     void ViderLignes(int premiere, int fin);
@@ -84,5 +67,6 @@ private:
     int m_nbColonnes = 0;
     int m_nbLignes = 0;
     int m_capaciteLignes = 0;
-    std::vector<std::int16_t, CellAllocator<std::int16_t>> m_cases; // capacity × columns cells
+    // Only SetTailleAEcraser sizes the cells without a value; every other resize names kEmptyCell.
+    std::vector<std::int16_t, UninitialisedBlockAllocator<std::int16_t>> m_cases; // capacity × columns cells
 };

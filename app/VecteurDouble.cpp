@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-CVecteurDouble::CVecteurDouble(int n) : m_nombre(std::max(n, 0)), m_valeurs(static_cast<std::size_t>(m_nombre))
+CVecteurDouble::CVecteurDouble(int n) : m_nombre(std::max(n, 0)), m_valeurs(static_cast<std::size_t>(m_nombre), 0.0)
 {
 }
 
@@ -37,7 +37,7 @@ void CVecteurDouble::Remplir(double valeur)
 int CVecteurDouble::Ajouter()
 {
     if (m_nombre == GetCapacity())
-        m_valeurs.resize(m_valeurs.empty() ? kFirstCapacity : m_valeurs.size() * 2);
+        m_valeurs.resize(m_valeurs.empty() ? kFirstCapacity : m_valeurs.size() * 2, 0.0);
     m_valeurs[static_cast<std::size_t>(m_nombre)] = kNotAsked;
     return m_nombre++;
 }
@@ -47,8 +47,19 @@ void CVecteurDouble::SetSize(int n)
     n = std::max(n, 0);
     if (n == m_nombre)
         return;
-    m_valeurs.resize(static_cast<std::size_t>(n));
+    m_valeurs.resize(static_cast<std::size_t>(n), 0.0);
     m_valeurs.shrink_to_fit();
+    m_nombre = n;
+}
+
+void CVecteurDouble::SetTailleAEcraser(int n)
+{
+    n = std::max(n, 0);
+    if (static_cast<std::size_t>(n) != m_valeurs.size()) {
+        // A block of the right size, not written here: the caller writes every value.
+        decltype(m_valeurs)().swap(m_valeurs);
+        m_valeurs.resize(static_cast<std::size_t>(n));
+    }
     m_nombre = n;
 }
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "app/LargeBlockAllocator.h"
+#include "app/UninitialisedBlockAllocator.h"
 #include "app/ObjetDonnees.h"
 
 // One double per interview (or per record of a level): values of a numeric or date question,
@@ -47,6 +47,8 @@ public:
     int Ajouter();
     // Keeps the first min(count, n) values; count = capacity = n when n differs from the count.
     void SetSize(int n);
+    // count = capacity = n, the values left as they are: for a caller that overwrites them all.
+    void SetTailleAEcraser(int n);
     // Nothing to give back: the count and the values stay as they are.
     void Compacter();
     // Element i += the other's element i, over the elements both vectors hold.
@@ -54,5 +56,6 @@ public:
 
 private:
     int m_nombre = 0;
-    std::vector<double, LargeBlockAllocator<double>> m_valeurs; // its size is the capacity
+    // Only SetTailleAEcraser sizes the values without a value; every other resize names one.
+    std::vector<double, UninitialisedBlockAllocator<double>> m_valeurs; // its size is the capacity
 };

@@ -1,10 +1,13 @@
 #include "tabulation/OneAnswerBlockCounter.h"
 
+#include "app/MatriceCodes.h"
 #include "tabulation/MoteurTableau.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -15,10 +18,12 @@
 
 namespace {
 
-// A pass over a chunk keeps the sums of this many modalities in registers; more modalities take
-// more passes, and past a few passes the unit-by-unit count is as fast.
-constexpr std::size_t kMostModalitiesAPass = 8;
+// Kept modalities that do not follow each other, past this many, are left to the unit-by-unit
+// count: the respondents' test then compares each answer with every one of them.
 constexpr std::size_t kMostModalities = 16;
+// A question of more modalities is left to the unit-by-unit count too: each chunk would clear
+// counters for all of them.
+constexpr std::size_t kMostCounters = 1024;
 
 } // namespace
 
@@ -29,10 +34,19 @@ constexpr std::size_t kMostModalities = 16;
 namespace {
 
 constexpr int kBlock = OneAnswerBlockCounter::kBlockUnits;
+constexpr auto kLanes = LaneSums::kLanes;
+// The unweighted counts are whole numbers, exact in any order: they take more lanes than the
+// weighted ones, so that a common answer's counter is seldom stored and read again at once.
+constexpr std::size_t kCountLanes = 8;
+// Every answer from the empty cell up has a counter of its own: a block whose answers all lie
+// there is counted without a test per answer.
+constexpr int kLowestAnswer = CMatriceCodes::kEmptyCell;
+// The counters below answer 0's.
+constexpr auto kCountersBelowZero = static_cast<std::size_t>(-kLowestAnswer);
 
-// Which units a pass adds to the respondents and the sums: none (a later pass), or those whose
-// answer lies in a range of kept modalities, or is one of a list of them.
-enum class RespondentTest { None, Range, List };
+// Which units add to the respondents: those whose answer lies in a range of kept modalities, or
+// is one of a list of them.
+enum class RespondentTest { Range, List };
 
 // The 64-bit masks of units 4Q .. 4Q + 3 of a mask of sixteen units in 16-bit lanes.
 template <int Q> MORVANE_AVX2 inline __m256i QuarterOf(__m256i mask) {
@@ -55,16 +69,13 @@ MORVANE_AVX2 inline __m256d AddWhere(__m256d sums, __m256i mask, const __m256d (
     return _mm256_add_pd(sums, _mm256_and_pd(_mm256_castsi256_pd(QuarterOf<3>(mask)), weights[3]));
 }
 
-// Whether each of sixteen units weighs something (a weight that is not 0), in 16-bit lanes in
-// unit order. The packs interleave the two halves of the register; the permutation puts the pairs
-// of units back in order.
-MORVANE_AVX2 inline __m256i NotZero(__m256d weights) {
-    return _mm256_castpd_si256(_mm256_cmp_pd(weights, _mm256_setzero_pd(), _CMP_NEQ_UQ));
-}
-MORVANE_AVX2 inline __m256i WeighsSomething(const __m256d (&weights)[4]) {
-    const __m256i packed = _mm256_packs_epi16(_mm256_packs_epi32(NotZero(weights[0]), NotZero(weights[1])),
-                                              _mm256_packs_epi32(NotZero(weights[2]), NotZero(weights[3])));
-    return _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+// Whether every one of sixteen weights is something (not 0).
+MORVANE_AVX2 inline bool AllWeighSomething(const __m256d (&weights)[4]) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d anyZero = _mm256_or_pd(
+        _mm256_or_pd(_mm256_cmp_pd(weights[0], zero, _CMP_EQ_OQ), _mm256_cmp_pd(weights[1], zero, _CMP_EQ_OQ)),
+        _mm256_or_pd(_mm256_cmp_pd(weights[2], zero, _CMP_EQ_OQ), _mm256_cmp_pd(weights[3], zero, _CMP_EQ_OQ)));
+    return _mm256_movemask_pd(anyZero) == 0;
 }
 
 // The units whose answer is kept: within the range of the kept modalities when they follow
@@ -85,44 +96,86 @@ MORVANE_AVX2 inline __m256i KeptMask(__m256i answers, const std::int16_t* kept, 
     }
 }
 
-MORVANE_AVX2 inline long SumOfLanes(__m256i counts) {
-    alignas(32) std::array<std::int32_t, 8> pairs{};
-    _mm256_store_si256(reinterpret_cast<__m256i*>(pairs.data()),
-                       _mm256_madd_epi16(counts, _mm256_set1_epi16(1)));
-    long sum = 0;
-    for (const std::int32_t pair : pairs)
-        sum += pair;
-    return sum;
+// The counters of a chunk by answer, from the empty cell up: the weighted ones in the four lanes
+// of LaneSums, the unweighted ones in their own lanes. Lanes lie `Stride` counters apart, a
+// constant, so that a unit's counter is addressed from its answer alone.
+template <std::size_t Stride> class AnswerCounters {
+public:
+    AnswerCounters() : m_weighted(kLanes * Stride, 0.0), m_counted(kCountLanes * Stride, 0) {}
+
+    // Lane 0's counters, indexed by the answer itself (from kLowestAnswer); lane l's are Stride
+    // further each.
+    double* Weighted() { return m_weighted.data() + kCountersBelowZero; }
+    std::uint32_t* Counted() { return m_counted.data() + kCountersBelowZero; }
+
+    // Modality k's counts added to the chunk's lanes: weighted lane by lane, unweighted in lane 0.
+    void AddTo(LaneSums& lanes, std::size_t modalityCount, std::size_t k) const {
+        const std::size_t at = k + kCountersBelowZero;
+        for (std::size_t lane = 0; lane < kLanes; ++lane)
+            lanes.Counters(lane)[k] += m_weighted[lane * Stride + at];
+        std::uint64_t counted = 0;
+        for (std::size_t lane = 0; lane < kCountLanes; ++lane)
+            counted += m_counted[lane * Stride + at];
+        lanes.Counters(0)[modalityCount + k] += static_cast<double>(counted);
+    }
+
+private:
+    std::vector<double> m_weighted;
+    std::vector<std::uint32_t> m_counted;
+};
+
+// Strides: most questions have a few modalities, whose counters stay in a few cache lines.
+constexpr std::size_t kShortStride = 64;
+constexpr std::size_t kLongStride = kMostCounters + kCountersBelowZero;
+
+// Unit I of a block added to its answer's counters in its lanes; with `Checked`, only when its
+// answer has a counter. Its weight counts it unweighted when it is not 0, unless the caller
+// knows every weight of the block is.
+template <std::size_t Stride, int I, bool EveryUnitWeighs, bool Checked>
+[[gnu::always_inline]] inline void AddUnit(double* weighted, std::uint32_t* counted, const std::int16_t* codes,
+                                           const double* weights, int modalityCount) {
+    const int answer = codes[I];
+    if (Checked && (answer < kLowestAnswer || answer >= modalityCount))
+        return;
+    const double weight = weights[I];
+    weighted[static_cast<std::ptrdiff_t>(I % kLanes * Stride) + answer] += weight;
+    counted[static_cast<std::ptrdiff_t>(I % kCountLanes * Stride) + answer] +=
+        EveryUnitWeighs ? 1U : static_cast<std::uint32_t>(weight != 0.0);
 }
 
-struct PassInput {
+// The sixteen units of a block, in unit order.
+template <std::size_t Stride, bool EveryUnitWeighs, bool Checked, int... I>
+[[gnu::always_inline]] inline void AddBlock(double* weighted, std::uint32_t* counted, const std::int16_t* codes,
+                                            const double* weights, int modalityCount,
+                                            std::integer_sequence<int, I...>) {
+    (AddUnit<Stride, I, EveryUnitWeighs, Checked>(weighted, counted, codes, weights, modalityCount), ...);
+}
+
+struct BlockInput {
     const std::int16_t* codes;
     const double* weights;
     int blocks;
-    const std::int16_t* modalities; // the B modalities of this pass
-    std::size_t modalityCount;
+    int modalityCount;
     const std::int16_t* kept; // every kept modality, in increasing order
     std::size_t keptCount;
 };
 
-// One pass over the blocks of a chunk for B modalities; the first pass also takes the
-// respondents and the sums. A chunk has at most 65,536 units, 4,096 per 16-bit lane: the
-// unweighted counts cannot overflow.
-template <std::size_t B, RespondentTest R>
-MORVANE_AVX2 void CountPass(const PassInput& in, LaneSums& lanes, LaneSums::Running& respondents,
-                            LaneSums::Running& sums) {
-    __m256d weighted[B];
-    __m256i unweighted[B];
-    __m256i modality[B];
-    for (std::size_t b = 0; b < B; ++b) {
-        weighted[b] = _mm256_setzero_pd();
-        unweighted[b] = _mm256_setzero_si256();
-        modality[b] = _mm256_set1_epi16(in.modalities[b]);
-    }
+// Every block of a chunk: each unit's weight added to its answer's counter in its lane, where it
+// is stored and read again (a table of a few modalities costs no more than a long one), and the
+// respondents and sums taken in the vector lanes. A chunk has at most 65,536 units: the 32-bit
+// unweighted counters cannot overflow.
+template <RespondentTest R, std::size_t Stride>
+MORVANE_AVX2 void CountBlocks(const BlockInput& in, AnswerCounters<Stride>& counters, LaneSums::Running& respondents,
+                              LaneSums::Running& sums) {
+    double* weighted = counters.Weighted();
+    std::uint32_t* counted = counters.Counted();
+    constexpr auto kUnits = std::make_integer_sequence<int, kBlock>{};
     __m256i list[kMostModalities];
     if constexpr (R == RespondentTest::List)
         for (std::size_t j = 0; j < in.keptCount; ++j)
             list[j] = _mm256_set1_epi16(in.kept[j]);
+    const __m256i belowLowest = _mm256_set1_epi16(static_cast<short>(kLowestAnswer - 1));
+    const __m256i pastLast = _mm256_set1_epi16(static_cast<short>(std::min(in.modalityCount, 0x7FFF)));
     __m256d respondentSums = _mm256_setzero_pd();
     __m256d allSums = _mm256_setzero_pd();
     for (int block = 0; block < in.blocks; ++block) {
@@ -131,46 +184,37 @@ MORVANE_AVX2 void CountPass(const PassInput& in, LaneSums& lanes, LaneSums::Runn
         const __m256i answers = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes));
         const __m256d weights[4] = {_mm256_loadu_pd(w), _mm256_loadu_pd(w + 4), _mm256_loadu_pd(w + 8),
                                     _mm256_loadu_pd(w + 12)};
-        const __m256i weighs = WeighsSomething(weights);
-        for (std::size_t b = 0; b < B; ++b) {
-            const __m256i match = _mm256_cmpeq_epi16(answers, modality[b]);
-            unweighted[b] = _mm256_sub_epi16(unweighted[b], _mm256_and_si256(match, weighs));
-            weighted[b] = AddWhere(weighted[b], match, weights);
-        }
-        if constexpr (R != RespondentTest::None) {
-            respondentSums =
-                AddWhere(respondentSums, KeptMask<R>(answers, in.kept, in.keptCount, list), weights);
-            for (const __m256d& quarter : weights)
-                allSums = _mm256_add_pd(allSums, quarter);
-        }
+        const __m256i inRange = _mm256_and_si256(_mm256_cmpgt_epi16(answers, belowLowest),
+                                                 _mm256_cmpgt_epi16(pastLast, answers));
+        if (_mm256_movemask_epi8(inRange) == -1 && AllWeighSomething(weights))
+            AddBlock<Stride, true, false>(weighted, counted, codes, w, in.modalityCount, kUnits);
+        else
+            AddBlock<Stride, false, true>(weighted, counted, codes, w, in.modalityCount, kUnits);
+        respondentSums = AddWhere(respondentSums, KeptMask<R>(answers, in.kept, in.keptCount, list), weights);
+        for (const __m256d& quarter : weights)
+            allSums = _mm256_add_pd(allSums, quarter);
     }
     alignas(32) std::array<double, 4> lane{};
-    for (std::size_t b = 0; b < B; ++b) {
-        const auto k = static_cast<std::size_t>(in.modalities[b]);
-        _mm256_store_pd(lane.data(), weighted[b]);
-        for (std::size_t l = 0; l < LaneSums::kLanes; ++l)
-            lanes.Counters(l)[k] += lane[l];
-        lanes.Counters(0)[in.modalityCount + k] += static_cast<double>(SumOfLanes(unweighted[b]));
-    }
-    if constexpr (R != RespondentTest::None) {
-        _mm256_store_pd(lane.data(), respondentSums);
-        for (std::size_t l = 0; l < LaneSums::kLanes; ++l)
-            respondents[l] += lane[l];
-        _mm256_store_pd(lane.data(), allSums);
-        for (std::size_t l = 0; l < LaneSums::kLanes; ++l)
-            sums[l] += lane[l];
-    }
+    _mm256_store_pd(lane.data(), respondentSums);
+    for (std::size_t l = 0; l < kLanes; ++l)
+        respondents[l] += lane[l];
+    _mm256_store_pd(lane.data(), allSums);
+    for (std::size_t l = 0; l < kLanes; ++l)
+        sums[l] += lane[l];
 }
 
-using Pass = void (*)(const PassInput&, LaneSums&, LaneSums::Running&, LaneSums::Running&);
-
-// The pass for B + 1 modalities and each respondent test, in the order of RespondentTest.
-template <std::size_t... B> constexpr auto MakePasses(std::index_sequence<B...>) {
-    return std::array<std::array<Pass, 3>, sizeof...(B)>{
-        {{&CountPass<B + 1, RespondentTest::None>, &CountPass<B + 1, RespondentTest::Range>,
-          &CountPass<B + 1, RespondentTest::List>}...}};
+// The blocks counted, then the kept modalities' counters added to the chunk's lanes.
+template <std::size_t Stride>
+MORVANE_AVX2 void CountWith(const BlockInput& in, bool contiguous, LaneSums& lanes, LaneSums::Running& respondents,
+                            LaneSums::Running& sums) {
+    AnswerCounters<Stride> counters;
+    if (contiguous)
+        CountBlocks<RespondentTest::Range>(in, counters, respondents, sums);
+    else
+        CountBlocks<RespondentTest::List>(in, counters, respondents, sums);
+    for (std::size_t j = 0; j < in.keptCount; ++j)
+        counters.AddTo(lanes, static_cast<std::size_t>(in.modalityCount), static_cast<std::size_t>(in.kept[j]));
 }
-constexpr auto kPasses = MakePasses(std::make_index_sequence<kMostModalitiesAPass>{});
 
 bool ProcessorHasVectorCounts() {
     static const bool has = __builtin_cpu_supports("avx2") != 0;
@@ -189,7 +233,8 @@ OneAnswerBlockCounter::OneAnswerBlockCounter(const std::vector<std::uint16_t>& m
     m_contiguous =
         !m_kept.empty() && static_cast<std::size_t>(m_kept.back() - m_kept.front()) + 1 == m_kept.size();
 #if MORVANE_VECTOR_COUNTS
-    m_applies = !m_kept.empty() && m_kept.size() <= kMostModalities && ProcessorHasVectorCounts();
+    m_applies = !m_kept.empty() && (m_contiguous || m_kept.size() <= kMostModalities) &&
+                modalityCount <= kMostCounters && ProcessorHasVectorCounts();
 #endif
 }
 
@@ -199,22 +244,16 @@ int OneAnswerBlockCounter::Count(const std::int16_t* codes, const double* weight
     if (!m_applies || blocks <= 0)
         return 0;
 #if MORVANE_VECTOR_COUNTS
-    // Passes of as even a size as can be: ten modalities go five and five.
-    const std::size_t passes = (m_kept.size() + kMostModalitiesAPass - 1) / kMostModalitiesAPass;
-    const std::size_t perPass = (m_kept.size() + passes - 1) / passes;
-    const auto firstTest =
-        static_cast<std::size_t>(m_contiguous ? RespondentTest::Range : RespondentTest::List);
-    for (std::size_t start = 0; start < m_kept.size(); start += perPass) {
-        const std::size_t size = std::min(perPass, m_kept.size() - start);
-        const PassInput input{.codes = codes,
-                              .weights = weights,
-                              .blocks = blocks,
-                              .modalities = m_kept.data() + start,
-                              .modalityCount = m_modalityCount,
-                              .kept = m_kept.data(),
-                              .keptCount = m_kept.size()};
-        kPasses[size - 1][start == 0 ? firstTest : 0](input, lanes, respondents, sums);
-    }
+    const BlockInput input{.codes = codes,
+                           .weights = weights,
+                           .blocks = blocks,
+                           .modalityCount = static_cast<int>(m_modalityCount),
+                           .kept = m_kept.data(),
+                           .keptCount = m_kept.size()};
+    if (m_modalityCount + kCountersBelowZero <= kShortStride)
+        CountWith<kShortStride>(input, m_contiguous, lanes, respondents, sums);
+    else
+        CountWith<kLongStride>(input, m_contiguous, lanes, respondents, sums);
     return blocks * kBlockUnits;
 #else
     (void)codes;

@@ -6,15 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-// The flat counts of a one-answer question taken sixteen units at a time with the processor's
-// vector instructions (AVX2, where it has them), into the lanes of LaneSums and in their order:
-// lane l adds the units l, l + 4, l + 8, ... of a chunk one after the other, and a unit that does
-// not answer a modality adds nothing to it. The sums are those of the unit-by-unit count to the
-// last bit, and the count of a chunk goes on unit by unit where this one stops.
+// The flat counts of a one-answer question taken sixteen units at a time, into the lanes of
+// LaneSums and in their order: lane l adds the units l, l + 4, l + 8, ... of a chunk one after the
+// other, and a unit that does not answer a modality adds nothing to it. The sums are those of the
+// unit-by-unit count to the last bit, and the count of a chunk goes on unit by unit where this one
+// stops.
 //
-// Each kept modality costs a few instructions per sixteen units, whatever the number of units
-// that answer it, and no counter waits for the one before it: worth it for the few modalities of
-// most closed questions, not for a long list, which is left to the unit-by-unit count.
+// Each unit adds its weight to its answer's counter in its lane, whatever the number of
+// modalities, without testing its answer when the block's answers all have a counter; the
+// respondents and the sums are taken with the processor's vector instructions (AVX2, where it has
+// them). A masked add of every unit into a register per modality instead cost instructions per
+// modality and unit, and a question of more than eight modalities a second pass over the chunk.
 class OneAnswerBlockCounter {
 public:
     // The modalities counted: those of the map (as CompterModalites takes it) below
@@ -22,7 +24,8 @@ public:
     // k at k, the number of units of non-zero weight that answer it at modalityCount + k.
     OneAnswerBlockCounter(const std::vector<std::uint16_t>& map, std::size_t modalityCount);
 
-    // Whether Count counts anything on this processor for these modalities.
+    // Whether Count counts anything on this processor for these modalities: kept modalities that
+    // follow each other, or a few, of a question of not too many.
     bool Applies() const { return m_applies; }
 
     // Counts the first units of a chunk of `units`, whose codes and weights start at the chunk's

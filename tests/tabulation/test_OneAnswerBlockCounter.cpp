@@ -1,0 +1,119 @@
+// The flat count of a one-answer question by blocks of sixteen units, compared on a large
+// synthetic chunk with arbitrary weights with the plain count, which adds every unit to the lane of
+// its position (unit mod 4) as it goes: the weighted counts, the respondents and the sums the same
+// to the last bit, the unweighted counts exactly. Answers empty, out of the question, not kept and
+// of weight 0 are mixed in.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/MatriceCodes.h"
+#include "tabulation/LaneSums.h"
+#include "tabulation/MoteurTableau.h"
+#include "tabulation/OneAnswerBlockCounter.h"
+
+namespace {
+
+constexpr std::uint16_t X = CMoteurTableau::kNotKept;
+constexpr std::int16_t kEmpty = CMatriceCodes::kEmptyCell;
+
+struct Counts {
+    std::vector<double> counters; // weighted by modality, then the unweighted counts
+    double respondents = 0.0;
+    double sums = 0.0;
+};
+
+// Unit by unit, lane by lane, as the first count of every table did.
+Counts PlainCount(const std::vector<std::uint16_t>& map, std::size_t n, const std::vector<std::int16_t>& codes,
+                  const std::vector<double>& weights) {
+    LaneSums lanes(2 * n);
+    LaneSums::Running respondents{};
+    LaneSums::Running sums{};
+    for (std::size_t unit = 0; unit < codes.size(); ++unit) {
+        const std::size_t lane = unit % LaneSums::kLanes;
+        const auto code = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(codes[unit]));
+        if (code < n && code < map.size() && map[code] != X) {
+            lanes.Counters(lane)[code] += weights[unit];
+            lanes.Counters(lane)[n + code] += weights[unit] != 0.0 ? 1.0 : 0.0;
+            respondents[lane] += weights[unit];
+        }
+        sums[lane] += weights[unit];
+    }
+    return {lanes.Merged(), LaneSums::Merge(respondents), LaneSums::Merge(sums)};
+}
+
+// By blocks, the units past the last whole block unit by unit, as CompterModalites does.
+Counts BlockCount(const OneAnswerBlockCounter& counter, const std::vector<std::uint16_t>& map, std::size_t n,
+                  const std::vector<std::int16_t>& codes, const std::vector<double>& weights) {
+    LaneSums lanes(2 * n);
+    LaneSums::Running respondents{};
+    LaneSums::Running sums{};
+    const int units = static_cast<int>(codes.size());
+    const int counted = counter.Count(codes.data(), weights.data(), units, lanes, respondents, sums);
+    const int blocks = units / OneAnswerBlockCounter::kBlockUnits;
+    EXPECT_EQ(counted, counter.Applies() ? blocks * OneAnswerBlockCounter::kBlockUnits : 0);
+    LaneSums::ForEachUnit(counted, units, [&](int unit, auto lane) {
+        const auto at = static_cast<std::size_t>(unit);
+        const auto code = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(codes[at]));
+        if (code < n && code < map.size() && map[code] != X) {
+            lanes.Counters(lane)[code] += weights[at];
+            lanes.Counters(lane)[n + code] += weights[at] != 0.0 ? 1.0 : 0.0;
+            respondents[lane] += weights[at];
+        }
+        sums[lane] += weights[at];
+    });
+    return {lanes.Merged(), LaneSums::Merge(respondents), LaneSums::Merge(sums)};
+}
+
+TEST(OneAnswerBlockCounter, AgreesWithThePlainCountToTheLastBit) {
+    // Kept modalities that follow each other (many of them too), a few apart, and a map shorter
+    // than the question.
+    struct Case {
+        const char* what;
+        std::vector<std::uint16_t> map;
+        std::size_t n;
+    };
+    std::vector<std::uint16_t> forty(40);
+    for (std::size_t k = 0; k < forty.size(); ++k)
+        forty[k] = static_cast<std::uint16_t>(k);
+    const std::vector<Case> cases = {
+        {"every modality", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10},
+        {"the real answers", {0, 1, 2, 3, 4, 5, 6, 7, 8, X}, 10},
+        {"some left out", {X, 1, X, 3, 4, X, 6, X, X, 9}, 10},
+        {"one modality", {X, X, 2, X}, 4},
+        {"forty modalities", forty, 40},
+        {"a map shorter than the question", {0, 1, 2}, 6},
+    };
+    std::mt19937_64 random(23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OneAnswerBlockCounter counter(c.map, c.n);
+        // A chunk's worth of units and a few more, not a whole number of blocks.
+        const std::size_t units = 65'536 + 21;
+        std::uniform_int_distribution<int> answer(-7, static_cast<int>(c.n) + 2);
+        std::uniform_real_distribution<double> weight(0.05, 7.0);
+        std::vector<std::int16_t> codes(units);
+        std::vector<double> weights(units);
+        for (std::size_t unit = 0; unit < units; ++unit) {
+            // Mostly answers of the question, most often the first, and now and then an empty cell,
+            // an answer out of the question or a weight of 0, so that most blocks hold none.
+            const int draw = answer(random);
+            const bool odd = unit % 97 == 5;
+            codes[unit] = static_cast<std::int16_t>(odd ? draw : (draw < 0 ? 0 : draw % static_cast<int>(c.n)));
+            if (unit % 89 == 7)
+                codes[unit] = kEmpty;
+            weights[unit] = unit % 83 == 11 ? 0.0 : weight(random);
+        }
+        const Counts plain = PlainCount(c.map, c.n, codes, weights);
+        const Counts blocks = BlockCount(counter, c.map, c.n, codes, weights);
+        EXPECT_EQ(blocks.counters, plain.counters);
+        EXPECT_EQ(blocks.respondents, plain.respondents);
+        EXPECT_EQ(blocks.sums, plain.sums);
+        EXPECT_GT(plain.respondents, 0.0);
+    }
+}
+
+} // namespace
