@@ -824,14 +824,19 @@ bool CMoteurTableau::CrossWithEach(CQuestionEtendue& rowQuestion, const std::vec
     }
     std::vector<std::vector<LaneSums>> lanes;
     std::vector<std::vector<std::array<double, 1>>> sums;
-    // The tasks: each chunk of each pair, pair by pair.
-    std::vector<std::pair<std::size_t, int>> tasks;
-    for (std::size_t j = 0; j < pairs.size(); ++j) {
-        lanes.emplace_back(Index(ChunkCount(pairs[j].Units())), LaneSums(pairs[j].Slots()));
+    for (const PairCount& pair : pairs) {
+        lanes.emplace_back(Index(ChunkCount(pair.Units())), LaneSums(pair.Slots()));
         sums.emplace_back(lanes.back().size());
-        for (int chunk = 0; chunk < ChunkCount(pairs[j].Units()); ++chunk)
-            tasks.emplace_back(j, chunk);
     }
+    // The tasks: each chunk of each pair, chunk by chunk, so that the row's answers and the
+    // weights of a chunk are read from memory once and stay in the cache while every column is
+    // counted against them: pair by pair, each pair read them all again, and the threads waited
+    // on memory for most of their time.
+    std::vector<std::pair<std::size_t, int>> tasks;
+    for (int chunk = 0; chunk < ChunkCount(units); ++chunk)
+        for (std::size_t j = 0; j < pairs.size(); ++j)
+            if (Index(chunk) < lanes[j].size())
+                tasks.emplace_back(j, chunk);
     const auto countChunk = [&](std::size_t j, int chunk) {
         sums[j][Index(chunk)] =
             pairs[j].CountChunk(lanes[j][Index(chunk)], ChunkFirst(chunk), ChunkLast(chunk, pairs[j].Units()), marks);
