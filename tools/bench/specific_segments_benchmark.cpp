@@ -1,8 +1,8 @@
 // Times, on the open question AVIS of a synthetic survey (qesbuild synthetic --open) explained by
 // Q1, what the analyst waits for in the open-answer windows: the repeated segments searched and
-// written (the segment window's "Re&lire"), then "&Recalculer" of the specific segments (the
-// segments read from their cache) and of the characteristic answers, long and short, each in its
-// window as the program opens it. Best of three runs each; prints "name value" lines for
+// written, as the segment window reads them again, then the recalculation of the specific
+// segments (the segments read from their cache) and of the characteristic answers, long and
+// short, each in its window as the program opens it. Best of three runs each; prints "name value" lines for
 // specific_segments_benchmark.sh.
 //
 // With --tables FILE, writes the result tables of the specific forms, the specific segments and
@@ -49,7 +49,7 @@ template <class View> struct Window {
         view.SetQuestionExpliquee(&explained);
     }
     ~Window() { document.RemoveView(view); }
-    // "&Recalculer": one result table per category of the question to explain.
+    // The window's recalculation: one result table per category of the question to explain.
     bool Recalculer() {
         view.OnRecalculer();
         return view.GetNombreElements() == categories;

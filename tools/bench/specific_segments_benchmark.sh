@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The specific segments and the characteristic answers of the open answers of a synthetic survey
 # of 200,000 interviews (qesbuild synthetic --open, AVIS explained by Q1), beside the repeated
-# segments' search on the same answers, all in this run: the search computed and written (the
-# segment window's "Re&lire"), then "&Recalculer" in the window of the specific segments (the
-# segments read from their cache) and in the window of the characteristic answers, long and short.
-# Goal: each window's "&Recalculer" within the search's time. Best of three runs each; the
+# segments' search on the same answers, all in this run: the search computed and written, as the
+# segment window reads them again, then the recalculation in the window of the specific segments
+# (the segments read from their cache) and in the window of the characteristic answers, long and
+# short. Goal: each window's recalculation within the search's time. Best of three runs each; the
 # machine's load is printed beside them: the figures of a loaded machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
 # Usage: specific_segments_benchmark.sh [BIN [INTERVIEWS]]
@@ -29,9 +29,9 @@ printf '%s interviews, %s tokens, %s forms, %s segments, %s categories; load ave
     "$(value answers)" "$(value tokens)" "$(value forms)" "$(value segments)" "$(value categories)" \
     "$LOAD_BEFORE" "$(cut -d' ' -f1 /proc/loadavg)"
 printf '  %-56s %8.3f s\n' "repeated segments searched and written" "$SEARCH"
-for STEP in "specific:specific segments, \"&Recalculer\"" \
-            "long:characteristic answers, long, \"&Recalculer\"" \
-            "short:characteristic answers, short, \"&Recalculer\""; do
+for STEP in "specific:specific segments, recalculated" \
+            "long:characteristic answers, long, recalculated" \
+            "short:characteristic answers, short, recalculated"; do
     T=$(value "${STEP%%:*}")
     printf '  %-56s %8.3f s   within the search'"'"'s time: %s\n' "${STEP#*:}" "$T" "$(within "$T" "$SEARCH")"
 done
