@@ -130,6 +130,19 @@ struct BlockTables {
     __m512i spare;
 };
 
+// The maps of a counter in registers: where each row's cells start, each column's offset, the
+// last entry of each map and the spare counter.
+MORVANE_AVX512 inline BlockTables MakeBlockTables(const std::int16_t* rowStartBlock, const std::int16_t* columnOffsetBlock,
+                                                  std::size_t rowEntries, std::size_t columnEntries, std::size_t slots) {
+    return BlockTables{
+        .rowStart = _mm512_loadu_si512(rowStartBlock),
+        .columnOffset = _mm512_loadu_si512(columnOffsetBlock),
+        .rowLast = _mm512_set1_epi16(static_cast<short>(rowEntries - 1)),
+        .columnLast = _mm512_set1_epi16(static_cast<short>(columnEntries - 1)),
+        .spare = _mm512_set1_epi16(static_cast<short>(slots - 1)),
+    };
+}
+
 MORVANE_AVX512 inline void LookUp(const BlockTables& tables, const std::int16_t* rows, const std::int16_t* columns,
                                   BlockCounters& out) {
     // An answer past the map (the empty cell too, as a huge unsigned value) takes the last entry.
@@ -160,13 +173,8 @@ MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocks(const std::int16_t* rowCel
     const int blocks = m_byBlocks ? (last - first) / kBlockUnits : 0;
     if (blocks <= 0)
         return 0;
-    const BlockTables tables{
-        .rowStart = _mm512_loadu_si512(m_rowStartBlock.data()),
-        .columnOffset = _mm512_loadu_si512(m_columnOffsetBlock.data()),
-        .rowLast = _mm512_set1_epi16(static_cast<short>(m_rowStart.size() - 1)),
-        .columnLast = _mm512_set1_epi16(static_cast<short>(m_columnOffset.size() - 1)),
-        .spare = _mm512_set1_epi16(static_cast<short>(Slots() - 1)),
-    };
+    const BlockTables tables = MakeBlockTables(m_rowStartBlock.data(), m_columnOffsetBlock.data(), m_rowStart.size(),
+                                               m_columnOffset.size(), Slots());
     double* const counters[LaneSums::kLanes] = {lanes.Counters(0), lanes.Counters(1), lanes.Counters(2),
                                                 lanes.Counters(3)};
     __m256d running = _mm256_loadu_pd(sums.data());
@@ -197,13 +205,8 @@ MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocksUnweighted(const std::int16
     const int blocks = m_byBlocks ? (last - first) / kBlockUnits : 0;
     if (blocks <= 0)
         return 0;
-    const BlockTables tables{
-        .rowStart = _mm512_loadu_si512(m_rowStartBlock.data()),
-        .columnOffset = _mm512_loadu_si512(m_columnOffsetBlock.data()),
-        .rowLast = _mm512_set1_epi16(static_cast<short>(m_rowStart.size() - 1)),
-        .columnLast = _mm512_set1_epi16(static_cast<short>(m_columnOffset.size() - 1)),
-        .spare = _mm512_set1_epi16(static_cast<short>(Slots() - 1)),
-    };
+    const BlockTables tables = MakeBlockTables(m_rowStartBlock.data(), m_columnOffsetBlock.data(), m_rowStart.size(),
+                                               m_columnOffset.size(), Slots());
     const std::size_t slots = Slots();
     std::uint32_t* const lane[LaneSums::kLanes] = {units, units + slots, units + 2 * slots, units + 3 * slots};
     std::uint64_t keptUnits = 0;
