@@ -188,12 +188,19 @@ void WorkerPool::Work() {
 // table), and a sleeping thread takes longer to wake than such a gap on a busy machine. So a
 // worker that ran tasks keeps looking for the next job, yielding the processor to any thread that
 // wants it, but only while jobs come that closely: for twice the last gap it saw between two of
-// its jobs, at most kLingerMost, and never more in all than the time it spent on tasks. A worker
-// whose jobs come far apart (small jobs among long serial work) sleeps at once.
+// its jobs, and never more in all than the time it spent on tasks. A worker whose last gap was
+// longer than half of kLingerMost sleeps at once: jobs that come that far apart (large jobs
+// between serial steps, as in the search for significant tables) would find it still looking,
+// gap after gap, and a thread that spins through every gap of a long search costs the machine
+// more processor than the search's own work.
+std::chrono::steady_clock::duration WorkerPool::LingerAllowance(const Budget& budget) {
+    if (budget.lastGap > std::chrono::steady_clock::duration(kLingerMost) / 2)
+        return std::chrono::steady_clock::duration::zero();
+    return std::min(budget.worked - budget.lingered, 2 * budget.lastGap);
+}
+
 void WorkerPool::Linger(Budget& budget) {
-    const auto left = budget.worked - budget.lingered;
-    const auto allowance = std::min<std::chrono::steady_clock::duration>(
-        {left, std::chrono::steady_clock::duration(kLingerMost), 2 * budget.lastGap});
+    const auto allowance = LingerAllowance(budget);
     if (allowance <= std::chrono::steady_clock::duration::zero())
         return;
     m_lingering.fetch_add(1, std::memory_order_acq_rel);

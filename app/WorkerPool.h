@@ -73,6 +73,8 @@ private:
     void SetSeats(int seats);
     void Work();
     void Linger(Budget& budget);
+    // How long a worker looks for the next job after its last one, from what it worked and waited.
+    static std::chrono::steady_clock::duration LingerAllowance(const Budget& budget);
     static void RunTasks(Job& job);
     static void RunInOrder(int count, const std::function<void(int)>& task);
 
