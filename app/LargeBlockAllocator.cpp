@@ -30,8 +30,8 @@ constexpr std::size_t kPage = std::size_t{2} << 20;
 
 constexpr std::size_t WholePages(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
 
-// Maps whole large pages at a large-page boundary: one page more is mapped, and what lies outside
-// the aligned span is unmapped again.
+// Maps whole 2 MB spans at a 2 MB boundary: one span more is mapped, and what lies outside the
+// aligned span is unmapped again.
 void* MapAligned(std::size_t span) {
     const std::size_t mapped = span + kPage;
     void* start = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -44,13 +44,10 @@ void* MapAligned(std::size_t span) {
     const std::uintptr_t end = first + mapped;
     if (end > aligned + span)
         ::munmap(reinterpret_cast<void*>(aligned + span), end - (aligned + span));
-    void* block = reinterpret_cast<void*>(aligned);
-    // Advice only: where the system keeps no large pages the block works in small ones.
-    ::madvise(block, span, MADV_HUGEPAGE);
-    return block;
+    return reinterpret_cast<void*>(aligned);
 }
 
-// Blocks given back, oldest first, each a whole number of large pages at a large-page boundary.
+// Blocks given back, oldest first, each a whole number of 2 MB spans at a 2 MB boundary.
 class KeptBlocks {
 public:
     // A kept block of at least `span` bytes, cut down to it; null when none is that large.

@@ -5,14 +5,16 @@
 #include <type_traits>
 
 // Memory for the per-interview vectors and answer matrices (megabytes each on a large survey).
-// A block of at least kLargeBlockBytes is mapped on its own, aligned and sized to whole 2 MB
-// pages and offered to the system's transparent huge pages, so that first touching it costs a few
-// page faults instead of one per 4 KB page: on a virtual machine a fresh weight vector of
-// 1,000,000 interviews took 40 ms to fault in, page by page, against 1 ms in large pages. Smaller
-// blocks come from the ordinary heap. The blocks are handed out uninitialised, as std::allocator's.
+// A block of at least kLargeBlockBytes is mapped on its own, sized to whole 2 MB spans at a 2 MB
+// boundary (where the system gives large pages to every mapping, it can use them); smaller blocks
+// come from the ordinary heap. The blocks are handed out uninitialised, as std::allocator's.
 //
-// Every fresh page still costs the system a page fault and zeroing (and, on a machine whose memory
-// is full of cached files, finding a large page may cost far more), and every table takes and
+// The blocks are not advised into large pages: on a virtual machine whose host takes back the
+// memory its guest leaves free, a fresh large page took 30 to 38 ms to fault in, in about half
+// of the processes (a table of a million interviews then took 0.2 s instead of 0.03), against
+// 0.5 to 1 ms per 2 MB in small pages, every time.
+//
+// Every fresh page still costs the system a page fault and zeroing, and every table takes and
 // gives back blocks of the same few sizes: a block given back is kept, already in memory, for the
 // next block of its size or smaller (cut down to it). What is kept is bounded by kKeptBytes, the
 // oldest block unmapped first, so that a session's memory does not grow with what it gave back.

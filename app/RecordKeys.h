@@ -103,6 +103,6 @@ public:
 
 private:
     int m_keyLength = 0;
-    // A survey's interview keys take megabytes: large blocks fault in by large pages.
+    // A survey's interview keys take megabytes: they live in large blocks, reused once given back.
     std::vector<std::int32_t, LargeBlockAllocator<std::int32_t>> m_values;
 };
