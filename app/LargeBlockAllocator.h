@@ -12,7 +12,9 @@
 // The blocks are not advised into large pages: on a virtual machine whose host takes back the
 // memory its guest leaves free, a fresh large page took 30 to 38 ms to fault in, in about half
 // of the processes (a table of a million interviews then took 0.2 s instead of 0.03), against
-// 0.5 to 1 ms per 2 MB in small pages, every time.
+// 0.5 to 1 ms per 2 MB in small pages, every time. Small pages cost some speed where blocks are
+// walked again and again (reading back the lexical caches of 100,000 open answers: 6.6 ms instead
+// of 5.8), far less than the large pages' worst case.
 //
 // Every fresh page still costs the system a page fault and zeroing, and every table takes and
 // gives back blocks of the same few sizes: a block given back is kept, already in memory, for the
