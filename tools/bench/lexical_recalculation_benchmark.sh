@@ -7,19 +7,19 @@
 # short. Goal: each window's recalculation within the search's time. Best of three runs each; the
 # machine's load is printed beside them: the figures of a loaded machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
-# Usage: specific_segments_benchmark.sh [BIN [INTERVIEWS]]
+# Usage: lexical_recalculation_benchmark.sh [BIN [INTERVIEWS]]
 # Started with sh, it runs itself again with bash.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 set -euo pipefail
 BIN=${1:-build-release/bin}
 N=${2:-200000}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-specific-segments-XXXXXX")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-lexical-recalculation-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 "$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
 LOAD_BEFORE=$(cut -d' ' -f1 /proc/loadavg)
 
 # Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
-OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/specific_segments_benchmark" "$WORK/big.qes" 2>"$WORK/errors") ||
+OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/lexical_recalculation_benchmark" "$WORK/big.qes" 2>"$WORK/errors") ||
     { cat "$WORK/errors" >&2; exit 1; }
 value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$OUT"; }
 within() { [ "$(echo "$1 <= $2" | bc -l)" = 1 ] && echo met || echo missed; }

@@ -3,12 +3,12 @@
 // written, as the segment window reads them again, then the recalculation of the specific
 // segments (the segments read from their cache) and of the characteristic answers, long and
 // short, each in its window as the program opens it. Best of three runs each; prints "name value" lines for
-// specific_segments_benchmark.sh.
+// lexical_recalculation_benchmark.sh.
 //
 // With --tables FILE, writes the result tables of the specific forms, the specific segments and
 // the characteristic answers (50 rows a category) as qesrun prints tables, then every value to
 // the last digit a double holds: two builds are compared byte for byte on that file.
-// Usage: specific_segments_benchmark FILE.qes [--tables FILE]
+// Usage: lexical_recalculation_benchmark FILE.qes [--tables FILE]
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -97,12 +97,12 @@ bool WriteTables(COuvCorpus& corpus, CQuestionEtendue& explained, const char* pa
 
 int main(int argc, char** argv) {
     if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--tables") == 0)) {
-        std::fprintf(stderr, "usage: specific_segments_benchmark FILE.qes [--tables FILE]\n");
+        std::fprintf(stderr, "usage: lexical_recalculation_benchmark FILE.qes [--tables FILE]\n");
         return 2;
     }
     QApplication application(argc, argv);
     CContexteEtude context;
-    if (!bench::OpenSurvey(context, argv[1], "specific_segments_benchmark"))
+    if (!bench::OpenSurvey(context, argv[1], "lexical_recalculation_benchmark"))
         return 1;
     CQuestionEtendue* question = context.TrouverQuestionParNom("AVIS");
     CQuestionEtendue* explained = context.TrouverQuestionParNom("Q1");
