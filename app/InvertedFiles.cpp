@@ -4,8 +4,8 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -298,19 +298,21 @@ bool AllModalitiesOrEmpty(const std::int16_t* cells, std::size_t count, int moda
 // The bits of a double with the exponent all ones: an infinity or a NaN.
 constexpr std::uint64_t kExponentBits = 0x7FF0000000000000ULL;
 
-// Whether every value, as the bits of a double, is a finite number. No early exit, as above.
-bool AllFinite(const std::uint64_t* values, std::size_t count) {
-    bool finite = true;
-    for (std::size_t i = 0; i < count; ++i)
-        finite &= (values[i] & kExponentBits) != kExponentBits;
-    return finite;
+// The bits of the double at `index` in the bytes. Copied, not read through a pointer of another
+// type: the bytes are the doubles of a vector.
+std::uint64_t BitsAt(const char* bytes, std::size_t index) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, bytes + index * sizeof bits, sizeof bits);
+    return bits;
 }
 
-std::uint64_t ByteSwapped(std::uint64_t bits) {
-    std::uint64_t swapped = 0;
-    for (int i = 0; i < 8; ++i)
-        swapped |= ((bits >> (8 * i)) & 0xFFU) << (8 * (7 - i));
-    return swapped;
+// Whether every value of the bytes, as the bits of a double, is a finite number. No early exit,
+// as above.
+bool AllFinite(const char* bytes, std::size_t count) {
+    bool finite = true;
+    for (std::size_t i = 0; i < count; ++i)
+        finite &= (BitsAt(bytes, i) & kExponentBits) != kExponentBits;
+    return finite;
 }
 
 // A matrix for a whole-file read: the memory of the matrix the closed-answer cache is about to
@@ -431,12 +433,11 @@ bool CInvertedFiles::LireFichierValeurs(CQuestionEtendue& question, CVecteurDoub
     // The file's values are the vector's in the same order, little-endian: read them in place,
     // then check that every one is a number, so that no NaN nor infinity reaches a mean or a sum.
     const auto checkPiece = [](char* bytes, std::uint64_t size) {
-        auto* piece = reinterpret_cast<std::uint64_t*>(bytes);
         const std::size_t count = static_cast<std::size_t>(size / kValueSize);
         if constexpr (std::endian::native == std::endian::big)
             for (std::size_t i = 0; i < count; ++i)
-                piece[i] = ByteSwapped(piece[i]);
-        return AllFinite(piece, count);
+                std::reverse(bytes + i * kValueSize, bytes + (i + 1) * kValueSize);
+        return AllFinite(bytes, count);
     };
     const bool read = file->ReadBodyInto(values->ValeursModifiables().data(),
                                          static_cast<std::uint64_t>(rows) * kValueSize, kValueSize, checkPiece);

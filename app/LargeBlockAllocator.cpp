@@ -16,29 +16,29 @@
 
 #if defined(__linux__) && !defined(MORVANE_SANITIZED_HEAP)
 #include <sys/mman.h>
-#define MORVANE_LARGE_PAGES 1
+#define MORVANE_MAPPED_BLOCKS 1
 #else
-#define MORVANE_LARGE_PAGES 0
+#define MORVANE_MAPPED_BLOCKS 0
 #endif
 
 namespace large_blocks {
 
-#if MORVANE_LARGE_PAGES
+#if MORVANE_MAPPED_BLOCKS
 namespace {
 
-constexpr std::size_t kPage = std::size_t{2} << 20;
+constexpr std::size_t kSpan = std::size_t{2} << 20;
 
-constexpr std::size_t WholePages(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
+constexpr std::size_t WholeSpans(std::size_t bytes) { return (bytes + kSpan - 1) / kSpan * kSpan; }
 
 // Maps whole 2 MB spans at a 2 MB boundary: one span more is mapped, and what lies outside the
 // aligned span is unmapped again.
 void* MapAligned(std::size_t span) {
-    const std::size_t mapped = span + kPage;
+    const std::size_t mapped = span + kSpan;
     void* start = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
         return nullptr;
     const auto first = reinterpret_cast<std::uintptr_t>(start);
-    const std::uintptr_t aligned = (first + kPage - 1) / kPage * kPage;
+    const std::uintptr_t aligned = (first + kSpan - 1) / kSpan * kSpan;
     if (aligned > first)
         ::munmap(start, aligned - first);
     const std::uintptr_t end = first + mapped;
@@ -115,9 +115,9 @@ KeptBlocks& Kept() {
 #endif
 
 void* Allocate(std::size_t bytes) {
-#if MORVANE_LARGE_PAGES
+#if MORVANE_MAPPED_BLOCKS
     if (bytes >= kLargeBlockBytes) {
-        const std::size_t span = WholePages(bytes);
+        const std::size_t span = WholeSpans(bytes);
         if (void* kept = Kept().Take(span))
             return kept;
         void* block = MapAligned(span);
@@ -132,19 +132,19 @@ void* Allocate(std::size_t bytes) {
 void Release(void* block, [[maybe_unused]] std::size_t bytes) noexcept {
     if (block == nullptr)
         return;
-#if MORVANE_LARGE_PAGES
+#if MORVANE_MAPPED_BLOCKS
     if (bytes >= kLargeBlockBytes) {
-        Kept().Keep(block, WholePages(bytes));
+        Kept().Keep(block, WholeSpans(bytes));
         return;
     }
 #endif
     ::operator delete(block);
 }
 
-bool KeepsBlocks() noexcept { return MORVANE_LARGE_PAGES != 0; }
+bool KeepsBlocks() noexcept { return MORVANE_MAPPED_BLOCKS != 0; }
 
 std::size_t KeptBytes() noexcept {
-#if MORVANE_LARGE_PAGES
+#if MORVANE_MAPPED_BLOCKS
     return Kept().Bytes();
 #else
     return 0;

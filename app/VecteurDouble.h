@@ -47,7 +47,8 @@ public:
     int Ajouter();
     // Keeps the first min(count, n) values; count = capacity = n when n differs from the count.
     void SetSize(int n);
-    // count = capacity = n, the values left as they are: for a caller that overwrites them all.
+    // count = capacity = n, the values unset (a new size takes a fresh block, the old values not
+    // copied): for a caller that overwrites them all.
     void SetTailleAEcraser(int n);
     // Nothing to give back: the count and the values stay as they are.
     void Compacter();

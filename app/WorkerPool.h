@@ -85,7 +85,8 @@ private:
     std::condition_variable m_idle;
     Job* m_job = nullptr;
     int m_seats = 0; // workers the job still takes
-    // The same, and the workers looking for a job, read without the mutex by lingering workers.
+    // The same, read without the mutex by lingering workers; and the workers looking for a job,
+    // read by the submitter so that it wakes only as many others as the seats they leave.
     std::atomic<int> m_openSeats{0};
     std::atomic<int> m_lingering{0};
     int m_busyWorkers = 0;

@@ -18,8 +18,8 @@ using Index = std::size_t;
 
 constexpr double kInertieDepart = 1e8;
 constexpr double kSeuilRelatif = 1e-6;
-// Rows per piece of the assignment handed to a thread.
-constexpr long long kLignesParPiece = 16384;
+// Rows per piece of an assignment pass handed to a thread.
+constexpr long long kLignesParAffectation = 16384;
 // A run cannot know how many passes it will make: its share of the progress fills as
 // passes / (passes + this), half of it at this many passes, and the rest when it ends.
 constexpr double kPassesAMiChemin = 10.0;
@@ -28,7 +28,7 @@ constexpr double kPassesAMiChemin = 10.0;
 // share the work as evenly as in one pass, and a pass over a million rows still reports often.
 constexpr long long kPiecesParFil = 4;
 long long LignesParBloc() {
-    return kLignesParPiece * kPiecesParFil * static_cast<long long>(std::max(1u, WorkerPool::Shared().ThreadCount()));
+    return kLignesParAffectation * kPiecesParFil * static_cast<long long>(std::max(1u, WorkerPool::Shared().ThreadCount()));
 }
 
 // The candidates of the start draw, in row order, from which the i-th remaining one is taken
@@ -225,13 +225,13 @@ bool CCentresMobiles::TirerCentres(unsigned graine) {
 
 bool CCentresMobiles::Affecter(int first, int last, const std::vector<double>& centres, long long& changed) {
     const long long rows = last - first;
-    const long long pieces = (rows + kLignesParPiece - 1) / kLignesParPiece;
+    const long long pieces = (rows + kLignesParAffectation - 1) / kLignesParAffectation;
     std::vector<long long> changes(static_cast<Index>(std::max(pieces, 1LL)), 0);
     // The rows go in blocks, each cut into the same pieces as a single pass would be, so that the
     // groups do not depend on the blocks; the progress is reported between blocks.
     const long long block = LignesParBloc();
     for (long long start = 0; start < rows; start += block) {
-        ParPieces(std::min(block, rows - start), kLignesParPiece, [&](long long from, long long to) {
+        ParPieces(std::min(block, rows - start), kLignesParAffectation, [&](long long from, long long to) {
             const long long begin = first + start + from;
             const long long end = first + start + to;
             std::vector<std::int32_t> groups(static_cast<Index>(end - begin));
@@ -243,7 +243,7 @@ bool CCentresMobiles::Affecter(int first, int last, const std::vector<double>& c
                 moved += m_groupeLigne[static_cast<Index>(i)] != g ? 1 : 0;
                 m_groupeLigne[static_cast<Index>(i)] = g;
             }
-            changes[static_cast<Index>((start + from) / kLignesParPiece)] = moved;
+            changes[static_cast<Index>((start + from) / kLignesParAffectation)] = moved;
         });
         if (!Avancer(m_iterations + static_cast<double>(std::min(start + block, rows)) / static_cast<double>(rows)))
             return false;
@@ -312,13 +312,13 @@ void CCentresMobiles::Resultats(std::vector<double>& parIndividu, std::vector<do
             within[static_cast<Index>(g)] += Inertie(distance);
     }
     // The total inertia in pieces of fixed size added in row order: the same on any number of threads.
-    const long long pieces = (nActifs + kLignesParPiece - 1) / kLignesParPiece;
+    const long long pieces = (nActifs + kLignesParAffectation - 1) / kLignesParAffectation;
     std::vector<double> partial(static_cast<Index>(std::max(pieces, 1LL)), 0.0);
-    ParPieces(nActifs, kLignesParPiece, [&](long long first, long long last) {
+    ParPieces(nActifs, kLignesParAffectation, [&](long long first, long long last) {
         double sum = 0.0;
         for (long long i = first; i < last; ++i)
             sum += Inertie(DistanceCentreGeneral(static_cast<int>(i)));
-        partial[static_cast<Index>(first / kLignesParPiece)] = sum;
+        partial[static_cast<Index>(first / kLignesParAffectation)] = sum;
     });
     double total = 0.0;
     for (double sum : partial)

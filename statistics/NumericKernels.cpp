@@ -232,9 +232,6 @@ EigenStatus JacobiEigen(const std::vector<double>& a, std::vector<double>& d, st
 
 namespace {
 
-// Rows per piece of the column sums read by the worker pool.
-constexpr long long kLignesParPiece = 32768;
-
 // One piece's sums of its rows; for each column the number of its values that differ from the
 // table's first row, and the sum of v - v over its values, which stays 0 while they are finite
 // and becomes NaN at the first that is not. All doubles, so that a row is added on the vector

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Rows per piece: large enough that a piece's work outweighs handing it to a thread.
-constexpr long long kLignesParPiece = 32768;
-
 template <typename T>
 void SumRange(double* out, const std::int32_t* rows, long long count, const T* table, int stride, int columns) {
     std::fill(out, out + columns, 0.0);

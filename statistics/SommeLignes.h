@@ -19,6 +19,10 @@ void SommesParGroupe(double* sums, double* counts, int k, const std::int32_t* gr
 void SommesParGroupe(double* sums, double* counts, int k, const std::int32_t* groupOfRow, int rows,
                      const std::uint8_t* table, int stride, int columns);
 
+// Rows per piece of the sums taken on the worker pool: large enough that a piece's work outweighs
+// handing it to a thread. Fixed, so that the pieces, and the sums, do not depend on the threads.
+inline constexpr long long kLignesParPiece = 32768;
+
 // Runs work(first, last) over 0 .. count - 1 cut into pieces of fixed size, on the worker pool.
 // A piece's outcome must depend only on its own range for the result to be the same on any
 // number of threads.

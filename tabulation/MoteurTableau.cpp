@@ -801,25 +801,16 @@ bool CMoteurTableau::CrossWithEach(CQuestionEtendue& rowQuestion, const std::vec
         steps += pairs.back().Units();
     }
     std::uint8_t* marks = MarksOf(respondentMarks, level, units);
-    const auto matrixOf = [&](const PairCount& pair, std::vector<LaneSums>& lanes,
-                              std::vector<std::array<double, 1>>& sums) {
-        matrices.push_back(pair.Matrix(MergeChunks(lanes, sums)));
+    const auto keep = [&](const PairCount& pair, auto counted) {
+        matrices.push_back(pair.Matrix(std::move(counted)));
         const auto c = static_cast<std::size_t>(columns[matrices.size() - 1].question->GetNbreModalite());
         totals.push_back(matrices.back()[r * (c + 1) + c]);
     };
     if (laneBytes > kLaneBytesAtOnce) {
-        for (const PairCount& pair : pairs) {
-            std::vector<LaneSums> lanes(Index(ChunkCount(pair.Units())), LaneSums(pair.Slots()));
-            std::vector<std::array<double, 1>> sums(lanes.size());
-            WorkerPool::Shared().Run(
-                ChunkCount(pair.Units()),
-                [&](int chunk) {
-                    sums[Index(chunk)] = pair.CountChunk(lanes[Index(chunk)], ChunkFirst(chunk),
-                                                         ChunkLast(chunk, pair.Units()), marks);
-                },
-                pair.Units());
-            matrixOf(pair, lanes, sums);
-        }
+        for (const PairCount& pair : pairs)
+            keep(pair, CountInChunks(pair.Units(), pair.Slots(), [&](LaneSums& lanes, int first, int last) {
+                     return pair.CountChunk(lanes, first, last, marks);
+                 }));
         return true;
     }
     std::vector<std::vector<LaneSums>> lanes;
@@ -857,7 +848,7 @@ bool CMoteurTableau::CrossWithEach(CQuestionEtendue& rowQuestion, const std::vec
             steps);
     }
     for (std::size_t j = 0; j < pairs.size(); ++j)
-        matrixOf(pairs[j], lanes[j], sums[j]);
+        keep(pairs[j], MergeChunks(lanes[j], sums[j]));
     return true;
 }
 
