@@ -11,7 +11,7 @@
 # Started with sh, it runs itself again with bash.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 set -euo pipefail
-BIN=${1:-build-release/bin}
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
 N=${2:-200000}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-lexical-recalculation-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT

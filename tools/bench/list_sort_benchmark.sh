@@ -14,7 +14,7 @@
 # Run after: cmake --preset release && cmake --build --preset release
 # Usage: list_sort_benchmark.sh [BIN [INTERVIEWS]]
 set -euo pipefail
-BIN=${1:-build-release/bin}
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
 N=${2:-200000}
 for TOOL in qesbuild list_sort_benchmark; do
     [ -x "$BIN/$TOOL" ] || { echo "$BIN/$TOOL is not built: build the release preset first" >&2; exit 1; }

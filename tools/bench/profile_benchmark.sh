@@ -12,7 +12,7 @@
 # Usage: profile_benchmark.sh [BIN]; run after
 #   cmake --preset release && cmake --build --preset release
 set -e
-BIN=${1:-build-release/bin}
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-profile-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 RUNS=3

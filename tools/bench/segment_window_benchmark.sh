@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # The repeated-segment window on the open answers of a synthetic survey of 200,000 interviews
 # (qesbuild synthetic --open), beside qesrun printing the same inventory (type segments, sorted
 # by frequency): opened with no lexical cache (everything computed from the answers), opened
@@ -6,8 +6,10 @@
 # time for the same table, computed and from the caches. Best of three runs each (qesrun: of
 # three runs too). The machine's load is printed: the figures of a loaded machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
+# Started with sh, it runs itself again with bash.
+[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 set -e
-BIN=${1:-build-release/bin}
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
 N=${2:-200000}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-segment-window-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT

@@ -12,7 +12,7 @@
 # Usage: significance_benchmark.sh [BIN [INTERVIEWS]]; run after
 #   cmake --preset release && cmake --build --preset release
 set -e
-BIN=${1:-build-release/bin}
+BIN=${1:-$(dirname "$0")/../../build-release/bin}
 N=${2:-1000000}
 SMALL=100000
 THRESHOLD=5

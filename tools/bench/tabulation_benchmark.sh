@@ -26,7 +26,7 @@
 # Usage: tabulation_benchmark.sh [INTERVIEWS] [ours]   ("ours": our figures only)
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
-BIN=${BIN:-build-release/bin}
+BIN=${BIN:-$(dirname "$0")/../../build-release/bin}
 N=${1:-1000000}
 ONLY=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
