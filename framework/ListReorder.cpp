@@ -70,16 +70,27 @@ QList<QTreeWidgetItem*> TakeIf(QTreeWidget& list, const std::function<bool(const
     const int currentColumn = std::max(0, list.currentColumn());
     std::vector<Row> kept;
     QList<QTreeWidgetItem*> out;
-    for (const Row& row : ReadRows(list, Qt::UserRole)) {
-        if (taken(*row.item))
-            out.append(row.item);
-        else
-            kept.push_back(row);
+    // A current row taken out hands its place to the first row kept after it, else the last kept
+    // one, as a list does when its current row is removed: the keyboard goes on from there.
+    QTreeWidgetItem* after = nullptr;
+    bool pastCurrent = false;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list.topLevelItem(i);
+        pastCurrent = pastCurrent || item == current;
+        if (taken(*item)) {
+            out.append(item);
+            continue;
+        }
+        kept.push_back({item, 0, item->isSelected()});
+        if (pastCurrent && after == nullptr)
+            after = item;
     }
     if (out.isEmpty())
         return out;
+    if (out.contains(current))
+        current = after != nullptr ? after : (kept.empty() ? nullptr : kept.back().item);
     list.invisibleRootItem()->takeChildren();
-    GiveBack(list, kept, out.contains(current) ? nullptr : current, currentColumn);
+    GiveBack(list, kept, current, currentColumn);
     return out;
 }
 

@@ -24,6 +24,8 @@ using Before = std::function<bool(int a, int b)>;
 void Sort(QTreeWidget& list, int role, const Before& before);
 
 // Takes out the rows for which `taken` is true, in list order; the other rows stay as they were.
+// When the current row is taken, the next row kept becomes current (the last one when none
+// follows), without being selected.
 QList<QTreeWidgetItem*> TakeIf(QTreeWidget& list, const std::function<bool(const QTreeWidgetItem&)>& taken);
 
 } // namespace ListReorder

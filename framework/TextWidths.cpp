@@ -12,9 +12,12 @@ struct Range {
     char16_t last;
 };
 
-// Latin, Greek and Cyrillic, without control characters and combining marks.
-constexpr Range kEstimated[] = {{0x20, 0x7E}, {0xA0, 0x2FF}, {0x370, 0x482}, {0x48A, 0x52F}};
-constexpr char16_t kLetters = 0x530;
+// Latin, Greek and Cyrillic, without control characters and combining marks; and the
+// punctuation French text is typed with (’ – … “ ” ‹ ›, the narrow no-break space, €), without
+// the invisible marks and the direction controls of the same block.
+constexpr Range kEstimated[] = {{0x20, 0x7E},     {0xA0, 0x2FF},    {0x370, 0x482},   {0x48A, 0x52F},
+                                {0x2010, 0x2027}, {0x202F, 0x205E}, {0x20AC, 0x20AC}};
+constexpr char16_t kLetters = 0x20AD;
 // Latin-1 and Latin Extended-A, which hold every letter of French ("œ" is U+0153).
 constexpr char16_t kCommonLetters = 0x180;
 constexpr float kUnmeasured = std::numeric_limits<float>::quiet_NaN();

@@ -14,8 +14,9 @@
 // of the last letter that a text layout adds to a line's width; what it leaves out spans three
 // letters or more (long ligatures, contextual forms), and stays within `kError`. A text it
 // cannot estimate gets none and is to be measured whole: control characters (tabs lay out at tab
-// stops, line ends on several lines), combining marks, and scripts whose letters join or reorder
-// (from Hebrew on).
+// stops, line ends on several lines), combining marks, invisible marks and direction controls,
+// and scripts whose letters join or reorder (from Hebrew on; the punctuation French is typed
+// with, dashes, quotes, "…" and "€", is estimated).
 class TextWidths {
 public:
     // The most, in pixels, by which an estimate may differ from the text's laid-out width.

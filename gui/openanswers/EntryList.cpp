@@ -1,7 +1,6 @@
 #include "gui/openanswers/EntryList.h"
 
 #include "framework/ListReorder.h"
-#include "openanswers/DictionaryOrder.h"
 #include "openanswers/Forme.h"
 #include "openanswers/OuvCorpus.h"
 
@@ -42,12 +41,9 @@ void EntryList::Ajouter(int entry) {
 void EntryList::Trier(int column) {
     m_sortColumn = column;
     const COuvCorpus* corpus = m_corpus;
-    ListReorder::Sort(*this, kEntryRole, [corpus, column](int a, int b) {
-        const CForme* first = corpus->DonnerForme(a);
-        const CForme* second = corpus->DonnerForme(b);
-        if (column == kColonneEffectif && first->frequency != second->frequency)
-            return first->frequency > second->frequency;
-        return DictionaryOrder::Avant(first->text, second->text);
+    const int key = column == kColonneEffectif ? COuvCorpus::kTriFrequence : COuvCorpus::kTriTexte;
+    ListReorder::Sort(*this, kEntryRole, [corpus, key](int a, int b) {
+        return COuvCorpus::Avant(*corpus->DonnerForme(a), *corpus->DonnerForme(b), key);
     });
 }
 
@@ -62,7 +58,6 @@ std::vector<int> EntryList::Entrees() const {
 void EntryList::Deplacer(EntryList& target, bool all) {
     const QList<QTreeWidgetItem*> moved =
         ListReorder::TakeIf(*this, [all](const QTreeWidgetItem& item) { return all || item.isSelected(); });
-    clearSelection();
     target.addTopLevelItems(moved);
     target.Trier(target.m_sortColumn);
 }

@@ -30,8 +30,8 @@ public:
     int GetColonneTri() const { return m_sortColumn; }
     // The entry indexes in list order.
     std::vector<int> Entrees() const;
-    // The selected items, or every item, taken from the last to the first into the target, which
-    // is sorted again by its own column.
+    // The selected items, or every item, moved into the target, which is sorted again by its own
+    // column.
     void Deplacer(EntryList& target, bool all);
 
 private:

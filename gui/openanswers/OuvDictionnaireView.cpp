@@ -217,7 +217,7 @@ void COuvDictionnaireView::Remplir() {
         if (form->frequency >= m_minimum->value() && form->valid == 1 && (showStopWords || form->stopWord == 0))
             entries.push_back(i);
     }
-    std::stable_sort(entries.begin(), entries.end(), [this](int a, int b) { return EntreeAvant(a, b); });
+    std::stable_sort(entries.begin(), entries.end(), EntreesAvant(*corpus));
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(entries.size()));
     for (const int entry : entries)
@@ -229,15 +229,14 @@ void COuvDictionnaireView::Remplir() {
 
 // The engine's own order of the entries, so that the list, the portfolio's table and the export
 // agree: by text (the dictionary order) or by frequency, descending, equal ones by text.
-bool COuvDictionnaireView::EntreeAvant(int a, int b) const {
-    const COuvCorpus& corpus = *Corpus();
-    return COuvCorpus::Avant(*corpus.DonnerForme(a), *corpus.DonnerForme(b),
-                             m_sortColumn == kFrequence ? COuvCorpus::kTriFrequence : COuvCorpus::kTriTexte);
+std::function<bool(int, int)> COuvDictionnaireView::EntreesAvant(const COuvCorpus& corpus) const {
+    const int key = m_sortColumn == kFrequence ? COuvCorpus::kTriFrequence : COuvCorpus::kTriTexte;
+    return [&corpus, key](int a, int b) { return COuvCorpus::Avant(*corpus.DonnerForme(a), *corpus.DonnerForme(b), key); };
 }
 
 void COuvDictionnaireView::Trier() {
-    if (Corpus() != nullptr)
-        ListReorder::Sort(*m_list, kEntryRole, [this](int a, int b) { return EntreeAvant(a, b); });
+    if (const COuvCorpus* corpus = Corpus())
+        ListReorder::Sort(*m_list, kEntryRole, EntreesAvant(*corpus));
 }
 
 void COuvDictionnaireView::TrierPar(int column) {

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,8 +74,9 @@ private:
     int EntreeDe(const QTreeWidgetItem* item) const;
     // The item of an entry, not yet in the list.
     QTreeWidgetItem* NouvelItem(int entry) const;
-    // Whether entry a is listed before entry b in the sort column's order.
-    bool EntreeAvant(int a, int b) const;
+    // Whether entry a is listed before entry b in the sort column's order (the corpus and the
+    // column read once, not at every comparison).
+    std::function<bool(int, int)> EntreesAvant(const COuvCorpus& corpus) const;
     std::vector<QTreeWidgetItem*> Selection() const;
     void Trier();
     void Selectionner(const std::vector<int>& entries);

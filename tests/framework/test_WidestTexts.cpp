@@ -114,7 +114,8 @@ TEST(TextWidths, EstimatesStayWithinTheirErrorOrAreNotGiven) {
     TextWidths widths(list.font());
     const QStringList words = {"Très",  "satisfait", "du",    "service", "cœur",   "l'été",  "Œuvre", "à",
                                "côté",  "AVANT",     "Voilà", "fiable",  "offert", "Yoyo",   "T.",    "«",
-                               "»",     "ça",        "déçu",  "W",       "f",      "1234",   "-",     "VA"};
+                               "»",     "ça",        "déçu",  "W",       "f",      "1234",   "-",     "VA",
+                               "l’été", "–",         "…",     "“oui”",   "20 €",   "48,6 %"};
     for (qsizetype first = 0; first < words.size(); ++first) {
         QString text;
         for (qsizetype i = 0; i < 10; ++i)
@@ -125,7 +126,7 @@ TEST(TextWidths, EstimatesStayWithinTheirErrorOrAreNotGiven) {
             EXPECT_LE(std::abs(*estimate - LaidOut(sample, list.font())), TextWidths::kError) << sample.toStdString();
         }
     }
-    for (const char* refused : {"a\tb", "a\nb", "e\u0301", "مرحبا", "漢字", "😀"})
+    for (const char* refused : {"a\tb", "a\nb", "e\u0301", "مرحبا", "漢字", "😀", "a\u200Bb", "a\u202Eb"})
         EXPECT_FALSE(widths.Estimate(QString::fromUtf8(refused)).has_value()) << refused;
 }
 
