@@ -684,7 +684,8 @@ TEST_F(DictionaryWindowTest, OnlyALemmasLabelIsEditable) {
     const QRect cell = list.visualItemRect(lemma);
     const QPoint count(list.header()->sectionViewportPosition(COuvDictionnaireView::kFrequence) + 10, cell.center().y());
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, count);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, count, 1000);
+    // Further apart than a double click, so that the second click stays a click of its own.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, count, QApplication::doubleClickInterval() + 1);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, count);
     list.editItem(lemma, COuvDictionnaireView::kFrequence);
     QApplication::processEvents();
