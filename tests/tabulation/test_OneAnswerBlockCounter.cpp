@@ -26,46 +26,53 @@ struct Counts {
     double sums = 0.0;
 };
 
+// What a count keeps lane by lane, and how it adds one unit on its lane: the weight to the
+// answer's count, one to its unweighted count and the weight to the respondents when the answer is
+// kept and weighs something, the weight to the sums whatever the answer.
+struct Tally {
+    Tally(const std::vector<std::uint16_t>& map, std::size_t n) : map(map), n(n), lanes(2 * n) {}
+
+    void Add(std::int16_t answer, double weight, std::size_t lane) {
+        const auto code = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(answer));
+        if (code < n && code < map.size() && map[code] != X) {
+            lanes.Counters(lane)[code] += weight;
+            lanes.Counters(lane)[n + code] += weight != 0.0 ? 1.0 : 0.0;
+            respondents[lane] += weight;
+        }
+        sums[lane] += weight;
+    }
+    Counts Merged() const { return {lanes.Merged(), LaneSums::Merge(respondents), LaneSums::Merge(sums)}; }
+
+    const std::vector<std::uint16_t>& map;
+    std::size_t n;
+    LaneSums lanes;
+    LaneSums::Running respondents{};
+    LaneSums::Running sums{};
+};
+
 // Unit by unit, lane by lane, as the first count of every table did.
 Counts PlainCount(const std::vector<std::uint16_t>& map, std::size_t n, const std::vector<std::int16_t>& codes,
                   const std::vector<double>& weights) {
-    LaneSums lanes(2 * n);
-    LaneSums::Running respondents{};
-    LaneSums::Running sums{};
-    for (std::size_t unit = 0; unit < codes.size(); ++unit) {
-        const std::size_t lane = unit % LaneSums::kLanes;
-        const auto code = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(codes[unit]));
-        if (code < n && code < map.size() && map[code] != X) {
-            lanes.Counters(lane)[code] += weights[unit];
-            lanes.Counters(lane)[n + code] += weights[unit] != 0.0 ? 1.0 : 0.0;
-            respondents[lane] += weights[unit];
-        }
-        sums[lane] += weights[unit];
-    }
-    return {lanes.Merged(), LaneSums::Merge(respondents), LaneSums::Merge(sums)};
+    Tally tally(map, n);
+    for (std::size_t unit = 0; unit < codes.size(); ++unit)
+        tally.Add(codes[unit], weights[unit], unit % LaneSums::kLanes);
+    return tally.Merged();
 }
 
 // By blocks, the units past the last whole block unit by unit, as CompterModalites does.
 Counts BlockCount(const OneAnswerBlockCounter& counter, const std::vector<std::uint16_t>& map, std::size_t n,
                   const std::vector<std::int16_t>& codes, const std::vector<double>& weights) {
-    LaneSums lanes(2 * n);
-    LaneSums::Running respondents{};
-    LaneSums::Running sums{};
+    Tally tally(map, n);
     const int units = static_cast<int>(codes.size());
-    const int counted = counter.Count(codes.data(), weights.data(), units, lanes, respondents, sums);
+    const int counted =
+        counter.Count(codes.data(), weights.data(), units, tally.lanes, tally.respondents, tally.sums);
     const int blocks = units / OneAnswerBlockCounter::kBlockUnits;
     EXPECT_EQ(counted, counter.Applies() ? blocks * OneAnswerBlockCounter::kBlockUnits : 0);
     LaneSums::ForEachUnit(counted, units, [&](int unit, auto lane) {
         const auto at = static_cast<std::size_t>(unit);
-        const auto code = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(codes[at]));
-        if (code < n && code < map.size() && map[code] != X) {
-            lanes.Counters(lane)[code] += weights[at];
-            lanes.Counters(lane)[n + code] += weights[at] != 0.0 ? 1.0 : 0.0;
-            respondents[lane] += weights[at];
-        }
-        sums[lane] += weights[at];
+        tally.Add(codes[at], weights[at], lane);
     });
-    return {lanes.Merged(), LaneSums::Merge(respondents), LaneSums::Merge(sums)};
+    return tally.Merged();
 }
 
 TEST(OneAnswerBlockCounter, AgreesWithThePlainCountToTheLastBit) {

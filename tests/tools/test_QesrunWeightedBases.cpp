@@ -13,8 +13,8 @@
 #include "app/Redressement.h"
 #include "app/StringTable.h"
 #include "recodes/EditionRedressement.h"
-#include "recodes/ObjectifRedressement.h"
 #include "support/RecordingUserInterface.h"
+#include "support/WeightByQuestion.h"
 #include "tools/cli/RunScope.h"
 #include "tools/qesbuild/DescriptionParser.h"
 #include "tools/qesbuild/QesWriter.h"
@@ -76,17 +76,10 @@ protected:
     static void StoreWeighting(CContexteEtude& context) {
         CQuestionEtendue* weight = context.TrouverQuestionParNom("POIDS");
         ASSERT_NE(weight, nullptr);
-        std::int32_t code = 0;
-        std::string keys;
-        std::int32_t recode = 0;
-        CEnquete::DonnerReferenceQuestion(weight, code, keys, recode);
-        CObjectifRedressement root;
-        CRedressement scheme;
+        CRedressement scheme = WeightingByQuestion(context, *weight);
         scheme.name = kWeighting;
         scheme.NTotal = 22.5;
         scheme.initialWeightQuestion = weight;
-        scheme.definition = std::to_string(code) + "@" + keys + "@" + std::to_string(recode) + "~" +
-                            root.EcrireDefinition(context, false, 0);
         const std::optional<Message> refused = VerifierRedressement(scheme, context);
         ASSERT_FALSE(refused.has_value()) << StringTable::Format(*refused);
         std::string error;

@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +40,7 @@
 #include "openanswers/OuvCorpus.h"
 #include "openanswers/TableauxReponses.h"
 #include "support/FixtureStudyTest.h"
+#include "support/HostileFiles.h"
 #include "tabulation/ExecuteurTraitement.h"
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
@@ -141,8 +141,7 @@ protected:
                 bytes = "kind " + std::to_string(static_cast<int>(file.symlink_status().type()));
                 continue;
             }
-            std::ifstream in(file.path(), std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), {});
+            bytes = hostile::Bytes(file.path());
         }
         return files;
     }
@@ -685,7 +684,8 @@ TEST_F(DictionaryWindowTest, OnlyALemmasLabelIsEditable) {
     const QRect cell = list.visualItemRect(lemma);
     const QPoint count(list.header()->sectionViewportPosition(COuvDictionnaireView::kFrequence) + 10, cell.center().y());
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, count);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, count, 1000);
+    // Further apart than a double click, so that the second click stays a click of its own.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, count, QApplication::doubleClickInterval() + 1);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, count);
     list.editItem(lemma, COuvDictionnaireView::kFrequence);
     QApplication::processEvents();
@@ -751,7 +751,7 @@ TEST_F(DictionaryWindowTest, RelireAsksBeforeItDeletesALemFileItCannotRead) {
                               "', qui ne peut pas être lu : les lemmes qu'il contient ne pourront pas être "
                               "retrouvés. Voulez-vous continuer ?";
     const std::function<void()> plant[] = {
-        [this] { std::ofstream(LemFile(), std::ios::binary) << "\xff\xff\x01"; },
+        [this] { hostile::Write(LemFile(), "\xff\xff\x01"); },
         [this] { ASSERT_EQ(::mkfifo(LemFile().c_str(), 0600), 0); },
         [this] { std::filesystem::create_directories(LemFile() / "dedans"); },
     };
