@@ -26,11 +26,12 @@ struct Counts {
     double sums = 0.0;
 };
 
-// What a count keeps lane by lane, and how it adds one unit on its lane: the weight to the
-// answer's count, one to its unweighted count and the weight to the respondents when the answer is
-// kept and weighs something, the weight to the sums whatever the answer.
+// What a count keeps lane by lane, and how it adds one unit on its lane: when the answer is kept,
+// the weight to the answer's count and to the respondents, and one to its unweighted count when
+// the weight is not 0; the weight to the sums whatever the answer.
 struct Tally {
-    Tally(const std::vector<std::uint16_t>& map, std::size_t n) : map(map), n(n), lanes(2 * n) {}
+    Tally(const std::vector<std::uint16_t>& keptMap, std::size_t modalities)
+        : map(keptMap), n(modalities), lanes(2 * modalities) {}
 
     void Add(std::int16_t answer, double weight, std::size_t lane) {
         const auto code = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(answer));
