@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -129,10 +130,9 @@ private:
     const std::uint8_t* m_next;
 };
 
-// A layout file read in order: its header, which the caller checks against the file's size, then
-// its body in chunks of whole elements through one small buffer, so that a large file costs no
-// large allocation. When asked, it computes the checksum of the bytes as it reads them, so that
-// the bytes checked are the bytes used.
+// A layout file: its header, which the caller checks against the file's size, then its body in
+// pieces of whole elements read at once. When asked, it computes the checksum of the bytes as it
+// reads them, so that the bytes checked are the bytes used.
 class LayoutFile {
 public:
     // Opens the file and reads its first `headerSize` bytes (at most 8); false when it cannot.
@@ -167,22 +167,44 @@ public:
     // Pieces are whole multiples of `elementSize`.
     template <class Check>
     bool ReadBodyInto(void* destination, std::uint64_t bytes, std::size_t elementSize, Check check) {
-        const int descriptor = fileno(m_file.get());
+        return ReadBodyPieces(bytes, elementSize, kPieceSize,
+                              [&](int piece, std::uint64_t offset, std::uint64_t length) {
+                                  auto* target = static_cast<char*>(destination) + offset;
+                                  return ReadPiece(piece, target, length, offset) && check(target, length);
+                              });
+    }
+
+    // Reads the body piece by piece at once on the worker pool, each piece through a buffer of
+    // the thread reading it and handed to `use(first element's index, bytes, byte count)` while
+    // it is still in the processor's cache; false when the file does not hold exactly `bytes`
+    // bytes, a piece cannot be read or `use` refuses one. For a body decoded into something else
+    // than its own bytes: no buffer the size of the body.
+    template <class Use> bool ReadBodyThrough(std::uint64_t bytes, std::size_t elementSize, Use use) {
+        return ReadBodyPieces(bytes, elementSize, kBufferedPieceSize,
+                              [&](int piece, std::uint64_t offset, std::uint64_t length) {
+                                  thread_local std::vector<char> buffer;
+                                  buffer.resize(static_cast<std::size_t>(length));
+                                  return ReadPiece(piece, buffer.data(), length, offset) &&
+                                         use(static_cast<std::size_t>(offset / elementSize), buffer.data(), length);
+                              });
+    }
+
+private:
+    // Cuts the body into pieces of whole elements of about `pieceSize` bytes and calls
+    // readOne(piece, offset in the body, length) for each at once on the worker pool; true when
+    // every one succeeded and the file holds exactly `bytes` bytes of body.
+    template <class ReadOne>
+    bool ReadBodyPieces(std::uint64_t bytes, std::size_t elementSize, std::uint64_t pieceSize, ReadOne readOne) {
         if (m_size - m_headerSize != bytes || elementSize == 0)
             return false;
-        const std::uint64_t pieceBytes = std::max<std::uint64_t>(kPieceSize / elementSize, 1) * elementSize;
+        const std::uint64_t pieceBytes = std::max<std::uint64_t>(pieceSize / elementSize, 1) * elementSize;
         const auto pieces = static_cast<int>((bytes + pieceBytes - 1) / pieceBytes);
         std::vector<char> done(static_cast<std::size_t>(pieces), 0);
-        std::vector<std::uint32_t> checksums(m_computing ? static_cast<std::size_t>(pieces) : 0, 0);
+        m_pieceChecksums.assign(m_computing ? static_cast<std::size_t>(pieces) : 0, 0);
         const auto readPiece = [&](int piece) {
             const std::uint64_t offset = static_cast<std::uint64_t>(piece) * pieceBytes;
             const std::uint64_t length = std::min(pieceBytes, bytes - offset);
-            auto* target = static_cast<char*>(destination) + offset;
-            if (!ReadAt(descriptor, target, length, m_headerSize + offset))
-                return;
-            if (m_computing)
-                checksums[static_cast<std::size_t>(piece)] = Crc32c::Of(target, static_cast<std::size_t>(length));
-            done[static_cast<std::size_t>(piece)] = check(target, length) ? 1 : 0;
+            done[static_cast<std::size_t>(piece)] = readOne(piece, offset, length) ? 1 : 0;
         };
         // A step of the pool's measure: about eight bytes copied from the page cache and checked.
         WorkerPool::Shared().Run(pieces, readPiece, static_cast<std::int64_t>(bytes / 8));
@@ -190,40 +212,25 @@ public:
             return false;
         for (int piece = 0; piece < pieces && m_computing; ++piece) {
             const std::uint64_t offset = static_cast<std::uint64_t>(piece) * pieceBytes;
-            m_checksum = Crc32c::Combine(m_checksum, checksums[static_cast<std::size_t>(piece)],
+            m_checksum = Crc32c::Combine(m_checksum, m_pieceChecksums[static_cast<std::size_t>(piece)],
                                          std::min(pieceBytes, bytes - offset));
         }
         return true;
     }
 
-    // Hands the body to `decode(reader, count)` in chunks of `count` whole elements of
-    // `elementSize` bytes; false when a read fails, `decode` refuses a chunk, or bytes are left.
-    template <class Decode> bool ReadBody(std::size_t elementSize, Decode decode) {
-        if (elementSize == 0 || elementSize > kChunkSize)
+    // Reads piece `piece` of the body, at `offset`, into `target` and takes its checksum.
+    bool ReadPiece(int piece, char* target, std::uint64_t length, std::uint64_t offset) {
+        if (!ReadAt(fileno(m_file.get()), target, length, m_headerSize + offset))
             return false;
-        const std::size_t perChunk = kChunkSize / elementSize;
-        std::uint64_t left = m_size - m_headerSize;
-        if (left % elementSize != 0)
-            return false;
-        while (left > 0) {
-            const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(perChunk, left / elementSize));
-            const std::size_t bytes = count * elementSize;
-            if (std::fread(m_chunk.data(), 1, bytes, m_file.get()) != bytes)
-                return false;
-            if (m_computing)
-                m_checksum = Crc32c::Extend(m_checksum, m_chunk.data(), bytes);
-            LayoutReader reader(m_chunk.data(), bytes);
-            if (!decode(reader, count))
-                return false;
-            left -= bytes;
-        }
-        return std::fgetc(m_file.get()) == EOF;
+        if (m_computing)
+            m_pieceChecksums[static_cast<std::size_t>(piece)] = Crc32c::Of(target, static_cast<std::size_t>(length));
+        return true;
     }
 
-private:
-    static constexpr std::size_t kChunkSize = 1 << 16;
     // Large enough that a piece's read is not lost in the cost of handing it out.
     static constexpr std::uint64_t kPieceSize = 1 << 18;
+    // The pieces read through a buffer of each thread: small, as the buffers are kept.
+    static constexpr std::uint64_t kBufferedPieceSize = 1 << 16;
 
     // Reads exactly `length` bytes at `offset`; a read cut short by a signal is taken up again.
     static bool ReadAt(int descriptor, char* target, std::uint64_t length, std::uint64_t offset) {
@@ -248,7 +255,7 @@ private:
     std::size_t m_headerSize = 0;
     bool m_computing = false;
     std::uint32_t m_checksum = 0;
-    std::array<std::uint8_t, kChunkSize> m_chunk{};
+    std::vector<std::uint32_t> m_pieceChecksums; // of the pieces of the body being read
 };
 
 // Opens the file when the fingerprint of the inverted files lists it with the file's size; its
@@ -471,24 +478,36 @@ bool CInvertedFiles::LireFichierNiveau(const CQuestionNiveau& level, CRecordKeys
     if (count < 0 || header.Int32() != keyLength ||
         file->Size() != kHeaderSize + static_cast<std::uint64_t>(count) * recordSize)
         return false;
-    // Read in order through one small buffer, straight into the keys: rows number the records in
-    // key order, and anything else is not a level file of ours.
-    keys.Reserve(static_cast<std::size_t>(count));
-    std::vector<std::int32_t> key(static_cast<std::size_t>(keyLength));
-    std::int32_t row = 0;
-    const bool read = file->ReadBody(recordSize, [&](LayoutReader& records, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            for (std::int32_t& value : key)
-                value = records.Int32();
-            if (records.Int32() != row)
-                return false;
-            keys.Append(key.data());
-            if (row++ > 0 && !keys.LastInOrder())
-                return false;
-        }
-        return true;
+    // Read in pieces at once, each decoded straight into its place among the keys: rows number
+    // the records in key order, and anything else is not a level file of ours.
+    const auto length = static_cast<std::size_t>(keyLength);
+    std::int32_t* values = keys.Resize(static_cast<std::size_t>(count));
+    const auto before = [length](const std::int32_t* key, const std::int32_t* next) {
+        return std::lexicographical_compare(key, key + length, next, next + length);
+    };
+    std::vector<std::size_t> firstRows;
+    std::mutex firstRowsLock;
+    const bool read = file->ReadBodyThrough(
+        static_cast<std::uint64_t>(count) * recordSize, recordSize,
+        [&](std::size_t first, const char* bytes, std::uint64_t size) {
+            LayoutReader records(reinterpret_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(size));
+            std::int32_t* key = values + first * length;
+            const std::size_t last = first + static_cast<std::size_t>(size / recordSize);
+            for (std::size_t row = first; row < last; ++row, key += length) {
+                for (std::size_t i = 0; i < length; ++i)
+                    key[i] = records.Int32();
+                if (records.Int32() != static_cast<std::int32_t>(row) || (row > first && !before(key - length, key)))
+                    return false;
+            }
+            const std::lock_guard<std::mutex> hold(firstRowsLock);
+            firstRows.push_back(first);
+            return true;
+        });
+    // Each piece is in order within itself; its first key must come after the key before it.
+    const bool ordered = read && std::all_of(firstRows.begin(), firstRows.end(), [&](std::size_t row) {
+        return row == 0 || before(values + (row - 1) * length, values + row * length);
     });
-    if (!read || !ChecksumHolds(fingerprint, *file, path)) {
+    if (!ordered || !ChecksumHolds(fingerprint, *file, path)) {
         keys.clear();
         return false;
     }

@@ -35,6 +35,11 @@ void CRecordKeys::Assign(int keyLength, std::vector<std::int32_t> values) {
     m_values.assign(values.begin(), values.end());
 }
 
+std::int32_t* CRecordKeys::Resize(std::size_t count) {
+    m_values.resize(count * static_cast<std::size_t>(m_keyLength));
+    return m_values.data();
+}
+
 void CRecordKeys::ShrinkToFit() {
     if (m_values.capacity() - m_values.size() > m_values.size() / 8)
         m_values.shrink_to_fit();

@@ -74,6 +74,9 @@ public:
     // Takes the values as they stand, key after key: a whole number of keys of that length, in
     // key order, each once (the caller checked).
     void Assign(int keyLength, std::vector<std::int32_t> values);
+    // Sizes the set to `count` keys of the key length and returns their values, zero until the
+    // caller writes them in place, key after key: in key order, each once (the caller checks).
+    std::int32_t* Resize(std::size_t count);
     // Adds a key at the end (KeyLength() values), whatever its place.
     void Append(const std::int32_t* key) {
         for (int i = 0; i < m_keyLength; ++i)

@@ -19,6 +19,7 @@
 #include "app/Redressement.h"
 #include "app/Registre.h"
 #include "app/VecteurDouble.h"
+#include "app/WorkerPool.h"
 #include "platform/files/FileWriter.h"
 #include "recodes/ObjectifRedressement.h"
 
@@ -42,6 +43,9 @@ std::string SafeFileName(const std::string& name) {
     const bool usable = !safe.empty() && safe != "." && safe != "..";
     return usable ? safe : std::string(1, '_');
 }
+
+// Starting weights computed by one task of the worker pool.
+constexpr std::size_t kWeightsPerPiece = std::size_t{1} << 16;
 
 // More combinations of answers than this and the run weighs every interview on its own.
 constexpr std::uint64_t kMostCombinations = std::uint64_t{1} << 20;
@@ -370,7 +374,8 @@ void RakingRun::StartWeights(int levelIndex, CVecteurDouble& out, double total) 
         return;
     }
     CVecteurDouble& interviews = levelIndex == 0 ? out : m_interviewWeights;
-    interviews.SetSize(m_n);
+    // Every weight is written below.
+    interviews.SetTailleAEcraser(m_n);
     m_weights = interviews.ValeursModifiables();
     if (m_initial == nullptr) {
         std::fill(m_weights.begin(), m_weights.end(), total / m_n);
@@ -378,8 +383,19 @@ void RakingRun::StartWeights(int levelIndex, CVecteurDouble& out, double total) 
     }
     const double scale = total / m_initialSum;
     const std::span<const double> values = m_initial->Valeurs();
-    for (std::size_t i = 0; i < m_weights.size(); ++i)
-        m_weights[i] = IsMissing(values[i]) ? 0.0 : values[i] * scale;
+    // Each weight from its own value alone, so the same on any number of threads: on a large
+    // survey the threads share the fresh pages of the vector as well as the products.
+    const std::size_t size = m_weights.size();
+    const auto pieces = static_cast<int>((size + kWeightsPerPiece - 1) / kWeightsPerPiece);
+    WorkerPool::Shared().Run(
+        pieces,
+        [&](int piece) {
+            const std::size_t first = static_cast<std::size_t>(piece) * kWeightsPerPiece;
+            const std::size_t last = std::min(size, first + kWeightsPerPiece);
+            for (std::size_t i = first; i < last; ++i)
+                m_weights[i] = IsMissing(values[i]) ? 0.0 : values[i] * scale;
+        },
+        static_cast<std::int64_t>(size));
 }
 
 void RakingRun::OpenReport() {

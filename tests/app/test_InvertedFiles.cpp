@@ -374,8 +374,26 @@ TEST_F(InvertedFilesTest, ForeignLevelFilesAreIgnoredAndTheLevelComesFromItsTabl
         const char* what;
         Bytes bytes;
     };
+    // Keys of two values read in pieces of 5,461 records: 50,000 keys in order, then with
+    // the two keys where the first two pieces meet swapped, or the same.
+    constexpr std::int32_t kMany = 50'000;
+    constexpr std::size_t kPieceEnd = 5'461;
+    std::vector<std::int32_t> many;
+    for (std::int32_t row = 0; row < kMany; ++row)
+        many.insert(many.end(), {row / 100 + 1, row % 100 + 1, row});
+    const auto withKey = [&](std::size_t record, std::size_t from) {
+        std::vector<std::int32_t> words = many;
+        std::copy_n(many.begin() + static_cast<std::ptrdiff_t>(3 * from), 2,
+                    words.begin() + static_cast<std::ptrdiff_t>(3 * record));
+        return words;
+    };
+    std::vector<std::int32_t> swapped = withKey(kPieceEnd - 1, kPieceEnd);
+    std::copy_n(many.begin() + static_cast<std::ptrdiff_t>(3 * (kPieceEnd - 1)), 2,
+                swapped.begin() + static_cast<std::ptrdiff_t>(3 * kPieceEnd));
     const Case cases[] = {
         {"truncated", Bytes(good.begin(), good.end() - 2)},
+        {"keys out of order where two pieces meet", level(kMany, 2, swapped)},
+        {"a key twice where two pieces meet", level(kMany, 2, withKey(kPieceEnd, kPieceEnd - 1))},
         {"another key length", level(5, 1, {1, 0, 1, 1, 2, 2, 4, 3, 4, 4})},
         {"keys out of order", level(2, 2, {1, 2, 0, 1, 1, 1})},
         {"a key twice", level(2, 2, {1, 1, 0, 1, 1, 1})},
@@ -397,9 +415,17 @@ TEST_F(InvertedFilesTest, ForeignLevelFilesAreIgnoredAndTheLevelComesFromItsTabl
         EXPECT_EQ(survey().DonnerNiveau(1)->GetEnregistrements(),
                   (CRecordKeys{{1, 1}, {1, 2}, {2, 2}, {4, 1}, {4, 2}}));
     }
+    CRecordKeys keys;
+    WriteBytes(fixture.InvertedFile("Lvl600.1"), level(kMany, 2, many));
+    RecordAsWritten(survey(), fixture.InvertedFile("Lvl600.1"));
+    ASSERT_TRUE(files.LireFichierNiveau(*survey().DonnerNiveau(1), keys));
+    ASSERT_EQ(keys.size(), static_cast<std::size_t>(kMany));
+    for (const std::size_t row : {std::size_t{0}, kPieceEnd - 1, kPieceEnd, std::size_t{kMany - 1}}) {
+        const auto at = static_cast<std::int32_t>(row);
+        EXPECT_EQ(keys.At(row), (RecordKey{at / 100 + 1, at % 100 + 1}));
+    }
     WriteBytes(fixture.InvertedFile("Lvl600.1"), good);
     RecordAsWritten(survey(), fixture.InvertedFile("Lvl600.1"));
-    CRecordKeys keys;
     EXPECT_TRUE(files.LireFichierNiveau(*survey().DonnerNiveau(1), keys));
     EXPECT_EQ(keys.size(), 5u);
 }
