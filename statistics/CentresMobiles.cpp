@@ -28,7 +28,8 @@ constexpr double kPassesAMiChemin = 10.0;
 // share the work as evenly as in one pass, and a pass over a million rows still reports often.
 constexpr long long kPiecesParFil = 4;
 long long LignesParBloc() {
-    return kLignesParAffectation * kPiecesParFil * static_cast<long long>(std::max(1u, WorkerPool::Shared().ThreadCount()));
+    const auto threads = static_cast<long long>(std::max(1u, WorkerPool::Shared().ThreadCount()));
+    return kLignesParAffectation * kPiecesParFil * threads;
 }
 
 // The candidates of the start draw, in row order, from which the i-th remaining one is taken

@@ -231,7 +231,9 @@ void COuvDictionnaireView::Remplir() {
 // agree: by text (the dictionary order) or by frequency, descending, equal ones by text.
 std::function<bool(int, int)> COuvDictionnaireView::EntreesAvant(const COuvCorpus& corpus) const {
     const int key = m_sortColumn == kFrequence ? COuvCorpus::kTriFrequence : COuvCorpus::kTriTexte;
-    return [&corpus, key](int a, int b) { return COuvCorpus::Avant(*corpus.DonnerForme(a), *corpus.DonnerForme(b), key); };
+    return [&corpus, key](int a, int b) {
+        return COuvCorpus::Avant(*corpus.DonnerForme(a), *corpus.DonnerForme(b), key);
+    };
 }
 
 void COuvDictionnaireView::Trier() {
