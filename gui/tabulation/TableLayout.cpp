@@ -87,6 +87,11 @@ WholeWordWidths TableLayout::WordWidths(const CTableauBase& table, const FontMet
 }
 
 void TableLayout::TakeCells(const CTableauBase& table) {
+    // A record per cell at the most: a long table's records are not moved as their list grows.
+    const auto rows = static_cast<std::size_t>(std::max(table.DonnerNbLignesEnTete() + table.DonnerNbLignes(), 0));
+    const auto columns =
+        static_cast<std::size_t>(std::max(table.DonnerNbColonnesEnTete() + table.DonnerNbColonnes(), 0));
+    m_cells.reserve(rows * columns);
     table.DonnerTablePolices(m_fonts, m_cells);
     m_rowFirstCells.assign(1, 0);
     for (std::size_t index = 0; index < m_cells.size(); ++index) {
