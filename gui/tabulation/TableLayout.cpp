@@ -235,7 +235,8 @@ std::size_t TableLayout::LayOutRows(const FontMetricsSource& metrics, int top, i
     for (;;) {
         std::size_t firstChanged = m_rowHeights.size();
         std::size_t count = 0;
-        for (std::size_t row = RowAt(top); row < m_rowHeights.size() && m_rowTops[row] <= bottom; ++row) {
+        for (auto row = static_cast<std::size_t>(RowAt(top)); row < m_rowHeights.size() && m_rowTops[row] <= bottom;
+             ++row) {
             if (m_rowLaidOut[row])
                 continue;
             m_rowHeights[row] = LayOutRow(row, metrics);
@@ -253,7 +254,7 @@ std::size_t TableLayout::LayOutRows(const FontMetricsSource& metrics, int top, i
 int TableLayout::LayOutView(const FontMetricsSource& metrics, int top, int height, bool atEnd) {
     const auto withinExtent = [&](int y) { return std::clamp(y, 0, std::max(0, ScrollHeight() - height)); };
     for (;;) {
-        const std::size_t anchor = RowAt(top);
+        const auto anchor = static_cast<std::size_t>(RowAt(top));
         const int offset = anchor < m_rowHeights.size() ? top - m_rowTops[anchor] : 0;
         const std::size_t laidOut = LayOutRows(metrics, top - height, top + 2 * height);
         if (atEnd)
@@ -271,9 +272,9 @@ bool TableLayout::IsRowLaidOut(std::int32_t row) const {
            m_rowLaidOut[static_cast<std::size_t>(row)] != 0;
 }
 
-std::size_t TableLayout::RowAt(int y) const {
+std::int32_t TableLayout::RowAt(int y) const {
     const auto after = std::upper_bound(m_rowTops.begin() + 1, m_rowTops.end(), y);
-    return static_cast<std::size_t>(after - (m_rowTops.begin() + 1));
+    return static_cast<std::int32_t>(after - (m_rowTops.begin() + 1));
 }
 
 int TableLayout::PlaceOnPages(int pageHeight) {

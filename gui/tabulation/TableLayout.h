@@ -117,6 +117,9 @@ public:
     bool IsRowLaidOut(std::int32_t row) const;
     // The number of displayed rows, headers included.
     std::int32_t RowCount() const { return static_cast<std::int32_t>(m_rowHeights.size()); }
+    // The row that holds the height y, as RowTops places the rows: the first that ends below it
+    // (RowCount when none does).
+    std::int32_t RowAt(int y) const;
 
     const TableLayoutOptions& Options() const { return m_options; }
     // Header columns first, then data columns.
@@ -191,9 +194,6 @@ private:
     const FontGauge& GaugeOf(const CCellule& cell, const FontMetricsSource& metrics);
     // The tops and spans of the rows from `row` down, from the heights.
     void PlaceRowsFrom(std::size_t row);
-    // The row that holds the height y: the first that ends below it (the number of rows when
-    // none does).
-    std::size_t RowAt(int y) const;
 
     TableLayoutOptions m_options;
     std::vector<ColumnEdges> m_columns;

@@ -193,15 +193,20 @@ void CTableauView::CalculerMiseEnPageEcran() {
 // The scroll bars may come or go with the new extent and change the width the layout was made
 // for: they are set once this paint is over, and a new width moves the columns again.
 int CTableauView::LayOutWindow() {
+    const int scrolled = verticalScrollBar()->value();
+    WindowPlace place{0, 0, scrolled > 0 && scrolled >= verticalScrollBar()->maximum()};
+    int wanted = scrolled;
     if (m_layoutDirty || !m_screenLayout) {
         CalculerMiseEnPageEcran();
     } else if (m_widthChanged) {
+        place = m_placeBeforeWidth.value_or(PlaceOfWindow());
         m_screenLayout->Reflow(*m_screenMetrics, viewport()->width());
+        if (place.row < m_screenLayout->RowCount())
+            wanted = m_screenLayout->RowTops()[static_cast<std::size_t>(place.row)] + place.offset;
+        m_placeBeforeWidth.reset();
         m_widthChanged = false;
     }
-    const int scrolled = verticalScrollBar()->value();
-    const bool atEnd = scrolled > 0 && scrolled >= verticalScrollBar()->maximum();
-    const int top = m_screenLayout->LayOutView(*m_screenMetrics, scrolled, viewport()->height(), atEnd);
+    const int top = m_screenLayout->LayOutView(*m_screenMetrics, wanted, viewport()->height(), place.atEnd);
     const QSize extent(m_screenLayout->ScrollWidth(), m_screenLayout->ScrollHeight());
     if (extent != GetTotalSize() || top != scrolled) {
         QMetaObject::invokeMethod(
@@ -216,6 +221,18 @@ int CTableauView::LayOutWindow() {
             Qt::QueuedConnection);
     }
     return top;
+}
+
+CTableauView::WindowPlace CTableauView::PlaceOfWindow() const {
+    const int scrolled = verticalScrollBar()->value();
+    WindowPlace place{0, 0, scrolled > 0 && scrolled >= verticalScrollBar()->maximum()};
+    if (m_screenLayout == nullptr)
+        return place;
+    place.row = m_screenLayout->RowAt(scrolled);
+    if (place.row < m_screenLayout->RowCount())
+        place.offset = std::min(scrolled - m_screenLayout->RowTops()[static_cast<std::size_t>(place.row)],
+                                m_screenLayout->RowHeight(place.row));
+    return place;
 }
 
 std::unique_ptr<QMenu> CTableauView::CreateContextMenu() {
@@ -464,8 +481,13 @@ void CTableauView::paintEvent(QPaintEvent* event) {
 
 void CTableauView::resizeEvent(QResizeEvent* event) {
     const int width = viewport()->width();
-    if (m_cellSizeMode == CellSizeMode::kVariable && width != m_lastWidth)
+    if (m_cellSizeMode == CellSizeMode::kVariable && width != m_lastWidth) {
+        // Taken before the scroll bars follow the new size, and once for the resizes that come
+        // before the next paint.
+        if (!m_widthChanged && !m_layoutDirty && m_screenLayout != nullptr)
+            m_placeBeforeWidth = PlaceOfWindow();
         m_widthChanged = true;
+    }
     m_lastWidth = width;
     CScrollView::resizeEvent(event);
 }

@@ -169,6 +169,16 @@ private:
     // be, the rows in view laid out. Answers the vertical scroll position to draw from, which the
     // scroll bar takes once the paint is over, with the new extent.
     int LayOutWindow();
+
+    // Where the window stands in its layout: the row at its top and how far into it, or at the
+    // end. A new width estimates the rows' heights again: the window keeps its row, not its
+    // height in pixels, which now falls on another row.
+    struct WindowPlace {
+        std::int32_t row = 0;
+        int offset = 0;
+        bool atEnd = false;
+    };
+    WindowPlace PlaceOfWindow() const;
     CTableauDoc* GetTableauDoc() const;
 
     static const CommandEntry<CTableauView> kCommandMap[];
@@ -181,6 +191,8 @@ private:
     CellSizeMode m_cellSizeMode = CellSizeMode::kVariable;
     bool m_layoutDirty = true;
     bool m_widthChanged = false;
+    // The place of the window before the width changed.
+    std::optional<WindowPlace> m_placeBeforeWidth;
     int m_lastWidth = 0;
     // The last printer layout was stopped by the analyst.
     bool m_printingStopped = false;

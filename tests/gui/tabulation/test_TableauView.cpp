@@ -171,4 +171,27 @@ TEST_F(LongTableViewTest, PageDownShowsTheNextRowsLaidOut) {
     ExpectWindowLaidOut();
 }
 
+// A new width makes the long answers take more lines or fewer: the window keeps the row it shows
+// at its top, and a window at the end stays at the end.
+TEST_F(LongTableViewTest, ANewWidthKeepsTheRowAtTheTopAndTheEnd) {
+    Show(AnswersListing(5000));
+    QScrollBar& bar = *m_view.verticalScrollBar();
+    bar.setValue(bar.maximum() / 2);
+    Settle();
+    const std::int32_t shown = m_view.ScreenLayout().RowAt(bar.value());
+    m_view.resize(450, 400);
+    Settle();
+    EXPECT_EQ(m_view.ScreenLayout().RowAt(bar.value()), shown);
+    ExpectWindowLaidOut();
+
+    bar.setValue(bar.maximum());
+    Settle();
+    m_view.resize(600, 380);
+    Settle();
+    const TableLayout& layout = m_view.ScreenLayout();
+    EXPECT_EQ(bar.value(), bar.maximum());
+    EXPECT_TRUE(layout.IsRowLaidOut(layout.RowCount() - 1));
+    EXPECT_LE(layout.TableBottom(), bar.value() + m_view.viewport()->height());
+}
+
 } // namespace
