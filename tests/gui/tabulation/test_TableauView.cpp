@@ -103,6 +103,21 @@ protected:
         for (int pass = 0; pass < 5; ++pass)
             QApplication::processEvents();
     }
+    QScrollBar& Bar() { return *m_view.verticalScrollBar(); }
+    void ScrollTo(int value) {
+        Bar().setValue(value);
+        Settle();
+    }
+    // The window at the end of its extent shows the last row laid out and whole.
+    void ExpectLastRowShownWhole() {
+        const TableLayout& layout = m_view.ScreenLayout();
+        const std::int32_t last = layout.RowCount() - 1;
+        EXPECT_EQ(Bar().value(), Bar().maximum());
+        EXPECT_EQ(Bar().maximum(), layout.ScrollHeight() - m_view.viewport()->height());
+        EXPECT_TRUE(layout.IsRowLaidOut(last));
+        EXPECT_GE(layout.RowTops()[static_cast<std::size_t>(last)], Bar().value());
+        EXPECT_LE(layout.TableBottom(), Bar().value() + m_view.viewport()->height());
+    }
     int LaidOutRows() {
         const TableLayout& layout = m_view.ScreenLayout();
         int laidOut = 0;
@@ -143,16 +158,8 @@ TEST_F(LongTableViewTest, AWindowOnALongTableLaysOutOnlyTheRowsItShows) {
 // scroll bar at its end, the heights of the rows laid out on the way counted in the extent.
 TEST_F(LongTableViewTest, ScrolledToTheEndTheLastRowShowsWhole) {
     Show(AnswersListing(5000));
-    QScrollBar& bar = *m_view.verticalScrollBar();
-    bar.setValue(bar.maximum());
-    Settle();
-    const TableLayout& layout = m_view.ScreenLayout();
-    const std::int32_t last = layout.RowCount() - 1;
-    EXPECT_EQ(bar.value(), bar.maximum());
-    EXPECT_EQ(bar.maximum(), layout.ScrollHeight() - m_view.viewport()->height());
-    EXPECT_TRUE(layout.IsRowLaidOut(last));
-    EXPECT_GE(layout.RowTops()[static_cast<std::size_t>(last)], bar.value());
-    EXPECT_LE(layout.TableBottom(), bar.value() + m_view.viewport()->height());
+    ScrollTo(Bar().maximum());
+    ExpectLastRowShownWhole();
     ExpectWindowLaidOut();
 }
 
@@ -160,14 +167,12 @@ TEST_F(LongTableViewTest, ScrolledToTheEndTheLastRowShowsWhole) {
 // height, onto rows laid out already.
 TEST_F(LongTableViewTest, PageDownShowsTheNextRowsLaidOut) {
     Show(AnswersListing(5000));
-    QScrollBar& bar = *m_view.verticalScrollBar();
-    bar.setValue(bar.maximum() / 2);
-    Settle();
-    const int before = bar.value();
+    ScrollTo(Bar().maximum() / 2);
+    const int before = Bar().value();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     QApplication::sendEvent(&m_view, &press);
     Settle();
-    EXPECT_EQ(bar.value(), before + bar.pageStep());
+    EXPECT_EQ(Bar().value(), before + Bar().pageStep());
     ExpectWindowLaidOut();
 }
 
@@ -175,23 +180,17 @@ TEST_F(LongTableViewTest, PageDownShowsTheNextRowsLaidOut) {
 // at its top, and a window at the end stays at the end.
 TEST_F(LongTableViewTest, ANewWidthKeepsTheRowAtTheTopAndTheEnd) {
     Show(AnswersListing(5000));
-    QScrollBar& bar = *m_view.verticalScrollBar();
-    bar.setValue(bar.maximum() / 2);
-    Settle();
-    const std::int32_t shown = m_view.ScreenLayout().RowAt(bar.value());
+    ScrollTo(Bar().maximum() / 2);
+    const std::int32_t shown = m_view.ScreenLayout().RowAt(Bar().value());
     m_view.resize(450, 400);
     Settle();
-    EXPECT_EQ(m_view.ScreenLayout().RowAt(bar.value()), shown);
+    EXPECT_EQ(m_view.ScreenLayout().RowAt(Bar().value()), shown);
     ExpectWindowLaidOut();
 
-    bar.setValue(bar.maximum());
-    Settle();
+    ScrollTo(Bar().maximum());
     m_view.resize(600, 380);
     Settle();
-    const TableLayout& layout = m_view.ScreenLayout();
-    EXPECT_EQ(bar.value(), bar.maximum());
-    EXPECT_TRUE(layout.IsRowLaidOut(layout.RowCount() - 1));
-    EXPECT_LE(layout.TableBottom(), bar.value() + m_view.viewport()->height());
+    ExpectLastRowShownWhole();
 }
 
 } // namespace
