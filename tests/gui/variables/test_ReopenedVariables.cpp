@@ -11,6 +11,7 @@
 #include "recodes/StockageChampsEtude.h"
 #include "support/FixtureStudyTest.h"
 #include "tabulation/Profil.h"
+#include "gui/variables/CalInfosGeneralesPage.h"
 #include "gui/variables/CreerVariableDlg.h"
 #include "gui/variables/PanneauVariable.h"
 #include "variables/ConstructionVariable.h"
@@ -22,6 +23,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -255,6 +257,25 @@ TEST_F(ReopenedVariableTest, ALabelLongerThanATypedOneIsKept) {
     dialog.OkButton().click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Record(*variable), stored);
+}
+
+// An interview information the page has no radio for (5, which the program does not compute) is
+// neither shown as the interviewer nor stored as it: kept as stored, its variable then refused
+// for what it is.
+TEST_F(ReopenedVariableTest, AnInformationWithoutARadioIsNotTakenForTheFirst) {
+    CCalInfosGeneralesPage page(context);
+    CVariableCalculee definition;
+    definition.kind = K::kInfosGenerales;
+    definition.definition = "5";
+    page.Charger(definition);
+    for (int position = 0; position < CCalInfosGeneralesPage::kNombreInfos; ++position)
+        EXPECT_FALSE(page.Bouton(position).isChecked()) << position;
+    PartiesVariable parts;
+    page.DonnerParties(parts);
+    EXPECT_EQ(parts.definition, "5");
+    page.Bouton(3).click();
+    page.DonnerParties(parts);
+    EXPECT_EQ(parts.definition, "3");
 }
 
 } // namespace
