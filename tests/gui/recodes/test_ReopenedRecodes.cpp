@@ -182,6 +182,17 @@ CQuestionEtendue* StoreIntervals(ReopenedRecodeTest& test, const std::string& la
     return test.Store(recode, "REVENU", label);
 }
 
+// The persons' question carried to their households by the method.
+template <class Recode>
+CQuestionEtendue* StoreLevelChange(ReopenedRecodeTest& test, const std::string& source, const std::string& label,
+                                   std::int16_t method) {
+    Recode recode(&test.Context());
+    recode.SetNiveauDepart(test.Question(source).level);
+    recode.SetNiveauArrivee(0);
+    recode.SetSousType(method);
+    return test.Store(recode, source, label);
+}
+
 const std::vector<RecodeCase> kCases{
     {"SousTotaux", "REGION", [](ReopenedRecodeTest& test) { return StoreGrouping(test, "Régions"); },
      &OpenedByRecoded<CRegroupementDlg>},
@@ -210,30 +221,13 @@ const std::vector<RecodeCase> kCases{
      },
      &OpenedBySource<CRegrouperValeursDlg>, {"2500.5", "3000", "4000.75"}},
     {"NiveauNumerique", "AGEP",
-     [](ReopenedRecodeTest& test) {
-         CRecodageLevelNumerique recode(&test.Context());
-         recode.SetNiveauDepart(test.Question("AGEP").level);
-         recode.SetNiveauArrivee(0);
-         recode.SetSousType(5);
-         return test.Store(recode, "AGEP", "Âge médian du foyer");
-     },
+     [](ReopenedRecodeTest& test) { return StoreLevelChange<CRecodageLevelNumerique>(test, "AGEP", "Âge médian", 5); },
      &OpenedByRecoded<CRecodeNumeriqueNiveauDlg>},
     {"NiveauModalites", "LIEN",
-     [](ReopenedRecodeTest& test) {
-         CRecodageLevelModalite recode(&test.Context());
-         recode.SetNiveauDepart(test.Question("LIEN").level);
-         recode.SetNiveauArrivee(0);
-         recode.SetSousType(3);
-         return test.Store(recode, "LIEN", "Dernier lien");
-     },
+     [](ReopenedRecodeTest& test) { return StoreLevelChange<CRecodageLevelModalite>(test, "LIEN", "Dernier lien", 3); },
      &OpenedByRecoded<CRecodeModaliteNiveauDlg>},
     {"NiveauOuverte", "PRENOM",
-     [](ReopenedRecodeTest& test) {
-         CRecodageLevelOpen recode(&test.Context());
-         recode.SetNiveauDepart(test.Question("PRENOM").level);
-         recode.SetNiveauArrivee(0);
-         return test.Store(recode, "PRENOM", "Prénoms du foyer");
-     },
+     [](ReopenedRecodeTest& test) { return StoreLevelChange<CRecodageLevelOpen>(test, "PRENOM", "Prénoms", 0); },
      &OpenedByRecoded<CRecodeOuverteNiveauDlg>},
     // A label longer than one typed, as a program may make it.
     {"LibelleLong", "REVENU",
