@@ -5,6 +5,7 @@
 // separator.
 #include "app/ChampEtude.h"
 #include "app/StringTable.h"
+#include "recodes/ChampEtudeTestSupport.h"
 #include "recodes/StockageChampsEtude.h"
 #include "support/FixtureStudyTest.h"
 #include "support/ShownNumbers.h"
@@ -284,6 +285,53 @@ TEST_F(ReopenedConditionTest, AQuestionChosenInsteadTakesTheFirstKindItOffers) {
     reopened.SelectionnerQuestion(&Named("ACHATS"));
     EXPECT_EQ(reopened.GetCondition().kind, 3);
     EXPECT_TRUE(reopened.PageModalite().TypeButton(3).isEnabled());
+}
+
+// A condition on one iteration of a loop refers to its question by its loop keys: reopened and
+// accepted, it keeps them.
+class ReopenedLoopConditionTest : public champ_etude_test::HouseholdsFixture {
+protected:
+    void SetUp() override {
+        HouseholdsFixture::SetUp();
+        CContexteEtude::RegisterContext(&context);
+    }
+    void TearDown() override {
+        CContexteEtude::RegisterContext(nullptr);
+        HouseholdsFixture::TearDown();
+    }
+};
+
+TEST_F(ReopenedLoopConditionTest, AConditionOnAnIterationKeepsItsKeys) {
+    const test_support::ShownNumbersOfTheRun program;
+    CChampEtude field;
+    field.name = "Deuxième personne";
+    field.conditions[0].SetQuestion(&Named("AGEP (2)"));
+    field.conditions[0].kind = 9;
+    field.conditions[0].a = 17.5;
+    field.conditions[0].b = 65.25;
+    std::string error;
+    ASSERT_TRUE(EnregistrerChampEtude(field, context, error)) << error;
+    ASSERT_FALSE(field.conditions[0].keys.empty());
+    const auto record = [this, &field] {
+        return Query(context.questionnairePath,
+                     "SELECT * FROM \"MFW ChampEtude\" WHERE CodeChamp = " + std::to_string(field.id));
+    };
+    const Rows stored = record();
+    {
+        CChampEtudeDlg dialog(context, field.id);
+        dialog.show();
+        ModalAnswers answers({[](QDialog& shown) {
+            auto& definition = static_cast<CDefinitionConditionDlg&>(shown);
+            EXPECT_EQ(definition.GetTree().currentItem()->text(0), "AGEP (2)");
+            EXPECT_EQ(definition.PageNumerique().BorneB().text().toStdString(), test_support::Shown("65.25"));
+            definition.accept();
+        }});
+        dialog.Emplacement(0).DefinirButton().click();
+        EXPECT_EQ(answers.Answered(), 1u);
+        ui->ScriptThreeWayReplies({Reply::Yes});
+        dialog.OkButton().click();
+    }
+    EXPECT_EQ(record(), stored);
 }
 
 } // namespace
