@@ -29,8 +29,8 @@ int IndexOf(const QTreeWidgetItem* item) {
 
 CDefinitionConditionDlg::CDefinitionConditionDlg(CContexteEtude& context, const CChampCondition& condition,
                                                  QWidget* parent)
-    : QDialog(parent), m_context(context), m_opened(condition), m_condition(condition), m_tree(new QTreeWidget(this)),
-      m_pages(new QStackedWidget(this)), m_none(new QWidget(m_pages)),
+    : QDialog(parent), m_context(context), m_opened(condition), m_condition(condition),
+      m_tree(new QTreeWidget(this)), m_pages(new QStackedWidget(this)), m_none(new QWidget(m_pages)),
       m_numeric(new CConditionNumeriqueDlg(m_condition, m_pages)),
       m_modality(new CConditionModaliteDlg(m_condition, m_pages)) {
     setWindowTitle(QStringLiteral("Définition d'une condition"));

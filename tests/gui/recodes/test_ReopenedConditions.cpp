@@ -5,15 +5,15 @@
 // separator.
 #include "app/ChampEtude.h"
 #include "app/StringTable.h"
-#include "recodes/ChampEtudeTestSupport.h"
-#include "recodes/StockageChampsEtude.h"
-#include "support/FixtureStudyTest.h"
-#include "support/ShownNumbers.h"
 #include "gui/recodes/ChampEtudeDlg.h"
 #include "gui/recodes/ConditionModaliteDlg.h"
 #include "gui/recodes/ConditionNumeriqueDlg.h"
 #include "gui/recodes/DefinitionConditionDlg.h"
 #include "gui/recodes/EmplacementConditionDlg.h"
+#include "recodes/ChampEtudeTestSupport.h"
+#include "recodes/StockageChampsEtude.h"
+#include "support/FixtureStudyTest.h"
+#include "support/ShownNumbers.h"
 #include "tools/screenshot/ModalAnswers.h"
 #include "variables/ConstructionVariable.h"
 #include "variables/EnregistrerQuestionsCalculees.h"
@@ -25,9 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -139,7 +138,8 @@ protected:
 
     // Reopens the field, opens the condition of the slot, lets `look` see the page and accepts
     // it as shown; then OK, saving the field.
-    void ReopenAndAccept(std::int32_t id, int slot, const std::function<void(CDefinitionConditionDlg&)>& look) {
+    void ReopenAndAccept(std::int32_t id, int slot,
+                         const std::function<void(CDefinitionConditionDlg&)>& look) {
         CChampEtudeDlg dialog(context, id);
         dialog.show();
         {
@@ -159,7 +159,8 @@ protected:
     }
 };
 
-class ReopenedCondition : public ReopenedConditionTest, public ::testing::WithParamInterface<ConditionCase> {};
+class ReopenedCondition : public ReopenedConditionTest,
+                          public ::testing::WithParamInterface<ConditionCase> {};
 
 std::vector<int> SelectedRows(const QListWidget& list) {
     std::vector<int> rows;

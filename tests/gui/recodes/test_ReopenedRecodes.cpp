@@ -3,6 +3,12 @@
 // date, discrete values, and the three changes of level. The dialogs show the numbers with the
 // analyst's separator.
 #include "app/StringTable.h"
+#include "gui/recodes/RecodeModaliteNiveauDlg.h"
+#include "gui/recodes/RecodeNumeriqueNiveauDlg.h"
+#include "gui/recodes/RecodeOuverteNiveauDlg.h"
+#include "gui/recodes/RegroupementDlg.h"
+#include "gui/recodes/RegrouperIntervallesDlg.h"
+#include "gui/recodes/RegrouperValeursDlg.h"
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/EnregistrerRecodages.h"
 #include "recodes/ModaliteGroupe.h"
@@ -14,20 +20,13 @@
 #include "recodes/RecodageModalite.h"
 #include "support/FixtureStudyTest.h"
 #include "support/ShownNumbers.h"
-#include "gui/recodes/RecodeModaliteNiveauDlg.h"
-#include "gui/recodes/RecodeNumeriqueNiveauDlg.h"
-#include "gui/recodes/RecodeOuverteNiveauDlg.h"
-#include "gui/recodes/RegroupementDlg.h"
-#include "gui/recodes/RegrouperIntervallesDlg.h"
-#include "gui/recodes/RegrouperValeursDlg.h"
 #include "variables/SqlTestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -125,7 +124,9 @@ struct RecodeCase {
     std::vector<std::string> entries = {};
 };
 
-std::ostream& operator<<(std::ostream& out, const RecodeCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const RecodeCase& c) {
+    return out << c.name;
+}
 
 template <class Dialog>
 Opened OpenedByRecoded(ReopenedRecodeTest& test, CQuestionEtendue& recoded, CQuestionEtendue& source) {
@@ -184,8 +185,8 @@ CQuestionEtendue* StoreIntervals(ReopenedRecodeTest& test, const std::string& la
 
 // The persons' question carried to their households by the method.
 template <class Recode>
-CQuestionEtendue* StoreLevelChange(ReopenedRecodeTest& test, const std::string& source, const std::string& label,
-                                   std::int16_t method) {
+CQuestionEtendue* StoreLevelChange(ReopenedRecodeTest& test, const std::string& source,
+                                   const std::string& label, std::int16_t method) {
     Recode recode(&test.Context());
     recode.SetNiveauDepart(test.Question(source).level);
     recode.SetNiveauArrivee(0);
@@ -196,8 +197,11 @@ CQuestionEtendue* StoreLevelChange(ReopenedRecodeTest& test, const std::string& 
 const std::vector<RecodeCase> kCases{
     {"SousTotaux", "REGION", [](ReopenedRecodeTest& test) { return StoreGrouping(test, "Régions"); },
      &OpenedByRecoded<CRegroupementDlg>},
-    {"Intervalles", "REVENU", [](ReopenedRecodeTest& test) { return StoreIntervals(test, "Tranches de revenu"); },
-     &OpenedBySource<CRegrouperIntervallesDlg>, {"2500.5", "4000.75"}},
+    {"Intervalles",
+     "REVENU",
+     [](ReopenedRecodeTest& test) { return StoreIntervals(test, "Tranches de revenu"); },
+     &OpenedBySource<CRegrouperIntervallesDlg>,
+     {"2500.5", "4000.75"}},
     // Days of birth, compared by date only: 1980-01-01 and 2000-01-01 as serial days.
     {"IntervallesDeDates", "NAISSANCE",
      [](ReopenedRecodeTest& test) {
@@ -209,7 +213,8 @@ const std::vector<RecodeCase> kCases{
          return test.Store(recode, "NAISSANCE", "Générations");
      },
      &OpenedBySource<CRegrouperIntervallesDlg>},
-    {"Valeurs", "REVENU",
+    {"Valeurs",
+     "REVENU",
      [](ReopenedRecodeTest& test) {
          CRecodageDiscrete recode(&test.Context());
          recode.SetUnite("€");
@@ -219,15 +224,22 @@ const std::vector<RecodeCase> kCases{
          recode.AjouterValeur(4000.75);
          return test.Store(recode, "REVENU", "Revenus ronds");
      },
-     &OpenedBySource<CRegrouperValeursDlg>, {"2500.5", "3000", "4000.75"}},
+     &OpenedBySource<CRegrouperValeursDlg>,
+     {"2500.5", "3000", "4000.75"}},
     {"NiveauNumerique", "AGEP",
-     [](ReopenedRecodeTest& test) { return StoreLevelChange<CRecodageLevelNumerique>(test, "AGEP", "Âge médian", 5); },
+     [](ReopenedRecodeTest& test) {
+         return StoreLevelChange<CRecodageLevelNumerique>(test, "AGEP", "Âge médian", 5);
+     },
      &OpenedByRecoded<CRecodeNumeriqueNiveauDlg>},
     {"NiveauModalites", "LIEN",
-     [](ReopenedRecodeTest& test) { return StoreLevelChange<CRecodageLevelModalite>(test, "LIEN", "Dernier lien", 3); },
+     [](ReopenedRecodeTest& test) {
+         return StoreLevelChange<CRecodageLevelModalite>(test, "LIEN", "Dernier lien", 3);
+     },
      &OpenedByRecoded<CRecodeModaliteNiveauDlg>},
     {"NiveauOuverte", "PRENOM",
-     [](ReopenedRecodeTest& test) { return StoreLevelChange<CRecodageLevelOpen>(test, "PRENOM", "Prénoms", 0); },
+     [](ReopenedRecodeTest& test) {
+         return StoreLevelChange<CRecodageLevelOpen>(test, "PRENOM", "Prénoms", 0);
+     },
      &OpenedByRecoded<CRecodeOuverteNiveauDlg>},
     // A label longer than one typed, as a program may make it.
     {"LibelleLong", "REVENU",
@@ -271,6 +283,8 @@ TEST_P(ReopenedRecode, IsStoredUnchangedByOk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ReopenedRecode, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<RecodeCase>& tested) { return std::string(tested.param.name); });
+                         [](const ::testing::TestParamInfo<RecodeCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 } // namespace

@@ -4,21 +4,20 @@
 // with the analyst's separator.
 #include "app/Redressement.h"
 #include "app/StringTable.h"
+#include "gui/recodes/RedressementDlg.h"
+#include "gui/recodes/SaisiePoidsDlg.h"
 #include "recodes/EditionRedressement.h"
 #include "recodes/ObjectifRedressement.h"
 #include "support/FixtureStudyTest.h"
 #include "support/ShownNumbers.h"
-#include "gui/recodes/RedressementDlg.h"
-#include "gui/recodes/SaisiePoidsDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <charconv>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -60,13 +59,15 @@ Record StoredRecord(const std::string& path, std::int32_t id) {
     Record cells;
     EXPECT_EQ(sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
-    const std::string sql = "SELECT * FROM \"MFW Redressement\" WHERE CodeRedressement = " + std::to_string(id);
+    const std::string sql =
+        "SELECT * FROM \"MFW Redressement\" WHERE CodeRedressement = " + std::to_string(id);
     EXPECT_EQ(sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr), SQLITE_OK);
     while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(statement); ++c) {
             if (sqlite3_column_type(statement, c) == SQLITE_FLOAT) {
                 char text[32];
-                const auto end = std::to_chars(text, text + sizeof text, sqlite3_column_double(statement, c)).ptr;
+                const auto end =
+                    std::to_chars(text, text + sizeof text, sqlite3_column_double(statement, c)).ptr;
                 cells.emplace_back(text, end);
                 continue;
             }

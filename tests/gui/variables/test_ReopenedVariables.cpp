@@ -5,15 +5,15 @@
 #include "app/ChampEtude.h"
 #include "app/Redressement.h"
 #include "app/StringTable.h"
+#include "gui/variables/CalInfosGeneralesPage.h"
+#include "gui/variables/CreerVariableDlg.h"
+#include "gui/variables/PanneauVariable.h"
 #include "openanswers/EnregistrerOuvertes.h"
 #include "recodes/EditionRedressement.h"
 #include "recodes/ObjectifRedressement.h"
 #include "recodes/StockageChampsEtude.h"
 #include "support/FixtureStudyTest.h"
 #include "tabulation/Profil.h"
-#include "gui/variables/CalInfosGeneralesPage.h"
-#include "gui/variables/CreerVariableDlg.h"
-#include "gui/variables/PanneauVariable.h"
 #include "variables/ConstructionVariable.h"
 #include "variables/DefinitionTexts.h"
 #include "variables/EnregistrerQuestionsCalculees.h"
@@ -24,9 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -112,17 +111,17 @@ public:
 protected:
     CQuestionEtendue* Build(const PartiesVariable& parts, const std::optional<CReponsesCalculees>& answers) {
         Message error;
-        CQuestionEtendue* built = answers ? CConstructionVariable::ConstruireAvecReponses(context, parts, *answers, error)
-                                          : CConstructionVariable::Construire(context, nullptr, parts, error);
+        CQuestionEtendue* built =
+            answers ? CConstructionVariable::ConstruireAvecReponses(context, parts, *answers, error)
+                    : CConstructionVariable::Construire(context, nullptr, parts, error);
         EXPECT_NE(built, nullptr) << StringTable::Format(error);
         return built;
     }
 
     // The variable's record as the questionnaire holds it, every column as its text.
     Rows Record(const CQuestionEtendue& question) {
-        return Query(context.questionnairePath,
-                     "SELECT * FROM \"MFW Variable\" WHERE CodeVariable = " +
-                         std::to_string(question.GetQuestionCalculee()->code));
+        return Query(context.questionnairePath, "SELECT * FROM \"MFW Variable\" WHERE CodeVariable = " +
+                                                    std::to_string(question.GetQuestionCalculee()->code));
     }
 };
 
@@ -135,7 +134,9 @@ struct VariableCase {
     std::optional<CReponsesCalculees> answers = std::nullopt;
 };
 
-std::ostream& operator<<(std::ostream& out, const VariableCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const VariableCase& c) {
+    return out << c.name;
+}
 
 PartiesVariable Parts(std::int16_t kind, std::string themes, std::string definition) {
     PartiesVariable parts;
@@ -169,8 +170,9 @@ const std::vector<VariableCase> kCases{
      [](ReopenedVariableTest&) { return Parts(K::kScript, "", "(??AGE?? *\r\n2)\r\n+ 1"); }},
     {"Superposition", K::kSuperposition,
      [](ReopenedVariableTest& test) {
-         PartiesVariable parts = Parts(K::kSuperposition, "Un@1|Deux@2|",
-                                       DefinitionTexts::EcrireQuestionsSuperposees({&test.Question("SEXE"), &test.Question("REGION")}));
+         PartiesVariable parts = Parts(
+             K::kSuperposition, "Un@1|Deux@2|",
+             DefinitionTexts::EcrireQuestionsSuperposees({&test.Question("SEXE"), &test.Question("REGION")}));
          parts.superposition = 1;
          return parts;
      }},
@@ -203,11 +205,11 @@ const std::vector<VariableCase> kCases{
      }},
     {"Enqueteur", K::kInfosGenerales,
      [](ReopenedVariableTest&) { return Parts(K::kInfosGenerales, "", "0"); }},
-    {"Duree", K::kInfosGenerales,
-     [](ReopenedVariableTest&) { return Parts(K::kInfosGenerales, "", "3"); }},
+    {"Duree", K::kInfosGenerales, [](ReopenedVariableTest&) { return Parts(K::kInfosGenerales, "", "3"); }},
     {"QuestionFiltree", K::kQuestionFiltree,
      [](ReopenedVariableTest& test) {
-         PartiesVariable parts = Parts(K::kQuestionFiltree, "", std::to_string(test.StoreField("Jeunes", "??AGE?? < 30")));
+         PartiesVariable parts =
+             Parts(K::kQuestionFiltree, "", std::to_string(test.StoreField("Jeunes", "??AGE?? < 30")));
          parts.source1 = &test.Question("AGE");
          return parts;
      }},
@@ -216,7 +218,8 @@ const std::vector<VariableCase> kCases{
      [](ReopenedVariableTest&) { return Parts(K::kMultivarie, "Petits|Grands|", "1|2|"); },
      CReponsesCalculees{false, 1, {0, 1, 1, 0, 0, 1}, {}, std::nullopt, {}}},
     // Made by a factor analysis: coordinates, without a page.
-    {"Coordonnees", K::kNumeriqueMultivarie, [](ReopenedVariableTest&) { return Parts(K::kNumeriqueMultivarie, "", ""); },
+    {"Coordonnees", K::kNumeriqueMultivarie,
+     [](ReopenedVariableTest&) { return Parts(K::kNumeriqueMultivarie, "", ""); },
      CReponsesCalculees{true, 1, {}, {0.5, -1, 2, 0, 1, 3}, std::nullopt, {}}},
 };
 
@@ -236,12 +239,15 @@ TEST_P(ReopenedVariable, IsStoredUnchangedByOk) {
     // A page that asks on OK (an "Autre" modality to add) is answered No: nothing is added.
     ui->ScriptReplies({false, false});
     dialog.OkButton().click();
-    ASSERT_EQ(dialog.result(), QDialog::Accepted) << (ui->shown.empty() ? "" : StringTable::Format(ui->shown.back().message));
+    ASSERT_EQ(dialog.result(), QDialog::Accepted)
+        << (ui->shown.empty() ? "" : StringTable::Format(ui->shown.back().message));
     EXPECT_EQ(Record(*variable), stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, ReopenedVariable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<VariableCase>& tested) { return std::string(tested.param.name); });
+                         [](const ::testing::TestParamInfo<VariableCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 // A copy over a loop labels its variables "%s (%d)" past the fifty characters a label is typed
 // with: reopened, such a label shows whole and is kept.
