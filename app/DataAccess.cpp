@@ -1011,15 +1011,16 @@ bool CDataAccess::ChargerClesNiveau(const CQuestionNiveau& level, CRecordKeys& k
 namespace {
 
 // Every record's key (the table gives them in key order; a table that does not is put in order
-// at the end); a record whose "Completed" is false is skipped when asked.
+// at the end); when the "Completed" field is given, only the records whose value is false, or
+// only the others, as asked.
 class KeyReader : public ResponseTableScan::Reader {
 public:
-    KeyReader(CRecordKeys& keys, std::optional<int> completed, std::string table)
-        : m_keys(keys), m_completed(completed), m_table(std::move(table)) {}
+    KeyReader(CRecordKeys& keys, std::optional<int> completed, bool notCompleted, std::string table)
+        : m_keys(keys), m_completed(completed), m_notCompleted(notCompleted), m_table(std::move(table)) {}
     void Read(const ResponseTableScan::Record& record) override {
         if (m_completed) {
             const db::Value value = record.Value(*m_completed);
-            if (!value.isNull() && !value.toBool())
+            if ((!value.isNull() && !value.toBool()) != m_notCompleted)
                 return;
         }
         m_keys.Append(record.Keys());
@@ -1045,13 +1046,14 @@ private:
 
     CRecordKeys& m_keys;
     std::optional<int> m_completed;
+    bool m_notCompleted;
     std::string m_table;
     bool m_inOrder = true;
 };
 
 } // namespace
 
-void CDataAccess::ReadKeys(const CQuestionNiveau& level, CRecordKeys& keys) {
+void CDataAccess::ReadKeys(const CQuestionNiveau& level, CRecordKeys& keys, KeysKept kept) {
     const int table = level.levelTable;
     ResponseTableScan scan(*m_database, table);
     const int keyLength = level.depth + 1;
@@ -1065,13 +1067,18 @@ void CDataAccess::ReadKeys(const CQuestionNiveau& level, CRecordKeys& keys) {
         if (field >= 0)
             completed = field;
     }
+    const bool leftOut = kept == KeysKept::LeftOut;
+    if (leftOut && !completed) {
+        keys.Reset(keyLength);
+        return; // every record is counted
+    }
     // The threads' connections read the state this one reads only while the survey holds one.
     const bool oneState = survey != nullptr && survey->GetCommittedState().Shared();
     if (!completed && oneState &&
         ParallelKeyScan::Read(*m_database, scan.TableName(), keyLength, keys, WorkerPool::Shared()))
         return;
     keys.Reset(keyLength);
-    KeyReader reader(keys, completed, scan.TableName());
+    KeyReader reader(keys, completed, leftOut, scan.TableName());
     scan.AddReader(reader);
     scan.Run();
     reader.Finish();

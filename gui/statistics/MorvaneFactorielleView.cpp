@@ -10,6 +10,7 @@
 #include "gui/requests/AnalysisProfileChoice.h"
 #include "statistics/Acm.h"
 #include "statistics/Acp.h"
+#include "statistics/AnalysedQuestions.h"
 #include "statistics/TableauDisjonctif.h"
 #include "statistics/TableauNumerique.h"
 #include "gui/statistics/GenererVariableDlg.h"
@@ -242,11 +243,16 @@ CMorvaneFactorielleView::Issue CMorvaneFactorielleView::RunEngine(CContexteEtude
                                                                                       : Issue::kEchoue;
 }
 
+AnalysedQuestions CMorvaneFactorielleView::Demande(const CContexteEtude& context) const {
+    return AnalysedQuestions(m_active, m_illustrative, Signed(m_activeInterviews), Signed(m_illustrativeInterviews),
+                             m_options, context.currentLevel);
+}
+
 CMorvaneFactorielleView::Issue CMorvaneFactorielleView::RunAcp(CContexteEtude& context, Run& run,
                                                                FactorResults& results) {
+    const AnalysedQuestions request = Demande(context);
     const auto read = [&](CDataAccess& access, TableauNumerique& table, ProgressSlice progression) {
-        return ConstruireTableauNumerique(access, table, Signed(m_activeInterviews), Signed(m_illustrativeInterviews),
-                                          m_active, m_illustrative, m_options, context.currentLevel, progression);
+        return request.ConstruireNumerique(access, table, progression);
     };
     ResultatsAcp acp;
     const Issue issue = RunEngine<CAcp, TableauNumerique>(context, StringTable::kAnalyseComposantesPrincipales, read,
@@ -258,10 +264,9 @@ CMorvaneFactorielleView::Issue CMorvaneFactorielleView::RunAcp(CContexteEtude& c
 
 CMorvaneFactorielleView::Issue CMorvaneFactorielleView::RunAcm(CContexteEtude& context, Run& run,
                                                                FactorResults& results) {
-    const bool prefix = m_options == 1;
+    const AnalysedQuestions request = Demande(context);
     const auto read = [&](CDataAccess& access, TableauDisjonctif& table, ProgressSlice progression) {
-        return ConstruireTableauDisjonctif(access, table, Signed(m_activeInterviews), Signed(m_illustrativeInterviews),
-                                           m_active, m_illustrative, prefix, context.currentLevel, progression);
+        return request.ConstruireDisjonctif(access, table, progression);
     };
     ResultatsCorrespondances correspondances;
     const Issue issue = RunEngine<CAcm, TableauDisjonctif>(

@@ -2,6 +2,7 @@
 
 #include "gui/statistics/AnalysedRows.h"
 #include "gui/statistics/FactorFormView.h"
+#include "statistics/AnalysedQuestions.h"
 #include "statistics/FactorResults.h"
 #include "tabulation/Profil.h"
 
@@ -91,6 +92,8 @@ private:
     CMorvaneFactorielleDoc* GetFactorielleDoc() const;
     CContexteEtude* Context() const;
     void ClearAll();
+    // The choices of the window as the data table reads them.
+    AnalysedQuestions Demande(const CContexteEtude& context) const;
     Issue RunAcp(CContexteEtude& context, Run& run, FactorResults& results);
     Issue RunAcm(CContexteEtude& context, Run& run, FactorResults& results);
     // The steps the two analyses share, under one progress the analyst may cancel: builds the
