@@ -12,25 +12,19 @@
 # Usage: profile_benchmark.sh [BIN]; run after
 #   cmake --preset release && cmake --build --preset release
 set -e
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-profile-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+bench_folder profile
 RUNS=3
-load() { cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?'; }
-LOAD_START=$(load)
+LOAD_START=$(load_average)
 
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews 1000000 --questions 50 --seed 1 >/dev/null
 # Inverts the database and writes the answers as CSV for R.
 "$BIN/tabulation_benchmark" prepare "$WORK/s.qes" "$WORK/data.csv"
 # The best of RUNS runs of every figure (the largest peak memory).
-best_lines() {
-    awk '{ if (!($1 in best) || ($1 == "memory" ? $2 > best[$1] : $2 < best[$1])) best[$1] = $2 }
-         END { for (k in best) print k, best[k] }'
-}
 ours() { for i in $(seq $RUNS); do "$BIN/profile_benchmark" run "$WORK/s.qes"; done | best_lines; }
 ALL=$(ours)
 ONE=$(MORVANE_THREADS=1 ours)
-value() { echo "$1" | awk -v k="$2" '$1 == k { print $2 }'; }
 
 # ---- R: the CSV is read once (not timed); each job timed with proc.time(), best of three.
 R=""
@@ -76,9 +70,6 @@ else
     echo "R is not installed (Rscript): its columns are left empty" >&2
 fi
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.1f", a / b }'; }
-verdict() { awk -v v="$1" -v g="$2" 'BEGIN { if (v == "" || v == "-") print "not measured"; else if (v >= g) print "met"; else print "missed" }'; }
-seconds() { if [ -n "$1" ]; then printf '%.3f' "$1"; else printf -- '-'; fi; }
 THREADS=$(value "$ALL" threads | awk '{ printf "%d", $1 }')
 row() { # name, key
     O1=$(value "$ONE" "$2"); ON=$(value "$ALL" "$2"); RR=$(value "$R" "$2")
@@ -87,14 +78,12 @@ row() { # name, key
         "$(ratio "$RR" "$O1")" "$RN" "$(verdict "$RN" 15)"
 }
 printf '%s\n' "1,000,000 interviews x 50 closed questions; seconds, best of $RUNS runs"
-printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(nproc 2>/dev/null || echo '?')" \
-    "$LOAD_START" "$(load)"
+printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$(load_average)"
 printf '%-52s %8s %8s %8s %7s %7s  %s\n' "" "ours 1th" "ours ${THREADS}th" "R" "R/1th" "R/${THREADS}th" "goal (R/${THREADS}th)"
 row "crossed profile 10 x 10 questions (100 blocks)" crossed
 row "advanced table, 3 cell calculations and a test line" advanced
 MEMORY=$(value "$ALL" memory)
-printf 'peak memory (ours) %.0f MB (goal <= 300 MB: %s)\n' "$MEMORY" \
-    "$(awk -v m="$MEMORY" 'BEGIN { print (m <= 300 ? "met" : "missed") }')"
+printf 'peak memory (ours) %.0f MB (goal <= 300 MB: %s)\n' "$MEMORY" "$(verdict "$MEMORY" 300 le)"
 printf 'R has the codes in memory as integers and counts each pair with tabulate (its fastest form)\n'
 printf 'count of Q1 = 1 x Q11 = 1: ours %s, R %s\n' "$(value "$ALL" count_first)" "$(value "$R" count_first)"
 printf 'chi-square of Q1 x Q11: ours %s, R %s\n' "$(value "$ALL" chi2_first)" "$(value "$R" chi2_first)"
