@@ -2,12 +2,16 @@
 # The search for significant cross tables and the multiple linear regression beside R, on a
 # synthetic survey of 1,000,000 interviews x 100 closed questions weighted by POIDS: every pair of
 # Q1..Q50 by Q51..Q100 tested for independence, the tables of risk at most 5 % listed (ours: the
-# program's search, which also computes each listed table; R: looping chisq.test(xtabs(w ~ a +
-# b))), and the regression of Q1's codes on those of Q2..Q11 (ours: the regression solver; R:
-# lm()). Both sides have the data in memory; times in seconds, wall clock and processor (ours on
-# its worker threads: MORVANE_THREADS sets how many). The lists of pairs and the coefficients are
-# compared. Then the threads' cost: the same search on 100,000 interviews (2,500 small crossings)
-# and on the large survey, on one thread and on all, wall clock and processor time.
+# program's search, which also computes each listed table; R: chisq.test of each pair's weighted
+# table), and the regression of Q1's codes on those of Q2..Q11 (ours: the regression solver, best
+# of 3). R takes each task in every usual form (tools/bench/significance.R: the tables by xtabs,
+# by rowsum on a combined key, by data.table; the regression by lm(), .lm.fit() and the normal
+# equations), prints each form's time, checks they agree, and the fastest is the one compared:
+# the forms' tables on a sample of pairs, then the whole search in the fastest form. Both sides
+# have the data in memory; times in seconds, wall clock and processor (ours on its worker
+# threads: MORVANE_THREADS sets how many). The lists of pairs and the coefficients are compared.
+# Then the threads' cost: the same search on 100,000 interviews (2,500 small crossings) and on
+# the large survey, on one thread and on all, wall clock and processor time.
 # Without R, ours is printed alone. Run it with bash, or as ./significance_benchmark.sh.
 # Usage: significance_benchmark.sh [BIN [INTERVIEWS]]; run after
 #   cmake --preset release && cmake --build --preset release
@@ -53,6 +57,8 @@ LOAD_END=$(load_average)
 
 field() { awk -v k="$2" '$1 == k { print $2; exit }' "$1"; }
 pairs() { awk '$1 == "pair" { print $2, $3 }' "$1" | sort; }
+# R's forms of a task ("scan" or "rlm"): "name seconds (cpu)" each, on one line.
+forms() { awk -v k="$1-form" '$1 == k { printf "%s%s %.3f (cpu %.3f)", (n++ ? ", " : ""), $2, $3, $4 }' "$WORK/r.txt"; }
 
 SAME=no
 pairs "$WORK/ours-scan.txt" > "$WORK/ours-pairs.txt"
@@ -91,6 +97,16 @@ if [ "$HAVE_R" = yes ]; then
         "$(wc -l < "$WORK/ours-pairs.txt")" "$(wc -l < "$WORK/r-pairs.txt")" "$SAME" "$RISK_DIFF"
     printf 'coefficients: largest relative difference from R %s (goal <= 1e-9: %s)\n' "$COEF_DIFF" \
         "$(verdict "$COEF_DIFF" 1e-9 le)"
+    printf "R's forms of the search, on the tables of the same %s pairs (Qk x Q50+k), best of 2, seconds:\n" \
+        "$(field "$WORK/r.txt" scan-agreement)"
+    printf '  %s\n' "$(forms scan)"
+    printf '  chi-squares the same in every form within %s (relative); the fastest, %s, made the whole search above\n' \
+        "$(awk '$1 == "scan-agreement" { printf "%.2g", $3 }' "$WORK/r.txt")" "$(field "$WORK/r.txt" scan-used)"
+    printf '  (tabulate counts without weights: it cannot make these weighted tables)\n'
+    printf "R's forms of the regression, best of 3, seconds:\n"
+    printf '  %s\n' "$(forms rlm)"
+    printf '  coefficients and standard errors the same in every form within %s (relative); the fastest, %s, is the one above\n' \
+        "$(awk '$1 == "rlm-agreement" { printf "%.2g", $2 }' "$WORK/r.txt")" "$(field "$WORK/r.txt" rlm-used)"
 else
     printf 'significant pairs: ours %s\n' "$(wc -l < "$WORK/ours-pairs.txt")"
 fi
