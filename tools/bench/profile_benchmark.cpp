@@ -98,7 +98,8 @@ int Run(const char* path, std::size_t questionsPerSide) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    const long side = argc == 4 ? std::strtol(argv[3], nullptr, 10) : static_cast<long>(kDefaultQuestionsPerSide);
+    const long side =
+        argc == 4 ? std::strtol(argv[3], nullptr, 10) : static_cast<long>(kDefaultQuestionsPerSide);
     if (mode == "run" && (argc == 3 || argc == 4) && side > 0)
         return Run(argv[2], static_cast<std::size_t>(side));
     std::fprintf(stderr, "usage: profile_benchmark run FILE.qes [SIDE]\n");

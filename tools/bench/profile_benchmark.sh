@@ -9,8 +9,9 @@
 # R computes the same blocks on the same codes already in memory, in its fastest form: tabulate()
 # of the pair's combined code (the counts of the cells, no factor made; table() and xtabs() make
 # factors first and take about 10 and 15 times its processor time on such a pair, so they are not
-# timed here), prop.table for the percentages, chisq.test for the test line; best of 3. Both are checked to agree on the count of the first cell and on the
-# chi-square of the first pair of each size. Without R, ours is printed alone.
+# timed here), prop.table for the percentages, chisq.test for the test line; best of 3. Both are
+# checked to agree on the count of the first cell and on the chi-square of the first pair of each
+# size. Without R, ours is printed alone.
 # Usage: profile_benchmark.sh [BIN [INTERVIEWS]]; run after
 #   cmake --preset release && cmake --build --preset release
 set -e
@@ -90,7 +91,8 @@ row() { # name, key
 }
 printf '%s\n' "$N interviews x 50 closed questions; seconds, best of $RUNS runs"
 printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$(load_average)"
-printf '%-58s %8s %8s %8s %7s %7s  %s\n' "" "ours 1th" "ours ${THREADS}th" "R" "R/1th" "R/${THREADS}th" "goal (R/${THREADS}th)"
+printf '%-58s %8s %8s %8s %7s %7s  %s\n' "" "ours 1th" "ours ${THREADS}th" "R" "R/1th" "R/${THREADS}th" \
+    "goal (R/${THREADS}th)"
 for side in $SIDES; do
     row "crossed profile $side x $side questions ($((side * side)) blocks)" "crossed-$side"
     row "advanced table $side x $side, 3 calculations and a test line" "advanced-$side"
@@ -100,7 +102,7 @@ printf 'peak memory (ours, 25 x 25) %.0f MB (goal <= 300 MB: %s)\n' "$MEMORY" "$
 printf 'R has the codes in memory as integers and counts each pair with tabulate of a combined code, its fastest form\n'
 printf '(table() and xtabs() make factors first, about 10 and 15 times slower: not timed here)\n'
 for side in $SIDES; do
-    printf '%s x %s: count of Q1 = 1 x Q%d = 1: ours %s, R %s; chi-square of Q1 x Q%d: ours %s, R %s\n' "$side" "$side" \
-        $((side + 1)) "$(value "$ALL" "count_first-$side")" "$(value "$R" "count_first-$side")" \
+    printf '%s x %s: count of Q1 = 1 x Q%d = 1: ours %s, R %s; chi-square of Q1 x Q%d: ours %s, R %s\n' \
+        "$side" "$side" $((side + 1)) "$(value "$ALL" "count_first-$side")" "$(value "$R" "count_first-$side")" \
         $((side + 1)) "$(value "$ALL" "chi2_first-$side")" "$(value "$R" "chi2_first-$side")"
 done

@@ -36,6 +36,8 @@ rm(codes)
 m[m == 0L] <- NA_integer_
 w <- readBin(file.path(work, "weights.bin"), double(), n = n)
 processor <- function(t) t[["user.self"]] + t[["sys.self"]]
+# The name of the form of least elapsed time.
+fastestOf <- function(times) names(times)[which.min(vapply(times, function(t) t[["elapsed"]], numeric(1)))]
 haveDataTable <- requireNamespace("data.table", quietly = TRUE)
 
 # ---- The weighted cross table of questions i and j in each form: a matrix of the row codes by
@@ -80,7 +82,9 @@ if (haveDataTable) {
 chiSquare <- function(table) suppressWarnings(chisq.test(table, correct = FALSE))
 
 samplePairs <- cbind(seq_len(sample), side + seq_len(sample))
-onSample <- function(form) lapply(seq_len(sample), function(k) chiSquare(form(samplePairs[k, 1], samplePairs[k, 2]))$statistic)
+onSample <- function(form) {
+    lapply(seq_len(sample), function(k) chiSquare(form(samplePairs[k, 1], samplePairs[k, 2]))$statistic)
+}
 timings <- list()
 reference <- NULL
 worst <- 0
@@ -100,7 +104,7 @@ for (name in names(forms)) {
     cat("scan-form", name, best[["elapsed"]], processor(best), "\n")
 }
 cat("scan-agreement", sample, worst, "\n")
-fastest <- names(timings)[which.min(vapply(timings, function(t) t[["elapsed"]], numeric(1)))]
+fastest <- fastestOf(timings)
 cat("scan-used", fastest, "\n")
 
 pairs <- character()
@@ -145,6 +149,7 @@ regressionForms <- list(
 )
 regressionTimes <- list()
 coefficients <- list()
+gap <- function(b) max(abs(b - coefficients[[1]]) / abs(coefficients[[1]]))
 for (name in names(regressionForms)) {
     best <- NULL
     for (run in 1:3) {
@@ -152,14 +157,14 @@ for (name in names(regressionForms)) {
         if (is.null(best) || t[["elapsed"]] < best[["elapsed"]]) best <- t
     }
     b <- c(fit$b, fit$se)
-    difference <- if (length(coefficients) == 0) 0 else max(abs(b - coefficients[[1]]) / abs(coefficients[[1]]))
+    difference <- if (length(coefficients) == 0) 0 else gap(b)
     if (!(difference <= 1e-9)) stop(paste("the form", name, "gives other coefficients:", difference))
     coefficients[[name]] <- b
     regressionTimes[[name]] <- best
     cat("rlm-form", name, best[["elapsed"]], processor(best), "\n")
 }
-cat("rlm-agreement", max(vapply(coefficients, function(b) max(abs(b - coefficients[[1]]) / abs(coefficients[[1]])), numeric(1))), "\n")
-fastestRegression <- names(regressionTimes)[which.min(vapply(regressionTimes, function(t) t[["elapsed"]], numeric(1)))]
+cat("rlm-agreement", max(vapply(coefficients, gap, numeric(1))), "\n")
+fastestRegression <- fastestOf(regressionTimes)
 cat("rlm-used", fastestRegression, "\n")
 cat("rlm", regressionTimes[[fastestRegression]][["elapsed"]], "\n")
 cat("rlm-cpu", processor(regressionTimes[[fastestRegression]]), "\n")

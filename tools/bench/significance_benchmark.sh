@@ -105,8 +105,9 @@ if [ "$HAVE_R" = yes ]; then
     printf '  (tabulate counts without weights: it cannot make these weighted tables)\n'
     printf "R's forms of the regression, best of 3, seconds:\n"
     printf '  %s\n' "$(forms rlm)"
-    printf '  coefficients and standard errors the same in every form within %s (relative); the fastest, %s, is the one above\n' \
+    printf '  coefficients and standard errors the same in every form within %s (relative); the fastest, %s,\n' \
         "$(awk '$1 == "rlm-agreement" { printf "%.2g", $2 }' "$WORK/r.txt")" "$(field "$WORK/r.txt" rlm-used)"
+    printf '  is the one above\n'
 else
     printf 'significant pairs: ours %s\n' "$(wc -l < "$WORK/ours-pairs.txt")"
 fi

@@ -184,14 +184,16 @@ printf 'POIDS already read: %.4f s with 1 thread, %.4f s with %s (goal <= 0.010 
     "$(value "$ONE" weights)" "$(value "$ALL" weights)" "$THREADS" "$(verdict "$(value "$ALL" weights)" 0.010 le)"
 printf 'ours reads the answers from the inverted files (%.3f s for the 50 questions, once); peak memory %.0f MB\n' \
     "$(value "$ALL" reading)" "$(value "$ALL" memory)"
-printf 'R times per form (best of 2; table and tabulate cannot weight; data.table on one thread,\n'
-printf 'and on its default threads when it has several):\n'
-for task in frequencies cross crosses; do
-    printf '  %-12s' "$task"
-    echo "$R" | awk -v t="$task" 'index($1, t "_") == 1 && $1 != t "_form" && $1 != t "_one" && $1 != t "_one_form" {
-        printf " %s %.3f", substr($1, length(t) + 2), $2 }'
-    printf '\n'
-done
+if [ -n "$R" ]; then
+    printf 'R times per form (best of 2; table and tabulate cannot weight; data.table on one thread,\n'
+    printf 'and on its default threads when it has several):\n'
+    for task in frequencies cross crosses; do
+        printf '  %-12s' "$task"
+        echo "$R" | awk -v t="$task" 'index($1, t "_") == 1 && $1 != t "_form" && $1 != t "_one" && $1 != t "_one_form" {
+            printf " %s %.3f", substr($1, length(t) + 2), $2 }'
+        printf '\n'
+    done
+fi
 printf 'R has the data in memory; PSPP: each job a fresh run that reads its system file once (start and reading included)\n'
 printf 'end to end, one weighted cross table from a fresh process: ours (qesrun, .qes) %s s, R fread %s s,\n' \
     "$(seconds "$EOURS")" "$(seconds "$EFREAD")"

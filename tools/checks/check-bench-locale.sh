@@ -45,6 +45,7 @@ stand_in lexical_recalculation_benchmark 'awk '"'"'BEGIN {
 french() { LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 BIN="$work/bin" "$@" 2>&1; }
 
 # A printout is wrong when a figure has a comma, or a tool refused a number or divided by zero.
+refused='nombre non valable|invalid number|-?nan|syntax error|parse error|\(standard_in\)'
 check_printout() { # script, printout, exit status, expected texts...
   local script=$1 printout=$2 code=$3
   shift 3
@@ -53,8 +54,7 @@ check_printout() { # script, printout, exit status, expected texts...
     grep -E '[0-9],[0-9]' <<<"$printout" | head -3 | sed "s/^/benchmark locale: $script prints a decimal comma: /"
     status=1
   fi
-  grep -qiE 'nombre non valable|invalid number|-?nan|syntax error|parse error|\(standard_in\)' <<<"$printout" &&
-    report "$script: $(grep -iE 'nombre non valable|invalid number|-?nan|syntax error|parse error|\(standard_in\)' <<<"$printout" | head -1)"
+  grep -qiE "$refused" <<<"$printout" && report "$script: $(grep -iE "$refused" <<<"$printout" | head -1)"
   local expected
   for expected in "$@"; do
     grep -qF -- "$expected" <<<"$printout" || report "$script does not print \"$expected\""
