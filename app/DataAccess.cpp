@@ -198,12 +198,16 @@ public:
 
     CQuestionEtendue& Question() const { return m_question; }
     const std::vector<int>& Tables() const { return m_tables; }
-    bool Failed() const { return !m_error.empty(); }
+    // The records of the question's level: about those of a walk of its tables.
+    int Records() const { return m_level.GetNbreEnregistrements(); }
+    bool Failed() const { return m_stopped || !m_error.empty(); }
     const std::string& Error() const { return m_error; }
     void Fail(const std::string& error) {
         if (m_error.empty())
             m_error = error.empty() ? "lecture impossible" : error;
     }
+    // The analyst stopped the read: it fails without a reason.
+    void Stop() { m_stopped = true; }
 
     // Asks the walk of one of its tables for the fields it needs and adds its reader; false
     // (with the reason) when the table lacks a field.
@@ -283,6 +287,7 @@ protected:
     std::vector<int> m_tables;
     std::vector<std::unique_ptr<TableReader>> m_readers;
     std::string m_error;
+    bool m_stopped = false;
 };
 
 // Closed answers, or the iteration key of a generated question mapped through the modality codes.
@@ -789,6 +794,21 @@ bool CDataAccess::ReadInverted(CQuestionEtendue& question, AnswerKind kind, CObj
     return true;
 }
 
+namespace {
+
+// The progress of one walk: its records among those of the largest level read from the table.
+template <class Job>
+ResponseTableScan::Pace PaceOfWalk(const ProgressSlice& share, const std::vector<Job*>& jobs) {
+    int records = 1;
+    for (const Job* job : jobs)
+        records = std::max(records, job->Records());
+    return [share, records](long long walked) {
+        return share.Report(static_cast<double>(walked) / static_cast<double>(records));
+    };
+}
+
+} // namespace
+
 // Each table that a job needs is walked once, for every job that needs it, in table order.
 void CDataAccess::RunReadJobs(const std::vector<ReadJob*>& jobs, const char* operation) {
     if (jobs.empty())
@@ -802,16 +822,30 @@ void CDataAccess::RunReadJobs(const std::vector<ReadJob*>& jobs, const char* ope
     for (ReadJob* job : jobs)
         for (int table : job->Tables())
             byTable[table].push_back(job);
+    const auto stop = [&] {
+        m_annule = true;
+        for (ReadJob* job : jobs)
+            job->Stop();
+    };
+    long long walk = 0;
     for (const auto& [table, tableJobs] : byTable) {
         std::vector<ReadJob*> attached;
+        const ProgressSlice share = m_progression.Piece(walk++, static_cast<long long>(byTable.size()));
+        if (!share.Report(0.0)) {
+            stop();
+            return;
+        }
         try {
             ResponseTableScan scan(*m_database, table);
             SharedRows rows;
             for (ReadJob* job : tableJobs)
                 if (!job->Failed() && job->Attach(scan, rows))
                     attached.push_back(job);
-            if (!attached.empty())
-                scan.Run();
+            scan.SetPace(PaceOfWalk(share, attached));
+            if (!attached.empty() && !scan.Run()) {
+                stop();
+                return;
+            }
         } catch (const std::exception& error) {
             const auto* dbError = dynamic_cast<const db::DbException*>(&error);
             const std::string text =

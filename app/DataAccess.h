@@ -123,9 +123,11 @@ public:
     // field: no value of an earlier write outlives this one when the option is turned off.
     bool EcrireValeursNumeriques(const CQuestion& question, const std::vector<double>& block);
     bool EcrireReponsesFermees(const CQuestion& question, const std::vector<std::int16_t>& block);
-    // Where the writers of answers report their progress, every few thousand interviews. The
-    // analyst may stop them there: the write then fails and lands nothing, with no error text,
-    // and EstAnnule says so.
+    // Where the writers of answers report their progress, every few thousand interviews, and the
+    // readers of answers theirs: before each walk of a response table and every thousand or so
+    // records of it, each read (one call) filling the whole slice. The analyst may stop them
+    // there: the write then fails and lands nothing, the read fails and lends nothing, with no
+    // error text, and EstAnnule says so.
     void SetProgression(ProgressSlice progression) { m_progression = progression; }
     bool EstAnnule() const { return m_annule; }
 
