@@ -83,6 +83,10 @@ const std::map<int, std::string>& Entries() {
         {kReponseNonNumerique,
          "La question '%s' contient une réponse qui n'est pas un nombre fini (%s) à l'interview %s : "
          "ses réponses ne peuvent pas être lues."},
+        {kChampReponseAbsent,
+         "La question '%s' compte %d réponses, mais la table « %s » n'a pas de champ pour sa réponse %d "
+         "(« %s ») : ses réponses ne peuvent pas être lues. Le questionnaire est endommagé : ouvrez-en une "
+         "copie intacte."},
         {kReponsesHorsModalites,
          "La question '%s' contient %d réponse(s) dont le code ne correspond à aucune de ses modalités : "
          "elles sont lues comme des réponses absentes."},
