@@ -98,8 +98,9 @@ TEST_F(DialogSizeTest, TheDialogsOnMarquesShowItsTenLinesAndTheTotalWhole) {
             const bool sideways = list->horizontalScrollBar()->isVisible();
             EXPECT_FALSE(upAndDown && sideways);
             const QTreeWidgetItem* last = list->topLevelItem(list->topLevelItemCount() - 1);
-            if (!upAndDown)
+            if (!upAndDown) {
                 EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(last)));
+            }
         }
         EXPECT_EQ(NotWhole(*dialog), std::vector<std::string>{});
         EXPECT_TRUE(WorkArea(*dialog).contains(dialog->frameGeometry()));
