@@ -4,6 +4,7 @@
 // same walk over every dialog finds the misspellings a French reader would stop at.
 #include "MnemonicLetter.h"
 #include "MorvaneAppTestSupport.h"
+#include "support/Misspellings.h"
 #include "app/ChampCondition.h"
 #include "app/IdName.h"
 #include "framework/MoreWindowsDialog.h"
@@ -266,7 +267,7 @@ std::vector<std::pair<const char*, Factory>> ProgramDialogs() {
              return t.Request(T::kTableauMoyenne, {"SATISF", "AGE"});
          }},
         {"Tri avec regroupement", [](D& t) { return t.Request(T::kTriRegroupement, {"SATISF"}); }},
-        {"Morvane de classement", [](D& t) { return t.Request(T::kTriClassement, {"CLASSEMENT"}); }},
+        {"Tri de classement", [](D& t) { return t.Request(T::kTriClassement, {"CLASSEMENT"}); }},
         {"Traitement mixte", [](D& t) { return t.Request(T::kTraitementMixte, {"SATISF"}); }},
         {"Tri croisé avec regroupement",
          [](D& t) {
@@ -405,13 +406,6 @@ TEST_F(DialogMnemonicsOfTheProgramTest, EveryWordedButtonOfADialogHasItsLetter) 
 // The words of the texts shown now in the dialog: its caption, the captions of its controls and
 // the headings of its lists, their letters aside, each followed by the misspelt words it holds.
 std::set<std::string> MisspellingsNow(const QDialog& dialog) {
-    // Each misspelling with the word it stands for.
-    static const std::pair<const char*, const char*> kMisspellings[] = {
-        {"Completé", "Complété"},       {"completées", "complétées"},   {"Etes-vous", "Êtes-vous"},
-        {"Souhaitez vous", "Souhaitez-vous"}, {"indépendence", "indépendance"}, {"intérrogé", "interrogé"},
-        {"Coefficicent", "Coefficient"}, {"Desiré", "Désiré"},         {"Ambigü", "Ambigu"},
-        {"A propos", "À propos"},        {"mots-outil.", "mots-outils."}, {"selectionn", "sélectionn"},
-    };
     QStringList texts{dialog.windowTitle()};
     for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
         if (button->isVisibleTo(&dialog))
@@ -432,9 +426,9 @@ std::set<std::string> MisspellingsNow(const QDialog& dialog) {
     std::set<std::string> found;
     for (QString text : texts) {
         text.remove(QLatin1Char('&'));
-        for (const auto& [wrong, right] : kMisspellings)
-            if (text.contains(QString::fromUtf8(wrong)))
-                found.insert(text.toStdString() + " (" + right + ")");
+        for (const auto& [wrong, right] : misspellings::kMisspellings)
+            if (text.contains(QString::fromUtf8(wrong.data(), static_cast<qsizetype>(wrong.size()))))
+                found.insert(text.toStdString() + " (" + std::string(right) + ")");
     }
     return found;
 }
