@@ -8,6 +8,7 @@
 #include "app/ChampCondition.h"
 #include "app/IdName.h"
 #include "framework/MoreWindowsDialog.h"
+#include "framework/WindowSize.h"
 #include "gui/openanswers/BibliothequeMotsOutilsDlg.h"
 #include "gui/openanswers/SelectionFormesDlg.h"
 #include "gui/presentation/BrushingDlg.h"
@@ -439,6 +440,19 @@ TEST_F(DialogMnemonicsOfTheProgramTest, NoDialogShowsAMisspeltWord) {
         const std::unique_ptr<QDialog> dialog = factory(*this);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(OnEveryPage(*dialog, MisspellingsNow), std::set<std::string>{});
+    }
+}
+
+// Every dialog opens wide enough for the window manager to show its title whole in its title bar.
+TEST_F(DialogMnemonicsOfTheProgramTest, EveryDialogShowsItsTitleWhole) {
+    for (const auto& [name, factory] : ProgramDialogs()) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QDialog> dialog = factory(*this);
+        ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_GE(dialog->width(), WindowSize::TitleBarWidth(*dialog)) << dialog->windowTitle().toStdString();
+        dialog->hide();
     }
 }
 
