@@ -97,6 +97,16 @@ protected:
         return document != nullptr ? dynamic_cast<COuvDictionnaireView*>(document->GetViews().front()) : nullptr;
     }
 
+    // The dictionary shown, as the analyst edits its labels in it.
+    COuvDictionnaireView* ShownDictionary() {
+        COuvDictionnaireView* view = OpenDictionary();
+        if (view != nullptr) {
+            view->resize(500, 400);
+            view->show();
+        }
+        return view;
+    }
+
     // The concordance of a form, as the dictionary's "Co&ncordance" opens it.
     COuvConcordanceView* OpenConcordance(const std::string& form) {
         int entry = -1;
@@ -358,10 +368,8 @@ private:
 // is edited, or while its Return is on its way, waits for the edit to end: the new label is kept,
 // no editor is left behind and Qt has nothing to say.
 TEST_F(DictionaryWindowTest, ARefillWaitsForTheLabelBeingEdited) {
-    COuvDictionnaireView* view = OpenDictionary();
+    COuvDictionnaireView* view = ShownDictionary();
     ASSERT_NE(view, nullptr);
-    view->resize(500, 400);
-    view->show();
     QTreeWidget& list = view->Liste();
     const std::vector<std::pair<const char*, std::function<void()>>> refills = {
         {"a refill", [view] { view->Remplir(); }},
@@ -737,10 +745,8 @@ TEST_F(LongConcordanceTest, EachColumnHoldsItsWidestLineWhole) {
 // Only a lemma's label is edited: a click or a double click on its count opens nothing, F2 with
 // the count focused edits the label, and a form's row opens no editor at all.
 TEST_F(DictionaryWindowTest, OnlyALemmasLabelIsEditable) {
-    COuvDictionnaireView* view = OpenDictionary();
+    COuvDictionnaireView* view = ShownDictionary();
     ASSERT_NE(view, nullptr);
-    view->resize(500, 400);
-    view->show();
     QTreeWidget& list = view->Liste();
     Select(list, {"chat", "chien"});
     view->OnAssocier();
