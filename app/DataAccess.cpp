@@ -264,7 +264,9 @@ protected:
                 const std::string name = AnswerFieldName(m_question.code, order);
                 const int handle = scan.AddField(name);
                 if (handle < 0)
-                    return db::RefusalText(db::Refusal::NoField, {name, scan.TableName()});
+                    return StringTable::Format(Message(StringTable::kChampReponseAbsent,
+                                                       {m_question.name, std::to_string(m_question.answerCount),
+                                                        scan.TableName(), std::to_string(order), name}));
                 reader->fields.emplace_back(order, handle);
             }
         }

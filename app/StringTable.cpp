@@ -32,7 +32,7 @@ const std::map<int, std::string>& Entries() {
         {kErreurInconnue, "Erreur inconnue dans %s"},
         {kImpossibleOuvrirQuestionnaire, "Impossible d'ouvrir le questionnaire '%s' : %s"},
         {kLectureImpossible, "Lecture impossible de '%s'..."},
-        {kQuestionNiveauInaccessible, "Question '%s dans le niveau '%s' inaccessible"},
+        {kQuestionNiveauInaccessible, "Question '%s' dans le niveau '%s' inaccessible"},
         {kVeuillezRecalculerVariables, "Veuillez recalculer les variables"},
         {kInversionDeLaBase, "Inversion de la base"},
         {kEcritureFichierInverse, "Impossible d'écrire le fichier inversé '%s'"},
@@ -83,6 +83,10 @@ const std::map<int, std::string>& Entries() {
         {kReponseNonNumerique,
          "La question '%s' contient une réponse qui n'est pas un nombre fini (%s) à l'interview %s : "
          "ses réponses ne peuvent pas être lues."},
+        {kChampReponseAbsent,
+         "La question '%s' compte %d réponses, mais la table « %s » n'a pas de champ pour sa réponse %d "
+         "(« %s ») : ses réponses ne peuvent pas être lues. Le questionnaire est endommagé : ouvrez-en une "
+         "copie intacte."},
         {kReponsesHorsModalites,
          "La question '%s' contient %d réponse(s) dont le code ne correspond à aucune de ses modalités : "
          "elles sont lues comme des réponses absentes."},
@@ -104,8 +108,8 @@ const std::map<int, std::string>& Entries() {
         {kOuvrirBibliotheque, "Ne peut pas ouvrir le fichier bibliothèque"},
         {kAjoutBibliotheque, "Ajout avec succès à la bibliothèque"},
         {kEcritureBibliotheque, "Le style n'a pas pu être ajouté à la bibliothèque : %s"},
-        {kSupprimerOperation, "Etes-vous sûre de vouloir supprimer cette opération ?"},
-        {kSupprimerStyle, "Etes-vous sûre de vouloir supprimer ce style ?"},
+        {kSupprimerOperation, "Êtes-vous sûr de vouloir supprimer cette opération ?"},
+        {kSupprimerStyle, "Êtes-vous sûr de vouloir supprimer ce style ?"},
         {kNouveauStyle, "Nouveau style"},
         {kProfilSansQuestion, "Le profil ne contient aucune question : le tableau ne peut pas être calculé."},
         {kProfilQuestionAbsente,

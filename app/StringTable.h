@@ -85,6 +85,7 @@ enum Id : int {
     kReponseNonEntiere = 64302,
     kReponsesHorsModalites = 64303,
     kReponseNonNumerique = 64304,
+    kChampReponseAbsent = 64309,
     // A questionnaire another program holds, changes, or that cannot be written.
     kQuestionnaireOccupe = 64310,
     kQuestionnaireModifieAilleurs = 64311,

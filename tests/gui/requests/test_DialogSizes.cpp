@@ -119,7 +119,7 @@ TEST_F(DialogSizeTest, EveryRequestDialogOpensWithItsListsAndButtonsWhole) {
         {"Taux d'importance croisé", T::kTauxImportanceCroise, {"TRANCHE", "SEXE"}},
         {"Statistiques", T::kStatistiques, {"FOYER"}},
         {"Tableau de moyenne", T::kTableauMoyenne, {"SATISF", "AGE"}},
-        {"Morvane de classement", T::kTriClassement, {"CLASSEMENT"}},
+        {"Tri de classement", T::kTriClassement, {"CLASSEMENT"}},
         // A list of more rows than shown whole: it scrolls, the rest stays whole.
         {"Traitement mixte", T::kTraitementMixte, {"SATISF"}},
     };
