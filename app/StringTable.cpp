@@ -148,6 +148,12 @@ const std::map<int, std::string>& Entries() {
          "Le dossier garde la définition de ses tableaux, pas leurs nombres. Le tableau '%s' n'a pas de "
          "définition : il est ajouté, mais à la prochaine ouverture du dossier il ne sera plus qu'un "
          "chapitre de ce nom."},
+        {kDossierOuvertesSansRedressement,
+         "Le redressement n'a pas été appliqué à %d élément(s) de réponses ouvertes (réponses, dictionnaire, "
+         "segments répétés) : ils comptent les occurrences des réponses, sans pondération, et restent tels quels."},
+        {kDossierOuvertesSansNiveau,
+         "Le niveau n'a pas été changé pour %d élément(s) de réponses ouvertes (réponses, dictionnaire, "
+         "segments répétés) : ils sont calculés au niveau de leur question et restent tels quels."},
         {kFormuleChampEtudeLecture,
          "La formule du champ d'étude '%s' ne peut pas lire ses données : %s (erreur %d à la position %d). %s"},
         {kChampEtudeInconnu, "Le champ d'étude n° %d n'existe plus dans le questionnaire."},

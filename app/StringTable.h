@@ -132,6 +132,9 @@ enum Id : int {
     kEnregistrerModificationsDossier = 64811,
     kDossierElementsHorsClasseur = 64812,
     kDossierTableauDevientChapitre = 64820,
+    // The portfolio: open-answer elements under batch changes.
+    kDossierOuvertesSansRedressement = 64821,
+    kDossierOuvertesSansNiveau = 64822,
     // Study fields: applying them, and their dialogs.
     kFormuleChampEtudeLecture = 64500,
     kChampEtudeInconnu = 64501,

@@ -29,7 +29,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -467,7 +469,8 @@ std::vector<QTreeWidgetItem*> CDossierView::ItemsConcernes(bool allWhenNoneSelec
     return items;
 }
 
-template <class Change> void CDossierView::ChangerParLot(Change change, bool allWhenNoneSelected) {
+template <class Change>
+void CDossierView::ChangerParLot(Change change, bool allWhenNoneSelected, int leftAloneMessage) {
     CDossierDoc* document = GetDocument();
     CContexteEtude* context = Contexte();
     if (document == nullptr || context == nullptr)
@@ -477,20 +480,28 @@ template <class Change> void CDossierView::ChangerParLot(Change change, bool all
     if (CMorvaneApp* application = GetMorvaneApp())
         application->FermerFenetresLiees(document);
     RecalculDossier report(*context);
+    int leftAlone = 0;
     {
         WaitCursor wait(context->GetUserInterface());
         for (QTreeWidgetItem* item : items) {
             CElementDossier* element = GetElement(item);
             CTableau* table = element != nullptr && element->EstTableau() ? element->GetTableau() : nullptr;
             CTraitement* request = table != nullptr ? table->GetTraitement() : nullptr;
-            if (request == nullptr || !change(*request))
+            if (request == nullptr)
                 continue;
+            if (!change(*request)) {
+                ++leftAlone;
+                continue;
+            }
             document->SetModifiedFlag(true);
             report.RecalculerElement(*element);
             MettreAJourItem(*item);
         }
     }
     SignalerRapport(report);
+    if (leftAloneMessage != 0 && leftAlone > 0)
+        context->GetUserInterface().ShowMessage(Message(leftAloneMessage, {std::to_string(leftAlone)}),
+                                                UserInterface::Icon::Information);
 }
 
 void CDossierView::OnChangerChampEtude() {
@@ -520,10 +531,9 @@ void CDossierView::OnChangerRedressement() {
     const CIdName chosen = dialog.RedressementChoisi();
     ChangerParLot(
         [&chosen](CTraitement& request) {
-            ChangementsLot::ChangerRedressement(request, chosen.id, chosen.name);
-            return true;
+            return ChangementsLot::ChangerRedressement(request, chosen.id, chosen.name);
         },
-        true);
+        true, StringTable::kDossierOuvertesSansRedressement);
 }
 
 void CDossierView::OnChangerNiveau() {
@@ -534,12 +544,8 @@ void CDossierView::OnChangerNiveau() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int level = dialog.GetChosenLevel();
-    ChangerParLot(
-        [level](CTraitement& request) {
-            ChangementsLot::ChangerNiveau(request, level);
-            return true;
-        },
-        true);
+    ChangerParLot([level](CTraitement& request) { return ChangementsLot::ChangerNiveau(request, level); }, true,
+                  StringTable::kDossierOuvertesSansNiveau);
 }
 
 void CDossierView::OnChangerPresentation() {
