@@ -9,6 +9,7 @@
 #include "framework/UtilArbre.h"
 #include "portfolio/ChangementsLot.h"
 #include "portfolio/ElementDossier.h"
+#include "statistics/Dendogramme.h"
 #include "statistics/Mapping.h"
 #include "portfolio/PortfolioArchive.h"
 #include "portfolio/RecalculDossier.h"
@@ -182,7 +183,15 @@ void CDossierView::MettreAJourItem(QTreeWidgetItem& item) {
         return;
     const bool filling = std::exchange(m_filling, true);
     item.setText(0, QString::fromStdString(element->name));
-    item.setIcon(0, IconeElement(element->type));
+    // A map or a dendrogram that kept only its name looks disabled and says why under the mouse.
+    const std::optional<Message> nameOnly = RecalculDossier::RaisonSansContenu(*element);
+    const QIcon icon = IconeElement(element->type);
+    item.setIcon(0, nameOnly ? QIcon(icon.pixmap(iconSize(), QIcon::Disabled)) : icon);
+    if (nameOnly)
+        item.setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+    else
+        item.setData(0, Qt::ForegroundRole, QVariant());
+    item.setToolTip(0, nameOnly ? QString::fromStdString(StringTable::Format(*nameOnly)) : QString());
     m_filling = filling;
 }
 
@@ -301,10 +310,18 @@ void CDossierView::OnItemDoubleClicked(QTreeWidgetItem* item, int /*column*/) {
     CMorvaneApp* application = GetMorvaneApp();
     if (element == nullptr || application == nullptr)
         return;
-    // A map opens in its window while the portfolio holds it; one read back from a file has only
-    // its name.
+    // A map or a dendrogram read back from a file, or pasted, has only its name: the analyst is
+    // told so rather than left with a double click that does nothing.
+    if (const std::optional<Message> reason = RecalculDossier::RaisonSansContenu(*element)) {
+        application->GetUserInterface().ShowMessage(*reason, UserInterface::Icon::Information);
+        return;
+    }
     if (CMapping* mapping = element->GetMapping()) {
         application->OuvrirMappingDossier(*mapping, GetDocument());
+        return;
+    }
+    if (CDendogramme* tree = element->GetDendogramme()) {
+        application->OuvrirDendogrammeDossier(*tree, GetDocument());
         return;
     }
     if (!element->EstTableau() || element->GetTableau() == nullptr)

@@ -1,6 +1,8 @@
+#include "app/StringTable.h"
 #include "portfolio/ElementDossier.h"
 #include "portfolio/EnregistrerClassesDossier.h"
 #include "portfolio/PortfolioArchive.h"
+#include "portfolio/RecalculDossier.h"
 #include "statistics/Dendogramme.h"
 #include "statistics/Mapping.h"
 #include "statistics/MappingSource.h"
@@ -103,6 +105,12 @@ TEST_F(MapElementTest, AMapComesBackFromAStreamAsItsName) {
     EXPECT_EQ(read[0]->name, "Mapping Axe 1 x 2");
     EXPECT_EQ(read[0]->GetMapping(), nullptr);
     EXPECT_EQ(read[0]->GetTableau(), nullptr);
+    // It has nothing to show, and says so.
+    EXPECT_FALSE(element.NomSeul());
+    EXPECT_EQ(RecalculDossier::RaisonSansContenu(element), std::nullopt);
+    EXPECT_TRUE(read[0]->NomSeul());
+    EXPECT_EQ(RecalculDossier::RaisonSansContenu(*read[0]),
+              Message(StringTable::kDossierCarteSansContenu, {"Mapping Axe 1 x 2"}));
 }
 
 // A dendrogram element owns its tree and is named after its title; in a stream it keeps its
@@ -125,6 +133,69 @@ TEST_F(MapElementTest, ADendrogramComesBackFromAStreamAsItsName) {
     EXPECT_EQ(read[0]->name, "Dendrogramme");
     EXPECT_EQ(read[0]->GetDendogramme(), nullptr);
     EXPECT_EQ(read[0]->GetTableau(), nullptr);
+    EXPECT_TRUE(read[0]->NomSeul());
+    EXPECT_EQ(RecalculDossier::RaisonSansContenu(*read[0]),
+              Message(StringTable::kDossierDendrogrammeSansContenu, {"Dendrogramme"}));
+}
+
+// Sent from its window, a dendrogram joins the portfolio as a copy of the whole tree, which
+// outlives the classification: its nodes, their links and places, and the partition's groups.
+TEST_F(MapElementTest, ASentDendrogramIsACopyThatOutlivesItsClassification) {
+    // Four interviews: {0, 1} merged first (merge 1), {2, 3} second (2), then the root (3); the
+    // partition in two groups is the two merges below the root.
+    auto classification = std::make_unique<CDendogramme>();
+    classification->titre = "Dendrogramme";
+    classification->nbGroupesAffiches = 2;
+    int window = 0; // stands for the classification's document
+    classification->documentSource = &window;
+    const auto node = [&classification](std::int32_t merge, std::int32_t interviews) {
+        auto made = std::make_unique<CClassificationGroupe>();
+        made->numeroFusion = merge;
+        made->nbInterviews = interviews;
+        return classification->AjouterNoeudArbre(std::move(made));
+    };
+    CClassificationGroupe* root = node(3, 4);
+    CClassificationGroupe* left = node(1, 2);
+    CClassificationGroupe* right = node(2, 2);
+    left->membres = {0, 1};
+    right->membres = {2, 3};
+    root->gauche = left;
+    root->droite = right;
+    left->parent = root;
+    right->parent = root;
+    classification->AjouterNoeud(left);
+    classification->AjouterNoeud(right);
+    classification->Placer();
+    classification->NumeroterNiveaux();
+    const CDendogramme::Point size = classification->TailleDefilement(CDendogramme::Mode::Detaille);
+
+    CElementDossier element(*classification);
+    classification.reset();
+
+    EXPECT_EQ(element.type, CElementDossier::kDendogramme);
+    EXPECT_EQ(element.name, "Dendrogramme");
+    EXPECT_FALSE(element.NomSeul());
+    const CDendogramme* copy = element.GetDendogramme();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->documentSource, nullptr);
+    EXPECT_EQ(copy->source, nullptr);
+    ASSERT_EQ(copy->Noeuds().size(), 3u);
+    const CClassificationGroupe* copiedRoot = copy->Racine();
+    ASSERT_TRUE(copiedRoot->ADeuxEnfants());
+    EXPECT_EQ(copiedRoot->gauche, copy->Noeuds()[1].get());
+    EXPECT_EQ(copiedRoot->droite, copy->Noeuds()[2].get());
+    EXPECT_EQ(copiedRoot->gauche->parent, copiedRoot);
+    // Leaves at 0 and 1, the root halfway; merges 1, 2, 3 in drawing rows 0, 1, 2.
+    EXPECT_EQ(copiedRoot->gauche->position, 0.0);
+    EXPECT_EQ(copiedRoot->droite->position, 1.0);
+    EXPECT_EQ(copiedRoot->position, 0.5);
+    EXPECT_EQ(copy->NombreRangs(), 3);
+    EXPECT_EQ(copiedRoot->rangDessin, 2);
+    ASSERT_EQ(copy->NombreGroupes(), 2);
+    EXPECT_EQ(copy->Groupe(0), copiedRoot->gauche);
+    EXPECT_EQ(copy->Groupe(1)->numeroGroupe, 2);
+    EXPECT_EQ(CDendogramme::Interviews(*copy->Groupe(1)), (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(copy->TailleDefilement(CDendogramme::Mode::Detaille), size);
 }
 
 } // namespace

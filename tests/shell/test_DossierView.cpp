@@ -569,7 +569,8 @@ std::vector<std::uint8_t> FileBytes(const std::string& path) {
 
 // A dendrogram in a portfolio keeps its node only (its tree is the classification's): saved and
 // reopened it comes back under its chapter with its name and type, without a tree and without a
-// word to the user, opens nothing when double-clicked, and saving it again writes the same file.
+// word to the user; double-clicked it opens nothing and says why; saving it again writes the same
+// file.
 TEST_F(DossierViewTest, ADendrogramSavedAndReopenedKeepsItsNode) {
     SendToPortfolio("type tri-simple\nlignes SEXE total\ncalculs 0\ntitre Sexe\n");
     Click("Sexe");
@@ -608,6 +609,8 @@ TEST_F(DossierViewTest, ADendrogramSavedAndReopenedKeepsItsNode) {
     emit View().itemDoubleClicked(Item("Dendrogramme"), 0);
     QApplication::processEvents();
     EXPECT_EQ(WindowCount(), windows);
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].message, Message(StringTable::kDossierDendrogrammeSansContenu, {"Dendrogramme"}));
 
     const std::string again = m_path.string() + ".2.dos";
     ASSERT_TRUE(Portfolios().front()->OnSaveDocument(again));
