@@ -1,3 +1,4 @@
+#include "PortfolioTestSupport.h"
 #include "app/StringTable.h"
 #include "portfolio/ElementDossier.h"
 #include "portfolio/EnregistrerClassesDossier.h"
@@ -6,6 +7,7 @@
 #include "statistics/Dendogramme.h"
 #include "statistics/Mapping.h"
 #include "statistics/MappingSource.h"
+#include "statistics/ReponsesInterviews.h"
 #include "support/SettingsFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +44,8 @@ protected:
 };
 
 // The portfolio's copy of a map needs nothing of the analysis once made: the analysis's
-// coordinates and source may go. Colouring by a question, which belongs to the survey, is not
-// kept.
+// coordinates and source may go. Colouring by a question is not kept from an analysis whose
+// points are not interviews, which cannot read their answers.
 TEST_F(MapElementTest, TheElementKeepsAMapThatOutlivesItsAnalysis) {
     auto source = std::make_unique<AnalysisSource>();
     auto rows = std::make_unique<std::vector<double>>(std::vector<double>{-10.0, 1.0, 0.0, 2.0, 10.0, 3.0});
@@ -196,6 +198,68 @@ TEST_F(MapElementTest, ASentDendrogramIsACopyThatOutlivesItsClassification) {
     EXPECT_EQ(copy->Groupe(1)->numeroGroupe, 2);
     EXPECT_EQ(CDendogramme::Interviews(*copy->Groupe(1)), (std::vector<std::int32_t>{2, 3}));
     EXPECT_EQ(copy->TailleDefilement(CDendogramme::Mode::Detaille), size);
+}
+
+// Three interviews of the portfolio's survey drawn as the row points of a map: 1 (Homme), 3 and
+// 4 (Femme).
+class InterviewMapSource : public CMappingSource {
+public:
+    explicit InterviewMapSource(CContexteEtude& survey) : m_survey(survey) {}
+    bool DonnerQuestion() const override { return true; }
+    std::vector<double> DonnerModalite(CQuestionEtendue& question) const override {
+        return Reader()->DonnerModalite(question);
+    }
+    std::shared_ptr<const CMappingSource> DonnerSourceQuestions() const override { return Reader(); }
+
+private:
+    std::shared_ptr<const CMappingSource> Reader() const {
+        return std::make_shared<ReponsesInterviews>(m_survey, std::vector<std::int32_t>{0, 2, 3}, 0);
+    }
+    CContexteEtude& m_survey;
+};
+
+class InterviewMapTest : public portfolio_test::PortfolioTest {};
+
+// A map whose points are coloured and sized by a question keeps both in the portfolio, the
+// analysis gone, and any question can colour it there again.
+TEST_F(InterviewMapTest, ColoursAndSizesByAQuestionAreKeptAndCanBeChosenAgain) {
+    Open();
+    auto source = std::make_unique<InterviewMapSource>(context);
+    auto rows = std::make_unique<std::vector<double>>(std::vector<double>{-1.0, 0.5, 0.2, -0.3, 0.8, 0.1});
+    CMapping analysis(2, 0, 1, source.get());
+    analysis.nom = "Mapping Axe 1 x 2";
+    analysis.coordonneesLignes = rows->data();
+    analysis.nombreLignes = 3;
+    analysis.brushing[0].mode = CParamBrushing::kQuestion;
+    analysis.brushing[0].question = &Named("SEXE");
+    analysis.sizing[0].mode = CParamBrushing::kQuestion;
+    analysis.sizing[0].question = &Named("SEXE");
+    const std::vector<std::uint32_t> shown = analysis.CalculerCouleurs(0);
+
+    CElementDossier element(analysis);
+    source.reset();
+    rows.reset();
+
+    CMapping* map = element.GetMapping();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->brushing[0].mode, CParamBrushing::kQuestion);
+    EXPECT_EQ(map->brushing[0].question, &Named("SEXE"));
+    EXPECT_EQ(map->sizing[0].mode, CParamBrushing::kQuestion);
+    ASSERT_NE(map->source, nullptr);
+    EXPECT_TRUE(map->source->DonnerQuestion());
+    // By hand, with the map model's categorical forms: SEXE holds Homme, Femme and the not-asked
+    // modality. Colours count K = 2 categories (the not-asked one left out), so Homme (index 0)
+    // takes the low colour, blue, and Femme (index 1) the high one, red; sizes count K = 3, so
+    // Homme gets the least size, 2, and Femme trunc(2 + 13 x 1 / 2) = 8.
+    ASSERT_EQ(Named("SEXE").GetNbreModalite(), 3);
+    const std::vector<std::uint32_t> byHand{0xFF0000, 0x0000FF, 0x0000FF};
+    EXPECT_EQ(shown, byHand);
+    EXPECT_EQ(map->CalculerCouleurs(0), byHand);
+    EXPECT_EQ(map->CalculerTailles(0), (std::vector<std::int32_t>{2, 8, 8}));
+    // REGION of interviews 1, 3 and 4: Nord, Nord, Sud; without its reserved no-answer and its
+    // not-asked modalities it has K = 2 categories for the colours.
+    map->brushing[0].question = &Named("REGION");
+    EXPECT_EQ(map->CalculerCouleurs(0), (std::vector<std::uint32_t>{0xFF0000, 0xFF0000, 0x0000FF}));
 }
 
 } // namespace
