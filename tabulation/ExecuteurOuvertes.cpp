@@ -41,15 +41,12 @@ void CExecuteurTraitement::ConstruireTableauOuvert(std::unique_ptr<CTraitement> 
     if (!table)
         return;
     const double base = table->base;
+    FinirTableau(*table, std::move(request), base);
     // They count occurrences, unweighted, at their question's level, whatever weighting or level
     // the request names (an older portfolio's batch change gave them some): the title block says
     // what the numbers follow.
-    const bool weighted = request->weightingId != -1;
-    const bool otherLevel = request->level != open->level;
-    FinirTableau(*table, std::move(request), base);
-    if (weighted)
-        table->weightingCaption = StringTable::Text(StringTable::kAucunRedressement);
-    if (const CQuestionNiveau* level = m_context.DonnerNiveau(open->level); otherLevel && level != nullptr)
+    table->weightingCaption = StringTable::Text(StringTable::kAucunRedressement);
+    if (const CQuestionNiveau* level = m_context.DonnerNiveau(open->level))
         table->levelCaption = level->GetCaption();
     AjouterTableau(std::move(table));
 }

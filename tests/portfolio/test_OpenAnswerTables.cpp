@@ -259,6 +259,26 @@ TEST_F(OpenAnswerFieldTest, ABatchStudyFieldChangeCountsTheOpenAnswerElementsOnT
     EXPECT_EQ(text.find("cher"), std::string::npos) << text;
 }
 
+// A portfolio written before the batch changes left them alone may hold open-answer requests that
+// name a weighting: computed again, their title block names no weighting, and the level of their
+// question, since their numbers follow neither.
+TEST_F(OpenAnswerFieldTest, AnOpenAnswerElementNamesNoWeightingItsNumbersDoNotFollow) {
+    std::vector<std::unique_ptr<CElementDossier>> elements = Elements();
+    RecalculDossier report(context);
+    for (const auto& element : elements) {
+        ASSERT_NE(element, nullptr);
+        SCOPED_TRACE(element->name);
+        CTraitement& request = *element->GetTableau()->GetTraitement();
+        request.weightingId = 5;
+        request.weightingName = "Par poids";
+        ASSERT_TRUE(report.RecalculerElement(*element));
+        const CTableau& table = *element->GetTableau();
+        EXPECT_EQ(table.weightingCaption, StringTable::Text(StringTable::kAucunRedressement));
+        EXPECT_EQ(table.levelCaption, "Interviews");
+        EXPECT_EQ(table.base, static_cast<double>(std::size(kInterviews)));
+    }
+}
+
 // The weighting and the level of a batch change are not given to the open-answer tables, which
 // count occurrences at their question's level; any other table takes them.
 TEST_F(OpenAnswerFieldTest, ABatchWeightingOrLevelChangeLeavesTheOpenAnswerRequestsAsTheyAre) {
