@@ -33,12 +33,13 @@ public:
                                                              CQuestionEtendue& closed,
                                                              std::int32_t studyField) override {
         std::string error;
-        auto table = TableauxReponses::ConstruireTableauReponsesSelon(context, open, closed, studyField, error);
+        auto table =
+            TableauxReponses::ConstruireTableauReponsesSelon(context, open, closed, studyField, error);
         return Shown(context, std::move(table), error);
     }
     std::unique_ptr<CTableau> ConstruireTableauDictionnaire(CContexteEtude& context, CQuestionEtendue& open,
-                                                            int minimumFrequency, bool withStopWords, int sortKey,
-                                                            std::int32_t studyField) override {
+                                                            int minimumFrequency, bool withStopWords,
+                                                            int sortKey, std::int32_t studyField) override {
         COuvCorpus corpus(context, open);
         if (!Opened(context, corpus) || !Counted(context, corpus, studyField))
             return nullptr;

@@ -8,7 +8,8 @@
 
 namespace PoidsChamp {
 
-bool Donner(CContexteEtude& survey, std::int32_t studyField, int level, std::vector<double>& weights, Message& error) {
+bool Donner(CContexteEtude& survey, std::int32_t studyField, int level, std::vector<double>& weights,
+            Message& error) {
     CMoteurTableau engine(survey);
     CVecteurPoids* vector = nullptr;
     std::string text;

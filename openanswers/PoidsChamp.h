@@ -17,7 +17,8 @@ constexpr std::int32_t kToutesLesInterviews = -1;
 
 // One weight per unit of the level, 0 for a unit the field leaves out (1 otherwise). False, with
 // the reason, when the field cannot be applied.
-bool Donner(CContexteEtude& survey, std::int32_t studyField, int level, std::vector<double>& weights, Message& error);
+bool Donner(CContexteEtude& survey, std::int32_t studyField, int level, std::vector<double>& weights,
+            Message& error);
 
 // Whether the unit `index` is kept by the weights above (a unit past their end is not).
 inline bool Garde(const std::vector<double>& weights, std::size_t index) {

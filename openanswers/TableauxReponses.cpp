@@ -62,8 +62,10 @@ bool ReadAnswersInField(CContexteEtude& context, CQuestionEtendue& open, std::in
 
 } // namespace
 
-std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open,
-                                                                      std::int32_t studyField, std::string& error) {
+std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponses(CContexteEtude& context,
+                                                                      CQuestionEtendue& open,
+                                                                      std::int32_t studyField,
+                                                                      std::string& error) {
     std::vector<std::string> answers;
     double total = 0.0;
     if (!ReadAnswersInField(context, open, studyField, answers, total, error))

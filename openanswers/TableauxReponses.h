@@ -21,9 +21,9 @@ public:
     // The answers under each modality of the closed question, in modality order: the rows of the
     // answers whose first code (at the open question's level) is that modality, labelled by the
     // modality (level 0) and the answer (level 1).
-    static std::unique_ptr<CTableau> ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open,
-                                                                    CQuestionEtendue& closed, std::int32_t studyField,
-                                                                    std::string& error);
+    static std::unique_ptr<CTableau>
+    ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open, CQuestionEtendue& closed,
+                                   std::int32_t studyField, std::string& error);
 
     // The requests "Visualiser les réponses" runs: type 17, the open question on the rows, titled
     // by its caption; and type 18 by the closed question, titled "%s x %s".

@@ -561,8 +561,8 @@ void CDossierView::OnChangerNiveau() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int level = dialog.GetChosenLevel();
-    ChangerParLot([level](CTraitement& request) { return ChangementsLot::ChangerNiveau(request, level); }, true,
-                  StringTable::kDossierOuvertesSansNiveau);
+    ChangerParLot([level](CTraitement& request) { return ChangementsLot::ChangerNiveau(request, level); },
+                  true, StringTable::kDossierOuvertesSansNiveau);
 }
 
 void CDossierView::OnChangerPresentation() {

@@ -100,7 +100,8 @@ private:
     // them again; the windows of the portfolio's tables close first. A request the change leaves
     // alone (it answers false) stays as it is, and with a message id the analyst is told once how
     // many were.
-    template <class Change> void ChangerParLot(Change change, bool allWhenNoneSelected, int leftAloneMessage = 0);
+    template <class Change>
+    void ChangerParLot(Change change, bool allWhenNoneSelected, int leftAloneMessage = 0);
     void ChangerNonReponses(bool afficher);
     void InsererColles(int first, const std::vector<std::int32_t>& depths);
 

@@ -186,7 +186,8 @@ private:
     CDossierDoc* DossierCible();
     // Adds a copy of the object to the portfolio that receives it, brings it to the front, then
     // tells the warning, if any.
-    template <class Object> void AjouterAuDossier(const Object& object, const std::optional<Message>& warning);
+    template <class Object>
+    void AjouterAuDossier(const Object& object, const std::optional<Message>& warning);
     // Brings the portfolio's window to the front.
     void MontrerDossier(CDossierDoc& portfolio);
     // The table windows that show a table of the source without owning it.

@@ -12,7 +12,8 @@ constexpr double kReponseReservee = -5.0;
 
 } // namespace
 
-ReponsesInterviews::ReponsesInterviews(CContexteEtude& survey, std::vector<std::int32_t> interviews, int level)
+ReponsesInterviews::ReponsesInterviews(CContexteEtude& survey, std::vector<std::int32_t> interviews,
+                                       int level)
     : m_survey(survey), m_interviews(std::move(interviews)), m_level(level) {}
 
 std::vector<double> ReponsesInterviews::DonnerModalite(CQuestionEtendue& question) const {
@@ -27,7 +28,8 @@ std::vector<double> ReponsesInterviews::DonnerModalite(CQuestionEtendue& questio
     std::vector<double> values;
     values.reserve(m_interviews.size());
     for (const std::int32_t interview : m_interviews) {
-        const int code = interview < codes.GetNbLignes() && codes.GetNbColonnes() > 0 ? codes.GetAt(interview, 0) : -5;
+        const int code =
+            interview < codes.GetNbLignes() && codes.GetNbColonnes() > 0 ? codes.GetAt(interview, 0) : -5;
         const bool named = code >= 0 && code < modalities && code != reserved;
         values.push_back(named ? static_cast<double>(code) : kReponseReservee);
     }

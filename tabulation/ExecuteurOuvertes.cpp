@@ -62,25 +62,25 @@ void CExecuteurTraitement::ConstruireTableauReponsesSelon(std::unique_ptr<CTrait
     ConstruireTableauOuvert(std::move(request), 0,
                             [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
                                 CQuestionEtendue* closed = asked.GetQuestionAxe(CTraitement::kColonnes);
-                                return closed != nullptr ? tables.ConstruireTableauReponsesSelon(m_context, open, *closed,
-                                                                                               asked.studyFieldId)
+                                return closed != nullptr ? tables.ConstruireTableauReponsesSelon(
+                                                               m_context, open, *closed, asked.studyFieldId)
                                                          : nullptr;
                             });
 }
 
 void CExecuteurTraitement::ConstruireTableauDictionnaire(std::unique_ptr<CTraitement> request) {
-    ConstruireTableauOuvert(std::move(request), 3,
-                            [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
-                                return tables.ConstruireTableauDictionnaire(m_context, open, MinimumFrequency(asked, 0),
-                                                                            Parameter(asked, 1) != 0, Parameter(asked, 2),
-                                                                            asked.studyFieldId);
-                            });
+    ConstruireTableauOuvert(
+        std::move(request), 3, [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
+            return tables.ConstruireTableauDictionnaire(m_context, open, MinimumFrequency(asked, 0),
+                                                        Parameter(asked, 1) != 0, Parameter(asked, 2),
+                                                        asked.studyFieldId);
+        });
 }
 
 void CExecuteurTraitement::ConstruireTableauSegments(std::unique_ptr<CTraitement> request) {
-    ConstruireTableauOuvert(std::move(request), 2,
-                            [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
-                                return tables.ConstruireTableauSegments(m_context, open, MinimumFrequency(asked, 0),
-                                                                        Parameter(asked, 1), asked.studyFieldId);
-                            });
+    ConstruireTableauOuvert(
+        std::move(request), 2, [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
+            return tables.ConstruireTableauSegments(m_context, open, MinimumFrequency(asked, 0),
+                                                    Parameter(asked, 1), asked.studyFieldId);
+        });
 }

@@ -21,8 +21,8 @@ class TablesOuvertes {
 public:
     virtual ~TablesOuvertes() = default;
 
-    virtual std::unique_ptr<CTableau> ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open,
-                                                                std::int32_t studyField) = 0;
+    virtual std::unique_ptr<CTableau>
+    ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open, std::int32_t studyField) = 0;
     virtual std::unique_ptr<CTableau> ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open,
                                                                      CQuestionEtendue& closed,
                                                                      std::int32_t studyField) = 0;

@@ -56,7 +56,8 @@ const CommandEntry<CDendogrammeView> CDendogrammeView::kCommandMap[] = {
 CDendogrammeView::CDendogrammeView(QWidget* parent) : CScrollView(parent) {}
 
 bool CDendogrammeView::HandleOwnCommand(unsigned id, CmdMsg kind, CCmdUI* ui) {
-    return DispatchCommandMap(*this, kCommandMap, id, kind, ui) || CScrollView::HandleOwnCommand(id, kind, ui);
+    return DispatchCommandMap(*this, kCommandMap, id, kind, ui) ||
+           CScrollView::HandleOwnCommand(id, kind, ui);
 }
 
 bool CDendogrammeView::PeutEnvoyerDossier() const {

@@ -10,8 +10,8 @@ class QContextMenuEvent;
 // Draws the document's tree in its reduced mode (small circles, the initial one) or its detailed
 // mode (boxes naming the groups, with their number of interviews and level); the right button
 // offers the two modes and sends a copy of the tree to the portfolio ("Envoyer vers un Dossier",
-// also the "Mapping" menu's command while the window is active). The scroll area is the whole drawing, however large: every node of a
-// tree of thousands of groups can be scrolled to.
+// also the "Mapping" menu's command while the window is active). The scroll area is the whole
+// drawing, however large: every node of a tree of thousands of groups can be scrolled to.
 class CDendogrammeView : public CScrollView {
     Q_OBJECT
 

@@ -121,7 +121,8 @@ Cle1,1;1,2;1
 )";
     int key = 0;
     for (const Interview& interview : kInterviews)
-        text += std::to_string(++key) + "," + std::to_string(interview.sex) + ",\"" + interview.opinion + "\"\n";
+        text +=
+            std::to_string(++key) + "," + std::to_string(interview.sex) + ",\"" + interview.opinion + "\"\n";
     return text + "end\n";
 }
 
@@ -158,7 +159,9 @@ double PlacesAmongTheWomen(const std::vector<std::string>& run) {
     for (const Interview& interview : kInterviews) {
         const std::vector<std::string> words = Words(interview.opinion);
         for (std::size_t i = 0; interview.sex == kFemme && i + run.size() <= words.size(); ++i)
-            places += std::equal(run.begin(), run.end(), words.begin() + static_cast<std::ptrdiff_t>(i)) ? 1.0 : 0.0;
+            places += std::equal(run.begin(), run.end(), words.begin() + static_cast<std::ptrdiff_t>(i))
+                          ? 1.0
+                          : 0.0;
     }
     return places;
 }
@@ -254,7 +257,8 @@ TEST_F(OpenAnswerFieldTest, ABatchStudyFieldChangeCountsTheOpenAnswerElementsOnT
     const std::string text = ExportsDossier::TexteAscii(portfolio_test::Pointers(elements));
     EXPECT_NE(text.find("Base : " + std::to_string(static_cast<int>(Women()))), std::string::npos) << text;
     EXPECT_EQ(text.find("Base : " + std::to_string(std::size(kInterviews))), std::string::npos) << text;
-    EXPECT_NE(text.find("\nbon\t" + std::to_string(static_cast<int>(FormsOfTheWomen().at("bon")))), std::string::npos)
+    EXPECT_NE(text.find("\nbon\t" + std::to_string(static_cast<int>(FormsOfTheWomen().at("bon")))),
+              std::string::npos)
         << text;
     EXPECT_EQ(text.find("cher"), std::string::npos) << text;
 }

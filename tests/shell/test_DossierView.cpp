@@ -178,6 +178,32 @@ protected:
         Key(Qt::Key_Right, Qt::AltModifier);
     }
 
+    // "Dossier/Changer le champ d'étude..." (or "...le redressement...") answered with the field (or
+    // the weighting) of that name.
+    void ChangeTheStudyFieldTo(const char* name) {
+        ModalAnswers field({[name](QDialog& shown) {
+            auto* dialog = qobject_cast<CChampEtudeDlg*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            dialog->NameCombo().setCurrentIndex(dialog->NameCombo().findText(QString::fromUtf8(name)));
+            dialog->OkButton().click();
+        }});
+        ASSERT_TRUE(Run(CDossierView::kChangerChampEtude));
+        EXPECT_EQ(field.Unexpected(), 0);
+    }
+    void ChangeTheWeightingTo(const char* name) {
+        ModalAnswers weights({[name](QDialog& shown) {
+            auto* dialog = qobject_cast<CRedressementDlg*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Redressement");
+            const int index = dialog->NameCombo().findText(QString::fromUtf8(name));
+            ASSERT_GE(index, 0);
+            dialog->NameCombo().setCurrentIndex(index);
+            dialog->OkButton().click();
+        }});
+        ASSERT_TRUE(Run(CDossierView::kChangerRedressement));
+        EXPECT_EQ(weights.Unexpected(), 0);
+    }
+
     // The weighting "Par poids" (id 5), whose weights are those of the survey's question POIDS.
     void DefineTheWeightingByPoids() {
         std::int32_t code = 0;
@@ -457,31 +483,14 @@ TEST_F(DossierViewTest, ChangingTheStudyFieldAndTheWeightingComputesTheBasesAgai
     View().SelectAll(false);
 
     {
-        ModalAnswers field({[](QDialog& shown) {
-            auto* dialog = qobject_cast<CChampEtudeDlg*>(&shown);
-            ASSERT_NE(dialog, nullptr);
-            dialog->NameCombo().setCurrentIndex(dialog->NameCombo().findText(QStringLiteral("Hommes")));
-            dialog->OkButton().click();
-        }});
-        ASSERT_TRUE(Run(CDossierView::kChangerChampEtude));
-        EXPECT_EQ(field.Unexpected(), 0);
+        ChangeTheStudyFieldTo("Hommes");
         EXPECT_TRUE(TableDocuments().empty());
         EXPECT_EQ(Base("Sexe"), 3.0);
         EXPECT_EQ(Base("Région"), 3.0);
     }
 
     {
-        ModalAnswers weights({[](QDialog& shown) {
-            auto* dialog = qobject_cast<CRedressementDlg*>(&shown);
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->windowTitle(), "Redressement");
-            const int index = dialog->NameCombo().findText(QStringLiteral("Par poids"));
-            ASSERT_GE(index, 0);
-            dialog->NameCombo().setCurrentIndex(index);
-            dialog->OkButton().click();
-        }});
-        ASSERT_TRUE(Run(CDossierView::kChangerRedressement));
-        EXPECT_EQ(weights.Unexpected(), 0);
+        ChangeTheWeightingTo("Par poids");
         EXPECT_EQ(Base("Sexe"), 9.0);
         EXPECT_EQ(Base("Région"), 9.0);
     }
@@ -610,7 +619,8 @@ TEST_F(DossierViewTest, ADendrogramSavedAndReopenedKeepsItsNode) {
     QApplication::processEvents();
     EXPECT_EQ(WindowCount(), windows);
     ASSERT_EQ(m_ui->shown.size(), 1u);
-    EXPECT_EQ(m_ui->shown[0].message, Message(StringTable::kDossierDendrogrammeSansContenu, {"Dendrogramme"}));
+    EXPECT_EQ(m_ui->shown[0].message,
+              Message(StringTable::kDossierDendrogrammeSansContenu, {"Dendrogramme"}));
 
     const std::string again = m_path.string() + ".2.dos";
     ASSERT_TRUE(Portfolios().front()->OnSaveDocument(again));
@@ -880,7 +890,9 @@ protected:
         return std::vector<std::string>(contents.begin() + 2, contents.end());
     }
 
-    static std::string Row(const std::string& label, double value) { return label + "=" + std::to_string(value); }
+    static std::string Row(const std::string& label, double value) {
+        return label + "=" + std::to_string(value);
+    }
 };
 
 // The dictionary and the segments from their windows, and a table: a batch study-field change
@@ -909,16 +921,7 @@ TEST_F(OpenAnswerBatchTest, OpenAnswerElementsFollowTheFieldAndAreLeftAloneByAWe
     m_ui->shown.clear();
 
     View().SelectAll(false);
-    {
-        ModalAnswers field({[](QDialog& shown) {
-            auto* dialog = qobject_cast<CChampEtudeDlg*>(&shown);
-            ASSERT_NE(dialog, nullptr);
-            dialog->NameCombo().setCurrentIndex(dialog->NameCombo().findText(QStringLiteral("Femmes")));
-            dialog->OkButton().click();
-        }});
-        ASSERT_TRUE(Run(CDossierView::kChangerChampEtude));
-        EXPECT_EQ(field.Unexpected(), 0);
-    }
+    ChangeTheStudyFieldTo("Femmes");
     EXPECT_TRUE(m_ui->shown.empty()) << m_ui->ShownTexts().front();
     for (const std::string& name : {dictionaryName, segmentsName, std::string("Sexe")}) {
         SCOPED_TRACE(name);
@@ -927,23 +930,14 @@ TEST_F(OpenAnswerBatchTest, OpenAnswerElementsFollowTheFieldAndAreLeftAloneByAWe
     }
     EXPECT_EQ(Rows(dictionaryName),
               (std::vector<std::string>{Row("bon", 3), Row("et", 1), Row("lent", 1), Row("lente", 1),
-                                        Row("livraison", 2), Row("mais", 2), Row("produit", 3), Row("rapide", 1),
-                                        Row("service", 1)}));
+                                        Row("livraison", 2), Row("mais", 2), Row("produit", 3),
+                                        Row("rapide", 1), Row("service", 1)}));
     const std::vector<std::string> segmentRows = Rows(segmentsName);
     for (const std::string& row : {Row("bon produit", 3), Row("livraison rapide", 1)})
         EXPECT_NE(std::find(segmentRows.begin(), segmentRows.end(), row), segmentRows.end()) << row;
     const std::vector<std::string> counted = Rows(dictionaryName);
 
-    {
-        ModalAnswers weights({[](QDialog& shown) {
-            auto* dialog = qobject_cast<CRedressementDlg*>(&shown);
-            ASSERT_NE(dialog, nullptr);
-            dialog->NameCombo().setCurrentIndex(dialog->NameCombo().findText(QStringLiteral("Par poids")));
-            dialog->OkButton().click();
-        }});
-        ASSERT_TRUE(Run(CDossierView::kChangerRedressement));
-        EXPECT_EQ(weights.Unexpected(), 0);
-    }
+    ChangeTheWeightingTo("Par poids");
     // The women weigh 2 + 3 + 4 + 6 = 15.
     EXPECT_EQ(Base("Sexe"), 15.0);
     ASSERT_EQ(m_ui->shown.size(), 1u);
