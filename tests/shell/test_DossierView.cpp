@@ -180,13 +180,16 @@ protected:
 
     // "Dossier/Changer le champ d'étude..." (or "...le redressement...") answered with the field (or
     // the weighting) of that name.
-    void ChangeTheStudyFieldTo(const char* name) {
-        ModalAnswers field({[name](QDialog& shown) {
+    static ModalAnswers::Step ChooseTheField(const char* name) {
+        return [name](QDialog& shown) {
             auto* dialog = qobject_cast<CChampEtudeDlg*>(&shown);
             ASSERT_NE(dialog, nullptr);
             dialog->NameCombo().setCurrentIndex(dialog->NameCombo().findText(QString::fromUtf8(name)));
             dialog->OkButton().click();
-        }});
+        };
+    }
+    void ChangeTheStudyFieldTo(const char* name) {
+        ModalAnswers field({ChooseTheField(name)});
         ASSERT_TRUE(Run(CDossierView::kChangerChampEtude));
         EXPECT_EQ(field.Unexpected(), 0);
     }
@@ -882,6 +885,33 @@ protected:
         DefineTheWeightingByPoids();
     }
 
+    // The dictionary and the segment inventory of AVIS sent from their windows, every form and
+    // segment listed; with `field`, each window is first counted on the field of that name.
+    void SendTheOpenAnswerWindows(const char* field = nullptr) {
+        const auto countOn = [field](auto& window) {
+            if (field == nullptr)
+                return;
+            ModalAnswers answers({ChooseTheField(field)});
+            window.OnChampEtude();
+            EXPECT_EQ(answers.Unexpected(), 0);
+        };
+        CQuestionEtendue& avis = QuestionNamed("AVIS");
+        CDocument* dictionary = m_app->OuvrirOuvDictionnaire(avis);
+        ASSERT_NE(dictionary, nullptr);
+        auto* words = dynamic_cast<COuvDictionnaireView*>(dictionary->GetViews().front());
+        ASSERT_NE(words, nullptr);
+        words->FrequenceMinimale().setValue(1);
+        countOn(*words);
+        ASSERT_TRUE(words->HandleOwnCommand(COuvDictionnaireView::kAjouterAuDossier, CmdMsg::kCommand, nullptr));
+        CDocument* segments = m_app->OuvrirOuvSegment(avis);
+        ASSERT_NE(segments, nullptr);
+        auto* inventory = dynamic_cast<COuvSegmentView*>(segments->GetViews().front());
+        ASSERT_NE(inventory, nullptr);
+        inventory->GetFrequenceMinimale().setValue(1);
+        countOn(*inventory);
+        inventory->OnAjouterAuDossier();
+    }
+
     // The rows of the element's table as "label=value".
     std::vector<std::string> Rows(const std::string& name) const {
         const CTableau* table = View().GetElement(Item(name))->GetTableau();
@@ -893,6 +923,13 @@ protected:
     static std::string Row(const std::string& label, double value) {
         return label + "=" + std::to_string(value);
     }
+
+    // The forms of the women's opinions with their counts, by hand (above), in the dictionary's
+    // order.
+    static std::vector<std::string> FormsOfTheWomen() {
+        return {Row("bon", 3),  Row("et", 1),      Row("lent", 1),   Row("lente", 1),  Row("livraison", 2),
+                Row("mais", 2), Row("produit", 3), Row("rapide", 1), Row("service", 1)};
+    }
 };
 
 // The dictionary and the segments from their windows, and a table: a batch study-field change
@@ -900,19 +937,7 @@ protected:
 // table and leave the open-answer elements as they are, saying once how many.
 TEST_F(OpenAnswerBatchTest, OpenAnswerElementsFollowTheFieldAndAreLeftAloneByAWeighting) {
     DefineTheFieldAndTheWeighting();
-    CQuestionEtendue& avis = QuestionNamed("AVIS");
-    CDocument* dictionary = m_app->OuvrirOuvDictionnaire(avis);
-    ASSERT_NE(dictionary, nullptr);
-    auto* words = dynamic_cast<COuvDictionnaireView*>(dictionary->GetViews().front());
-    ASSERT_NE(words, nullptr);
-    words->FrequenceMinimale().setValue(1);
-    ASSERT_TRUE(words->HandleOwnCommand(COuvDictionnaireView::kAjouterAuDossier, CmdMsg::kCommand, nullptr));
-    CDocument* segments = m_app->OuvrirOuvSegment(avis);
-    ASSERT_NE(segments, nullptr);
-    auto* inventory = dynamic_cast<COuvSegmentView*>(segments->GetViews().front());
-    ASSERT_NE(inventory, nullptr);
-    inventory->GetFrequenceMinimale().setValue(1);
-    inventory->OnAjouterAuDossier();
+    SendTheOpenAnswerWindows();
     SendToPortfolio("type tri-simple\nlignes SEXE total\ncalculs 0\ntitre Sexe\n");
     ASSERT_EQ(View().topLevelItemCount(), 3);
     const std::string dictionaryName = "Dictionnaire de 'Votre avis'";
@@ -928,10 +953,7 @@ TEST_F(OpenAnswerBatchTest, OpenAnswerElementsFollowTheFieldAndAreLeftAloneByAWe
         EXPECT_EQ(Base(name), 4.0);
         EXPECT_EQ(View().GetElement(Item(name))->GetTableau()->studyFieldCaption, "Femmes");
     }
-    EXPECT_EQ(Rows(dictionaryName),
-              (std::vector<std::string>{Row("bon", 3), Row("et", 1), Row("lent", 1), Row("lente", 1),
-                                        Row("livraison", 2), Row("mais", 2), Row("produit", 3),
-                                        Row("rapide", 1), Row("service", 1)}));
+    EXPECT_EQ(Rows(dictionaryName), FormsOfTheWomen());
     const std::vector<std::string> segmentRows = Rows(segmentsName);
     for (const std::string& row : {Row("bon produit", 3), Row("livraison rapide", 1)})
         EXPECT_NE(std::find(segmentRows.begin(), segmentRows.end(), row), segmentRows.end()) << row;
@@ -960,6 +982,26 @@ TEST_F(OpenAnswerBatchTest, OpenAnswerElementsFollowTheFieldAndAreLeftAloneByAWe
     ASSERT_EQ(m_ui->shown.size(), 1u);
     EXPECT_EQ(m_ui->shown[0].message, Message(StringTable::kDossierOuvertesSansNiveau, {"2"}));
     EXPECT_EQ(Rows(dictionaryName), counted);
+}
+
+// The dictionary and the segments counted on a field in their windows keep it in the portfolio:
+// sent, saved and reopened, they are counted on the women again and name the field.
+TEST_F(OpenAnswerBatchTest, AFieldChosenInTheOpenAnswerWindowsStaysWithTheirElements) {
+    DefineTheFieldAndTheWeighting();
+    SendTheOpenAnswerWindows("Femmes");
+    const std::string dictionaryName = "Dictionnaire de 'Votre avis'";
+    const std::string segmentsName = "Inventaire des segments répétés de 'Votre avis'";
+    EXPECT_EQ(Rows(dictionaryName), FormsOfTheWomen());
+
+    SaveAndReopen();
+    for (const std::string& name : {dictionaryName, segmentsName}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Base(name), 4.0);
+        EXPECT_EQ(View().GetElement(Item(name))->GetTableau()->studyFieldCaption, "Femmes");
+    }
+    EXPECT_EQ(Rows(dictionaryName), FormsOfTheWomen());
+    const std::vector<std::string> segmentRows = Rows(segmentsName);
+    EXPECT_NE(std::find(segmentRows.begin(), segmentRows.end(), Row("bon produit", 3)), segmentRows.end());
 }
 
 // The concordance list has no request: added, the analyst is told it will come back as a chapter
