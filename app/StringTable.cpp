@@ -152,6 +152,27 @@ const std::map<int, std::string>& Entries() {
          "Le dossier garde la définition de ses tableaux, pas leurs nombres. Le tableau '%s' n'a pas de "
          "définition : il est ajouté, mais à la prochaine ouverture du dossier il ne sera plus qu'un "
          "chapitre de ce nom."},
+        {kDossierOuvertesSansRedressement,
+         "Le redressement n'a pas été appliqué à %d élément(s) de réponses ouvertes (réponses, "
+         "dictionnaire, segments répétés) : ils comptent les occurrences des réponses, sans pondération, "
+         "et restent tels quels."},
+        {kDossierOuvertesSansNiveau,
+         "Le niveau n'a pas été changé pour %d élément(s) de réponses ouvertes (réponses, dictionnaire, "
+         "segments répétés) : ils sont calculés au niveau de leur question et restent tels quels."},
+        {kDossierCarteNomSeul,
+         "La carte '%s' reste dans le dossier tant qu'il est ouvert, mais le fichier du dossier n'en "
+         "garde que le nom : à sa prochaine ouverture, elle ne pourra plus être affichée."},
+        {kDossierDendrogrammeNomSeul,
+         "Le dendrogramme '%s' reste dans le dossier tant qu'il est ouvert, mais le fichier du dossier "
+         "n'en garde que le nom : à sa prochaine ouverture, il ne pourra plus être affiché."},
+        {kDossierCarteSansContenu,
+         "La carte '%s' ne peut pas être affichée : le dossier a été relu d'un fichier, ou la carte "
+         "collée, et seul son nom est gardé. Refaites l'analyse et envoyez de nouveau la carte vers le "
+         "dossier."},
+        {kDossierDendrogrammeSansContenu,
+         "Le dendrogramme '%s' ne peut pas être affiché : le dossier a été relu d'un fichier, ou le "
+         "dendrogramme collé, et seul son nom est gardé. Refaites la classification et envoyez de "
+         "nouveau le dendrogramme vers le dossier."},
         {kFormuleChampEtudeLecture,
          "La formule du champ d'étude '%s' ne peut pas lire ses données : %s (erreur %d à la position %d). %s"},
         {kChampEtudeInconnu, "Le champ d'étude n° %d n'existe plus dans le questionnaire."},

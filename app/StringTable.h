@@ -133,6 +133,13 @@ enum Id : int {
     kEnregistrerModificationsDossier = 64811,
     kDossierElementsHorsClasseur = 64812,
     kDossierTableauDevientChapitre = 64820,
+    // The portfolio: open-answer elements under batch changes, maps and dendrograms kept by name.
+    kDossierOuvertesSansRedressement = 64821,
+    kDossierOuvertesSansNiveau = 64822,
+    kDossierCarteNomSeul = 64823,
+    kDossierDendrogrammeNomSeul = 64824,
+    kDossierCarteSansContenu = 64825,
+    kDossierDendrogrammeSansContenu = 64826,
     // Study fields: applying them, and their dialogs.
     kFormuleChampEtudeLecture = 64500,
     kChampEtudeInconnu = 64501,

@@ -478,6 +478,7 @@ void COuvDictionnaireView::OnAjouterAuDossier() {
         return;
     table->SetTraitement(TableauxReponses::TraitementDictionnaire(*document->GetQuestion(), table->title, m_minimum->value(),
                                                              m_showStopWords->isChecked(), m_sortColumn));
+    TableauxReponses::NommerChamp(*table, m_studyField, m_field->text().toStdString());
     OuvFenetres::AjouterAuDossier(*table);
 }
 

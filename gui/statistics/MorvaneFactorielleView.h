@@ -7,6 +7,7 @@
 #include "tabulation/Profil.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ public:
     bool DonnerQuestion() const override { return true; }
     std::vector<double> DonnerModalite(CQuestionEtendue& question) const override;
     std::vector<double> DonnerValeur(CQuestionEtendue& question) const override;
+    std::shared_ptr<const CMappingSource> DonnerSourceQuestions() const override;
 
 private:
     // What a run builds beside the results shown, which it replaces only once it has succeeded:
