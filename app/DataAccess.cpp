@@ -198,12 +198,16 @@ public:
 
     CQuestionEtendue& Question() const { return m_question; }
     const std::vector<int>& Tables() const { return m_tables; }
-    bool Failed() const { return !m_error.empty(); }
+    // The records of the question's level: about those of a walk of its tables.
+    int Records() const { return m_level.GetNbreEnregistrements(); }
+    bool Failed() const { return m_stopped || !m_error.empty(); }
     const std::string& Error() const { return m_error; }
     void Fail(const std::string& error) {
         if (m_error.empty())
             m_error = error.empty() ? "lecture impossible" : error;
     }
+    // The analyst stopped the read: it fails without a reason.
+    void Stop() { m_stopped = true; }
 
     // Asks the walk of one of its tables for the fields it needs and adds its reader; false
     // (with the reason) when the table lacks a field.
@@ -260,7 +264,9 @@ protected:
                 const std::string name = AnswerFieldName(m_question.code, order);
                 const int handle = scan.AddField(name);
                 if (handle < 0)
-                    return db::RefusalText(db::Refusal::NoField, {name, scan.TableName()});
+                    return StringTable::Format(Message(StringTable::kChampReponseAbsent,
+                                                       {m_question.name, std::to_string(m_question.answerCount),
+                                                        scan.TableName(), std::to_string(order), name}));
                 reader->fields.emplace_back(order, handle);
             }
         }
@@ -283,6 +289,7 @@ protected:
     std::vector<int> m_tables;
     std::vector<std::unique_ptr<TableReader>> m_readers;
     std::string m_error;
+    bool m_stopped = false;
 };
 
 // Closed answers, or the iteration key of a generated question mapped through the modality codes.
@@ -789,6 +796,21 @@ bool CDataAccess::ReadInverted(CQuestionEtendue& question, AnswerKind kind, CObj
     return true;
 }
 
+namespace {
+
+// The progress of one walk: its records among those of the largest level read from the table.
+template <class Job>
+ResponseTableScan::Pace PaceOfWalk(const ProgressSlice& share, const std::vector<Job*>& jobs) {
+    int records = 1;
+    for (const Job* job : jobs)
+        records = std::max(records, job->Records());
+    return [share, records](long long walked) {
+        return share.Report(static_cast<double>(walked) / static_cast<double>(records));
+    };
+}
+
+} // namespace
+
 // Each table that a job needs is walked once, for every job that needs it, in table order.
 void CDataAccess::RunReadJobs(const std::vector<ReadJob*>& jobs, const char* operation) {
     if (jobs.empty())
@@ -802,16 +824,30 @@ void CDataAccess::RunReadJobs(const std::vector<ReadJob*>& jobs, const char* ope
     for (ReadJob* job : jobs)
         for (int table : job->Tables())
             byTable[table].push_back(job);
+    const auto stop = [&] {
+        m_annule = true;
+        for (ReadJob* job : jobs)
+            job->Stop();
+    };
+    long long walk = 0;
     for (const auto& [table, tableJobs] : byTable) {
         std::vector<ReadJob*> attached;
+        const ProgressSlice share = m_progression.Piece(walk++, static_cast<long long>(byTable.size()));
+        if (!share.Report(0.0)) {
+            stop();
+            return;
+        }
         try {
             ResponseTableScan scan(*m_database, table);
             SharedRows rows;
             for (ReadJob* job : tableJobs)
                 if (!job->Failed() && job->Attach(scan, rows))
                     attached.push_back(job);
-            if (!attached.empty())
-                scan.Run();
+            scan.SetPace(PaceOfWalk(share, attached));
+            if (!attached.empty() && !scan.Run()) {
+                stop();
+                return;
+            }
         } catch (const std::exception& error) {
             const auto* dbError = dynamic_cast<const db::DbException*>(&error);
             const std::string text =
@@ -1011,15 +1047,16 @@ bool CDataAccess::ChargerClesNiveau(const CQuestionNiveau& level, CRecordKeys& k
 namespace {
 
 // Every record's key (the table gives them in key order; a table that does not is put in order
-// at the end); a record whose "Completed" is false is skipped when asked.
+// at the end); when the "Completed" field is given, only the records whose value is false, or
+// only the others, as asked.
 class KeyReader : public ResponseTableScan::Reader {
 public:
-    KeyReader(CRecordKeys& keys, std::optional<int> completed, std::string table)
-        : m_keys(keys), m_completed(completed), m_table(std::move(table)) {}
+    KeyReader(CRecordKeys& keys, std::optional<int> completed, bool notCompleted, std::string table)
+        : m_keys(keys), m_completed(completed), m_notCompleted(notCompleted), m_table(std::move(table)) {}
     void Read(const ResponseTableScan::Record& record) override {
         if (m_completed) {
             const db::Value value = record.Value(*m_completed);
-            if (!value.isNull() && !value.toBool())
+            if ((!value.isNull() && !value.toBool()) != m_notCompleted)
                 return;
         }
         m_keys.Append(record.Keys());
@@ -1045,13 +1082,14 @@ private:
 
     CRecordKeys& m_keys;
     std::optional<int> m_completed;
+    bool m_notCompleted;
     std::string m_table;
     bool m_inOrder = true;
 };
 
 } // namespace
 
-void CDataAccess::ReadKeys(const CQuestionNiveau& level, CRecordKeys& keys) {
+void CDataAccess::ReadKeys(const CQuestionNiveau& level, CRecordKeys& keys, KeysKept kept) {
     const int table = level.levelTable;
     ResponseTableScan scan(*m_database, table);
     const int keyLength = level.depth + 1;
@@ -1065,13 +1103,18 @@ void CDataAccess::ReadKeys(const CQuestionNiveau& level, CRecordKeys& keys) {
         if (field >= 0)
             completed = field;
     }
+    const bool leftOut = kept == KeysKept::LeftOut;
+    if (leftOut && !completed) {
+        keys.Reset(keyLength);
+        return; // every record is counted
+    }
     // The threads' connections read the state this one reads only while the survey holds one.
     const bool oneState = survey != nullptr && survey->GetCommittedState().Shared();
     if (!completed && oneState &&
         ParallelKeyScan::Read(*m_database, scan.TableName(), keyLength, keys, WorkerPool::Shared()))
         return;
     keys.Reset(keyLength);
-    KeyReader reader(keys, completed, scan.TableName());
+    KeyReader reader(keys, completed, leftOut, scan.TableName());
     scan.AddReader(reader);
     scan.Run();
     reader.Finish();

@@ -118,12 +118,16 @@ public:
                       const CRecordKeys& keys);
     // Write memory blocks in interview key order: one double per interview; or answer-count
     // 16-bit cells per interview, -2 and -5 written -2, the modality count written -1, any other
-    // the code of the modality at that index.
+    // the code of the modality at that index. The interviews the level leaves out (not completed,
+    // while only completed ones are used) get the non-response, -999999.99 or -2 in every
+    // field: no value of an earlier write outlives this one when the option is turned off.
     bool EcrireValeursNumeriques(const CQuestion& question, const std::vector<double>& block);
     bool EcrireReponsesFermees(const CQuestion& question, const std::vector<std::int16_t>& block);
-    // Where the writers of answers report their progress, every few thousand interviews. The
-    // analyst may stop them there: the write then fails and lands nothing, with no error text,
-    // and EstAnnule says so.
+    // Where the writers of answers report their progress, every few thousand interviews, and the
+    // readers of answers theirs: before each walk of a response table and every thousand or so
+    // records of it, each read (one call) filling the whole slice. The analyst may stop them
+    // there: the write then fails and lands nothing, the read fails and lends nothing, with no
+    // error text, and EstAnnule says so.
     void SetProgression(ProgressSlice progression) { m_progression = progression; }
     bool EstAnnule() const { return m_annule; }
 
@@ -235,7 +239,10 @@ private:
     bool ReadInvertedClosed(CQuestionEtendue& question, CMatriceCodes*& out);
     bool ReadInvertedValues(CQuestionEtendue& question, CVecteurDouble*& out);
     bool ReadInvertedLevel(const CQuestionNiveau& level, CRecordKeys& keys);
-    void ReadKeys(const CQuestionNiveau& level, CRecordKeys& keys);
+    // The keys of the records the level counts, or of those it leaves out (the interviews not
+    // completed while only completed ones are used; none otherwise).
+    enum class KeysKept { Counted, LeftOut };
+    void ReadKeys(const CQuestionNiveau& level, CRecordKeys& keys, KeysKept kept = KeysKept::Counted);
 
     // Writing: one transaction per job, on a connection reopened for writing when needed.
     db::Database& WritableDatabase();
@@ -250,6 +257,9 @@ private:
     int ChooseInterviewTable(db::Database& database);
     // The interviews' keys (level 0 loaded); a failure is shown when asked.
     bool InterviewKeys(const CRecordKeys*& keys, bool showFailure);
+    // The interview level's keys followed by those of the interviews it leaves out, read in the
+    // write's transaction.
+    CRecordKeys WithLeftOutInterviews(const CRecordKeys& counted);
 
     // Exports.
     // True (after telling the user) when the target is this questionnaire or a portfolio open in

@@ -295,6 +295,18 @@ bool CDataAccess::EcrireReponses(CQuestionEtendue& question, const CObjetDonnees
     return EcrireCodes(question, *matrix, *keys, asMinus1, asMinus2);
 }
 
+CRecordKeys CDataAccess::WithLeftOutInterviews(const CRecordKeys& counted) {
+    CRecordKeys every = counted;
+    CEnquete* survey = GetEnquete();
+    const CQuestionNiveau* interviews = survey != nullptr ? survey->DonnerNiveau(0) : nullptr;
+    if (interviews == nullptr)
+        return every;
+    CRecordKeys leftOut;
+    ReadKeys(*interviews, leftOut, KeysKept::LeftOut);
+    every.Append(leftOut);
+    return every;
+}
+
 bool CDataAccess::EcrireValeursNumeriques(const CQuestion& question, const std::vector<double>& block) {
     const CRecordKeys* keys = nullptr;
     if (!InterviewKeys(keys, false))
@@ -302,8 +314,11 @@ bool CDataAccess::EcrireValeursNumeriques(const CQuestion& question, const std::
     if (block.size() != keys->size())
         return Fail(SizeMismatch("EcrireValeursNumeriques", block.size(), keys->size()));
     return WriteJob("EcrireValeursNumeriques", [&](db::Database&) {
-        WriteCells(question, *keys, 1,
-                   [&](int row, int) { return db::Value(block[static_cast<std::size_t>(row)]); });
+        const CRecordKeys every = WithLeftOutInterviews(*keys);
+        WriteCells(question, every, 1, [&](int row, int) {
+            const auto index = static_cast<std::size_t>(row);
+            return db::Value(index < block.size() ? block[index] : CVecteurDouble::kNoAnswer);
+        });
     });
 }
 
@@ -317,7 +332,10 @@ bool CDataAccess::EcrireReponsesFermees(const CQuestion& question, const std::ve
                                  keys->size()));
     const std::vector<std::int32_t> modalityCodes = CodesOfIndexes(question);
     const int modalityCount = question.GetNbreModalite();
+    const auto counted = static_cast<int>(keys->size());
     const auto written = [&](int row, int order) -> db::Value {
+        if (row >= counted)
+            return kNoAnswerCode;
         const int cell = block[static_cast<std::size_t>(row) * static_cast<std::size_t>(answers) +
                                static_cast<std::size_t>(order - 1)];
         if (cell == kNoAnswerCode || cell == CMatriceCodes::kEmptyCell)
@@ -326,5 +344,7 @@ bool CDataAccess::EcrireReponsesFermees(const CQuestion& question, const std::ve
             return kSecondMissingCode;
         return CodeOfIndex(modalityCodes, cell);
     };
-    return WriteJob("EcrireReponsesFermees", [&](db::Database&) { WriteCells(question, *keys, answers, written); });
+    return WriteJob("EcrireReponsesFermees", [&](db::Database&) {
+        WriteCells(question, WithLeftOutInterviews(*keys), answers, written);
+    });
 }

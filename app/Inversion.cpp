@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/Enquete.h"
 #include "app/MatriceCodes.h"
 #include "app/OneStateScope.h"
+#include "app/ProgressScope.h"
 #include "app/QuestionCalculee.h"
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
@@ -35,20 +37,6 @@ constexpr double kNotAsked = CVecteurDouble::kNotAsked;
 constexpr double kNoAnswer = CVecteurDouble::kNoAnswer;
 // The answers the whole-database inversion reads in one walk of the response tables, at most.
 constexpr std::uint64_t kPrefetchBytes = 256ull << 20;
-
-// Progress for the life of a scope.
-class InversionProgress {
-public:
-    InversionProgress(UserInterface& ui, int steps) : m_ui(ui) {
-        m_ui.BeginProgress(Message(StringTable::kInversionDeLaBase), steps);
-    }
-    ~InversionProgress() { m_ui.EndProgress(); }
-    InversionProgress(const InversionProgress&) = delete;
-    InversionProgress& operator=(const InversionProgress&) = delete;
-
-private:
-    UserInterface& m_ui;
-};
 
 // What the whole-database inversion does with each question.
 enum class Step { Skip, OwnClosed, OwnNumeric, WithLoops };
@@ -153,14 +141,17 @@ public:
     bool Fetched(int position) const { return m_fetched.count(position) != 0; }
 
     // Reads the questions of the steps from `first` on that the batch readers can read, as many
-    // as the memory allows (at least one).
-    void Fetch(CEnquete& survey, const std::vector<Step>& steps, int first) {
+    // as the memory allows (at least one), in the share of the work `share(last)` gives for the
+    // questions up to the last one read. False when the analyst stopped the read.
+    bool Fetch(CEnquete& survey, const std::vector<Step>& steps, int first,
+               const std::function<ProgressSlice(int last)>& share) {
         std::vector<CQuestionEtendue*> closed;
         std::vector<CQuestionEtendue*> numeric;
         std::vector<int> closedPositions;
         std::vector<int> numericPositions;
         const auto interviews = static_cast<std::uint64_t>(std::max(survey.DonnerNbreInterviews(), 0));
         std::uint64_t bytes = 0;
+        int last = first;
         for (int i = first; i < static_cast<int>(steps.size()); ++i) {
             CQuestionEtendue* question = survey.DonnerQuestion(i);
             const Step step = steps[static_cast<std::size_t>(i)];
@@ -172,14 +163,24 @@ public:
             if (bytes > 0 && bytes + size > kPrefetchBytes)
                 break;
             bytes += size;
+            last = i;
             m_fetched.insert(i);
             if (step == Step::OwnClosed)
                 ForgetCachedAnswers(survey, *question);
             (step == Step::OwnClosed ? closed : numeric).push_back(question);
             (step == Step::OwnClosed ? closedPositions : numericPositions).push_back(i);
         }
+        // Two walks of the tables: the closed answers', then the numeric values'.
+        const ProgressSlice reading = share(last);
+        const double closedShare = static_cast<double>(closed.size()) /
+                                   static_cast<double>(std::max<std::size_t>(closed.size() + numeric.size(), 1));
+        m_access.SetProgression(reading.Part(0.0, closedShare));
         Keep(closed, closedPositions, m_closed, &CDataAccess::LireTablesFermees);
-        Keep(numeric, numericPositions, m_numeric, &CDataAccess::LireTablesNumeriques);
+        m_access.SetProgression(reading.Part(closedShare, 1.0));
+        if (!m_access.EstAnnule())
+            Keep(numeric, numericPositions, m_numeric, &CDataAccess::LireTablesNumeriques);
+        m_access.SetProgression(ProgressSlice());
+        return !m_access.EstAnnule();
     }
 
     // The prefetched container of the question at the position, now the caller's to give
@@ -245,7 +246,33 @@ bool CInversion::Publish(bool done) {
 }
 
 bool CInversion::FailReading(const CDataAccess& access) {
+    if (access.EstAnnule()) {
+        m_cancelled = true;
+        return false;
+    }
     return Fail(!access.GetErrorText().empty() ? access.GetErrorText() : access.GetLevelErrorText());
+}
+
+void CInversion::Follow(CDataAccess& access) const {
+    access.SetProgression(m_progression);
+}
+
+CInversion::Issue CInversion::Interrupted(Issue issue) {
+    const std::filesystem::path folder = m_survey.DonnerRepertoireInversion();
+    std::error_code ignored;
+    for (const auto& [name, entry] : m_written)
+        std::filesystem::remove(folder / name, ignored);
+    m_written.clear();
+    return issue;
+}
+
+Message CInversion::MessageEchec() const {
+    const std::string& reason = m_survey.lastError;
+    if (const CQuestionNiveau* level = m_failedLevel ? m_survey.DonnerNiveau(*m_failedLevel) : nullptr)
+        return Message(StringTable::kInversionNiveauEchouee, {level->name, reason});
+    if (const CQuestionEtendue* question = m_failedQuestion ? m_survey.DonnerQuestion(*m_failedQuestion) : nullptr)
+        return Message(StringTable::kInversionQuestionEchouee, {question->name, reason});
+    return Message(StringTable::kInversionEchouee, {reason});
 }
 
 // ---- Whole-question files ----------------------------------------------------------------------
@@ -282,6 +309,7 @@ bool CInversion::WriteOwnFile(const CQuestionEtendue& question, const Answers& a
 
 bool CInversion::InverserReponsesFermees(CQuestionEtendue& question) {
     CDataAccess access(m_survey, false);
+    Follow(access);
     Answers answers;
     ForgetCachedAnswers(m_survey, question);
     if (!access.LireReponsesFermees(question, answers.codes))
@@ -293,6 +321,7 @@ bool CInversion::InverserReponsesFermees(CQuestionEtendue& question) {
 
 bool CInversion::InverserValeursNumeriques(CQuestionEtendue& question) {
     CDataAccess access(m_survey, false);
+    Follow(access);
     Answers answers;
     if (!access.LireValeursNumeriques(question, answers.values))
         return FailReading(access);
@@ -321,6 +350,7 @@ bool CInversion::InverserDonneesCalculees(CQuestionEtendue& question, std::vecto
 
 bool CInversion::InverserNiveau(const CQuestionNiveau& level) {
     CDataAccess access(m_survey, false);
+    Follow(access);
     CRecordKeys keys;
     if (!access.ChargerClesNiveau(level, keys))
         return FailReading(access);
@@ -367,6 +397,7 @@ bool CInversion::InvertQuestionWithLoops(int position) {
     if (question == nullptr)
         return Fail("La question " + std::to_string(position) + " n'existe pas");
     CDataAccess access(m_survey, false);
+    Follow(access);
     Answers answers;
     if (!ReadAnswers(access, *question, answers))
         return false;
@@ -525,20 +556,29 @@ bool CInversion::WriteCombination(const Combination& combination) {
 // ---- The whole database ------------------------------------------------------------------------
 
 CInversion::Issue CInversion::InverserBase() {
-    // Every file written until the end goes into one new record, written after the stamp.
+    // Every file written until the end goes into one new record, written after the stamp; the
+    // shares of the progress go with the scope that shows it.
     struct WholeBase {
         explicit WholeBase(CInversion& inversion) : m_inversion(inversion) {
             m_inversion.m_invertingBase = true;
             m_inversion.m_written.clear();
+            m_inversion.m_cancelled = false;
+            m_inversion.m_failedLevel.reset();
+            m_inversion.m_failedQuestion.reset();
         }
         ~WholeBase() {
             m_inversion.m_invertingBase = false;
             m_inversion.m_written.clear();
+            m_inversion.m_progression = ProgressSlice();
         }
         WholeBase(const WholeBase&) = delete;
         WholeBase& operator=(const WholeBase&) = delete;
         CInversion& m_inversion;
     } wholeBase(*this);
+    ProgressScope progress(m_ui, Message(StringTable::kInversionDeLaBase));
+    const ProgressSlice whole = progress.Whole();
+    if (!whole.Report(0.0))
+        return Issue::Cancelled;
     // Nothing is removed from a questionnaire that cannot be written, and every file is written
     // from one committed state of it.
     if (!db::Database::isWritable(m_survey.DonnerCheminBase())) {
@@ -560,30 +600,41 @@ CInversion::Issue CInversion::InverserBase() {
         return Issue::Failed;
     }
     const int levelCount = m_survey.DonnerNbreNiveaux();
-    InversionProgress progress(m_ui, levelCount + m_survey.DonnerNbreQuestions());
+    const long long parts = static_cast<long long>(levelCount) + m_survey.DonnerNbreQuestions();
+    const auto ended = [this] { return Interrupted(m_cancelled ? Issue::Cancelled : Issue::Failed); };
     for (int i = 0; i < levelCount; ++i) {
-        if (!InverserNiveau(*m_survey.DonnerNiveau(i)))
-            return Issue::Failed;
-        if (!m_ui.ReportProgress(i))
-            return Issue::Cancelled;
+        m_progression = whole.Piece(i, parts);
+        if (!InverserNiveau(*m_survey.DonnerNiveau(i))) {
+            m_failedLevel = i;
+            return ended();
+        }
+        if (!m_progression.Report(1.0))
+            return Interrupted(Issue::Cancelled);
     }
     const std::vector<Step> steps = PlanSteps(m_survey);
+    // The share of the questions from position `first` to position `last`.
+    const auto questions = [&](int first, int last) {
+        return whole.Part(static_cast<double>(levelCount + first) / static_cast<double>(parts),
+                          static_cast<double>(levelCount + last + 1) / static_cast<double>(parts));
+    };
     CDataAccess access(m_survey, false);
     PrefetchedAnswers prefetched(access);
     bool computedUnreadable = false;
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
         CQuestionEtendue& question = *m_survey.DonnerQuestion(i);
         const Step step = steps[static_cast<std::size_t>(i)];
+        m_progression = questions(i, i);
         bool done = true;
-        if ((step == Step::OwnClosed || step == Step::OwnNumeric) && !prefetched.Fetched(i))
-            prefetched.Fetch(m_survey, steps, i);
+        if ((step == Step::OwnClosed || step == Step::OwnNumeric) && !prefetched.Fetched(i) &&
+            !prefetched.Fetch(m_survey, steps, i, [&](int last) { return questions(i, last); }))
+            return Interrupted(Issue::Cancelled);
         if (step == Step::OwnClosed) {
             Answers answers;
             answers.codes = prefetched.TakeClosed(i);
             answers.access = answers.codes != nullptr ? &access : nullptr;
             answers.question = &question;
             done = answers.codes != nullptr ? WriteOwnFile(question, answers) : InverserReponsesFermees(question);
-            if (!done && question.GetQuestionCalculee() != nullptr) {
+            if (!done && !m_cancelled && question.GetQuestionCalculee() != nullptr) {
                 computedUnreadable = true;
                 done = true;
             }
@@ -596,12 +647,14 @@ CInversion::Issue CInversion::InverserBase() {
         } else if (step == Step::WithLoops) {
             done = InverserQuestion(i);
         }
-        if (!done)
-            return Issue::Failed;
-        if (!m_ui.ReportProgress(levelCount + i))
-            return Issue::Cancelled;
+        if (!done) {
+            m_failedQuestion = i;
+            return ended();
+        }
+        if (!m_progression.Report(1.0))
+            return Interrupted(Issue::Cancelled);
     }
     if (computedUnreadable)
         m_ui.ShowMessage(Message(StringTable::kVeuillezRecalculerVariables), UserInterface::Icon::Warning);
-    return EcrireTemoinInversion(m_survey.DonnerNbreInterviews()) ? Issue::Done : Issue::Failed;
+    return EcrireTemoinInversion(m_survey.DonnerNbreInterviews()) ? Issue::Done : Interrupted(Issue::Failed);
 }

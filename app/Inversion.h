@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/InvertedFiles.h"
+#include "app/Message.h"
+#include "app/ProgressSlice.h"
 
 class CContexteEtude;
 class CDataAccess;
@@ -40,7 +43,17 @@ public:
     // cancelled, "Veuillez recalculer les variables" when a computed question could not be read,
     // the stamp and the fingerprint. The old stamp and fingerprint go first, so that files half
     // rewritten are never taken as valid.
+    //
+    // The progress begins before anything is read. Each level and each question has an equal
+    // share of it, and reading the answers, which is most of the work, moves it as it goes: the
+    // answers of many questions read in one walk of their tables fill the shares of those
+    // questions. A cancel, even in the middle of a read, stops the work at once; a cancelled or
+    // failed inversion removes the files it wrote, so that no part of an inversion stays beside
+    // the questionnaire, which is then read from its response tables as before.
     Issue InverserBase();
+    // After a failed inversion of the whole database, what to tell the analyst: the reason, and
+    // the level or question where it failed when it failed at one.
+    Message MessageEchec() const;
 
     // The level's record keys, read from its response table.
     bool InverserNiveau(const CQuestionNiveau& level);
@@ -65,6 +78,10 @@ private:
     class PrefetchedAnswers;
 
     bool Fail(const std::string& reason);
+    // Removes the files written so far by the inversion of the whole database; answers `issue`.
+    Issue Interrupted(Issue issue);
+    // The data access of one part of the work, reporting its reads in that part's share.
+    void Follow(CDataAccess& access) const;
     // Keeps the size and checksum of a file just written for the fingerprint.
     void Written(const std::string& path, const CInvertedFiles::Entry& entry);
     // Outside the inversion of the whole database, records the files written in the fingerprint;
@@ -84,4 +101,11 @@ private:
     CInvertedFiles m_files;
     InvertedFilesFingerprint::Entries m_written;
     bool m_invertingBase = false;
+    // Within the inversion of the whole database: the share of the part under way, whether the
+    // analyst stopped a read of it, and where the work failed (a level, or a question's
+    // position).
+    ProgressSlice m_progression;
+    bool m_cancelled = false;
+    std::optional<int> m_failedLevel;
+    std::optional<int> m_failedQuestion;
 };

@@ -17,7 +17,8 @@ bool ProgressScope::Report(double done) {
     if (m_cancelled)
         return false;
     const double share = std::isfinite(done) ? std::clamp(done, 0.0, 1.0) : 0.0;
-    if (!m_ui.ReportProgress(static_cast<int>(share * kSteps)))
+    m_furthest = std::max(m_furthest, share);
+    if (!m_ui.ReportProgress(static_cast<int>(m_furthest * kSteps)))
         m_cancelled = true;
     return !m_cancelled;
 }

@@ -11,8 +11,9 @@ class UserInterface;
 // of the work in its own share, and stops when a report answers that the analyst cancelled.
 //
 // The interface hears every report, as a step among kSteps; how often it repaints the windows
-// is its own business. Once cancelled, the scope stays cancelled: every later report answers
-// "stop" without asking the interface again.
+// is its own business. The bar never moves back: a report below one heard before (a part that
+// read ahead for the next ones, say) is heard at the furthest step reached. Once cancelled, the
+// scope stays cancelled: every later report answers "stop" without asking the interface again.
 class ProgressScope {
 public:
     static constexpr int kSteps = 1000;
@@ -31,5 +32,6 @@ private:
     bool Report(double done);
 
     UserInterface& m_ui;
+    double m_furthest = 0.0;
     bool m_cancelled = false;
 };

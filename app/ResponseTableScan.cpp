@@ -143,9 +143,9 @@ void ResponseTableScan::ReadKeys(const db::ForwardScan& row, Record& record) con
     }
 }
 
-void ResponseTableScan::Run() {
+bool ResponseTableScan::Run() {
     if (m_readers.empty())
-        return;
+        return true;
     std::vector<db::FieldInfo> selected;
     for (const std::string& key : m_keyFields)
         selected.push_back(*FindTableField(key));
@@ -158,5 +158,9 @@ void ResponseTableScan::Run() {
         ReadKeys(row, record);
         for (Reader* reader : m_readers)
             reader->Read(record);
+        const long long walked = record.m_number + 1;
+        if (m_pace && walked % kRecordsPerPace == 0 && !m_pace(walked))
+            return false;
     }
+    return true;
 }

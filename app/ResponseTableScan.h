@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/RecordKeySource.h"
@@ -29,6 +31,9 @@ class ForwardScan;
 //
 // Inside Read, the record gives its key fields ("Cle1" .. as many as the table has) and the
 // values of the fields by the handles AddField gave. Database errors raise db::DbException.
+//
+// A walk of a large table lasts: a pace, when given, hears how far it has gone every
+// kRecordsPerPace records, and may stop it there.
 class ResponseTableScan {
 public:
     // The record being handed out: valid during the Read call only.
@@ -114,9 +119,16 @@ public:
     void AddReader(Reader& reader);
     int ReaderCount() const { return static_cast<int>(m_readers.size()); }
 
+    // Hears the number of records walked so far, every kRecordsPerPace records (the readers have
+    // had them all); answers false to stop the walk there.
+    using Pace = std::function<bool(long long walked)>;
+    static constexpr long long kRecordsPerPace = 1024;
+    void SetPace(Pace pace) { m_pace = std::move(pace); }
+
     // Walks the table once in "PrimaryKey" order, handing each record to every reader in the
     // order they were added. A key that is not a whole number of 32 bits throws db::DbException.
-    void Run();
+    // False when the pace stopped the walk before its end.
+    bool Run();
 
 private:
     void ReadKeys(const db::ForwardScan& row, Record& record) const;
@@ -130,4 +142,5 @@ private:
     std::vector<std::string> m_keyFields;
     std::vector<db::FieldInfo> m_fields; // asked for, in handle order
     std::vector<Reader*> m_readers;
+    Pace m_pace;
 };

@@ -32,7 +32,7 @@ const std::map<int, std::string>& Entries() {
         {kErreurInconnue, "Erreur inconnue dans %s"},
         {kImpossibleOuvrirQuestionnaire, "Impossible d'ouvrir le questionnaire '%s' : %s"},
         {kLectureImpossible, "Lecture impossible de '%s'..."},
-        {kQuestionNiveauInaccessible, "Question '%s dans le niveau '%s' inaccessible"},
+        {kQuestionNiveauInaccessible, "Question '%s' dans le niveau '%s' inaccessible"},
         {kVeuillezRecalculerVariables, "Veuillez recalculer les variables"},
         {kInversionDeLaBase, "Inversion de la base"},
         {kEcritureFichierInverse, "Impossible d'écrire le fichier inversé '%s'"},
@@ -84,6 +84,10 @@ const std::map<int, std::string>& Entries() {
         {kReponseNonNumerique,
          "La question '%s' contient une réponse qui n'est pas un nombre fini (%s) à l'interview %s : "
          "ses réponses ne peuvent pas être lues."},
+        {kChampReponseAbsent,
+         "La question '%s' compte %d réponses, mais la table « %s » n'a pas de champ pour sa réponse %d "
+         "(« %s ») : ses réponses ne peuvent pas être lues. Le questionnaire est endommagé : ouvrez-en une "
+         "copie intacte."},
         {kReponsesHorsModalites,
          "La question '%s' contient %d réponse(s) dont le code ne correspond à aucune de ses modalités : "
          "elles sont lues comme des réponses absentes."},
@@ -105,8 +109,8 @@ const std::map<int, std::string>& Entries() {
         {kOuvrirBibliotheque, "Ne peut pas ouvrir le fichier bibliothèque"},
         {kAjoutBibliotheque, "Ajout avec succès à la bibliothèque"},
         {kEcritureBibliotheque, "Le style n'a pas pu être ajouté à la bibliothèque : %s"},
-        {kSupprimerOperation, "Etes-vous sûre de vouloir supprimer cette opération ?"},
-        {kSupprimerStyle, "Etes-vous sûre de vouloir supprimer ce style ?"},
+        {kSupprimerOperation, "Êtes-vous sûr de vouloir supprimer cette opération ?"},
+        {kSupprimerStyle, "Êtes-vous sûr de vouloir supprimer ce style ?"},
         {kNouveauStyle, "Nouveau style"},
         {kProfilSansQuestion, "Le profil ne contient aucune question : le tableau ne peut pas être calculé."},
         {kProfilQuestionAbsente,
@@ -149,6 +153,27 @@ const std::map<int, std::string>& Entries() {
          "Le dossier garde la définition de ses tableaux, pas leurs nombres. Le tableau '%s' n'a pas de "
          "définition : il est ajouté, mais à la prochaine ouverture du dossier il ne sera plus qu'un "
          "chapitre de ce nom."},
+        {kDossierOuvertesSansRedressement,
+         "Le redressement n'a pas été appliqué à %d élément(s) de réponses ouvertes (réponses, "
+         "dictionnaire, segments répétés) : ils comptent les occurrences des réponses, sans pondération, "
+         "et restent tels quels."},
+        {kDossierOuvertesSansNiveau,
+         "Le niveau n'a pas été changé pour %d élément(s) de réponses ouvertes (réponses, dictionnaire, "
+         "segments répétés) : ils sont calculés au niveau de leur question et restent tels quels."},
+        {kDossierCarteNomSeul,
+         "La carte '%s' reste dans le dossier tant qu'il est ouvert, mais le fichier du dossier n'en "
+         "garde que le nom : à sa prochaine ouverture, elle ne pourra plus être affichée."},
+        {kDossierDendrogrammeNomSeul,
+         "Le dendrogramme '%s' reste dans le dossier tant qu'il est ouvert, mais le fichier du dossier "
+         "n'en garde que le nom : à sa prochaine ouverture, il ne pourra plus être affiché."},
+        {kDossierCarteSansContenu,
+         "La carte '%s' ne peut pas être affichée : le dossier a été relu d'un fichier, ou la carte "
+         "collée, et seul son nom est gardé. Refaites l'analyse et envoyez de nouveau la carte vers le "
+         "dossier."},
+        {kDossierDendrogrammeSansContenu,
+         "Le dendrogramme '%s' ne peut pas être affiché : le dossier a été relu d'un fichier, ou le "
+         "dendrogramme collé, et seul son nom est gardé. Refaites la classification et envoyez de "
+         "nouveau le dendrogramme vers le dossier."},
         {kFormuleChampEtudeLecture,
          "La formule du champ d'étude '%s' ne peut pas lire ses données : %s (erreur %d à la position %d). %s"},
         {kChampEtudeInconnu, "Le champ d'étude n° %d n'existe plus dans le questionnaire."},

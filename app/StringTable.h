@@ -86,6 +86,7 @@ enum Id : int {
     kReponseNonEntiere = 64302,
     kReponsesHorsModalites = 64303,
     kReponseNonNumerique = 64304,
+    kChampReponseAbsent = 64309,
     // A questionnaire another program holds, changes, or that cannot be written.
     kQuestionnaireOccupe = 64310,
     kQuestionnaireModifieAilleurs = 64311,
@@ -133,6 +134,13 @@ enum Id : int {
     kEnregistrerModificationsDossier = 64811,
     kDossierElementsHorsClasseur = 64812,
     kDossierTableauDevientChapitre = 64820,
+    // The portfolio: open-answer elements under batch changes, maps and dendrograms kept by name.
+    kDossierOuvertesSansRedressement = 64821,
+    kDossierOuvertesSansNiveau = 64822,
+    kDossierCarteNomSeul = 64823,
+    kDossierDendrogrammeNomSeul = 64824,
+    kDossierCarteSansContenu = 64825,
+    kDossierDendrogrammeSansContenu = 64826,
     // Study fields: applying them, and their dialogs.
     kFormuleChampEtudeLecture = 64500,
     kChampEtudeInconnu = 64501,

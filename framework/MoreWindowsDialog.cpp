@@ -2,6 +2,7 @@
 
 #include "framework/OkCancelButtons.h"
 #include "framework/WindowListMenu.h"
+#include "framework/WindowSize.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -44,6 +45,7 @@ MoreWindowsDialog::MoreWindowsDialog(const std::vector<QPointer<QMdiSubWindow>>&
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    WindowSize::FitContentsToScreen(*this);
 }
 
 QMdiSubWindow* MoreWindowsDialog::GetChosenWindow() const {

@@ -1,12 +1,29 @@
 #include "framework/WindowSize.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace WindowSize {
 
+namespace {
+// The icon, the three buttons and the margins at both ends of a title bar, in bar heights: each
+// is about as wide as the bar is high.
+constexpr int kTitleBarParts = 5;
+} // namespace
+
+int TitleBarWidth(const QWidget& window) {
+    QFont font = QApplication::font(&window);
+    font.setBold(true);
+    const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + kTitleBarParts * bar;
+}
+
 void FitContentsToScreen(QWidget& window) {
     QSize size = window.sizeHint();
+    size.setWidth(std::max(size.width(), TitleBarWidth(window)));
     if (const QScreen* screen = window.screen()) {
         const QSize room = screen->availableGeometry().size() - QSize(0, kFrameAllowance);
         size = size.boundedTo(room);

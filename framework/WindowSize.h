@@ -7,9 +7,14 @@ namespace WindowSize {
 // Room left on the screen for the frame and title that the window manager adds around a window.
 constexpr int kFrameAllowance = 64;
 
-// The window (not yet shown) takes the size its layout asks for, within the work area of its
-// screen less the room for its frame: a window taller or wider than the screen keeps its buttons
-// on it and lets its lists scroll. Never below the least size its layout allows.
+// The width a window needs for the window manager's title bar to show its title whole: the title
+// in a bold face of the program's font, beside the bar's icon and its three buttons.
+int TitleBarWidth(const QWidget& window);
+
+// The window (not yet shown) takes the size its layout asks for, and the width of its title bar,
+// within the work area of its screen less the room for its frame: a window taller or wider than
+// the screen keeps its buttons on it and lets its lists scroll. Never below the least size its
+// layout allows.
 void FitContentsToScreen(QWidget& window);
 
 } // namespace WindowSize

@@ -1,5 +1,6 @@
 #include "openanswers/EnregistrerOuvertes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "app/UserInterface.h"
 #include "openanswers/FormeLemmatisee.h"
 #include "openanswers/OuvCorpus.h"
+#include "openanswers/PoidsChamp.h"
 #include "openanswers/Segment.h"
 #include "openanswers/TableauxReponses.h"
 #include "platform/questionnaire/RuntimeClassRegistry.h"
@@ -17,25 +19,29 @@
 namespace {
 
 // The dispatcher's open-answer tables over the lexical engine: each corpus is opened for the
-// table and freed with it; a failure is shown and gives no table.
+// table and freed with it, then counted again on the study field; a failure is shown and gives
+// no table.
 class OpenAnswerTables : public TablesOuvertes {
 public:
-    std::unique_ptr<CTableau> ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open) override {
+    std::unique_ptr<CTableau> ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open,
+                                                        std::int32_t studyField) override {
         std::string error;
-        auto table = TableauxReponses::ConstruireTableauReponses(context, open, error);
+        auto table = TableauxReponses::ConstruireTableauReponses(context, open, studyField, error);
         return Shown(context, std::move(table), error);
     }
     std::unique_ptr<CTableau> ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open,
-                                                             CQuestionEtendue& closed) override {
+                                                             CQuestionEtendue& closed,
+                                                             std::int32_t studyField) override {
         std::string error;
-        auto table = TableauxReponses::ConstruireTableauReponsesSelon(context, open, closed, error);
+        auto table =
+            TableauxReponses::ConstruireTableauReponsesSelon(context, open, closed, studyField, error);
         return Shown(context, std::move(table), error);
     }
     std::unique_ptr<CTableau> ConstruireTableauDictionnaire(CContexteEtude& context, CQuestionEtendue& open,
                                                             int minimumFrequency, bool withStopWords,
-                                                            int sortKey) override {
+                                                            int sortKey, std::int32_t studyField) override {
         COuvCorpus corpus(context, open);
-        if (!Opened(context, corpus))
+        if (!Opened(context, corpus) || !Counted(context, corpus, studyField))
             return nullptr;
         auto table = corpus.ConstruireTableauDictionnaire(minimumFrequency, withStopWords, sortKey);
         if (!table)
@@ -43,7 +49,8 @@ public:
         return table;
     }
     std::unique_ptr<CTableau> ConstruireTableauSegments(CContexteEtude& context, CQuestionEtendue& open,
-                                                        int minimumFrequency, int sortKey) override {
+                                                        int minimumFrequency, int sortKey,
+                                                        std::int32_t studyField) override {
         COuvCorpus corpus(context, open);
         if (!Opened(context, corpus))
             return nullptr;
@@ -51,12 +58,24 @@ public:
             context.GetUserInterface().ShowMessage(corpus.GetErreur(), UserInterface::Icon::Warning);
             return nullptr;
         }
+        if (!Counted(context, corpus, studyField))
+            return nullptr;
         return corpus.ConstruireTableauSegments(minimumFrequency, sortKey);
     }
 
 private:
     static bool Opened(CContexteEtude& context, COuvCorpus& corpus) {
         if (corpus.Ouvrir())
+            return true;
+        context.GetUserInterface().ShowMessage(corpus.GetErreur(), UserInterface::Icon::Warning);
+        return false;
+    }
+    // The forms, the segments and the number of answers (the base) counted on the field alone.
+    static bool Counted(CContexteEtude& context, COuvCorpus& corpus, std::int32_t studyField) {
+        if (studyField == PoidsChamp::kToutesLesInterviews)
+            return true;
+        if (corpus.RecalculerFrequences(studyField) &&
+            (corpus.GetNbreSegments() == 0 || corpus.RecalculerFrequencesSegments(studyField)))
             return true;
         context.GetUserInterface().ShowMessage(corpus.GetErreur(), UserInterface::Icon::Warning);
         return false;

@@ -16,16 +16,15 @@
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
-#include "app/VecteurPoids.h"
 #include "app/WorkerPool.h"
 #include "openanswers/CacheFileWriter.h"
 #include "openanswers/DictionaryOrder.h"
 #include "openanswers/LexicalCacheFiles.h"
+#include "openanswers/PoidsChamp.h"
 #include "openanswers/Tokenizer.h"
 #include "platform/files/MoveWithoutReplacing.h"
 #include "platform/questionnaire/ArchiveException.h"
 #include "platform/questionnaire/ArchiveVersion.h"
-#include "tabulation/MoteurTableau.h"
 
 namespace {
 
@@ -775,34 +774,15 @@ void COuvCorpus::DonnerInterviewsSuite(std::string_view text, std::vector<std::u
 
 // ---- Frequencies in a study field ------------------------------------------------------------
 
-namespace {
-
-// The weights of the interviews in the study field, or none with the reason.
-bool FieldWeights(CContexteEtude& survey, std::int32_t studyField, std::vector<double>& weights, Message& error) {
-    CMoteurTableau engine(survey);
-    CVecteurPoids* vector = nullptr;
-    std::string text;
-    if (!engine.DonnerPoidsInterviews(0, studyField, -1, vector, text)) {
-        error = Message::Text(text);
-        return false;
-    }
-    const std::span<const double> values = vector->Valeurs();
-    weights.assign(values.begin(), values.end());
-    engine.LibererPoids(0, studyField, -1, vector);
-    return true;
-}
-
-} // namespace
-
 bool COuvCorpus::RecalculerFrequences(std::int32_t studyField) {
     std::vector<double> weights;
-    if (!FieldWeights(m_survey, studyField, weights, m_error))
+    if (!PoidsChamp::Donner(m_survey, studyField, m_question.level, weights, m_error))
         return false;
     for (auto& entry : m_entries)
         entry->frequency = 0;
     m_answerCount = 0.0;
     std::size_t answer = 0;
-    const auto weighs = [&] { return answer < weights.size() && weights[answer] > 0.0; };
+    const auto weighs = [&] { return PoidsChamp::Garde(weights, answer); };
     for (const std::uint32_t value : m_corpus) {
         if (value == kFinReponse) {
             if (weighs())
@@ -825,7 +805,7 @@ bool COuvCorpus::RecalculerFrequences(std::int32_t studyField) {
 
 bool COuvCorpus::RecalculerFrequencesSegments(std::int32_t studyField) {
     std::vector<double> weights;
-    if (!FieldWeights(m_survey, studyField, weights, m_error))
+    if (!PoidsChamp::Donner(m_survey, studyField, m_question.level, weights, m_error))
         return false;
     for (auto& segment : m_segments)
         segment->RecalculerFrequence(weights);

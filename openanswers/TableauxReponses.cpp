@@ -11,6 +11,7 @@
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
+#include "openanswers/PoidsChamp.h"
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 
@@ -34,18 +35,46 @@ bool ReadAnswers(CContexteEtude& context, CQuestionEtendue& open, std::vector<st
     return false;
 }
 
+// The answers of the interviews the study field keeps; the others read as no answer at all, so
+// that they are neither listed nor counted in the total.
+bool ReadAnswersInField(CContexteEtude& context, CQuestionEtendue& open, std::int32_t studyField,
+                        std::vector<std::string>& answers, double& total, std::string& error) {
+    if (!ReadAnswers(context, open, answers, error))
+        return false;
+    total = static_cast<double>(answers.size());
+    if (studyField == PoidsChamp::kToutesLesInterviews)
+        return true;
+    std::vector<double> weights;
+    Message refused;
+    if (!PoidsChamp::Donner(context, studyField, open.level, weights, refused)) {
+        error = StringTable::Format(refused);
+        return false;
+    }
+    total = 0.0;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        if (PoidsChamp::Garde(weights, i))
+            total += 1.0;
+        else
+            answers[i].clear();
+    }
+    return true;
+}
+
 } // namespace
 
-std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open,
+std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponses(CContexteEtude& context,
+                                                                      CQuestionEtendue& open,
+                                                                      std::int32_t studyField,
                                                                       std::string& error) {
     std::vector<std::string> answers;
-    if (!ReadAnswers(context, open, answers, error))
+    double total = 0.0;
+    if (!ReadAnswersInField(context, open, studyField, answers, total, error))
         return nullptr;
     std::vector<std::size_t> listed;
     for (std::size_t i = 0; i < answers.size(); ++i)
         if (!answers[i].empty())
             listed.push_back(i);
-    auto table = AnswerTable(1, static_cast<int>(listed.size()), static_cast<double>(answers.size()));
+    auto table = AnswerTable(1, static_cast<int>(listed.size()), total);
     for (std::size_t row = 0; row < listed.size(); ++row) {
         const CLigne label(answers[listed[row]]);
         table->SetLibelleLigne(0, static_cast<std::int32_t>(row), &label);
@@ -57,9 +86,11 @@ std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponses(CContexteE
 std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponsesSelon(CContexteEtude& context,
                                                                            CQuestionEtendue& open,
                                                                            CQuestionEtendue& closed,
+                                                                           std::int32_t studyField,
                                                                            std::string& error) {
     std::vector<std::string> answers;
-    if (!ReadAnswers(context, open, answers, error))
+    double total = 0.0;
+    if (!ReadAnswersInField(context, open, studyField, answers, total, error))
         return nullptr;
     CMatriceCodes codes;
     {
@@ -84,7 +115,7 @@ std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponsesSelon(CCont
     int rows = 0;
     for (const auto& group : byModality)
         rows += static_cast<int>(group.size());
-    auto table = AnswerTable(2, rows, static_cast<double>(answers.size()));
+    auto table = AnswerTable(2, rows, total);
     std::int32_t row = 0;
     for (int m = 0; m < modalities; ++m) {
         const CModaliteEtendue* modality = closed.GetModaliteEtendue(m);
@@ -136,4 +167,14 @@ std::unique_ptr<CTraitement> TableauxReponses::TraitementDictionnaire(CQuestionE
         parameters.push_back(std::make_unique<CCalcul>(value, "", true));
     request->SetCalculsLignes(parameters);
     return request;
+}
+
+void TableauxReponses::NommerChamp(CTableau& table, std::int32_t studyField, const std::string& name) {
+    if (studyField == PoidsChamp::kToutesLesInterviews)
+        return;
+    table.studyFieldCaption = name;
+    if (CTraitement* request = table.GetTraitement()) {
+        request->studyFieldId = studyField;
+        request->studyFieldName = name;
+    }
 }

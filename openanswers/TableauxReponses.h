@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,17 +11,19 @@ class CTraitement;
 
 // The listings of the open answers: one row per non-empty answer, in interview order, valued
 // with the interview number (index + 1) in the column "Numéro d'interview"; the table's total
-// counts every answer read, empty ones included. Null (the reader's text in `error`) when the
-// answers or the codes cannot be read.
+// counts every answer read, empty ones included. Under a study field (-1: every interview) only
+// the answers of the interviews it keeps are listed and counted. Null (the reader's text in
+// `error`) when the answers, the codes or the field cannot be read.
 class TableauxReponses {
 public:
     static std::unique_ptr<CTableau> ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open,
-                                                               std::string& error);
+                                                               std::int32_t studyField, std::string& error);
     // The answers under each modality of the closed question, in modality order: the rows of the
     // answers whose first code (at the open question's level) is that modality, labelled by the
     // modality (level 0) and the answer (level 1).
-    static std::unique_ptr<CTableau> ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open,
-                                                                    CQuestionEtendue& closed, std::string& error);
+    static std::unique_ptr<CTableau>
+    ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open, CQuestionEtendue& closed,
+                                   std::int32_t studyField, std::string& error);
 
     // The requests "Visualiser les réponses" runs: type 17, the open question on the rows, titled
     // by its caption; and type 18 by the closed question, titled "%s x %s".
@@ -31,4 +34,8 @@ public:
     // the codes of three row calculations, in that order.
     static std::unique_ptr<CTraitement> TraitementDictionnaire(CQuestionEtendue& open, const std::string& title,
                                                                int minimumFrequency, bool withStopWords, int sortKey);
+    // A table counted on a study field (-1: every interview, which changes nothing) names it in its
+    // title block and in its request, so that it is counted on it again when the portfolio
+    // computes it.
+    static void NommerChamp(CTableau& table, std::int32_t studyField, const std::string& name);
 };

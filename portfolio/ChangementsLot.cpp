@@ -49,18 +49,28 @@ bool ChangerCote(CTraitement::Lignes& lines, const CEnquete& survey, bool affich
 
 } // namespace
 
+bool EstTableauOuvert(const CTraitement& request) {
+    return request.type >= CTraitement::kOuvertesListees && request.type <= CTraitement::kOuvertesSegments;
+}
+
 void ChangerChampEtude(CTraitement& request, std::int32_t id, const std::string& name) {
     request.studyFieldId = id;
     request.studyFieldName = name;
 }
 
-void ChangerRedressement(CTraitement& request, std::int32_t id, const std::string& name) {
+bool ChangerRedressement(CTraitement& request, std::int32_t id, const std::string& name) {
+    if (EstTableauOuvert(request))
+        return false;
     request.weightingId = id;
     request.weightingName = name;
+    return true;
 }
 
-void ChangerNiveau(CTraitement& request, std::int32_t level) {
+bool ChangerNiveau(CTraitement& request, std::int32_t level) {
+    if (EstTableauOuvert(request))
+        return false;
     request.level = level;
+    return true;
 }
 
 bool ChangerNonReponses(CTraitement& request, const CEnquete& survey, bool afficher) {

@@ -11,9 +11,17 @@ class CTraitement;
 // that offer one.
 namespace ChangementsLot {
 
+// Whether the request is one of the open-answer tables (the answers, the answers by category, the
+// dictionary, the segment inventory): they count occurrences of their question's level, without
+// weights, so that a weighting or a level given to them would be named by numbers that do not
+// follow it.
+bool EstTableauOuvert(const CTraitement& request);
+
 void ChangerChampEtude(CTraitement& request, std::int32_t id, const std::string& name);
-void ChangerRedressement(CTraitement& request, std::int32_t id, const std::string& name);
-void ChangerNiveau(CTraitement& request, std::int32_t level);
+// The weighting or the level is replaced, except in an open-answer table, which is left as it is:
+// false then.
+bool ChangerRedressement(CTraitement& request, std::int32_t id, const std::string& name);
+bool ChangerNiveau(CTraitement& request, std::int32_t level);
 
 // On each side (rows, then columns) whose question has modalities, is closed and offers the
 // non-response: with `afficher`, a non-response line (code -1, the survey's caption) is added

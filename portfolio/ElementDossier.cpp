@@ -1,6 +1,7 @@
 #include "portfolio/ElementDossier.h"
 
 #include "platform/questionnaire/ArchiveException.h"
+#include "portfolio/CopieDendogramme.h"
 #include "portfolio/MapSnapshot.h"
 #include "statistics/Dendogramme.h"
 #include "platform/questionnaire/ArchiveVersion.h"
@@ -47,7 +48,14 @@ CElementDossier::CElementDossier(std::unique_ptr<CDendogramme> dendogramme)
     : type(kDendogramme), name(dendogramme != nullptr ? dendogramme->titre : std::string()),
       m_dendogramme(std::move(dendogramme)) {}
 
+CElementDossier::CElementDossier(const CDendogramme& dendogramme)
+    : CElementDossier(CopieDendogramme::Copier(dendogramme)) {}
+
 CElementDossier::~CElementDossier() = default;
+
+bool CElementDossier::NomSeul() const {
+    return (type == kMapping && m_map == nullptr) || (type == kDendogramme && m_dendogramme == nullptr);
+}
 
 CMapping* CElementDossier::GetMapping() const {
     return type == kMapping && m_map != nullptr ? &m_map->GetMapping() : nullptr;

@@ -47,6 +47,9 @@ public:
     explicit CElementDossier(const CMapping& mapping);
     // A classification's dendrogram, taken over and named after its title.
     explicit CElementDossier(std::unique_ptr<CDendogramme> dendogramme);
+    // A copy of the dendrogram that no longer needs the classification that drew it, named after
+    // its title.
+    explicit CElementDossier(const CDendogramme& dendogramme);
     ~CElementDossier() override;
 
     const RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
@@ -60,6 +63,9 @@ public:
     void DevenirChapitre();
     // Whether the element is a table or a chart (the kinds computed from a request).
     bool EstTableau() const { return type == kTableau || type == kGraphique; }
+    // Whether the element is a map or a dendrogram that has kept only its name, as a file or the
+    // clipboard gives them back: there is nothing to show.
+    bool NomSeul() const;
 
     CTableau* GetTableau() const { return m_table.get(); }
     // Replaces the table (deleting the one held); the type and name stay.

@@ -40,8 +40,11 @@ MapSnapshot::MapSnapshot(const CMapping& mapping) : m_mapping(mapping) {
     m_mapping.coordonneesColonnes = m_columnCoordinates.empty() ? nullptr : m_columnCoordinates.data();
     m_mapping.nombreLignes = m_mapping.coordonneesLignes != nullptr ? rows : 0;
     m_mapping.nombreColonnes = m_mapping.coordonneesColonnes != nullptr ? columns : 0;
+    m_questions = source != nullptr ? source->DonnerSourceQuestions() : nullptr;
     m_mapping.source = this;
     m_mapping.proprietaire = nullptr;
+    if (m_questions != nullptr)
+        return;
     for (CParamBrushing& brushing : m_mapping.brushing)
         if (brushing.mode == CParamBrushing::kQuestion) {
             brushing.mode = CParamBrushing::kAucun;
@@ -71,6 +74,18 @@ const std::vector<double>& MapSnapshot::Axis(const PerAxis (&values)[2], int ens
     if (ensemble < 0 || ensemble > 1 || axe < 0 || static_cast<Index>(axe) >= values[ensemble].size())
         return kNone;
     return values[ensemble][static_cast<Index>(axe)];
+}
+
+bool MapSnapshot::DonnerQuestion() const {
+    return m_questions != nullptr && m_questions->DonnerQuestion();
+}
+
+std::vector<double> MapSnapshot::DonnerModalite(CQuestionEtendue& question) const {
+    return m_questions != nullptr ? m_questions->DonnerModalite(question) : std::vector<double>();
+}
+
+std::vector<double> MapSnapshot::DonnerValeur(CQuestionEtendue& question) const {
+    return m_questions != nullptr ? m_questions->DonnerValeur(question) : std::vector<double>();
 }
 
 std::vector<double> MapSnapshot::DonnerCoordonnees(int ensemble, int axe) const {

@@ -3,6 +3,7 @@
 #include "statistics/Mapping.h"
 #include "statistics/MappingSource.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 // analysis that drew it. A portfolio keeps maps this way, so that a map outlives the analysis
 // window whose results it borrowed.
 //
-// What a copy cannot keep is dropped: colours or sizes chosen by a question (the question belongs
-// to the survey, which may close first) fall back to no colouring, and no question is offered.
+// Colours and sizes chosen by a question stay, and any question may be chosen again, when the
+// analysis hands over what reads its row points' answers on its own (its row points are
+// interviews): it reads the survey, which closes only after every portfolio. Otherwise no
+// question is offered and a colouring or sizing by a question falls back to none.
 class MapSnapshot : public CMappingSource {
 public:
     explicit MapSnapshot(const CMapping& mapping);
@@ -28,6 +31,9 @@ public:
     std::vector<double> DonnerCoordonnees(int ensemble, int axe) const override;
     std::vector<double> DonnerQualites(int ensemble, int axe) const override;
     std::vector<double> DonnerContributions(int ensemble, int axe) const override;
+    bool DonnerQuestion() const override;
+    std::vector<double> DonnerModalite(CQuestionEtendue& question) const override;
+    std::vector<double> DonnerValeur(CQuestionEtendue& question) const override;
 
 private:
     // Per point set, per axis, one value per point.
@@ -42,4 +48,5 @@ private:
     PerAxis m_coordinates[2];
     PerAxis m_qualities[2];
     PerAxis m_contributions[2];
+    std::shared_ptr<const CMappingSource> m_questions;
 };

@@ -2,6 +2,8 @@
 
 #include "app/StringTable.h"
 #include "portfolio/ElementDossier.h"
+#include "statistics/Dendogramme.h"
+#include "statistics/Mapping.h"
 #include "tabulation/ExecuteurTraitement.h"
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
@@ -38,6 +40,22 @@ std::optional<Message> RecalculDossier::AvertissementAjout(const CTableauBase& t
     if (table.GetTraitement() != nullptr)
         return std::nullopt;
     return Message(StringTable::kDossierTableauDevientChapitre, {table.title});
+}
+
+Message RecalculDossier::AvertissementAjout(const CMapping& mapping) {
+    return Message(StringTable::kDossierCarteNomSeul, {mapping.nom});
+}
+
+Message RecalculDossier::AvertissementAjout(const CDendogramme& dendogramme) {
+    return Message(StringTable::kDossierDendrogrammeNomSeul, {dendogramme.titre});
+}
+
+std::optional<Message> RecalculDossier::RaisonSansContenu(const CElementDossier& element) {
+    if (!element.NomSeul())
+        return std::nullopt;
+    return Message(element.type == CElementDossier::kMapping ? StringTable::kDossierCarteSansContenu
+                                                              : StringTable::kDossierDendrogrammeSansContenu,
+                   {element.name});
 }
 
 Message RecalculDossier::DonnerMessage() const {

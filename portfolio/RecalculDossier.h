@@ -7,7 +7,9 @@
 #include <vector>
 
 class CContexteEtude;
+class CDendogramme;
 class CElementDossier;
+class CMapping;
 class CTableauBase;
 
 // Computes the tables of a portfolio again from their stored requests on the open survey (a
@@ -27,6 +29,12 @@ public:
     // computed again, so it becomes a chapter under its name at the next opening. Nothing for a
     // table that keeps its request.
     static std::optional<Message> AvertissementAjout(const CTableauBase& table);
+    // A map or a dendrogram stays in the portfolio while it is open, but its file keeps only its
+    // name: the analyst is told so when it joins.
+    static Message AvertissementAjout(const CMapping& mapping);
+    static Message AvertissementAjout(const CDendogramme& dendogramme);
+    // Why a map or a dendrogram that kept only its name shows nothing; none for another element.
+    static std::optional<Message> RaisonSansContenu(const CElementDossier& element);
 
     bool AucunEchec() const { return m_failures.empty(); }
     // One message naming every element that became a chapter and what it misses.

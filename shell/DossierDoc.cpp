@@ -171,24 +171,26 @@ int CDossierDoc::Ajouter(std::unique_ptr<CElementDossier> element) {
 }
 
 void CDossierDoc::AjouterElement(const CTableauBase& table) {
-    const int index = Ajouter(std::make_unique<CElementDossier>(table));
-    if (CDossierView* view = GetPremiereVue())
-        view->InsererElementArbre(index);
-    SetModifiedFlag(true);
+    InsererApresCurseur(std::make_unique<CElementDossier>(table));
 }
 
 void CDossierDoc::AjouterElement(const CMapping& mapping) {
-    const int index = Ajouter(std::make_unique<CElementDossier>(mapping));
-    if (CDossierView* view = GetPremiereVue())
-        view->InsererElementArbre(index);
-    SetModifiedFlag(true);
+    InsererApresCurseur(std::make_unique<CElementDossier>(mapping));
+}
+
+void CDossierDoc::AjouterElement(const CDendogramme& dendogramme) {
+    InsererApresCurseur(std::make_unique<CElementDossier>(dendogramme));
 }
 
 void CDossierDoc::OnInserer() {
     ++m_chapterCounter;
     const std::string name =
         StringTable::Format(Message(StringTable::kNomChapitre, {std::to_string(m_chapterCounter)}));
-    const int index = Ajouter(std::make_unique<CElementDossier>(name));
+    InsererApresCurseur(std::make_unique<CElementDossier>(name));
+}
+
+void CDossierDoc::InsererApresCurseur(std::unique_ptr<CElementDossier> element) {
+    const int index = Ajouter(std::move(element));
     if (CDossierView* view = GetPremiereVue())
         view->InsererElementArbre(index);
     SetModifiedFlag(true);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CDendogramme;
 class CDossierView;
 class CElementDossier;
 class CMapping;
@@ -51,8 +52,9 @@ public:
 
     // A copy of the table joins the portfolio after the view's caret item.
     void AjouterElement(const CTableauBase& table);
-    // A copy of the map joins the portfolio the same way.
+    // A copy of the map, or of the dendrogram, joins the portfolio the same way.
     void AjouterElement(const CMapping& mapping);
+    void AjouterElement(const CDendogramme& dendogramme);
     // "Insérer": a new chapter "Chapitre n", n counting the chapters made in this document.
     void OnInserer();
 
@@ -83,6 +85,8 @@ private:
     void OnUpdateAlways(CCmdUI& ui);
 
     int Ajouter(std::unique_ptr<CElementDossier> element);
+    // Appends the element, shows it after the view's caret item and marks the document modified.
+    void InsererApresCurseur(std::unique_ptr<CElementDossier> element);
     // The elements of the tree in pre-order with their depths; every element without a view.
     std::vector<const CElementDossier*> ElementsDeLArbre() const;
     std::optional<std::string> DemanderFichier(int filterId) const;

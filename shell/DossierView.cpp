@@ -9,6 +9,7 @@
 #include "framework/UtilArbre.h"
 #include "portfolio/ChangementsLot.h"
 #include "portfolio/ElementDossier.h"
+#include "statistics/Dendogramme.h"
 #include "statistics/Mapping.h"
 #include "portfolio/PortfolioArchive.h"
 #include "portfolio/RecalculDossier.h"
@@ -29,7 +30,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -180,7 +183,15 @@ void CDossierView::MettreAJourItem(QTreeWidgetItem& item) {
         return;
     const bool filling = std::exchange(m_filling, true);
     item.setText(0, QString::fromStdString(element->name));
-    item.setIcon(0, IconeElement(element->type));
+    // A map or a dendrogram that kept only its name looks disabled and says why under the mouse.
+    const std::optional<Message> nameOnly = RecalculDossier::RaisonSansContenu(*element);
+    const QIcon icon = IconeElement(element->type);
+    item.setIcon(0, nameOnly ? QIcon(icon.pixmap(iconSize(), QIcon::Disabled)) : icon);
+    if (nameOnly)
+        item.setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+    else
+        item.setData(0, Qt::ForegroundRole, QVariant());
+    item.setToolTip(0, nameOnly ? QString::fromStdString(StringTable::Format(*nameOnly)) : QString());
     m_filling = filling;
 }
 
@@ -299,10 +310,18 @@ void CDossierView::OnItemDoubleClicked(QTreeWidgetItem* item, int /*column*/) {
     CMorvaneApp* application = GetMorvaneApp();
     if (element == nullptr || application == nullptr)
         return;
-    // A map opens in its window while the portfolio holds it; one read back from a file has only
-    // its name.
+    // A map or a dendrogram read back from a file, or pasted, has only its name: the analyst is
+    // told so rather than left with a double click that does nothing.
+    if (const std::optional<Message> reason = RecalculDossier::RaisonSansContenu(*element)) {
+        application->GetUserInterface().ShowMessage(*reason, UserInterface::Icon::Information);
+        return;
+    }
     if (CMapping* mapping = element->GetMapping()) {
         application->OuvrirMappingDossier(*mapping, GetDocument());
+        return;
+    }
+    if (CDendogramme* tree = element->GetDendogramme()) {
+        application->OuvrirDendogrammeDossier(*tree, GetDocument());
         return;
     }
     if (!element->EstTableau() || element->GetTableau() == nullptr)
@@ -467,7 +486,8 @@ std::vector<QTreeWidgetItem*> CDossierView::ItemsConcernes(bool allWhenNoneSelec
     return items;
 }
 
-template <class Change> void CDossierView::ChangerParLot(Change change, bool allWhenNoneSelected) {
+template <class Change>
+void CDossierView::ChangerParLot(Change change, bool allWhenNoneSelected, int leftAloneMessage) {
     CDossierDoc* document = GetDocument();
     CContexteEtude* context = Contexte();
     if (document == nullptr || context == nullptr)
@@ -477,20 +497,28 @@ template <class Change> void CDossierView::ChangerParLot(Change change, bool all
     if (CMorvaneApp* application = GetMorvaneApp())
         application->FermerFenetresLiees(document);
     RecalculDossier report(*context);
+    int leftAlone = 0;
     {
         WaitCursor wait(context->GetUserInterface());
         for (QTreeWidgetItem* item : items) {
             CElementDossier* element = GetElement(item);
             CTableau* table = element != nullptr && element->EstTableau() ? element->GetTableau() : nullptr;
             CTraitement* request = table != nullptr ? table->GetTraitement() : nullptr;
-            if (request == nullptr || !change(*request))
+            if (request == nullptr)
                 continue;
+            if (!change(*request)) {
+                ++leftAlone;
+                continue;
+            }
             document->SetModifiedFlag(true);
             report.RecalculerElement(*element);
             MettreAJourItem(*item);
         }
     }
     SignalerRapport(report);
+    if (leftAloneMessage != 0 && leftAlone > 0)
+        context->GetUserInterface().ShowMessage(Message(leftAloneMessage, {std::to_string(leftAlone)}),
+                                                UserInterface::Icon::Information);
 }
 
 void CDossierView::OnChangerChampEtude() {
@@ -520,10 +548,9 @@ void CDossierView::OnChangerRedressement() {
     const CIdName chosen = dialog.RedressementChoisi();
     ChangerParLot(
         [&chosen](CTraitement& request) {
-            ChangementsLot::ChangerRedressement(request, chosen.id, chosen.name);
-            return true;
+            return ChangementsLot::ChangerRedressement(request, chosen.id, chosen.name);
         },
-        true);
+        true, StringTable::kDossierOuvertesSansRedressement);
 }
 
 void CDossierView::OnChangerNiveau() {
@@ -534,12 +561,8 @@ void CDossierView::OnChangerNiveau() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int level = dialog.GetChosenLevel();
-    ChangerParLot(
-        [level](CTraitement& request) {
-            ChangementsLot::ChangerNiveau(request, level);
-            return true;
-        },
-        true);
+    ChangerParLot([level](CTraitement& request) { return ChangementsLot::ChangerNiveau(request, level); },
+                  true, StringTable::kDossierOuvertesSansNiveau);
 }
 
 void CDossierView::OnChangerPresentation() {

@@ -97,8 +97,11 @@ private:
     // The selected items whose ancestors are not selected, in tree order.
     std::vector<QTreeWidgetItem*> SelectionSansDescendants() const;
     // Applies the change to the request of every concerned element that has one, then computes
-    // them again; the windows of the portfolio's tables close first.
-    template <class Change> void ChangerParLot(Change change, bool allWhenNoneSelected);
+    // them again; the windows of the portfolio's tables close first. A request the change leaves
+    // alone (it answers false) stays as it is, and with a message id the analyst is told once how
+    // many were.
+    template <class Change>
+    void ChangerParLot(Change change, bool allWhenNoneSelected, int leftAloneMessage = 0);
     void ChangerNonReponses(bool afficher);
     void InsererColles(int first, const std::vector<std::int32_t>& depths);
 

@@ -1,11 +1,10 @@
 #include "shell/InversionDlg.h"
 
 #include "app/ContexteEtude.h"
-#include "app/QuestionEtendue.h"
-#include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -16,10 +15,14 @@
 
 namespace {
 constexpr int kMinimumWidth = 380;
+// How long the work may keep the window from repainting, and a click on "Annuler" from being
+// heard, between two of its reports.
+constexpr qint64 kEventsMilliseconds = 30;
 } // namespace
 
 // What the inversion says to the user goes to the study's user, but its progress moves the
-// dialog's bar, lets the window live between steps, and answers the stop flag.
+// dialog's bar, lets the window live while the work reports (at most every few hundredths of a
+// second, however often it reports), and answers the stop flag.
 class CInversionDlg::Progress final : public UserInterface {
 public:
     Progress(CInversionDlg& dialog, UserInterface& user) : m_dialog(dialog), m_user(user) {}
@@ -31,29 +34,24 @@ public:
     void EndWait() override { m_user.EndWait(); }
 
     void BeginProgress(const Message& /*title*/, int steps) override {
-        m_began = true;
         m_dialog.m_bar->setRange(0, steps);
         m_dialog.m_bar->setValue(0);
+        m_sinceEvents.invalidate();
     }
     bool ReportProgress(int step) override {
-        m_lastStep = step;
         m_dialog.m_bar->setValue(step);
-        QCoreApplication::processEvents();
+        if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventsMilliseconds) {
+            QCoreApplication::processEvents();
+            m_sinceEvents.start();
+        }
         return !m_dialog.m_stop;
     }
     void EndProgress() override {}
 
-    // The step the work was at when it stopped: the one after the last reported; none before the
-    // steps began.
-    std::optional<int> CurrentStep() const {
-        return m_began ? std::optional<int>(m_lastStep + 1) : std::nullopt;
-    }
-
 private:
     CInversionDlg& m_dialog;
     UserInterface& m_user;
-    bool m_began = false;
-    int m_lastStep = -1;
+    QElapsedTimer m_sinceEvents;
 };
 
 CInversionDlg::CInversionDlg(CContexteEtude& context, QWidget* parent)
@@ -115,24 +113,10 @@ void CInversionDlg::Travailler() {
     CInversion inversion(m_context, progress);
     m_issue = inversion.InverserBase();
     if (m_issue == CInversion::Issue::Failed)
-        SignalerEchec(progress);
+        m_context.GetUserInterface().ShowMessage(inversion.MessageEchec(), UserInterface::Icon::Error);
     m_started = false;
     if (m_issue == CInversion::Issue::Done)
         QDialog::accept();
     else
         QDialog::reject();
-}
-
-void CInversionDlg::SignalerEchec(const Progress& progress) {
-    const std::string& reason = m_context.lastError;
-    const int levels = m_context.DonnerNbreNiveaux();
-    const std::optional<int> step = progress.CurrentStep();
-    Message message(StringTable::kInversionEchouee, {reason});
-    if (step && *step < levels) {
-        message = Message(StringTable::kInversionNiveauEchouee, {m_context.DonnerNiveau(*step)->name, reason});
-    } else if (step && *step - levels < m_context.DonnerNbreQuestions()) {
-        message = Message(StringTable::kInversionQuestionEchouee,
-                          {m_context.DonnerQuestion(*step - levels)->name, reason});
-    }
-    m_context.GetUserInterface().ShowMessage(message, UserInterface::Icon::Error);
 }

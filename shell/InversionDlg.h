@@ -11,10 +11,11 @@ class QProgressBar;
 class QPushButton;
 
 // "Inversion de la base": writes the inverted files of the open survey, with a bar that runs
-// over its levels and questions. The work starts by itself a moment after the dialog shows (so
-// that it is drawn first) and closes the dialog when it ends. "Annuler", Escape or closing the
-// window only ask the work to stop before its next step; the work then ends without a stamp, so
-// the inverted files stay unused. A failure says where and why, and ends the work the same way.
+// over its levels and questions as their answers are read and written. The work starts by itself
+// a moment after the dialog shows (so that it is drawn first) and closes the dialog when it ends.
+// "Annuler", Escape or closing the window ask the work to stop at its next report, a fraction of
+// a second away even in the middle of a read; the work then ends without a stamp and removes the
+// files it wrote. A failure says where and why, and ends the work the same way.
 class CInversionDlg : public QDialog {
     Q_OBJECT
 
@@ -43,7 +44,6 @@ private:
     class Progress;
 
     void Travailler();
-    void SignalerEchec(const Progress& progress);
 
     CContexteEtude& m_context;
     QProgressBar* m_bar;

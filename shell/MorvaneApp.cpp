@@ -104,6 +104,7 @@ CMorvaneApp::~CMorvaneApp() {
         CTableauDoc::SetDefinitionEditor(nullptr);
     CTableauDoc::SetAjoutDossier(nullptr);
     CMappingDoc::SetAjoutDossier(nullptr);
+    CDendogrammeDoc::SetAjoutDossier(nullptr);
     ExportsDossier::SetImageMapping(nullptr);
     CTableauDoc::SetEnvoiGraphique({});
     CGraphDoc::SetAjoutDossier(nullptr);
@@ -148,6 +149,7 @@ bool CMorvaneApp::InitInstance(const QStringList& arguments) {
     CTableauDoc::SetDefinitionEditor(m_definitionEditor.get());
     CTableauDoc::SetAjoutDossier([this](const CTableau& table) { AjouterAuDossier(table); });
     CMappingDoc::SetAjoutDossier([this](const CMapping& mapping) { AjouterAuDossier(mapping); });
+    CDendogrammeDoc::SetAjoutDossier([this](const CDendogramme& tree) { AjouterAuDossier(tree); });
     COuvSegmentView::SetAjoutDossier([this](const CTableau& table) { AjouterAuDossier(table); });
     ExportsDossier::SetImageMapping([](const CMapping& mapping) {
         return MappingPainter::ImagePng(mapping, CMappingView::kMarge, CMappingView::kEchelleImage);
@@ -336,6 +338,11 @@ CDocument* CMorvaneApp::OuvrirMappingDossier(CMapping& mapping, const CDocument*
     return OuvrirMapping(mapping);
 }
 
+CDocument* CMorvaneApp::OuvrirDendogrammeDossier(CDendogramme& dendogramme, const CDocument* portfolio) {
+    dendogramme.documentSource = portfolio;
+    return OuvrirDendogramme(dendogramme);
+}
+
 CDocument* CMorvaneApp::OuvrirTableauDossier(CTableau& table, const CDocument* portfolio) {
     table.deleteWithWindow = 0;
     table.ownerDocument = portfolio;
@@ -388,21 +395,27 @@ void CMorvaneApp::RedessinerFenetresLiees(const void* source) {
         document->UpdateAllViews(nullptr);
 }
 
-void CMorvaneApp::AjouterAuDossier(const CTableauBase& table) {
+template <class Object>
+void CMorvaneApp::AjouterAuDossier(const Object& object, const std::optional<Message>& warning) {
     if (CDossierDoc* portfolio = DossierCible()) {
-        portfolio->AjouterElement(table);
+        portfolio->AjouterElement(object);
         MontrerDossier(*portfolio);
-        // Said once the table is seen in the portfolio, never when the file is opened again.
-        if (const std::optional<Message> warning = RecalculDossier::AvertissementAjout(table))
+        // Said once the element is seen in the portfolio, never when the file is opened again.
+        if (warning)
             GetUserInterface().ShowMessage(*warning, UserInterface::Icon::Information);
     }
 }
 
+void CMorvaneApp::AjouterAuDossier(const CTableauBase& table) {
+    AjouterAuDossier(table, RecalculDossier::AvertissementAjout(table));
+}
+
 void CMorvaneApp::AjouterAuDossier(const CMapping& mapping) {
-    if (CDossierDoc* portfolio = DossierCible()) {
-        portfolio->AjouterElement(mapping);
-        MontrerDossier(*portfolio);
-    }
+    AjouterAuDossier(mapping, std::optional<Message>(RecalculDossier::AvertissementAjout(mapping)));
+}
+
+void CMorvaneApp::AjouterAuDossier(const CDendogramme& dendogramme) {
+    AjouterAuDossier(dendogramme, std::optional<Message>(RecalculDossier::AvertissementAjout(dendogramme)));
 }
 
 CDossierDoc* CMorvaneApp::DossierCible() {

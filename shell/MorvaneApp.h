@@ -141,10 +141,13 @@ public:
     // A copy of the table goes to the portfolio: the active one, else the first one opened, else
     // a new untitled one; its window comes to the front.
     void AjouterAuDossier(const CTableauBase& table);
-    // A copy of the map goes to the portfolio in the same way.
+    // A copy of the map, or of the dendrogram, goes to the portfolio in the same way; the analyst
+    // is told that the portfolio's file will keep only its name.
     void AjouterAuDossier(const CMapping& mapping);
-    // A portfolio's own map in a window, which leaves it to the portfolio.
+    void AjouterAuDossier(const CDendogramme& dendogramme);
+    // A portfolio's own map, or dendrogram, in a window, which leaves it to the portfolio.
     CDocument* OuvrirMappingDossier(CMapping& mapping, const CDocument* portfolio);
+    CDocument* OuvrirDendogrammeDossier(CDendogramme& dendogramme, const CDocument* portfolio);
 
     // ---- What the study context needs windows for ----
     int ActiverFenetreQuestion(CQuestionEtendue* question) override;
@@ -181,6 +184,10 @@ private:
     // The portfolio that receives what is sent to one: the active one, else the first one opened,
     // else a new untitled one; null when none can be made.
     CDossierDoc* DossierCible();
+    // Adds a copy of the object to the portfolio that receives it, brings it to the front, then
+    // tells the warning, if any.
+    template <class Object>
+    void AjouterAuDossier(const Object& object, const std::optional<Message>& warning);
     // Brings the portfolio's window to the front.
     void MontrerDossier(CDossierDoc& portfolio);
     // The table windows that show a table of the source without owning it.

@@ -13,6 +13,7 @@ std::vector<double> CMappingSource::DonnerQualites(int, int) const { return {}; 
 std::vector<double> CMappingSource::DonnerContributions(int, int) const { return {}; }
 std::vector<double> CMappingSource::DonnerModalite(CQuestionEtendue&) const { return {}; }
 std::vector<double> CMappingSource::DonnerValeur(CQuestionEtendue&) const { return {}; }
+std::shared_ptr<const CMappingSource> CMappingSource::DonnerSourceQuestions() const { return nullptr; }
 
 const CLigne* CMappingSource::Label(std::int32_t selector, std::int32_t level, std::int32_t index) const {
     m_ligne = DonnerLigne(selector, level, index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     virtual std::vector<double> DonnerModalite(CQuestionEtendue& question) const;
     // Per row point: its value for the numeric question.
     virtual std::vector<double> DonnerValeur(CQuestionEtendue& question) const;
+    // What gives the row points' modalities and values of any question without this source, for
+    // a copy of a map that outlives it (a portfolio's); null when the row points are not
+    // interviews.
+    virtual std::shared_ptr<const CMappingSource> DonnerSourceQuestions() const;
 
     // A result table's label: the record of DonnerLigne, kept until the next label asked.
     const CLigne* Label(std::int32_t selector, std::int32_t level, std::int32_t index) const override;

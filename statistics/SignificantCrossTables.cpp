@@ -1,6 +1,7 @@
 #include "statistics/SignificantCrossTables.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "app/Calcul.h"
@@ -28,6 +29,11 @@ std::string CaptionOf(const CProfil& profile, int line) { return profile.GetQues
 
 // One run of the search: the request every listed table is copied from, and the pairs walked with
 // the progress shown, their tables gathered apart from the results shown.
+//
+// The progress shows from the first moment: each question is read ahead of the pairs that need
+// it, in its own share of the progress, which the read fills as the response tables are walked;
+// each row's pairs then have a share of their own. Reading is most of the work on a survey that is
+// not inverted, and the analyst may stop it there as anywhere else.
 class SignificantCrossTables::Scan {
 public:
     explicit Scan(SignificantCrossTables& owner) : m_owner(owner), m_engine(owner.m_context), m_scope(m_engine) {
@@ -39,16 +45,17 @@ public:
         const CProfil& rows = m_owner.m_rows;
         const CProfil& columns = m_owner.m_columns;
         ProgressScope progress(m_owner.m_context.GetUserInterface(), Message(StringTable::kTableauxCroisesSignificatifs));
-        const long long pairs = static_cast<long long>(rows.GetNbreQuestions()) * columns.GetNbreQuestions();
-        std::vector<int> js;
-        for (int j = 0; j < columns.GetCount(); ++j)
-            if (!columns.IsSeparator(j))
-                js.push_back(j);
-        long long step = 0;
+        if (!progress.Whole().Report(0.0))
+            return false;
+        const std::vector<int> is = Lines(rows);
+        const std::vector<int> js = Lines(columns);
+        Shares shares(progress.Whole(), DistinctQuestions(is, js) + static_cast<double>(is.size()));
         bool going = true;
-        for (int i = 0; going && i < rows.GetCount(); ++i) {
-            if (rows.IsSeparator(i))
-                continue;
+        for (std::size_t n = 0; going && n < is.size(); ++n) {
+            const int i = is[n];
+            if (!ReadRow(i, n == 0 ? js : std::vector<int>(), shares))
+                return false;
+            const ProgressSlice pairs = shares.Next(1.0);
             // The row's pairs counted at once; when that fails, one by one, so that the pair that
             // cannot be crossed is said and the pairs before it are still listed.
             std::vector<IndependenceCrossing> crossings;
@@ -57,11 +64,13 @@ public:
                 m_engine, rows, i, columns, js, m_template.level, m_template.studyFieldId, m_template.weightingId,
                 crossings, error);
             for (std::size_t k = 0; going && k < js.size(); ++k) {
-                going = progress.Whole().Report(static_cast<double>(step++) / static_cast<double>(pairs)) &&
+                going = pairs.Report(static_cast<double>(k) / static_cast<double>(js.size())) &&
                         (together ? ListIfSignificant(i, js[k], crossings[k]) : TestPair(i, js[k]));
             }
-            // Read once for its row: its memory serves the next row question.
-            m_engine.ReleaseAnswers(*rows.GetQuestion(i), m_template.level);
+            // Read once for its row: unless the columns need it, its memory serves the next row
+            // question.
+            if (!IsColumn(*rows.GetQuestion(i), js))
+                m_engine.ReleaseAnswers(*rows.GetQuestion(i), m_template.level);
         }
         return !progress.Annule();
     }
@@ -69,6 +78,76 @@ public:
     std::vector<Resultat>& Found() { return m_found; }
 
 private:
+    // The shares of the progress, handed out in order, each of a size in units of the whole.
+    class Shares {
+    public:
+        Shares(ProgressSlice whole, double units) : m_whole(whole), m_units(units > 0.0 ? units : 1.0) {}
+        ProgressSlice Next(double size) {
+            const double from = m_done / m_units;
+            m_done += size;
+            return m_whole.Part(from, m_done / m_units);
+        }
+
+    private:
+        ProgressSlice m_whole;
+        double m_units;
+        double m_done = 0.0;
+    };
+
+    static std::vector<int> Lines(const CProfil& profile) {
+        std::vector<int> lines;
+        for (int line = 0; line < profile.GetCount(); ++line)
+            if (!profile.IsSeparator(line))
+                lines.push_back(line);
+        return lines;
+    }
+
+    double DistinctQuestions(const std::vector<int>& is, const std::vector<int>& js) const {
+        std::set<const CQuestionEtendue*> questions;
+        for (const int i : is)
+            questions.insert(m_owner.m_rows.GetQuestion(i));
+        for (const int j : js)
+            questions.insert(m_owner.m_columns.GetQuestion(j));
+        return static_cast<double>(questions.size());
+    }
+
+    bool IsColumn(const CQuestionEtendue& question, const std::vector<int>& js) const {
+        return std::any_of(js.begin(), js.end(), [&](int j) { return m_owner.m_columns.GetQuestion(j) == &question; });
+    }
+
+    // Reads ahead what the row's crossing reads, in the order it reads it: the row question, then
+    // (for the first row) the first column question, the weights and the other column questions.
+    // A question gets its share of the progress the first time it is read. A read that fails is
+    // left to the crossing, which says why; false only when the analyst cancelled.
+    bool ReadRow(int i, const std::vector<int>& js, Shares& shares) {
+        if (!ReadQuestion(*m_owner.m_rows.GetQuestion(i), shares))
+            return false;
+        for (std::size_t k = 0; k < js.size(); ++k) {
+            if (!ReadQuestion(*m_owner.m_columns.GetQuestion(js[k]), shares))
+                return false;
+            if (k == 0)
+                HoldWeights();
+        }
+        return true;
+    }
+
+    bool ReadQuestion(CQuestionEtendue& question, Shares& shares) {
+        if (!m_read.insert(&question).second)
+            return true;
+        const ProgressSlice share = shares.Next(1.0);
+        std::string error;
+        return m_engine.ReadAhead(question, m_template.level, share, error) || !share.Stopped();
+    }
+
+    // Within the scan's scope the weights stay held once built.
+    void HoldWeights() {
+        CVecteurPoids* weights = nullptr;
+        std::string error;
+        if (m_engine.DonnerPoidsInterviews(m_template.level, m_template.studyFieldId, m_template.weightingId, weights,
+                                           error))
+            m_engine.LibererPoids(m_template.level, m_template.studyFieldId, m_template.weightingId, weights);
+    }
+
     void MakeTemplate() {
         const CContexteEtude& context = m_owner.m_context;
         m_template.type = CTraitement::kTriCroise;
@@ -132,6 +211,7 @@ private:
     CMoteurTableau::RequestScope m_scope;
     CTraitement m_template;
     std::vector<Resultat> m_found;
+    std::set<const CQuestionEtendue*> m_read;
 };
 
 SignificantCrossTables::SignificantCrossTables(CContexteEtude& context)

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "app/DataAccess.h"
+#include "app/ReadingProgress.h"
 #include "app/MatriceCodes.h"
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
@@ -57,8 +58,12 @@ bool ConstruireTableauDisjonctif(CDataAccess& access, TableauDisjonctif& tableau
     for (std::size_t read = 0; read < lines.size(); ++read) {
         const ProfileColumns& line = lines[read];
         CMatriceCodes codes;
-        if (!access.LireReponsesFermeesNiveau(*line.question, niveau, codes))
-            return false;
+        {
+            const ReadingProgress reading(access, progression.Piece(static_cast<long long>(read),
+                                                                    static_cast<long long>(lines.size())));
+            if (!access.LireReponsesFermeesNiveau(*line.question, niveau, codes))
+                return false;
+        }
         const int slots = codes.GetNbColonnes();
         const int modalityCount = line.question->GetNbreModalite();
         for (std::size_t row = 0; row < built.interviews.size(); ++row) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "app/DataAccess.h"
+#include "app/ReadingProgress.h"
 #include "app/QuestionEtendue.h"
 #include "app/VecteurDouble.h"
 #include "tabulation/Profil.h"
@@ -91,8 +92,12 @@ bool ConstruireTableauNumerique(CDataAccess& access, TableauNumerique& tableau,
 
     for (std::size_t column = 0; column < width; ++column) {
         CVecteurDouble values;
-        if (!access.LireValeursNumeriquesNiveau(*questions[column], niveau, values))
-            return false;
+        {
+            const ReadingProgress reading(access, progression.Piece(static_cast<long long>(column),
+                                                                    static_cast<long long>(width)));
+            if (!access.LireValeursNumeriquesNiveau(*questions[column], niveau, values))
+                return false;
+        }
         for (std::size_t row = 0; row < built.interviews.size(); ++row) {
             const std::int32_t interview = built.interviews[row];
             if (interview < 0 || interview >= values.GetSize())

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/ContexteEtude.h"
+#include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "tabulation/TablesOuvertes.h"
@@ -41,13 +42,19 @@ void CExecuteurTraitement::ConstruireTableauOuvert(std::unique_ptr<CTraitement> 
         return;
     const double base = table->base;
     FinirTableau(*table, std::move(request), base);
+    // They count occurrences, unweighted, at their question's level, whatever weighting or level
+    // the request names (an older portfolio's batch change gave them some): the title block says
+    // what the numbers follow.
+    table->weightingCaption = StringTable::Text(StringTable::kAucunRedressement);
+    if (const CQuestionNiveau* level = m_context.DonnerNiveau(open->level))
+        table->levelCaption = level->GetCaption();
     AjouterTableau(std::move(table));
 }
 
 void CExecuteurTraitement::ConstruireTableauReponses(std::unique_ptr<CTraitement> request) {
     ConstruireTableauOuvert(std::move(request), 0,
-                            [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement&) {
-                                return tables.ConstruireTableauReponses(m_context, open);
+                            [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
+                                return tables.ConstruireTableauReponses(m_context, open, asked.studyFieldId);
                             });
 }
 
@@ -55,23 +62,25 @@ void CExecuteurTraitement::ConstruireTableauReponsesSelon(std::unique_ptr<CTrait
     ConstruireTableauOuvert(std::move(request), 0,
                             [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
                                 CQuestionEtendue* closed = asked.GetQuestionAxe(CTraitement::kColonnes);
-                                return closed != nullptr ? tables.ConstruireTableauReponsesSelon(m_context, open, *closed)
+                                return closed != nullptr ? tables.ConstruireTableauReponsesSelon(
+                                                               m_context, open, *closed, asked.studyFieldId)
                                                          : nullptr;
                             });
 }
 
 void CExecuteurTraitement::ConstruireTableauDictionnaire(std::unique_ptr<CTraitement> request) {
-    ConstruireTableauOuvert(std::move(request), 3,
-                            [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
-                                return tables.ConstruireTableauDictionnaire(m_context, open, MinimumFrequency(asked, 0),
-                                                                            Parameter(asked, 1) != 0, Parameter(asked, 2));
-                            });
+    ConstruireTableauOuvert(
+        std::move(request), 3, [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
+            return tables.ConstruireTableauDictionnaire(m_context, open, MinimumFrequency(asked, 0),
+                                                        Parameter(asked, 1) != 0, Parameter(asked, 2),
+                                                        asked.studyFieldId);
+        });
 }
 
 void CExecuteurTraitement::ConstruireTableauSegments(std::unique_ptr<CTraitement> request) {
-    ConstruireTableauOuvert(std::move(request), 2,
-                            [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
-                                return tables.ConstruireTableauSegments(m_context, open, MinimumFrequency(asked, 0),
-                                                                        Parameter(asked, 1));
-                            });
+    ConstruireTableauOuvert(
+        std::move(request), 2, [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
+            return tables.ConstruireTableauSegments(m_context, open, MinimumFrequency(asked, 0),
+                                                    Parameter(asked, 1), asked.studyFieldId);
+        });
 }

@@ -184,6 +184,16 @@ void CMoteurTableau::ReleaseAnswers(const CQuestionEtendue& question, int level)
         holdings->GiveBackNow(question, level);
 }
 
+bool CMoteurTableau::ReadAhead(CQuestionEtendue& question, int level, ProgressSlice progression,
+                               std::string& error) {
+    if (Holdings() == nullptr)
+        return true;
+    CDataAccess access(m_context, true);
+    access.SetProgression(progression);
+    Answers answers;
+    return ReadClosed(access, question, level, answers, error) && progression.Report(1.0);
+}
+
 RequestHoldings* CMoteurTableau::Holdings() const {
     return t_holdings != nullptr && &t_holdings->Survey() == &m_context ? t_holdings : nullptr;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgressSlice.h"
 #include "tabulation/NumericStatistics.h"
 
 class CContexteEtude;
@@ -82,6 +83,12 @@ public:
     // request will not read them again soon, and their memory serves the next question read);
     // nothing outside a scope.
     void ReleaseAnswers(const CQuestionEtendue& question, int level);
+    // Within a request scope, reads the closed answers of the question at the level now, as the
+    // kernels read them, so that they find them held: a long computation reads its questions in
+    // its own order, each with its share of the progress, which the read fills as it goes.
+    // False, with the reading layer's text, when the read failed, or when the analyst stopped it
+    // (the progression then says so); outside a scope, reads nothing and answers true.
+    bool ReadAhead(CQuestionEtendue& question, int level, ProgressSlice progression, std::string& error);
 
     // ---- Weights ----
     // The weight of every unit of the level under the study field and the weighting, borrowed

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class CContexteEtude;
@@ -11,20 +12,26 @@ class CTableau;
 // The lexical engine that builds them lives above this folder and registers its implementation
 // at start-up (EnregistrerOuvertes); a program without it says it has none of these tables.
 //
-// Each answers a new table, or null when nothing can be built (a question whose answers cannot
-// be read, a corpus that cannot be opened); the reason has then been shown through the context.
+// Each is computed on the interviews of the study field (-1: every interview), its base being the
+// field's number of interviews; none is weighted, and each counts at its question's level. Each
+// answers a new table, or null when nothing can be built (a question whose answers cannot be
+// read, a corpus that cannot be opened, a field that cannot be applied); the reason has then been
+// shown through the context.
 class TablesOuvertes {
 public:
     virtual ~TablesOuvertes() = default;
 
-    virtual std::unique_ptr<CTableau> ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open) = 0;
+    virtual std::unique_ptr<CTableau>
+    ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open, std::int32_t studyField) = 0;
     virtual std::unique_ptr<CTableau> ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open,
-                                                                     CQuestionEtendue& closed) = 0;
+                                                                     CQuestionEtendue& closed,
+                                                                     std::int32_t studyField) = 0;
     virtual std::unique_ptr<CTableau> ConstruireTableauDictionnaire(CContexteEtude& context, CQuestionEtendue& open,
                                                                     int minimumFrequency, bool withStopWords,
-                                                                    int sortKey) = 0;
+                                                                    int sortKey, std::int32_t studyField) = 0;
     virtual std::unique_ptr<CTableau> ConstruireTableauSegments(CContexteEtude& context, CQuestionEtendue& open,
-                                                                int minimumFrequency, int sortKey) = 0;
+                                                                int minimumFrequency, int sortKey,
+                                                                std::int32_t studyField) = 0;
 
     // Installs the implementation (null uninstalls); the previous one is freed.
     static void Enregistrer(std::unique_ptr<TablesOuvertes> tables);

@@ -3,6 +3,7 @@
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
 #include "app/UserInterface.h"
+#include "framework/WindowSize.h"
 #include "openanswers/DictionaryOrder.h"
 #include "openanswers/Tokenizer.h"
 
@@ -54,6 +55,7 @@ CBibliothequeMotsOutilsDlg::CBibliothequeMotsOutilsDlg(SaisieMot askWord, Confir
         auto* item = new QListWidgetItem(QString::fromStdString(m_words[i]), m_list);
         item->setData(kWordRole, static_cast<int>(i));
     }
+    WindowSize::FitContentsToScreen(*this);
 }
 
 CBibliothequeMotsOutilsDlg::~CBibliothequeMotsOutilsDlg() = default;

@@ -15,6 +15,7 @@
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,6 +46,10 @@ QPushButton* Button(const char* caption, QWidget* parent) {
 class ListeDictionnaire : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
+
+    // A label is being edited: its editor is open, or the Return that ends it is on its way (the
+    // delegate writes the text from the event loop).
+    bool EnEdition() const { return state() == EditingState; }
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
@@ -203,9 +208,20 @@ QTreeWidgetItem* COuvDictionnaireView::NouvelItem(int entry) const {
     return item;
 }
 
+bool COuvDictionnaireView::ReporteApresEdition(void (COuvDictionnaireView::*work)()) {
+    if (!static_cast<const ListeDictionnaire&>(*m_list).EnEdition())
+        return false;
+    // Once the view has closed the editor: the delegate's signal reaches the view first.
+    connect(m_list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this, work] { (this->*work)(); },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return true;
+}
+
 // The entries are sorted before their items are made, and the items join the list at once: a
 // large survey's dictionary lists tens of thousands of forms.
 void COuvDictionnaireView::Remplir() {
+    if (ReporteApresEdition(&COuvDictionnaireView::Remplir))
+        return;
     m_list->clear();
     COuvCorpus* corpus = Corpus();
     if (corpus == nullptr)
@@ -237,6 +253,8 @@ std::function<bool(int, int)> COuvDictionnaireView::EntreesAvant(const COuvCorpu
 }
 
 void COuvDictionnaireView::Trier() {
+    if (ReporteApresEdition(&COuvDictionnaireView::Trier))
+        return;
     if (const COuvCorpus* corpus = Corpus())
         ListReorder::Sort(*m_list, kEntryRole, EntreesAvant(*corpus));
 }
@@ -460,6 +478,7 @@ void COuvDictionnaireView::OnAjouterAuDossier() {
         return;
     table->SetTraitement(TableauxReponses::TraitementDictionnaire(*document->GetQuestion(), table->title, m_minimum->value(),
                                                              m_showStopWords->isChecked(), m_sortColumn));
+    TableauxReponses::NommerChamp(*table, m_studyField, m_field->text().toStdString());
     OuvFenetres::AjouterAuDossier(*table);
 }
 

@@ -78,6 +78,10 @@ private:
     // column read once, not at every comparison).
     std::function<bool(int, int)> EntreesAvant(const COuvCorpus& corpus) const;
     std::vector<QTreeWidgetItem*> Selection() const;
+    // A refill or a new order asked for while a lemma's label is edited waits until the edit has
+    // ended: rows taken out under the open editor would lose what is typed, and the editor's end
+    // would reach a list that no longer knows it. True when the work was put off.
+    bool ReporteApresEdition(void (COuvDictionnaireView::*work)());
     void Trier();
     void Selectionner(const std::vector<int>& entries);
     void MettreAJourBoutons();

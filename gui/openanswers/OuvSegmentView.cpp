@@ -14,6 +14,7 @@
 #include "gui/openanswers/SpinEdit.h"
 #include "gui/recodes/ChampEtudeDlg.h"
 #include "openanswers/OuvCorpus.h"
+#include "openanswers/TableauxReponses.h"
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 
@@ -246,6 +247,7 @@ std::unique_ptr<CTableau> COuvSegmentView::ConstruireElementDossier() const {
     parameters.push_back(std::make_unique<CCalcul>(m_sortColumn, std::string(), true));
     request->SetCalculsLignes(parameters);
     table->SetTraitement(std::move(request));
+    TableauxReponses::NommerChamp(*table, m_studyField, m_studyFieldName->text().toStdString());
     return table;
 }
 

@@ -25,7 +25,7 @@ struct BorderRow {
 
 // clang-format off
 constexpr std::array<BorderRow, 3> kRows{{
-    {"A l'intérieur des cellules :", P::kTailleInterieur, P::kStyleInterieur,
+    {"À l'intérieur des cellules :", P::kTailleInterieur, P::kStyleInterieur,
      &CPresentationTableau::GetThinBorderSize, &CPresentationTableau::SetThinBorderSize,
      &CPresentationTableau::GetThinBorderType, &CPresentationTableau::SetThinBorderType},
     {"Entre les cellules :", P::kTailleEntre, P::kStyleEntre,

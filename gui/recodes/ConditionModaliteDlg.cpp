@@ -45,10 +45,11 @@ CConditionModaliteDlg::CConditionModaliteDlg(CChampCondition& condition, QWidget
     layout->addLayout(kinds, 1);
     connect(group, &QButtonGroup::idClicked, this, &CConditionModaliteDlg::OnType);
     connect(m_modalities, &QListWidget::itemSelectionChanged, this, &CConditionModaliteDlg::OnSelection);
-    Afficher();
 }
 
-void CConditionModaliteDlg::Afficher() {
+// Built with the dialog whatever its question, the page touches the condition only once shown:
+// a numeric condition is never read as a closed one.
+void CConditionModaliteDlg::Afficher(KindNotOffered kindNotOffered) {
     m_showing = true;
     m_modalities->clear();
     const CQuestionEtendue* question = m_condition.question;
@@ -70,7 +71,7 @@ void CConditionModaliteDlg::Afficher() {
 
     const bool severalAnswers = question != nullptr && question->multipleAnswers;
     const int offered = severalAnswers ? kNombreTypes : kKindsOfOneAnswer;
-    if (m_condition.kind < 0 || m_condition.kind >= offered)
+    if ((m_condition.kind < 0 || m_condition.kind >= offered) && kindNotOffered == KindNotOffered::FallBack)
         m_condition.kind = 0;
     for (int kind = 0; kind < kNombreTypes; ++kind) {
         QRadioButton& button = *m_kinds[static_cast<std::size_t>(kind)];

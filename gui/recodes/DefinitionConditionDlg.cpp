@@ -29,8 +29,8 @@ int IndexOf(const QTreeWidgetItem* item) {
 
 CDefinitionConditionDlg::CDefinitionConditionDlg(CContexteEtude& context, const CChampCondition& condition,
                                                  QWidget* parent)
-    : QDialog(parent), m_context(context), m_condition(condition), m_tree(new QTreeWidget(this)),
-      m_pages(new QStackedWidget(this)), m_none(new QWidget(m_pages)),
+    : QDialog(parent), m_context(context), m_opened(condition), m_condition(condition),
+      m_tree(new QTreeWidget(this)), m_pages(new QStackedWidget(this)), m_none(new QWidget(m_pages)),
       m_numeric(new CConditionNumeriqueDlg(m_condition, m_pages)),
       m_modality(new CConditionModaliteDlg(m_condition, m_pages)) {
     setWindowTitle(QStringLiteral("Définition d'une condition"));
@@ -109,17 +109,28 @@ void CDefinitionConditionDlg::OnSelection() {
     CQuestionEtendue* question = m_context.DonnerQuestion(IndexOf(m_tree->currentItem()));
     if (question != nullptr && question->EstFermee()) {
         m_condition.SetQuestion(question);
-        m_modality->Afficher();
+        m_modality->Afficher(AsOpened() ? CConditionModaliteDlg::KindNotOffered::Kept
+                                        : CConditionModaliteDlg::KindNotOffered::FallBack);
         m_pages->setCurrentWidget(m_modality);
     } else if (question != nullptr && question->EstNumeriqueLibre()) {
         m_condition.SetQuestion(question);
         m_numeric->Afficher();
         m_pages->setCurrentWidget(m_numeric);
+    } else if (m_opened.question == nullptr && IndexOf(m_tree->currentItem()) == kAucune) {
+        // Opened without a question of this survey, it keeps the one it refers to (none, or one
+        // that cannot be found here) until the analyst chooses one.
+        m_condition.question = nullptr;
+        m_condition.SetQuestion(m_opened.questionCode, m_opened.keys, m_opened.recodeCode);
+        m_pages->setCurrentWidget(m_none);
     } else {
         m_condition.SetQuestion(nullptr);
         m_pages->setCurrentWidget(m_none);
     }
     FitWidthToPage();
+}
+
+bool CDefinitionConditionDlg::AsOpened() const {
+    return m_condition.question == m_opened.question && m_condition.kind == m_opened.kind;
 }
 
 void CDefinitionConditionDlg::FitWidthToPage() {

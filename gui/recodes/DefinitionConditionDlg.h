@@ -16,6 +16,9 @@ class QTreeWidgetItem;
 // and beside it the page of the question chosen: a closed question's modalities and kinds, or a
 // free numeric question's kinds and bounds. Choosing another question keeps the kind, the
 // modalities and the bounds; an item that is neither leaves the condition without a question.
+// Opened on a stored condition, the dialog shows it as it is, and OK without a change gives it
+// back unchanged: a kind its page does not offer for the question stays until the analyst
+// chooses, and a question this survey does not have stays referred to while "Aucune" is shown.
 // The dialog widens for a page that needs more room than it has (long captions of modalities)
 // and comes back to its opening width when the next page needs less. It edits its own copy of
 // the condition, which the caller takes after OK.
@@ -48,9 +51,12 @@ public:
 private:
     void Remplir();
     void OnSelection();
+    // Whether the condition still has the question and the kind it was opened with.
+    bool AsOpened() const;
     void FitWidthToPage();
 
     CContexteEtude& m_context;
+    const CChampCondition m_opened;
     CChampCondition m_condition;
     CUtilArbre m_icons;
     QTreeWidget* m_tree;

@@ -9,6 +9,7 @@
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/RecodeChecks.h"
 #include "recodes/RecodeValues.h"
+#include "gui/recodes/StoredLabel.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -49,8 +50,7 @@ RecodeListDialog::RecodeListDialog(CContexteEtude& context, CQuestionEtendue& qu
         m_recode->sourceQuestionCode = question.code;
         m_recode->sourceRecodeCode = question.recodeId;
     }
-    m_label->setMaxLength(kLabelLength);
-    m_label->setText(QString::fromStdString(m_recode->label));
+    StoredLabel::Show(*m_label, m_recode->label, kLabelLength);
     m_unit->setText(QString::fromStdString(m_recode->GetUnite()));
 }
 

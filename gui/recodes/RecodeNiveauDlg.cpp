@@ -8,6 +8,7 @@
 #include "framework/WindowSize.h"
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/RecodeChecks.h"
+#include "gui/recodes/StoredLabel.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -40,10 +41,9 @@ RecodeNiveauDialog::RecodeNiveauDialog(CContexteEtude& context, CQuestionEtendue
         m_recode->sourceRecodeCode = source.recodeId;
     }
     m_targetLevelIndex = m_recode->GetNiveauArrivee();
-    m_label->setMaxLength(kLabelLength);
     // Room for a label of some thirty characters.
     m_label->setMinimumWidth(m_label->fontMetrics().averageCharWidth() * 36);
-    m_label->setText(QString::fromStdString(m_recode->label));
+    StoredLabel::Show(*m_label, m_recode->label, kLabelLength);
 
     auto* sourceBox = new QGroupBox(QStringLiteral("Question source"), this);
     auto* sourceForm = new QFormLayout(sourceBox);

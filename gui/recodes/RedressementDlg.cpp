@@ -486,8 +486,11 @@ void CRedressementDlg::OnPoidsInitial() {
 bool CRedressementDlg::Enregistrer() {
     if (m_current < 0 || IdAt(m_current) == kNoWeighting)
         return false;
-    double total = 0.0;
-    if (!ReadTotal(m_total->text(), total) || !(total > 0.0)) {
+    // The total shown unchanged is the scheme's own, not the fifteen digits it is shown with.
+    double total = m_scheme.NTotal;
+    if (m_total->text() != Total(m_scheme.NTotal) && !ReadTotal(m_total->text(), total))
+        total = 0.0;
+    if (!(total > 0.0)) {
         Warn(m_context, Message(StringTable::kEntrerNombrePositif));
         m_total->setFocus();
         return false;

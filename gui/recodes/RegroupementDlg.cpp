@@ -10,6 +10,7 @@
 #include "recodes/ModaliteGroupe.h"
 #include "recodes/RecodageModalite.h"
 #include "recodes/RecodeChecks.h"
+#include "gui/recodes/StoredLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,7 +88,7 @@ void CRegroupementDlg::Init(CQuestionEtendue* edited) {
         m_recode->sourceRecodeCode = m_question.recodeId;
     }
     BuildWidgets();
-    m_label->setText(QString::fromStdString(m_recode->label));
+    StoredLabel::Show(*m_label, m_recode->label, kLabelLength);
     m_cumul->setChecked(m_recode->GetEstCumule());
     FillSource();
     FillGroupsFromRecode();
@@ -98,7 +99,6 @@ void CRegroupementDlg::Init(CQuestionEtendue* edited) {
 void CRegroupementDlg::BuildWidgets() {
     setWindowTitle(QStringLiteral("Regroupement"));
     m_label = new QLineEdit(this);
-    m_label->setMaxLength(kLabelLength);
     m_source = new QTreeWidget(this);
     m_groups = new QTreeWidget(this);
     m_cumul = new QCheckBox(QStringLiteral("Compter plusieurs fois une même interview dans un sous-total"), this);

@@ -64,11 +64,18 @@ LineStyleButtons::LineStyleButtons(LineListWidget& list, QWidget* parent)
     connect(&m_list, &LineListWidget::focusedLineChanged, this, &LineStyleButtons::ShowFocusedOptions);
 }
 
-LineStyleButtons& LineStyleButtons::AddBeside(LineListWidget& list, QWidget& page) {
+LineStyleButtons& LineStyleButtons::AddBeside(LineListWidget& list, QWidget& page, QWidget* below) {
     auto* buttons = new LineStyleButtons(list, &page);
     auto* layout = new QHBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(&list, 1);
+    if (below != nullptr) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(&list, 1);
+        column->addWidget(below);
+        layout->addLayout(column, 1);
+    } else {
+        layout->addWidget(&list, 1);
+    }
     layout->addWidget(buttons);
     return *buttons;
 }

@@ -15,8 +15,9 @@ class LineStyleButtons : public QWidget {
 
 public:
     explicit LineStyleButtons(LineListWidget& list, QWidget* parent = nullptr);
-    // Lays the list out on its page with new buttons on its right; answers the buttons.
-    static LineStyleButtons& AddBeside(LineListWidget& list, QWidget& page);
+    // Lays the list out on its page with new buttons on its right, and `below` (when given) under
+    // the list; answers the buttons.
+    static LineStyleButtons& AddBeside(LineListWidget& list, QWidget& page, QWidget* below = nullptr);
 
     QToolButton& UpButton() const { return *m_up; }
     QToolButton& DownButton() const { return *m_down; }

@@ -17,8 +17,9 @@ CModaliteListCtrl::CModaliteListCtrl(QWidget* parent) : LineListWidget(parent) {
     connect(header(), &QHeaderView::sectionClicked, this, &CModaliteListCtrl::TrierParColonne);
 }
 
-void CModaliteListCtrl::Initialiser(Lines& lines) {
+void CModaliteListCtrl::Initialiser(Lines& lines, bool countsRead) {
     m_lines = &lines;
+    m_countsRead = countsRead;
     FillRows();
 }
 
@@ -72,7 +73,7 @@ void CModaliteListCtrl::SetLabel(int line, const std::string& label) {
 }
 
 void CModaliteListCtrl::ShowOtherColumns(QTreeWidgetItem& item, int line, int row) {
-    item.setText(kEffectif, QString::number(Line(line).extraWord));
+    item.setText(kEffectif, m_countsRead ? QString::number(Line(line).extraWord) : QString());
     item.setText(kOrdre, QString::number(row + 1));
 }
 

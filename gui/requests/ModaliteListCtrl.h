@@ -21,8 +21,9 @@ public:
 
     explicit CModaliteListCtrl(QWidget* parent = nullptr);
 
-    // Shows one row per line of `lines`, which stay the caller's and must outlive the list.
-    void Initialiser(Lines& lines);
+    // Shows one row per line of `lines`, which stay the caller's and must outlive the list. Counts
+    // that could not be read are shown empty: their zeros are no counts.
+    void Initialiser(Lines& lines, bool countsRead = true);
     // Sorts the rows by a column, as a click on its header does.
     virtual void TrierParColonne(int column);
 
@@ -40,4 +41,5 @@ protected:
 
 private:
     Lines* m_lines = nullptr; // not owned
+    bool m_countsRead = true;
 };

@@ -10,7 +10,10 @@
 #include "gui/requests/CalculationsOfMode.h"
 #include "gui/requests/LineStyleButtons.h"
 #include "gui/requests/ModaliteListCtrl.h"
+#include "gui/requests/UnreadCountsNotice.h"
 #include "tabulation/Traitement.h"
+
+#include <string>
 
 namespace {
 
@@ -24,18 +27,27 @@ std::unique_ptr<CModaliteEtendue> CalculationLine(CContexteEtude& context, const
     return line;
 }
 
-// The Total of a question counts every individual of its level, whatever they answered: the rows
-// of its answers, read through the same cache as its modalities' counts.
-std::int32_t BaseOf(CContexteEtude& context, CQuestionEtendue* question) {
+// The answers of the question as its lines count them: the rows of its level, which the Total
+// counts whatever they answered, or why the answers cannot be read. They come through the same
+// cache as the modalities' counts, which were read just before.
+struct AnswersRead {
+    std::int32_t rows = 0;
+    std::string failure;
+};
+
+AnswersRead ReadAnswers(CContexteEtude& context, CQuestionEtendue* question) {
+    AnswersRead read;
     if (question == nullptr)
-        return 0;
+        return read;
     CDataAccess access(context, true);
     CMatriceCodes* matrix = nullptr;
-    if (!access.LireReponsesFermees(*question, matrix) || matrix == nullptr)
-        return 0;
-    const std::int32_t rows = matrix->GetNbLignes();
+    if (!access.LireReponsesFermees(*question, matrix) || matrix == nullptr) {
+        read.failure = access.GetErrorText();
+        return read;
+    }
+    read.rows = matrix->GetNbLignes();
     access.MemoriserReponsesFermees(*question, matrix);
-    return rows;
+    return read;
 }
 
 } // namespace
@@ -48,26 +60,30 @@ CPageQuestionsCalculsDlg::CPageQuestionsCalculsDlg(CContexteEtude& context, CQue
                                                    int totalSide, bool withTotal, std::int16_t mode,
                                                    QWidget* parent)
     : QWidget(parent), m_context(context), m_question(question), m_list(new CModaliteListCtrl(this)),
-      m_buttons(&LineStyleButtons::AddBeside(*m_list, *this)) {
-    BuildLines(totalSide, withTotal, mode);
-    m_list->Initialiser(m_lines);
+      m_unreadCounts(new UnreadCountsNotice(this)),
+      m_buttons(&LineStyleButtons::AddBeside(*m_list, *this, m_unreadCounts)) {
+    const std::string failure = BuildLines(totalSide, withTotal, mode);
+    m_unreadCounts->Show(failure);
+    m_list->Initialiser(m_lines, failure.empty());
     connect(m_list, &CModaliteListCtrl::changed, this, &CPageQuestionsCalculsDlg::changed);
 }
 
 CPageQuestionsCalculsDlg::~CPageQuestionsCalculsDlg() = default;
 
-void CPageQuestionsCalculsDlg::BuildLines(int totalSide, bool withTotal, std::int16_t mode) {
+std::string CPageQuestionsCalculsDlg::BuildLines(int totalSide, bool withTotal, std::int16_t mode) {
     if (m_question != nullptr)
         m_question->DonnerModalites(m_lines, true);
+    const AnswersRead answers = ReadAnswers(m_context, m_question);
     if (withTotal)
         if (const CModaliteEtendue* total = m_context.DonnerModaliteTotal(totalSide)) {
             m_lines.push_back(std::make_unique<CModaliteEtendue>(*total));
-            m_lines.back()->extraWord = BaseOf(m_context, m_question);
+            m_lines.back()->extraWord = answers.rows;
         }
     std::vector<std::unique_ptr<CCalcul>> calculations;
     CalculationsOfMode(m_context, mode, calculations);
     for (const auto& calculation : calculations)
         m_lines.push_back(CalculationLine(m_context, *calculation));
+    return answers.failure;
 }
 
 void CPageQuestionsCalculsDlg::EcrireTraitement(CTraitement& request, int axis) const {

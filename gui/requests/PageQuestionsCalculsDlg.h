@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CContexteEtude;
@@ -11,6 +12,7 @@ class CModaliteListCtrl;
 class CQuestionEtendue;
 class CTraitement;
 class LineStyleButtons;
+class UnreadCountsNotice;
 
 // The question-rows page: one question of a request shown as its future table lines, which the
 // analyst ticks, orders, renames and styles. The lines are the question's modalities (with the
@@ -46,6 +48,8 @@ public:
 
     CQuestionEtendue* GetQuestion() const { return m_question; }
     CModaliteListCtrl& GetList() const { return *m_list; }
+    // Said under the list when the question's answers cannot be read.
+    UnreadCountsNotice& GetUnreadCounts() const { return *m_unreadCounts; }
     LineStyleButtons& GetButtons() const { return *m_buttons; }
 
 signals:
@@ -53,11 +57,14 @@ signals:
     void changed();
 
 private:
-    void BuildLines(int totalSide, bool withTotal, std::int16_t mode);
+    // The lines of the question, its Total and the mode's calculations; the reason the question's
+    // answers cannot be read, empty when its counts are known.
+    std::string BuildLines(int totalSide, bool withTotal, std::int16_t mode);
 
     CContexteEtude& m_context;
     CQuestionEtendue* m_question; // not owned
     Lines m_lines;
     CModaliteListCtrl* m_list;
+    UnreadCountsNotice* m_unreadCounts;
     LineStyleButtons* m_buttons;
 };

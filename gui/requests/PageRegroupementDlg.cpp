@@ -6,6 +6,7 @@
 #include "recodes/RecodageModalite.h"
 #include "gui/requests/LineStyleButtons.h"
 #include "gui/requests/ListCtrlBarres.h"
+#include "gui/requests/UnreadCountsNotice.h"
 #include "tabulation/GroupingCounts.h"
 #include "tabulation/MoteurTableau.h"
 #include "tabulation/Traitement.h"
@@ -22,7 +23,8 @@ const CRecodageModalite* GroupingOf(const CQuestionEtendue* question) {
 
 CPageRegroupementDlg::CPageRegroupementDlg(CContexteEtude& context, CQuestionEtendue* question, QWidget* parent)
     : QWidget(parent), m_context(context), m_question(question), m_list(new CListCtrlBarres(this)),
-      m_buttons(&LineStyleButtons::AddBeside(*m_list, *this)) {
+      m_unreadCounts(new UnreadCountsNotice(this)),
+      m_buttons(&LineStyleButtons::AddBeside(*m_list, *this, m_unreadCounts)) {
     ShowGrouping(GroupingOf(question), context.currentLevel, context.universeCode, context.weightingCode);
     connect(m_list, &CListCtrlBarres::changed, this, &CPageRegroupementDlg::changed);
 }
@@ -33,16 +35,17 @@ void CPageRegroupementDlg::ShowGrouping(const CRecodageModalite* grouping, int l
                                         std::int32_t weighting) {
     m_lines.clear();
     m_counts.clear();
+    std::string failure;
     if (grouping != nullptr) {
         for (int i = 0; i < grouping->NodeCount(); ++i)
             m_lines.push_back(std::make_unique<CModaliteGroupe>(*grouping->Node(i)));
         if (m_question != nullptr) {
-            // Counts that cannot be read are not shown: the table tells why when it is asked for.
+            // Counts that cannot be read are not shown: the notice says why.
             CMoteurTableau engine(m_context);
-            std::string error;
-            GroupingCounts::CountNodes(engine, *m_question, *grouping, level, studyField, weighting, m_counts, error);
+            GroupingCounts::CountNodes(engine, *m_question, *grouping, level, studyField, weighting, m_counts, failure);
         }
     }
+    m_unreadCounts->Show(failure);
     m_list->Initialiser(m_lines, m_counts);
 }
 

@@ -12,6 +12,7 @@ class CQuestionEtendue;
 class CRecodageModalite;
 class CTraitement;
 class LineStyleButtons;
+class UnreadCountsNotice;
 
 // The grouping page: the row side of the grouped tables, the nodes of a question's grouping
 // (groups and their members) as the lines of the table, which the analyst orders by blocks,
@@ -60,5 +61,6 @@ private:
     Lines m_lines;
     std::vector<double> m_counts;
     CListCtrlBarres* m_list;
+    UnreadCountsNotice* m_unreadCounts;
     LineStyleButtons* m_buttons;
 };

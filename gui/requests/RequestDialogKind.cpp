@@ -104,7 +104,7 @@ const std::vector<RequestDialogKind>& RequestDialogKinds() {
          T::kAxeRegroupement, T::kAxeAucun, 1,
          {Generale(kGeneraleSansFusion), Regroupement(0), Calculs(1, 0)},
          kNoPlainQuestion, kNotKept, kNotKept, Defaults::kQualitatifs},
-        {215, "Morvane de classement", "CMorvaneClassementDlg", {T::kTriClassement},
+        {215, "Tri de classement", "CMorvaneClassementDlg", {T::kTriClassement},
          T::kAxeFermee, T::kAxeAucun, 1,
          {Generale(kGeneraleSansFusion), Lignes(0)},
          kNoPlainQuestion, kKept, kNotKept, Defaults::kAucune},

@@ -5,9 +5,11 @@
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
 #include "framework/MultiTree.h"
+#include "framework/WindowSize.h"
 #include "gui/requests/SelectionButtons.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -121,8 +123,12 @@ void CSelQuestionDlg::showEvent(QShowEvent* event) {
 }
 
 void CSelQuestionDlg::OnInitDialog() {
-    if (!m_title.isEmpty())
+    if (!m_title.isEmpty()) {
         setWindowTitle(m_title);
+        // A caller's title names a question: the title bar shows it whole, within the screen.
+        const int room = screen() != nullptr ? screen()->availableGeometry().width() : width();
+        resize(std::clamp(WindowSize::TitleBarWidth(*this), width(), std::max(width(), room)), height());
+    }
     m_tree->SetMultiSelect(m_multipleSelection);
     Remplir();
 }

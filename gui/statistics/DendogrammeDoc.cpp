@@ -4,6 +4,23 @@
 #include "framework/DocumentTitle.h"
 #include "statistics/Dendogramme.h"
 
+namespace {
+
+CDendogrammeDoc::AjoutDossier& AjoutInstalle() {
+    static CDendogrammeDoc::AjoutDossier add;
+    return add;
+}
+
+} // namespace
+
+void CDendogrammeDoc::SetAjoutDossier(AjoutDossier add) {
+    AjoutInstalle() = std::move(add);
+}
+
+const CDendogrammeDoc::AjoutDossier& CDendogrammeDoc::GetAjoutDossier() {
+    return AjoutInstalle();
+}
+
 bool CDendogrammeDoc::OnOpenDocument(const DocumentSource& source) {
     CDendogramme* dendogramme = source.GetObject<CDendogramme>();
     if (dendogramme == nullptr)

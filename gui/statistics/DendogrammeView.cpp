@@ -1,6 +1,7 @@
 #include "gui/statistics/DendogrammeView.h"
 
 #include "app/StringTable.h"
+#include "framework/CmdUI.h"
 #include "gui/statistics/DendogrammeDoc.h"
 #include "statistics/DendogrammeDessin.h"
 #include "tabulation/CellFormatter.h"
@@ -48,7 +49,29 @@ void DessinerNoeud(QPainter& painter, const DendogrammeDessin::Noeud& node, CDen
 
 } // namespace
 
+const CommandEntry<CDendogrammeView> CDendogrammeView::kCommandMap[] = {
+    {kEnvoyerDossier, &CDendogrammeView::OnEnvoyerDossier, &CDendogrammeView::OnUpdateEnvoyerDossier},
+};
+
 CDendogrammeView::CDendogrammeView(QWidget* parent) : CScrollView(parent) {}
+
+bool CDendogrammeView::HandleOwnCommand(unsigned id, CmdMsg kind, CCmdUI* ui) {
+    return DispatchCommandMap(*this, kCommandMap, id, kind, ui) ||
+           CScrollView::HandleOwnCommand(id, kind, ui);
+}
+
+bool CDendogrammeView::PeutEnvoyerDossier() const {
+    return Arbre() != nullptr && static_cast<bool>(CDendogrammeDoc::GetAjoutDossier());
+}
+
+void CDendogrammeView::OnUpdateEnvoyerDossier(CCmdUI& ui) {
+    ui.Enable(PeutEnvoyerDossier());
+}
+
+void CDendogrammeView::OnEnvoyerDossier() {
+    if (PeutEnvoyerDossier())
+        CDendogrammeDoc::GetAjoutDossier()(*Arbre());
+}
 
 const CDendogramme* CDendogrammeView::Arbre() const {
     const auto* document = dynamic_cast<const CDendogrammeDoc*>(GetDocument());
@@ -105,7 +128,12 @@ void CDendogrammeView::contextMenuEvent(QContextMenuEvent* event) {
     detailed->setChecked(m_mode == CDendogramme::Mode::Detaille);
     reduced->setData(kModeReduit);
     detailed->setData(kModeDetaille);
+    menu.addSeparator();
+    QAction* portfolio = menu.addAction(QStringLiteral("Envoyer vers un &Dossier"));
+    portfolio->setEnabled(PeutEnvoyerDossier());
     QAction* chosen = menu.exec(event->globalPos());
-    if (chosen != nullptr)
+    if (chosen == portfolio)
+        OnEnvoyerDossier();
+    else if (chosen != nullptr)
         SetMode(chosen == detailed ? CDendogramme::Mode::Detaille : CDendogramme::Mode::Reduit);
 }

@@ -7,6 +7,7 @@
 #include "gui/requests/AnalysisProfileChoice.h"
 #include "gui/statistics/MorvaneFactorielleDoc.h"
 #include "gui/statistics/SelInterviewsDlg.h"
+#include "statistics/AnalysedQuestions.h"
 #include "statistics/DescriptionGroupes.h"
 #include "statistics/TableauDisjonctif.h"
 #include "statistics/TableauNumerique.h"
@@ -202,22 +203,16 @@ bool GroupAnalysisView::ConstruireTableau() {
         return false;
     context->PreparerLibellesInterviews();
     CDataAccess access(*context, true);
-    const std::vector<std::int32_t> actives = Signed(m_activeInterviews);
-    const std::vector<std::int32_t> illustratives = Signed(m_illustrativeInterviews);
     constexpr int kNiveauInterviews = 0;
+    const AnalysedQuestions request(m_active, m_illustrative, Signed(m_activeInterviews),
+                                    Signed(m_illustrativeInterviews), m_radio, kNiveauInterviews);
     if (EstNumerique()) {
         TableauNumerique table;
-        const bool built = LireEnUnEtat(*context, [&] {
-            return ConstruireTableauNumerique(access, table, actives, illustratives, m_active, m_illustrative, m_radio,
-                                              kNiveauInterviews, m_reading);
-        });
+        const bool built = LireEnUnEtat(*context, [&] { return request.ConstruireNumerique(access, table, m_reading); });
         return Garder(built, access, table, m_next.numeric);
     }
     TableauDisjonctif table;
-    const bool built = LireEnUnEtat(*context, [&] {
-        return ConstruireTableauDisjonctif(access, table, actives, illustratives, m_active, m_illustrative,
-                                           m_radio == 1, kNiveauInterviews, m_reading);
-    });
+    const bool built = LireEnUnEtat(*context, [&] { return request.ConstruireDisjonctif(access, table, m_reading); });
     return Garder(built, access, table, m_next.disjunctive);
 }
 

@@ -10,6 +10,8 @@
 #include "gui/requests/AnalysisProfileChoice.h"
 #include "statistics/Acm.h"
 #include "statistics/Acp.h"
+#include "statistics/AnalysedQuestions.h"
+#include "statistics/ReponsesInterviews.h"
 #include "statistics/TableauDisjonctif.h"
 #include "statistics/TableauNumerique.h"
 #include "gui/statistics/GenererVariableDlg.h"
@@ -31,7 +33,6 @@
 namespace {
 
 constexpr double kNonInterroge = -888888.88;
-constexpr double kReponseReservee = -5.0;
 
 std::string AxisLabel(int index) {
     char text[32];
@@ -242,11 +243,16 @@ CMorvaneFactorielleView::Issue CMorvaneFactorielleView::RunEngine(CContexteEtude
                                                                                       : Issue::kEchoue;
 }
 
+AnalysedQuestions CMorvaneFactorielleView::Demande(const CContexteEtude& context) const {
+    return AnalysedQuestions(m_active, m_illustrative, Signed(m_activeInterviews), Signed(m_illustrativeInterviews),
+                             m_options, context.currentLevel);
+}
+
 CMorvaneFactorielleView::Issue CMorvaneFactorielleView::RunAcp(CContexteEtude& context, Run& run,
                                                                FactorResults& results) {
+    const AnalysedQuestions request = Demande(context);
     const auto read = [&](CDataAccess& access, TableauNumerique& table, ProgressSlice progression) {
-        return ConstruireTableauNumerique(access, table, Signed(m_activeInterviews), Signed(m_illustrativeInterviews),
-                                          m_active, m_illustrative, m_options, context.currentLevel, progression);
+        return request.ConstruireNumerique(access, table, progression);
     };
     ResultatsAcp acp;
     const Issue issue = RunEngine<CAcp, TableauNumerique>(context, StringTable::kAnalyseComposantesPrincipales, read,
@@ -258,10 +264,9 @@ CMorvaneFactorielleView::Issue CMorvaneFactorielleView::RunAcp(CContexteEtude& c
 
 CMorvaneFactorielleView::Issue CMorvaneFactorielleView::RunAcm(CContexteEtude& context, Run& run,
                                                                FactorResults& results) {
-    const bool prefix = m_options == 1;
+    const AnalysedQuestions request = Demande(context);
     const auto read = [&](CDataAccess& access, TableauDisjonctif& table, ProgressSlice progression) {
-        return ConstruireTableauDisjonctif(access, table, Signed(m_activeInterviews), Signed(m_illustrativeInterviews),
-                                           m_active, m_illustrative, prefix, context.currentLevel, progression);
+        return request.ConstruireDisjonctif(access, table, progression);
     };
     ResultatsCorrespondances correspondances;
     const Issue issue = RunEngine<CAcm, TableauDisjonctif>(
@@ -395,39 +400,24 @@ std::string CMorvaneFactorielleView::DonnerLibelleColonne(std::int32_t index) co
 
 
 
-// The first answer of each row's interview; the question's reserved no-answer modality (its last
-// one, when the question says so) and an empty answer give -5.
+// The rows' interviews read at the level in force, as the window shows them.
 std::vector<double> CMorvaneFactorielleView::DonnerModalite(CQuestionEtendue& question) const {
     CContexteEtude* context = Context();
-    if (context == nullptr || m_rows.Interviews().empty())
+    if (context == nullptr)
         return {};
-    CDataAccess access(*context, true);
-    CMatriceCodes codes;
-    if (!access.LireReponsesFermeesNiveau(question, context->currentLevel, codes))
-        return {};
-    const int modalities = question.GetNbreModalite();
-    const int reserved = question.hasNoAnswer != 0 ? modalities - 1 : -1;
-    std::vector<double> values;
-    values.reserve(m_rows.Interviews().size());
-    for (const std::int32_t interview : m_rows.Interviews()) {
-        const int code = interview < codes.GetNbLignes() && codes.GetNbColonnes() > 0 ? codes.GetAt(interview, 0) : -5;
-        const bool named = code >= 0 && code < modalities && code != reserved;
-        values.push_back(named ? static_cast<double>(code) : kReponseReservee);
-    }
-    return values;
+    return ReponsesInterviews(*context, m_rows.Interviews(), context->currentLevel).DonnerModalite(question);
 }
 
 std::vector<double> CMorvaneFactorielleView::DonnerValeur(CQuestionEtendue& question) const {
     CContexteEtude* context = Context();
+    if (context == nullptr)
+        return {};
+    return ReponsesInterviews(*context, m_rows.Interviews(), context->currentLevel).DonnerValeur(question);
+}
+
+std::shared_ptr<const CMappingSource> CMorvaneFactorielleView::DonnerSourceQuestions() const {
+    CContexteEtude* context = Context();
     if (context == nullptr || m_rows.Interviews().empty())
-        return {};
-    CDataAccess access(*context, true);
-    CVecteurDouble read;
-    if (!access.LireValeursNumeriquesNiveau(question, context->currentLevel, read))
-        return {};
-    std::vector<double> values;
-    values.reserve(m_rows.Interviews().size());
-    for (const std::int32_t interview : m_rows.Interviews())
-        values.push_back(interview < read.GetSize() ? read.GetAt(interview) : CVecteurDouble::kNoAnswer);
-    return values;
+        return nullptr;
+    return std::make_shared<ReponsesInterviews>(*context, m_rows.Interviews(), context->currentLevel);
 }

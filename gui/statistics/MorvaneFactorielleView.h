@@ -2,10 +2,12 @@
 
 #include "gui/statistics/AnalysedRows.h"
 #include "gui/statistics/FactorFormView.h"
+#include "statistics/AnalysedQuestions.h"
 #include "statistics/FactorResults.h"
 #include "tabulation/Profil.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,7 @@ public:
     bool DonnerQuestion() const override { return true; }
     std::vector<double> DonnerModalite(CQuestionEtendue& question) const override;
     std::vector<double> DonnerValeur(CQuestionEtendue& question) const override;
+    std::shared_ptr<const CMappingSource> DonnerSourceQuestions() const override;
 
 private:
     // What a run builds beside the results shown, which it replaces only once it has succeeded:
@@ -91,6 +94,8 @@ private:
     CMorvaneFactorielleDoc* GetFactorielleDoc() const;
     CContexteEtude* Context() const;
     void ClearAll();
+    // The choices of the window as the data table reads them.
+    AnalysedQuestions Demande(const CContexteEtude& context) const;
     Issue RunAcp(CContexteEtude& context, Run& run, FactorResults& results);
     Issue RunAcm(CContexteEtude& context, Run& run, FactorResults& results);
     // The steps the two analyses share, under one progress the analyst may cancel: builds the

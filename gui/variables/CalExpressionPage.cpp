@@ -71,12 +71,17 @@ CCalExpressionPage::~CCalExpressionPage() = default;
 void CCalExpressionPage::SetText(const QString& text) {
     m_recoloration = true;
     setPlainText(text);
+    m_set = text;
+    m_setAsShown = toPlainText();
     Recolorer();
     m_recoloration = false;
     m_timer.stop();
 }
 
-QString CCalExpressionPage::GetText() const { return toPlainText(); }
+QString CCalExpressionPage::GetText() const {
+    QString shown = toPlainText();
+    return shown == m_setAsShown ? m_set : shown;
+}
 
 void CCalExpressionPage::OnChange() {
     if (m_recoloration)

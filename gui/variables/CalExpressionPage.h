@@ -29,6 +29,9 @@ public:
 
     // Replaces the script and colours it at once, without waiting.
     void SetText(const QString& text);
+    // The script. While the editor shows the script set unchanged, it is the text set, byte for
+    // byte: the editor keeps neither its carriage returns nor its no-break spaces, and a stored
+    // script reopened and kept must be stored as it was.
     QString GetText() const;
 
     // Checks the script; on a fault selects the faulty text or token and shows the message.
@@ -66,4 +69,7 @@ private:
     // Set while the page changes colours or text itself, so that its own changes start no
     // colouring.
     bool m_recoloration = false;
+    // The script last set, and the editor's text of it.
+    QString m_set;
+    QString m_setAsShown;
 };

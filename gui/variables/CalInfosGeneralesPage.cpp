@@ -56,11 +56,18 @@ std::int32_t CCalInfosGeneralesPage::Info() const {
 }
 
 void CCalInfosGeneralesPage::Charger(const CQuestionCalculee& definition) {
-    std::int32_t number = 0;
-    if (!CStaticTools::EstLong(definition.definition, number))
-        return;
-    if (QAbstractButton* button = m_group->button(number))
+    m_loaded = definition.definition;
+    if (!CStaticTools::EstLong(definition.definition, m_loadedInfo))
+        m_loadedInfo = -1;
+    if (QAbstractButton* button = m_group->button(m_loadedInfo)) {
         button->setChecked(true);
+        return;
+    }
+    // No radio stands for it: none shows chosen, rather than the first, which is another.
+    m_group->setExclusive(false);
+    for (QAbstractButton* button : m_group->buttons())
+        button->setChecked(false);
+    m_group->setExclusive(true);
 }
 
 bool CCalInfosGeneralesPage::Verifier() {
@@ -68,5 +75,6 @@ bool CCalInfosGeneralesPage::Verifier() {
 }
 
 void CCalInfosGeneralesPage::DonnerParties(PartiesVariable& parts) const {
-    parts.definition = std::to_string(Info());
+    const std::int32_t info = Info();
+    parts.definition = info == -1 || info == m_loadedInfo ? m_loaded : std::to_string(info);
 }

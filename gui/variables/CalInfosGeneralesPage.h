@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "gui/variables/PanneauVariable.h"
 
@@ -10,7 +11,9 @@ class QRadioButton;
 
 // "À partir des infos générales": a variable made from one field of the interview records
 // (interviewer, start or end time, interview number or code, language, completion). The radios
-// stand for the information numbers the definition stores.
+// stand for the information numbers the definition stores. A definition reopened keeps its text
+// while its radio stays chosen; one of a number no radio stands for shows none chosen and is
+// kept as it is until the analyst chooses one.
 class CCalInfosGeneralesPage : public CPanneauVariable {
     Q_OBJECT
 
@@ -26,9 +29,12 @@ public:
 
     // The radio of position 0 .. 6 from the top.
     QRadioButton& Bouton(int position) const;
-    // The information number of the radio chosen.
+    // The information number of the radio chosen; -1 when none is.
     std::int32_t Info() const;
 
 private:
     QButtonGroup* m_group;
+    // The definition loaded, and the number it reads as (-1 for none).
+    std::string m_loaded;
+    std::int32_t m_loadedInfo = -1;
 };

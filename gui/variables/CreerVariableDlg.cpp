@@ -3,6 +3,7 @@
 #include "app/ContexteEtude.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
+#include "gui/recodes/StoredLabel.h"
 #include "variables/ConstructionVariable.h"
 #include "variables/VariableCalculee.h"
 #include "gui/variables/CalCalculMultivariePage.h"
@@ -165,7 +166,7 @@ void CCreerVariableDlg::Charger() {
     if (m_edited == nullptr || m_edited->GetQuestionCalculee() == nullptr)
         return;
     const CQuestionCalculee& definition = *m_edited->GetQuestionCalculee();
-    m_label->setText(QString::fromStdString(definition.label));
+    StoredLabel::Show(*m_label, definition.label, kLongueurLibelle);
     const int index = IndexDuType(definition.kind);
     if (index < 0)
         return;

@@ -199,8 +199,12 @@ TEST(LargeBlockAllocator, ABlockGivenBackServesTheNextOneOfItsSizeOrSmaller)
     if (!large_blocks::KeepsBlocks())
         GTEST_SKIP() << "blocks come from the sanitizer's heap";
     constexpr std::size_t kMegabyte = std::size_t{1} << 20;
-    // Sizes apart from any other test's, so that blocks kept before do not serve them.
-    const std::size_t bytes = 6 * kMegabyte + 12345;
+    // Sizes that no block kept by another test can serve, whatever ran before: what is kept stays
+    // within 64 MB, so once this block of 42 MB is kept no other kept block is as large as its
+    // cut of 38 MB (a block is served by the smallest kept one that is large enough).
+    const std::size_t bytes = 41 * kMegabyte + 12345;
+    constexpr std::size_t kCut = 38 * kMegabyte;
+    static_assert(large_blocks::kKeptBytes < 42 * kMegabyte + kCut, "no other kept block can serve the cut");
     auto* first = static_cast<unsigned char*>(large_blocks::Allocate(bytes));
     first[0] = 7;
     first[bytes - 1] = 9;
@@ -214,13 +218,13 @@ TEST(LargeBlockAllocator, ABlockGivenBackServesTheNextOneOfItsSizeOrSmaller)
     large_blocks::Release(again, bytes);
 
     // Cut down to a smaller size: the same start, and the rest of it given back to the system.
-    const std::size_t smaller = 3 * kMegabyte;
+    const std::size_t smaller = kCut;
     auto* cut = static_cast<unsigned char*>(large_blocks::Allocate(smaller));
     EXPECT_EQ(cut, first);
     cut[smaller - 1] = 1;
     large_blocks::Release(cut, smaller);
 
-    const std::size_t larger = 20 * kMegabyte + 1;
+    const std::size_t larger = 60 * kMegabyte + 1;
     auto* fresh = static_cast<unsigned char*>(large_blocks::Allocate(larger));
     EXPECT_NE(fresh, first);
     fresh[larger - 1] = 3;

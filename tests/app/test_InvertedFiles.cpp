@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "InversionTestSupport.h"
+#include "support/ProgressWatch.h"
 #include "app/CacheDonnees.h"
 #include "app/DataAccess.h"
 #include "app/Inversion.h"
 #include "app/InvertedFiles.h"
 #include "app/MatriceCodes.h"
+#include "app/ProgressScope.h"
 #include "app/QuestionCalculee.h"
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
@@ -213,11 +215,11 @@ TEST_F(InvertedFilesTest, InvertingTheDatabaseWritesEveryFileThenTheStamp) {
         "Num52.1",     "Num52;1.1",    "Num52;2.1",    "Num52;3.1",    "Velto.dat",    "Empreintes.dat"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(FileBytes(fixture.InvertedFile("Velto.dat")), (Bytes{4, 0, 0, 0}));
-    // Levels first, then every question, in one progress the user could stop.
+    // Levels first, then every question, in one progress the user could stop, run to its end.
     ASSERT_EQ(fixture.ui.progressTitles.size(), 1u);
     EXPECT_EQ(fixture.ui.progressTitles[0], Message(StringTable::kInversionDeLaBase));
-    EXPECT_EQ(fixture.ui.progressSteps, 4 + survey().DonnerNbreQuestions());
-    EXPECT_EQ(fixture.ui.lastProgress, 4 + survey().DonnerNbreQuestions() - 1);
+    EXPECT_EQ(fixture.ui.progressSteps, ProgressScope::kSteps);
+    EXPECT_EQ(fixture.ui.lastProgress, ProgressScope::kSteps);
     EXPECT_TRUE(fixture.ui.shown.empty());
 
     // A new session finds the stamp matching its interviews.
@@ -225,14 +227,22 @@ TEST_F(InvertedFilesTest, InvertingTheDatabaseWritesEveryFileThenTheStamp) {
     EXPECT_TRUE(survey().invertedFilesValid);
 }
 
+// Each level and each question has an equal share of the progress: the step at which the part at
+// that position (levels, then questions) is done.
+int StepAfterPart(const CEnquete& survey, int position) {
+    const int parts = survey.DonnerNbreNiveaux() + survey.DonnerNbreQuestions();
+    return static_cast<int>(static_cast<double>(position + 1) / parts * ProgressScope::kSteps);
+}
+
 TEST_F(InvertedFilesTest, ACancelledInversionLeavesNoStampNotEvenTheOldOne) {
     for (const int cancelAt : {2, 9}) { // among the levels, among the questions
         SCOPED_TRACE(cancelAt);
         ASSERT_EQ(Inversion().InverserBase(), CInversion::Issue::Done);
         ASSERT_TRUE(std::filesystem::exists(fixture.InvertedFile("Velto.dat")));
-        fixture.ui.cancelAtStep = cancelAt;
+        fixture.ui.cancelAtStep = StepAfterPart(survey(), cancelAt);
         EXPECT_EQ(Inversion().InverserBase(), CInversion::Issue::Cancelled);
-        EXPECT_EQ(fixture.ui.lastProgress, cancelAt);
+        EXPECT_GE(fixture.ui.lastProgress, fixture.ui.cancelAtStep);
+        EXPECT_LT(fixture.ui.lastProgress, StepAfterPart(survey(), cancelAt + 1)) << "stopped in the next part";
         EXPECT_FALSE(std::filesystem::exists(fixture.InvertedFile("Velto.dat")));
         EXPECT_FALSE(survey().invertedFilesValid);
         fixture.ui.cancelAtStep = 0;
@@ -276,6 +286,95 @@ TEST_F(InvertedFilesTest, AnyOtherQuestionThatCannotBeReadStopsTheInversionWitho
     EXPECT_TRUE(fixture.ui.shown.empty());
     EXPECT_FALSE(std::filesystem::exists(fixture.InvertedFile("Velto.dat")));
     EXPECT_FALSE(survey().invertedFilesValid);
+}
+
+// ---- Progress while the answers are read --------------------------------------------------------
+
+// A survey large enough that reading its answers lasts (five thousand interviews, three closed
+// questions and a numeric one, read in one walk of their table), inverted by an analyst who
+// watches the progress: at each report, whether a question has been read yet.
+class InversionReadingTest : public ::testing::Test {
+protected:
+    static constexpr int kInterviews = 5000;
+
+    void SetUp() override {
+        ASSERT_TRUE(Open());
+        watch.probe = [this] { return AnyClosedAnswersKept(fixture.survey, closed); };
+    }
+
+    // Opens the survey (again) and finds its closed questions.
+    bool Open() {
+        closed.clear();
+        if (!fixture.Open())
+            return false;
+        for (const char* name : {"Q1", "Q2", "Q3"})
+            closed.push_back(fixture.survey.TrouverQuestionParNom(name));
+        return std::count(closed.begin(), closed.end(), nullptr) == 0;
+    }
+
+    // Every closed question as the survey reads it now (from its tables or its inverted files).
+    std::vector<std::vector<int>> Read() {
+        std::vector<std::vector<int>> read;
+        for (CQuestionEtendue* question : closed) {
+            fixture.survey.OublierDonneesQuestion(*question);
+            CDataAccess access(fixture.survey, true);
+            CMatriceCodes* codes = nullptr;
+            EXPECT_TRUE(access.LireReponsesFermees(*question, codes)) << access.GetErrorText();
+            read.push_back(codes != nullptr ? Column0(*codes) : std::vector<int>());
+            access.MemoriserReponsesFermees(*question, codes);
+            fixture.survey.OublierDonneesQuestion(*question);
+        }
+        return read;
+    }
+
+    // The steps heard once the level is inverted (its part is done) and before any question is
+    // read: those of the reading of the answers.
+    int ReportsWhileReading() const {
+        const int levelDone = ProgressScope::kSteps / (1 + fixture.survey.DonnerNbreQuestions());
+        return static_cast<int>(std::count_if(watch.reports.begin(), watch.reports.end(), [&](const auto& report) {
+            return report.step >= levelDone && !report.probed;
+        }));
+    }
+
+    FixtureSurvey fixture{ManyInterviewsDescription(kInterviews, 3).c_str(), "grande"};
+    ProgressWatch watch;
+    std::vector<CQuestionEtendue*> closed;
+};
+
+// The progress shows before anything is read, and the answers of the questions, read in one walk,
+// move it as the walk goes, every thousand or so records, up to its end.
+TEST_F(InversionReadingTest, TheProgressFollowsTheReadingOfTheAnswers) {
+    EXPECT_EQ(CInversion(fixture.survey, watch).InverserBase(), CInversion::Issue::Done)
+        << fixture.survey.GetLastError();
+    ASSERT_FALSE(watch.reports.empty());
+    EXPECT_FALSE(watch.reports.front().probed);
+    EXPECT_EQ(watch.reports.front().step, 0) << "a step shown before the level and the answers are read";
+    EXPECT_GE(ReportsWhileReading(), kInterviews / 1024);
+    EXPECT_TRUE(std::is_sorted(watch.reports.begin(), watch.reports.end(),
+                               [](const auto& a, const auto& b) { return a.step < b.step; }));
+    EXPECT_EQ(watch.reports.back().step, ProgressScope::kSteps);
+    EXPECT_TRUE(watch.shown.empty());
+}
+
+// "Annuler" in the middle of the walk stops the inversion there: no stamp, none of the files it
+// wrote (the level's) left beside the questionnaire, nothing said, and the survey reads every
+// question from its tables as it did before.
+TEST_F(InversionReadingTest, CancellingDuringTheReadingLeavesNoFileAndTheSurveyAsBefore) {
+    const std::vector<std::vector<int>> before = Read();
+    watch.cancelWhen = [this](const std::vector<ProgressWatch::Report>&) { return ReportsWhileReading() == 2; };
+    EXPECT_EQ(CInversion(fixture.survey, watch).InverserBase(), CInversion::Issue::Cancelled);
+    EXPECT_EQ(ReportsWhileReading(), 2) << "nothing more after the cancel";
+    EXPECT_TRUE(watch.shown.empty());
+    EXPECT_FALSE(fixture.survey.invertedFilesValid);
+    EXPECT_FALSE(AnyClosedAnswersKept(fixture.survey, closed)) << "no answers half read kept";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.survey.invertedFolder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(Read(), before);
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(fixture.survey.invertedFilesValid);
+    EXPECT_EQ(Read(), before);
 }
 
 // ---- Readers -----------------------------------------------------------------------------------

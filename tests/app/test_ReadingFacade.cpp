@@ -332,7 +332,7 @@ TEST_F(ReadingFacadeTest, ReadsAtAnotherLevelCarryTheAnswersDownOrSayWhyNot) {
     access->numeric[&age] = VectorOf({40, 38, 9, 71, 5, 30, 2});
     CVecteurDouble up;
     EXPECT_FALSE(access->LireValeursNumeriquesNiveau(age, 0, up));
-    EXPECT_EQ(access->GetErrorText(), "Question 'Âge du membre dans le niveau 'Interviews' inaccessible");
+    EXPECT_EQ(access->GetErrorText(), "Question 'Âge du membre' dans le niveau 'Interviews' inaccessible");
 }
 
 TEST_F(ReadingFacadeTest, ALevelThatCannotBeLoadedGivesItsMessage) {
@@ -356,7 +356,7 @@ TEST_F(ReadingFacadeTest, OpenAnswersAreCarriedDownAndNamedByTheirNamesWhenTheyC
     first.SetLocalisedShortCaption(1036, "Prénom");
     access->open[&first] = std::vector<std::string>(7, "x");
     EXPECT_FALSE(access->LireReponsesOuvertesNiveau(first, 0, carried));
-    EXPECT_EQ(access->GetErrorText(), "Question 'PRENOM dans le niveau 'Interviews' inaccessible");
+    EXPECT_EQ(access->GetErrorText(), "Question 'PRENOM' dans le niveau 'Interviews' inaccessible");
 }
 
 // ---- Grouped modalities ------------------------------------------------------------------------
@@ -617,7 +617,7 @@ TEST_F(LevelChangeTest, ALevelChangeTowardsADeeperLevelFails) {
     question.SetLocalisedShortCaption(1036, "Âge");
     CVecteurDouble* values = nullptr;
     EXPECT_FALSE(access->LireValeursNumeriques(question, values));
-    EXPECT_EQ(access->GetErrorText(), "Question 'Âge dans le niveau 'Membres' inaccessible");
+    EXPECT_EQ(access->GetErrorText(), "Question 'Âge' dans le niveau 'Membres' inaccessible");
 }
 
 TEST_F(LevelChangeTest, ALevelChangeWhoseLevelCannotBeLoadedGivesItsMessage) {

@@ -1,12 +1,15 @@
 // A window opens at the size its layout asks for, within its screen's work area: a window taller
-// than the screen keeps its buttons on it, its list taking what room is left.
+// than the screen keeps its buttons on it, its list taking what room is left; a long title widens
+// it so that the title bar shows the title whole.
 #include "framework/WindowSize.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -49,6 +52,22 @@ TEST(WindowSizeTest, AWindowTallerThanTheScreenStaysOnItWithItsButtons) {
     EXPECT_EQ(dialog.window.width(), dialog.window.sizeHint().width());
     QPushButton* ok = dialog.buttons->button(QDialogButtonBox::Ok);
     EXPECT_TRUE(dialog.window.rect().contains(QRect(ok->mapTo(&dialog.window, QPoint(0, 0)), ok->size())));
+}
+
+// The complaint: "Recoder une question numérique vers un autre niveau" read "Recoder une q... un
+// autre niveau" in the title bar of its narrow dialog.
+TEST(WindowSizeTest, AWindowIsWideEnoughForItsTitleBarToShowItsTitleWhole) {
+    Dialog dialog(200);
+    const QString title = QStringLiteral("Recoder une question numérique vers un autre niveau");
+    dialog.window.setWindowTitle(title);
+    WindowSize::FitContentsToScreen(dialog.window);
+    QFont bold = QApplication::font(&dialog.window);
+    bold.setBold(true);
+    const int bar = dialog.window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog.window);
+    // The title, and the icon and three buttons beside it.
+    EXPECT_GE(dialog.window.width(), QFontMetrics(bold).horizontalAdvance(title) + 4 * bar);
+    EXPECT_GT(dialog.window.width(), dialog.window.sizeHint().width());
+    EXPECT_EQ(dialog.window.height(), dialog.window.sizeHint().height());
 }
 
 } // namespace

@@ -126,7 +126,7 @@ FORMULAS = {
 REFUSED = {
     "??AGEP??": "exit 2: qesformula: La formule ne peut pas lire ses données : les réponses de la question "
     "ne peuvent pas être lues (erreur 200 à la position 1, longueur 8). "
-    "Question 'Âge de la personne dans le niveau 'Interviews' inaccessible\n",
+    "Question 'Âge de la personne' dans le niveau 'Interviews' inaccessible\n",
     "??INCONNU?? = 1": "exit 2: qesformula: La formule ne peut pas être calculée : aucune question de ce nom "
     "(erreur 4 à la position 1, longueur 11).\n",
 }

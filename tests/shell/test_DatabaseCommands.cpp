@@ -7,6 +7,7 @@
 #include "app/DataAccess.h"
 #include "app/InvertedFiles.h"
 #include "app/MatriceCodes.h"
+#include "app/ProgressScope.h"
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
@@ -57,7 +58,12 @@ protected:
     }
 
     std::string StampPath() const { return CInvertedFiles(*m_app).NomFichierTemoin(); }
-    int Steps() const { return m_app->DonnerNbreNiveaux() + m_app->DonnerNbreQuestions(); }
+    // Each level and each question has an equal share of the bar: its position once the part at
+    // that position (levels, then questions) is done.
+    int PositionAfterPart(int position) const {
+        const int parts = m_app->DonnerNbreNiveaux() + m_app->DonnerNbreQuestions();
+        return static_cast<int>(static_cast<double>(position + 1) / parts * ProgressScope::kSteps);
+    }
 
     // What the analyst saw of an inversion: the bar's range and positions, and how it ended.
     struct Seen {
@@ -101,10 +107,10 @@ TEST_F(DatabaseCommandsTest, TheInversionRunsOverEveryLevelAndQuestionAndStampsT
     ASSERT_FALSE(fs::exists(StampPath()));
     const Seen seen = Invert();
     EXPECT_EQ(seen.issue, CInversion::Issue::Done);
-    EXPECT_EQ(seen.maximum, Steps());
+    EXPECT_EQ(seen.maximum, ProgressScope::kSteps);
     ASSERT_FALSE(seen.positions.empty());
     EXPECT_TRUE(std::is_sorted(seen.positions.begin(), seen.positions.end()));
-    EXPECT_EQ(seen.positions.back(), Steps() - 1);
+    EXPECT_EQ(seen.positions.back(), ProgressScope::kSteps);
     ASSERT_TRUE(fs::exists(StampPath()));
     std::ifstream stamp(StampPath(), std::ios::binary);
     std::int32_t count = 0;
@@ -117,17 +123,17 @@ TEST_F(DatabaseCommandsTest, TheInversionRunsOverEveryLevelAndQuestionAndStampsT
 TEST_F(DatabaseCommandsTest, CancelStopsBeforeTheNextQuestionAndLeavesNoStamp) {
     ASSERT_EQ(Invert().issue, CInversion::Issue::Done);
     ASSERT_TRUE(fs::exists(StampPath()));
-    const int stopAt = m_app->DonnerNbreNiveaux() + 3;
-    bool clicked = false;
+    const int stopAt = PositionAfterPart(m_app->DonnerNbreNiveaux() + 2);
+    std::optional<int> clickedAt;
     const Seen seen = Invert([&](CInversionDlg& dialog, int position) {
-        if (position >= stopAt && !clicked) {
-            clicked = true;
+        if (position >= stopAt && !clickedAt) {
+            clickedAt = position;
             QTest::mouseClick(&dialog.AnnulerButton(), Qt::LeftButton);
         }
     });
-    EXPECT_TRUE(clicked);
+    ASSERT_TRUE(clickedAt.has_value());
     EXPECT_EQ(seen.issue, CInversion::Issue::Cancelled);
-    EXPECT_EQ(seen.positions.back(), stopAt);
+    EXPECT_EQ(seen.positions.back(), *clickedAt) << "the bar moves no more after the click";
     EXPECT_FALSE(fs::exists(StampPath()));
     EXPECT_FALSE(m_app->invertedFilesValid);
     EXPECT_TRUE(m_ui->shown.empty());

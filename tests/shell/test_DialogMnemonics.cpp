@@ -4,9 +4,11 @@
 // same walk over every dialog finds the misspellings a French reader would stop at.
 #include "MnemonicLetter.h"
 #include "MorvaneAppTestSupport.h"
+#include "support/Misspellings.h"
 #include "app/ChampCondition.h"
 #include "app/IdName.h"
 #include "framework/MoreWindowsDialog.h"
+#include "framework/WindowSize.h"
 #include "gui/openanswers/BibliothequeMotsOutilsDlg.h"
 #include "gui/openanswers/SelectionFormesDlg.h"
 #include "gui/presentation/BrushingDlg.h"
@@ -266,7 +268,7 @@ std::vector<std::pair<const char*, Factory>> ProgramDialogs() {
              return t.Request(T::kTableauMoyenne, {"SATISF", "AGE"});
          }},
         {"Tri avec regroupement", [](D& t) { return t.Request(T::kTriRegroupement, {"SATISF"}); }},
-        {"Morvane de classement", [](D& t) { return t.Request(T::kTriClassement, {"CLASSEMENT"}); }},
+        {"Tri de classement", [](D& t) { return t.Request(T::kTriClassement, {"CLASSEMENT"}); }},
         {"Traitement mixte", [](D& t) { return t.Request(T::kTraitementMixte, {"SATISF"}); }},
         {"Tri croisé avec regroupement",
          [](D& t) {
@@ -405,13 +407,6 @@ TEST_F(DialogMnemonicsOfTheProgramTest, EveryWordedButtonOfADialogHasItsLetter) 
 // The words of the texts shown now in the dialog: its caption, the captions of its controls and
 // the headings of its lists, their letters aside, each followed by the misspelt words it holds.
 std::set<std::string> MisspellingsNow(const QDialog& dialog) {
-    // Each misspelling with the word it stands for.
-    static const std::pair<const char*, const char*> kMisspellings[] = {
-        {"Completé", "Complété"},       {"completées", "complétées"},   {"Etes-vous", "Êtes-vous"},
-        {"Souhaitez vous", "Souhaitez-vous"}, {"indépendence", "indépendance"}, {"intérrogé", "interrogé"},
-        {"Coefficicent", "Coefficient"}, {"Desiré", "Désiré"},         {"Ambigü", "Ambigu"},
-        {"A propos", "À propos"},        {"mots-outil.", "mots-outils."}, {"selectionn", "sélectionn"},
-    };
     QStringList texts{dialog.windowTitle()};
     for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
         if (button->isVisibleTo(&dialog))
@@ -432,9 +427,9 @@ std::set<std::string> MisspellingsNow(const QDialog& dialog) {
     std::set<std::string> found;
     for (QString text : texts) {
         text.remove(QLatin1Char('&'));
-        for (const auto& [wrong, right] : kMisspellings)
-            if (text.contains(QString::fromUtf8(wrong)))
-                found.insert(text.toStdString() + " (" + right + ")");
+        for (const auto& [wrong, right] : misspellings::kMisspellings)
+            if (text.contains(QString::fromUtf8(wrong.data(), static_cast<qsizetype>(wrong.size()))))
+                found.insert(text.toStdString() + " (" + std::string(right) + ")");
     }
     return found;
 }
@@ -445,6 +440,19 @@ TEST_F(DialogMnemonicsOfTheProgramTest, NoDialogShowsAMisspeltWord) {
         const std::unique_ptr<QDialog> dialog = factory(*this);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(OnEveryPage(*dialog, MisspellingsNow), std::set<std::string>{});
+    }
+}
+
+// Every dialog opens wide enough for the window manager to show its title whole in its title bar.
+TEST_F(DialogMnemonicsOfTheProgramTest, EveryDialogShowsItsTitleWhole) {
+    for (const auto& [name, factory] : ProgramDialogs()) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QDialog> dialog = factory(*this);
+        ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_GE(dialog->width(), WindowSize::TitleBarWidth(*dialog)) << dialog->windowTitle().toStdString();
+        dialog->hide();
     }
 }
 

@@ -178,6 +178,49 @@ protected:
         Key(Qt::Key_Right, Qt::AltModifier);
     }
 
+    // "Dossier/Changer le champ d'étude..." (or "...le redressement...") answered with the field (or
+    // the weighting) of that name.
+    static ModalAnswers::Step ChooseTheField(const char* name) {
+        return [name](QDialog& shown) {
+            auto* dialog = qobject_cast<CChampEtudeDlg*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            dialog->NameCombo().setCurrentIndex(dialog->NameCombo().findText(QString::fromUtf8(name)));
+            dialog->OkButton().click();
+        };
+    }
+    void ChangeTheStudyFieldTo(const char* name) {
+        ModalAnswers field({ChooseTheField(name)});
+        ASSERT_TRUE(Run(CDossierView::kChangerChampEtude));
+        EXPECT_EQ(field.Unexpected(), 0);
+    }
+    void ChangeTheWeightingTo(const char* name) {
+        ModalAnswers weights({[name](QDialog& shown) {
+            auto* dialog = qobject_cast<CRedressementDlg*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Redressement");
+            const int index = dialog->NameCombo().findText(QString::fromUtf8(name));
+            ASSERT_GE(index, 0);
+            dialog->NameCombo().setCurrentIndex(index);
+            dialog->OkButton().click();
+        }});
+        ASSERT_TRUE(Run(CDossierView::kChangerRedressement));
+        EXPECT_EQ(weights.Unexpected(), 0);
+    }
+
+    // The weighting "Par poids" (id 5), whose weights are those of the survey's question POIDS.
+    void DefineTheWeightingByPoids() {
+        std::int32_t code = 0;
+        std::string keys;
+        std::int32_t recode = 0;
+        CEnquete::DonnerReferenceQuestion(&QuestionNamed("POIDS"), code, keys, recode);
+        CRedressement weighting;
+        weighting.id = 5;
+        weighting.name = "Par poids";
+        weighting.definition = std::to_string(code) + "@" + keys + "@" + std::to_string(recode) + "~" +
+                               CObjectifRedressement().EcrireDefinition(*m_app, false, 0);
+        m_app->MettreAJourRedressement(weighting);
+    }
+
     // Saves the portfolio beside the survey, closes it and opens the file again; answers the file.
     std::string SaveAndReopen() {
         const std::string saved = m_path.string() + ".dos";
@@ -428,16 +471,7 @@ TEST_F(DossierViewTest, ChangingTheStudyFieldAndTheWeightingComputesTheBasesAgai
     men.complexConditionText = "??SEXE?? = 1";
     std::string error;
     ASSERT_TRUE(EnregistrerChampEtude(men, *m_app, error)) << error;
-    std::int32_t code = 0;
-    std::string keys;
-    std::int32_t recode = 0;
-    CEnquete::DonnerReferenceQuestion(&QuestionNamed("POIDS"), code, keys, recode);
-    CRedressement weighting;
-    weighting.id = 5;
-    weighting.name = "Par poids";
-    weighting.definition = std::to_string(code) + "@" + keys + "@" + std::to_string(recode) + "~" +
-                           CObjectifRedressement().EcrireDefinition(*m_app, false, 0);
-    m_app->MettreAJourRedressement(weighting);
+    DefineTheWeightingByPoids();
 
     SendToPortfolio("type tri-simple\nlignes SEXE total\ncalculs 0\ntitre Sexe\n");
     SendToPortfolio("type tri-simple\nlignes REGION total\ncalculs 0\ntitre Région\n");
@@ -452,31 +486,14 @@ TEST_F(DossierViewTest, ChangingTheStudyFieldAndTheWeightingComputesTheBasesAgai
     View().SelectAll(false);
 
     {
-        ModalAnswers field({[](QDialog& shown) {
-            auto* dialog = qobject_cast<CChampEtudeDlg*>(&shown);
-            ASSERT_NE(dialog, nullptr);
-            dialog->NameCombo().setCurrentIndex(dialog->NameCombo().findText(QStringLiteral("Hommes")));
-            dialog->OkButton().click();
-        }});
-        ASSERT_TRUE(Run(CDossierView::kChangerChampEtude));
-        EXPECT_EQ(field.Unexpected(), 0);
+        ChangeTheStudyFieldTo("Hommes");
         EXPECT_TRUE(TableDocuments().empty());
         EXPECT_EQ(Base("Sexe"), 3.0);
         EXPECT_EQ(Base("Région"), 3.0);
     }
 
     {
-        ModalAnswers weights({[](QDialog& shown) {
-            auto* dialog = qobject_cast<CRedressementDlg*>(&shown);
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->windowTitle(), "Redressement");
-            const int index = dialog->NameCombo().findText(QStringLiteral("Par poids"));
-            ASSERT_GE(index, 0);
-            dialog->NameCombo().setCurrentIndex(index);
-            dialog->OkButton().click();
-        }});
-        ASSERT_TRUE(Run(CDossierView::kChangerRedressement));
-        EXPECT_EQ(weights.Unexpected(), 0);
+        ChangeTheWeightingTo("Par poids");
         EXPECT_EQ(Base("Sexe"), 9.0);
         EXPECT_EQ(Base("Région"), 9.0);
     }
@@ -564,7 +581,8 @@ std::vector<std::uint8_t> FileBytes(const std::string& path) {
 
 // A dendrogram in a portfolio keeps its node only (its tree is the classification's): saved and
 // reopened it comes back under its chapter with its name and type, without a tree and without a
-// word to the user, opens nothing when double-clicked, and saving it again writes the same file.
+// word to the user; double-clicked it opens nothing and says why; saving it again writes the same
+// file.
 TEST_F(DossierViewTest, ADendrogramSavedAndReopenedKeepsItsNode) {
     SendToPortfolio("type tri-simple\nlignes SEXE total\ncalculs 0\ntitre Sexe\n");
     Click("Sexe");
@@ -603,6 +621,9 @@ TEST_F(DossierViewTest, ADendrogramSavedAndReopenedKeepsItsNode) {
     emit View().itemDoubleClicked(Item("Dendrogramme"), 0);
     QApplication::processEvents();
     EXPECT_EQ(WindowCount(), windows);
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].message,
+              Message(StringTable::kDossierDendrogrammeSansContenu, {"Dendrogramme"}));
 
     const std::string again = m_path.string() + ".2.dos";
     ASSERT_TRUE(Portfolios().front()->OnSaveDocument(again));
@@ -821,6 +842,166 @@ TEST_F(OpenAnswerDossierTest, ADictionaryAndASegmentTableFromTheirWindowsComeBac
     EXPECT_EQ(Contents(*readWords), sentWordContents);
     EXPECT_EQ(Contents(*readSegments), sentSegmentContents);
     EXPECT_TRUE(m_ui->shown.empty()) << m_ui->ShownTexts().front();
+}
+
+// Seven interviews, their sexes and opinions, and POIDS weighing interview n by n. By hand: the
+// women are interviews 2, 3, 4 and 6; their opinions hold «bon» 3 times, «produit» 3, «mais» 2,
+// «livraison» 2, «lente», «et», «rapide», «service» and «lent» once each; «bon produit» 3 times,
+// «livraison rapide» once.
+constexpr const char* kSurveyWithWeightedOpinions = R"(
+questionnaire "Dossier" language=fr
+language 1036 fr "Français"
+question 1 SEXE closed
+  modality 1 fr "Homme"
+  modality 2 fr "Femme"
+question 2 AVIS open
+  caption fr "Votre avis"
+question 3 POIDS numeric min=0 max=100
+records
+Cle1,1;1,2;1,3;1
+1,1,"bon produit livraison rapide",1
+2,2,"bon produit mais livraison lente",2
+3,2,"",3
+4,2,"livraison rapide et bon produit",4
+5,1,"produit cher",5
+6,2,"service lent mais bon produit",6
+7,1,"rapide et bon produit",7
+end
+)";
+
+class OpenAnswerBatchTest : public OpenAnswerDossierTest {
+protected:
+    const char* Description() const override { return kSurveyWithWeightedOpinions; }
+
+    // The field "Femmes" (SEXE = Femme) and the weighting "Par poids" (POIDS).
+    void DefineTheFieldAndTheWeighting() {
+        CChampEtude women;
+        women.name = "Femmes";
+        women.connectors = {1, 1, 1};
+        women.conditions[0].SetQuestion(&QuestionNamed("SEXE"));
+        women.conditions[0].SetModalites({1});
+        std::string error;
+        ASSERT_TRUE(EnregistrerChampEtude(women, *m_app, error)) << error;
+        DefineTheWeightingByPoids();
+    }
+
+    // The dictionary and the segment inventory of AVIS sent from their windows, every form and
+    // segment listed; with `field`, each window is first counted on the field of that name.
+    void SendTheOpenAnswerWindows(const char* field = nullptr) {
+        const auto countOn = [field](auto& window) {
+            if (field == nullptr)
+                return;
+            ModalAnswers answers({ChooseTheField(field)});
+            window.OnChampEtude();
+            EXPECT_EQ(answers.Unexpected(), 0);
+        };
+        CQuestionEtendue& avis = QuestionNamed("AVIS");
+        CDocument* dictionary = m_app->OuvrirOuvDictionnaire(avis);
+        ASSERT_NE(dictionary, nullptr);
+        auto* words = dynamic_cast<COuvDictionnaireView*>(dictionary->GetViews().front());
+        ASSERT_NE(words, nullptr);
+        words->FrequenceMinimale().setValue(1);
+        countOn(*words);
+        ASSERT_TRUE(words->HandleOwnCommand(COuvDictionnaireView::kAjouterAuDossier, CmdMsg::kCommand, nullptr));
+        CDocument* segments = m_app->OuvrirOuvSegment(avis);
+        ASSERT_NE(segments, nullptr);
+        auto* inventory = dynamic_cast<COuvSegmentView*>(segments->GetViews().front());
+        ASSERT_NE(inventory, nullptr);
+        inventory->GetFrequenceMinimale().setValue(1);
+        countOn(*inventory);
+        inventory->OnAjouterAuDossier();
+    }
+
+    // The rows of the element's table as "label=value".
+    std::vector<std::string> Rows(const std::string& name) const {
+        const CTableau* table = View().GetElement(Item(name))->GetTableau();
+        EXPECT_NE(table, nullptr) << name;
+        std::vector<std::string> contents = Contents(*table);
+        return std::vector<std::string>(contents.begin() + 2, contents.end());
+    }
+
+    static std::string Row(const std::string& label, double value) {
+        return label + "=" + std::to_string(value);
+    }
+
+    // The forms of the women's opinions with their counts, by hand (above), in the dictionary's
+    // order.
+    static std::vector<std::string> FormsOfTheWomen() {
+        return {Row("bon", 3),  Row("et", 1),      Row("lent", 1),   Row("lente", 1),  Row("livraison", 2),
+                Row("mais", 2), Row("produit", 3), Row("rapide", 1), Row("service", 1)};
+    }
+};
+
+// The dictionary and the segments from their windows, and a table: a batch study-field change
+// counts all three on the women; a batch weighting change, then a batch level change, weigh the
+// table and leave the open-answer elements as they are, saying once how many.
+TEST_F(OpenAnswerBatchTest, OpenAnswerElementsFollowTheFieldAndAreLeftAloneByAWeighting) {
+    DefineTheFieldAndTheWeighting();
+    SendTheOpenAnswerWindows();
+    SendToPortfolio("type tri-simple\nlignes SEXE total\ncalculs 0\ntitre Sexe\n");
+    ASSERT_EQ(View().topLevelItemCount(), 3);
+    const std::string dictionaryName = "Dictionnaire de 'Votre avis'";
+    const std::string segmentsName = "Inventaire des segments répétés de 'Votre avis'";
+    EXPECT_EQ(Base(dictionaryName), 7.0);
+    m_ui->shown.clear();
+
+    View().SelectAll(false);
+    ChangeTheStudyFieldTo("Femmes");
+    EXPECT_TRUE(m_ui->shown.empty()) << m_ui->ShownTexts().front();
+    for (const std::string& name : {dictionaryName, segmentsName, std::string("Sexe")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Base(name), 4.0);
+        EXPECT_EQ(View().GetElement(Item(name))->GetTableau()->studyFieldCaption, "Femmes");
+    }
+    EXPECT_EQ(Rows(dictionaryName), FormsOfTheWomen());
+    const std::vector<std::string> segmentRows = Rows(segmentsName);
+    for (const std::string& row : {Row("bon produit", 3), Row("livraison rapide", 1)})
+        EXPECT_NE(std::find(segmentRows.begin(), segmentRows.end(), row), segmentRows.end()) << row;
+    const std::vector<std::string> counted = Rows(dictionaryName);
+
+    ChangeTheWeightingTo("Par poids");
+    // The women weigh 2 + 3 + 4 + 6 = 15.
+    EXPECT_EQ(Base("Sexe"), 15.0);
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].message, Message(StringTable::kDossierOuvertesSansRedressement, {"2"}));
+    m_ui->shown.clear();
+    for (const std::string& name : {dictionaryName, segmentsName}) {
+        SCOPED_TRACE(name);
+        const CTableau& table = *View().GetElement(Item(name))->GetTableau();
+        EXPECT_EQ(table.base, 4.0);
+        EXPECT_EQ(table.GetTraitement()->weightingId, -1);
+        EXPECT_NE(table.weightingCaption, "Par poids");
+    }
+    EXPECT_EQ(Rows(dictionaryName), counted);
+
+    {
+        ModalAnswers level({[](QDialog& shown) { shown.accept(); }});
+        ASSERT_TRUE(Run(CDossierView::kChangerNiveau));
+        EXPECT_EQ(level.Unexpected(), 0);
+    }
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].message, Message(StringTable::kDossierOuvertesSansNiveau, {"2"}));
+    EXPECT_EQ(Rows(dictionaryName), counted);
+}
+
+// The dictionary and the segments counted on a field in their windows keep it in the portfolio:
+// sent, saved and reopened, they are counted on the women again and name the field.
+TEST_F(OpenAnswerBatchTest, AFieldChosenInTheOpenAnswerWindowsStaysWithTheirElements) {
+    DefineTheFieldAndTheWeighting();
+    SendTheOpenAnswerWindows("Femmes");
+    const std::string dictionaryName = "Dictionnaire de 'Votre avis'";
+    const std::string segmentsName = "Inventaire des segments répétés de 'Votre avis'";
+    EXPECT_EQ(Rows(dictionaryName), FormsOfTheWomen());
+
+    SaveAndReopen();
+    for (const std::string& name : {dictionaryName, segmentsName}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Base(name), 4.0);
+        EXPECT_EQ(View().GetElement(Item(name))->GetTableau()->studyFieldCaption, "Femmes");
+    }
+    EXPECT_EQ(Rows(dictionaryName), FormsOfTheWomen());
+    const std::vector<std::string> segmentRows = Rows(segmentsName);
+    EXPECT_NE(std::find(segmentRows.begin(), segmentRows.end(), Row("bon produit", 3)), segmentRows.end());
 }
 
 // The concordance list has no request: added, the analyst is told it will come back as a chapter

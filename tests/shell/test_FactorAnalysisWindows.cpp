@@ -13,6 +13,11 @@
 #include "gui/statistics/MorvaneFactorielleView.h"
 #include "gui/statistics/SelInterviewsDlg.h"
 #include "gui/statistics/SelNbAxesDlg.h"
+#include "gui/presentation/MappingView.h"
+#include "shell/DossierDoc.h"
+#include "portfolio/ElementDossier.h"
+#include "tabulation/ExecuteurTraitement.h"
+#include "tabulation/Tableau.h"
 #include "tools/screenshot/ModalAnswers.h"
 #include "tools/statrun/StatisticsCommand.h"
 
@@ -368,6 +373,63 @@ TEST_F(FactorAnalysisWindowsTest, MultipleCorrespondenceAgreesWithTheStatisticsT
     ASSERT_GE(tool.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k)
         EXPECT_NEAR(results.ValeursPropres()[3 * k], tool[k], 1e-10) << k;
+}
+
+// "AFC Disjonctive" of SEXE, TRANCHE and CSP; its map coloured by SEXE and sized by the
+// contributions, sent to a portfolio: the portfolio's copy keeps both once the analysis is gone,
+// colours every woman red and every man blue as the window did, and offers the questions again.
+TEST_F(FactorAnalysisWindowsTest, AMapColouredByAQuestionKeepsItsColoursInThePortfolio) {
+    ASSERT_TRUE(Run(kAfcDisjonctive));
+    auto* view = OnlyView<CMorvaneFactorielleView>(TemplateKind::kMorvaneFactorielle);
+    ASSERT_NE(view, nullptr);
+    ClickWithAnswers(view->GetBouton(CMorvaneFactorielleView::kSelection),
+                     {ChooseQuestions<CProfilsActifsIllustratifsDlg>({"SEXE", "TRANCHE", "CSP"})});
+    ClickWithAnswers(view->GetBouton(CMorvaneFactorielleView::kRecalculer), {Axes(2)});
+    const int item = ItemNamed(view->GetArbre(), "Mapping Axe 1 x 2");
+    ASSERT_GE(item, 0);
+    DoubleClick(view->GetArbre(), item);
+    QApplication::processEvents();
+    auto* window = OnlyView<CMappingView>(TemplateKind::kMapping);
+    ASSERT_NE(window, nullptr);
+    CMapping& shown = *window->GetMapping();
+    shown.brushing[CMapping::kLignes].mode = CParamBrushing::kQuestion;
+    shown.brushing[CMapping::kLignes].question = &QuestionNamed("SEXE");
+    shown.sizing[CMapping::kLignes].mode = CParamBrushing::kContributions;
+    const std::vector<std::uint32_t> colours = shown.CalculerCouleurs(CMapping::kLignes);
+    const std::vector<std::int32_t> sizes = shown.CalculerTailles(CMapping::kLignes);
+    m_ui->shown.clear();
+    ASSERT_TRUE(Run(CMappingView::kEnvoyerDossier));
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierCarteNomSeul);
+
+    view->GetDocument()->OnCloseDocument();
+    QApplication::processEvents();
+    const std::vector<CDocument*> portfolios = m_app->GetTemplate(TemplateKind::kDossier).GetDocuments();
+    ASSERT_EQ(portfolios.size(), 1u);
+    auto* portfolio = dynamic_cast<CDossierDoc*>(portfolios.front());
+    ASSERT_NE(portfolio, nullptr);
+    const CMapping* kept = portfolio->GetElement(0)->GetMapping();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->brushing[CMapping::kLignes].mode, CParamBrushing::kQuestion);
+    EXPECT_EQ(kept->brushing[CMapping::kLignes].question, &QuestionNamed("SEXE"));
+    EXPECT_EQ(kept->sizing[CMapping::kLignes].mode, CParamBrushing::kContributions);
+    ASSERT_NE(kept->source, nullptr);
+    EXPECT_TRUE(kept->source->DonnerQuestion());
+    EXPECT_EQ(kept->CalculerCouleurs(CMapping::kLignes), colours);
+    EXPECT_EQ(kept->CalculerTailles(CMapping::kLignes), sizes);
+    // Two categories: the men take the low colour (blue), the women the high one (red), as many as
+    // the frequency table of SEXE counts.
+    CExecuteurTraitement executor(*m_app);
+    executor.Executer(Request("type tri-simple\nlignes SEXE\ncalculs 0\n"));
+    const std::vector<std::unique_ptr<CTableau>> sexes = executor.TakeTableaux();
+    ASSERT_EQ(sexes.size(), 1u);
+    const auto count = [&](std::uint32_t colour) {
+        return static_cast<double>(std::count(colours.begin(), colours.end(), colour));
+    };
+    EXPECT_EQ(count(0xFF0000), sexes[0]->GetValeur(0, 0));
+    EXPECT_EQ(count(0x0000FF), sexes[0]->GetValeur(1, 0));
+    EXPECT_EQ(colours.size(), static_cast<std::size_t>(kInterviews));
+    portfolio->SetModifiedFlag(false);
 }
 
 } // namespace

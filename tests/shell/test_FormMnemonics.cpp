@@ -211,8 +211,9 @@ TEST_F(FormMnemonicsTest, AltAndALetterPressTheFormsOwnControls) {
             if (button != nullptr)
                 clicks = std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked);
             EXPECT_EQ(PressAlt(letter), QString()) << "no menu opens";
-            if (field != nullptr)
+            if (field != nullptr) {
                 EXPECT_EQ(field->text(), typed) << "nothing typed";
+            }
             if (button != nullptr && button->isEnabled()) {
                 EXPECT_TRUE(QTest::qWaitFor([&clicks] { return clicks->count() == 1; }, 5000));
                 ++pressed;

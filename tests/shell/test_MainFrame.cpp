@@ -80,7 +80,7 @@ TEST_F(MainFrameTest, TheSelectionEnablesTheCommandsThatSuitIt) {
         {32804, "Tris avec regroupement", "......"},
         {32793, "Statistiques", "..x..."},
         {32892, "Traitement mixte", "......"},
-        {32846, "Morvane de classement", "....x."},
+        {32846, "Tri de classement", "....x."},
         {32795, "Profils simples", "xxxxxx"},
         {32796, "Profils statistiques", "xxxxxx"},
         {32844, "Comparaison de modalités", "xxxxxx"},
@@ -364,6 +364,36 @@ void CollectUnreachedItems(const QMenu& menu, std::vector<std::string>& unreache
     for (const QAction* action : menu.actions())
         if (const QMenu* sub = action->menu())
             CollectUnreachedItems(*sub, unreached);
+}
+
+void CollectItemTexts(const QMenu& menu, std::vector<std::string>& texts) {
+    for (const QAction* action : menu.actions()) {
+        if (const QMenu* sub = action->menu())
+            CollectItemTexts(*sub, texts);
+        else if (!action->isSeparator())
+            texts.push_back(action->text().remove(QLatin1Char('&')).toStdString());
+    }
+}
+
+// An item names what it opens, not the program: the Ouverte menu's correspondence analysis as its
+// window is titled, the Tris menu's ranking table as its dialog; no other item holds the name.
+TEST_F(MainFrameTest, TheMenuItemsNameWhatTheyOpenNotTheProgram) {
+    const std::pair<unsigned, const char*> items[] = {{32826, "AFC des réponses ouvertes"},
+                                                      {32846, "Tri de classement..."}};
+    for (const auto& [id, text] : items) {
+        const QAction* action = Frame().GetCommandRouter().GetAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_EQ(action->text().remove(QLatin1Char('&')).toStdString(), text);
+    }
+    ASSERT_TRUE(CMainFrame::LancerTraitement(Request("type tri-simple\nlignes SEXE\n")));
+    QApplication::processEvents();
+    std::vector<std::string> texts;
+    for (const QAction* action : Frame().menuBar()->actions())
+        if (const QMenu* menu = action->menu())
+            CollectItemTexts(*menu, texts);
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find("Morvane"), std::string::npos) << text;
 }
 
 // Items that open a dialog say so as the other such items do: "Outils/Seuils de

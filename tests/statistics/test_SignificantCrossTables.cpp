@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/ModaliteEtendue.h"
 #include "statistics/SignificantCrossTables.h"
 #include "support/FixtureStudyTest.h"
+#include "support/ProgressWatch.h"
 #include "support/WeightByQuestion.h"
 #include "tabulation/ExecuteurTraitement.h"
 #include "tabulation/Tableau.h"
@@ -130,8 +132,9 @@ TEST_F(SignificantCrossTablesTest, AListedTableIsTheCrossTableOfThePair) {
     EXPECT_DOUBLE_EQ(listed.GetValeur(0, 0), 4.0);
 }
 
-// Each pair is reported before it is tested; Annuler at the third of four pairs ends the scan
-// there, and the tables of the previous scan stay, untouched: the replacing hook is not called.
+// Each question read and each pair tested is reported first; Annuler at the third report ends the
+// scan there, and the tables of the previous scan stay, untouched: the replacing hook is not
+// called.
 TEST_F(SignificantCrossTablesTest, CancellingKeepsThePreviousTables) {
     SignificantCrossTables scan(context);
     Fill(scan.GetProfilLignes(), {"A"});
@@ -159,6 +162,81 @@ TEST_F(SignificantCrossTablesTest, CancellingKeepsThePreviousTables) {
     EXPECT_TRUE(replaced);
     EXPECT_FALSE(scan.EstAnnule());
     EXPECT_EQ(Names(scan).size(), 4u);
+}
+
+// ---- Progress while the questions are read ------------------------------------------------------
+
+// A survey large enough that reading one question lasts (five thousand interviews), with an
+// analyst who watches the progress: at each report, whether a question has been read yet.
+class SignificantCrossTablesReadingTest : public FixtureStudyTest {
+protected:
+    static constexpr int kInterviews = 5000;
+
+    void SetUp() override {
+        OpenFixture(ManyInterviewsDescription(kInterviews, 3).c_str(), "lecture");
+        auto watch = std::make_unique<ProgressWatch>();
+        m_watch = watch.get();
+        context.SetUserInterface(std::move(watch));
+        for (const char* name : {"Q1", "Q2", "Q3"})
+            m_questions.push_back(&Named(name));
+        m_watch->probe = [this] { return AnyClosedAnswersKept(context, m_questions); };
+    }
+
+    // Q1 in rows, Q2 and Q3 in columns, every pair listed; the modalities as the questionnaire
+    // gives them, without counting them (which would read the answers).
+    void Fill(SignificantCrossTables& scan) {
+        const auto add = [this](CProfil& profile, const char* name) {
+            Modalities modalities;
+            Named(name).DonnerModalites(modalities, false);
+            profile.Add(&Named(name), modalities);
+        };
+        add(scan.GetProfilLignes(), "Q1");
+        add(scan.GetProfilColonnes(), "Q2");
+        add(scan.GetProfilColonnes(), "Q3");
+        scan.seuil = 100;
+    }
+
+    ProgressWatch* m_watch = nullptr;
+    std::vector<CQuestionEtendue*> m_questions;
+};
+
+// The progress is there before the first question is read, and reading the first question (a walk
+// of five thousand records) moves it as it goes, every thousand or so records.
+TEST_F(SignificantCrossTablesReadingTest, TheProgressShowsBeforeTheFirstReadAndFollowsTheReading) {
+    SignificantCrossTables scan(context);
+    Fill(scan);
+    ASSERT_TRUE(scan.Recalculer());
+    EXPECT_EQ(scan.GetResultats().size(), 2u);
+    EXPECT_EQ(m_watch->begun, 1);
+    ASSERT_FALSE(m_watch->reports.empty());
+    EXPECT_FALSE(m_watch->reports.front().probed) << "a step is shown before any question is read";
+    EXPECT_GE(m_watch->ReportsNotProbed(), kInterviews / 1024) << "the first read reports as it walks";
+    EXPECT_TRUE(std::is_sorted(m_watch->reports.begin(), m_watch->reports.end(),
+                               [](const auto& a, const auto& b) { return a.step < b.step; }));
+    EXPECT_TRUE(m_watch->shown.empty());
+}
+
+// "Annuler" pressed in the middle of the first read stops the search there: nothing listed, nothing
+// said, and the answers half read are not kept as if they were whole. The next search reads them
+// again and lists every pair.
+TEST_F(SignificantCrossTablesReadingTest, CancellingDuringTheReadingStopsTheSearchThere) {
+    SignificantCrossTables scan(context);
+    Fill(scan);
+    m_watch->cancelWhen = [](const std::vector<ProgressWatch::Report>& reports) { return reports.size() == 3; };
+    EXPECT_FALSE(scan.Recalculer());
+    EXPECT_TRUE(scan.EstAnnule());
+    EXPECT_EQ(m_watch->reports.size(), 3u) << "nothing more after the cancel";
+    EXPECT_EQ(m_watch->ReportsNotProbed(), 3) << "cancelled while the first question was read";
+    EXPECT_FALSE(AnyClosedAnswersKept(context, m_questions));
+    EXPECT_TRUE(scan.GetResultats().empty());
+    EXPECT_TRUE(m_watch->shown.empty());
+    EXPECT_EQ(m_watch->ended, m_watch->begun);
+
+    m_watch->cancelWhen = nullptr;
+    ASSERT_TRUE(scan.Recalculer());
+    EXPECT_FALSE(scan.EstAnnule());
+    EXPECT_EQ(scan.GetResultats().size(), 2u);
+    EXPECT_TRUE(m_watch->shown.empty());
 }
 
 TEST_F(SignificantCrossTablesTest, BothSidesNeedAQuestion) {

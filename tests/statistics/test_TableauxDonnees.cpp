@@ -6,11 +6,13 @@
 
 #include "McaFixture.h"
 #include "app/DataAccess.h"
+#include "app/ProgressScope.h"
 #include "app/ModaliteEtendue.h"
 #include "statistics/Acm.h"
 #include "statistics/TableauDisjonctif.h"
 #include "statistics/TableauNumerique.h"
 #include "support/FixtureStudyTest.h"
+#include "support/ProgressWatch.h"
 #include "tabulation/Profil.h"
 
 namespace {
@@ -230,6 +232,71 @@ TEST_F(OddCodes, CodesNamingNoModalitySetNothing) {
             const bool set = (row == 0 && c == 0) || (row == 4 && c == 1);
             EXPECT_EQ(table.cellules[row * columns + c], set ? 1 : 0) << "row " << row << " column " << c;
         }
+}
+
+// A table of many interviews: reading each question moves the bar as the records are walked, not
+// only once the question is read, and "Annuler" pressed in the middle of the first question's
+// read stops the table there, with nothing built and nothing kept of the half-read answers.
+class DataTablesReading : public FixtureStudyTest {
+protected:
+    static constexpr int kInterviews = 5000;
+
+    void SetUp() override {
+        OpenFixture(ManyInterviewsDescription(kInterviews, 2).c_str(), "lecture");
+        auto watch = std::make_unique<ProgressWatch>();
+        m_watch = watch.get();
+        context.SetUserInterface(std::move(watch));
+    }
+
+    // Builds the table of Q1 and Q2 (closed) or of N (numeric) under a progress the watch hears.
+    bool Build(bool numeric) {
+        std::vector<std::int32_t> everyone(kInterviews);
+        for (int i = 0; i < kInterviews; ++i)
+            everyone[static_cast<std::size_t>(i)] = i;
+        CProfil active;
+        CDataAccess access(context, false);
+        ProgressScope progress(context.GetUserInterface(), Message(0));
+        if (numeric) {
+            active.Add(&Named("N"));
+            TableauNumerique table;
+            return ConstruireTableauNumerique(access, table, everyone, {}, active, CProfil(), 0, 0, progress.Whole());
+        }
+        for (const char* name : {"Q1", "Q2"}) {
+            std::vector<std::unique_ptr<CModaliteEtendue>> modalities;
+            Named(name).DonnerModalites(modalities, false);
+            active.Add(&Named(name), modalities);
+        }
+        TableauDisjonctif table;
+        return ConstruireTableauDisjonctif(access, table, everyone, {}, active, CProfil(), false, 0, progress.Whole());
+    }
+
+    // Nothing read is kept: the next table reads every question again.
+    void Forget() {
+        for (const char* name : {"Q1", "Q2", "N"}) {
+            context.GetClosedAnswerCache()->Invalider(&Named(name));
+            context.GetNumericCache()->Invalider(&Named(name));
+        }
+        m_watch->reports.clear();
+    }
+
+    ProgressWatch* m_watch = nullptr;
+};
+
+TEST_F(DataTablesReading, EachReadReportsAsItWalksAndStopsAtTheCancel) {
+    for (const bool numeric : {false, true}) {
+        SCOPED_TRACE(numeric ? "numeric" : "closed");
+        Forget();
+        m_watch->cancelWhen = nullptr;
+        ASSERT_TRUE(Build(numeric));
+        EXPECT_GE(m_watch->reports.size(), static_cast<std::size_t>(kInterviews / 1024))
+            << "the first read reports every thousand or so records";
+
+        Forget();
+        m_watch->cancelWhen = [](const std::vector<ProgressWatch::Report>& reports) { return reports.size() == 2; };
+        EXPECT_FALSE(Build(numeric));
+        EXPECT_EQ(m_watch->reports.size(), 2u) << "nothing more is read after the cancel";
+        EXPECT_TRUE(m_watch->shown.empty());
+    }
 }
 
 } // namespace

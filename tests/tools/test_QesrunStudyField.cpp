@@ -2,9 +2,13 @@
 // in the questionnaire: a field given by a formula and the same field given by conditions print
 // the same cross tables, counted by hand, at the interview level and at the persons' level; a
 // field whose formula cannot be computed prints no table, says why on the error stream and ends
-// with status 1.
+// with status 1. A field the program named after a caption that ends with a blank is named
+// between quotes.
 #include "ToolsTestSupport.h"
+#include "recodes/AppliquerChampEtude.h"
 #include "recodes/ChampEtudeTestSupport.h"
+#include "recodes/EnregistrerRecodage.h"
+#include "recodes/RecodageIntervalle.h"
 #include "recodes/StockageChampsEtude.h"
 #include "tools/qesrun/Command.h"
 
@@ -95,6 +99,62 @@ TEST_F(QesrunStudyFieldTest, AFormulaThatCannotBeComputedPrintsNoTableAndSaysWhy
             << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     }
+}
+
+// "Regrouper/en intervalles..." on AGE without a unit, bounds 18 and 60, then "Créer un champ
+// d'étude par modalité": the fields are named after the captions, "De 18 à 60 " with its blank.
+TEST_F(QesrunStudyFieldTest, AFieldNamedAfterAnIntervalIsNamedBetweenQuotes) {
+    CRecodageIntervalle recode(&context);
+    recode.AjouterValeur(18);
+    recode.AjouterValeur(60);
+    recode.SetEstMoins(true);
+    recode.SetEstPlus(true);
+    recode.sourceQuestionCode = Named("AGE").code;
+    recode.label = "AGE en classes";
+    std::string error;
+    ASSERT_TRUE(EnregistrerRecodage(recode, context, &Named("AGE"), error)) << error;
+    ASSERT_GT(CreerChampsEtudeParModalite(Named("AGE en classes"), context), 0);
+    Store(FormulaField(" Adultes", kAdultsNorthEast));
+    Store(FormulaField("\"Adultes\"", "??AGE?? = 17"));
+    Store(FormulaField("Dit \"oui\"", kAdultsNorthEast));
+    Store(FormulaField("Dit \"oui\" ", "??AGE?? = 17"));
+
+    // Households 1 (Homme, Nord), 3 and 6 (Femme; Sud, Est) are aged 18 to 59.
+    const std::string aged18To59 = "SEXE x REGION\n"
+                                   "Base : 3\n"
+                                   "Base : 3\tNord\tSud\tEst\tTotal\n"
+                                   "Homme\t1\t0\t0\t1\n"
+                                   "Femme\t0\t1\t1\t2\n"
+                                   "Total\t1\t1\t1\t3\n";
+    // Households 1 (Homme, Nord), 5 (Homme, Est) and 6 (Femme, Est).
+    const std::string adults = "SEXE x REGION\n"
+                               "Base : 3\n"
+                               "Base : 3\tNord\tSud\tEst\tTotal\n"
+                               "Homme\t1\t0\t1\t2\n"
+                               "Femme\t0\t0\t1\t1\n"
+                               "Total\t1\t0\t2\t3\n";
+    // Household 2 (Femme, Est), the one aged 17.
+    const std::string minors = "SEXE x REGION\n"
+                               "Base : 1\n"
+                               "Base : 1\tNord\tSud\tEst\tTotal\n"
+                               "Homme\t0\t0\t0\t0\n"
+                               "Femme\t0\t0\t1\t1\n"
+                               "Total\t0\t0\t1\t1\n";
+    struct Case {
+        const char* line;
+        const std::string& table;
+    };
+    for (const Case& c : {Case{"\"De 18 à 60 \"", aged18To59}, Case{"\" Adultes\"", adults},
+                          Case{"\"Dit \"\"oui\"\" \"", minors},
+                          // As written before quotes were read: the text as it stands names the field.
+                          Case{"Adultes", adults}, Case{"\"Adultes\"", minors}, Case{"Dit \"oui\"", adults}}) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(TableUnder(kSexByRegion, c.line), c.table);
+    }
+    // The name between quotes is the one said unknown.
+    const Outcome run = Qesrun(std::string(kSexByRegion) + "champ \"De 18 à 61 \"\n");
+    EXPECT_EQ(run.exitCode, Command::kRefused);
+    EXPECT_NE(run.err.find("le champ d'étude 'De 18 à 61 ' n'existe pas."), std::string::npos) << run.err;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The three tools on copies of the demo damaged behind the program's back: a table without the
 // index it is read by, and a question counting more answers than its response table has fields.
-// What the database layer finds is told in French, naming what it did not find.
+// What the database layer finds is told in French, naming what it did not find, in whole
+// sentences.
 #include "ToolsTestSupport.h"
 #include "support/ExecuteSql.h"
 #include "tools/qesbuild/DemoSurvey.h"
@@ -8,6 +9,7 @@
 #include "tools/qesrun/Command.h"
 #include "tools/statrun/StatisticsCommand.h"
 
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -30,10 +32,20 @@ const Damage kDamages[] = {
      "l'index « PrimaryKey » n'existe pas dans la table « Modalite »"},
     {"the interviews' table without its index", "DROP INDEX \"VEL Reponse1.PrimaryKey\"",
      "l'index « PrimaryKey » n'existe pas dans la table « VEL Reponse1 »"},
-    // SATISF (code 10) has one answer field, "10;1".
+    // SATISF (code 10) has one answer field, "10;1": the question is named, and what to do.
     {"more answers than fields", "UPDATE Question SET AnswerCount = 30000 WHERE Name = 'SATISF'",
-     "le champ « 10;2 » n'existe pas dans la table « VEL Reponse1 »"},
+     "La question 'SATISF' compte 30000 réponses, mais la table « VEL Reponse1 » n'a pas de champ pour sa "
+     "réponse 2 (« 10;2 ») : ses réponses ne peuvent pas être lues. Le questionnaire est endommagé : "
+     "ouvrez-en une copie intacte."},
 };
+
+// A sentence that goes on after a full stop starts as a sentence does.
+bool LowerCaseAfterAFullStop(const std::string& text) {
+    for (std::size_t at = text.find(". "); at != std::string::npos; at = text.find(". ", at + 1))
+        if (at + 2 < text.size() && std::islower(static_cast<unsigned char>(text[at + 2])))
+            return true;
+    return false;
+}
 
 // The English words the database layer used to give.
 const char* const kEnglish[] = {"no index named", "no field named", "in table"};
@@ -64,6 +76,7 @@ TEST(ToolsDamagedDatabaseTexts, EveryToolSaysWhatTheDatabaseLacksInFrench) {
             EXPECT_NE(run.err.find(damage.said), std::string::npos) << run.err;
             for (const char* english : kEnglish)
                 EXPECT_EQ(run.err.find(english), std::string::npos) << run.err;
+            EXPECT_FALSE(LowerCaseAfterAFullStop(run.err)) << run.err;
         }
     }
 }

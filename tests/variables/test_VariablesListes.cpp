@@ -15,6 +15,7 @@
 #include "app/DataAccess.h"
 #include "app/Inversion.h"
 #include "app/Redressement.h"
+#include "app/Registre.h"
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
 #include "app/VecteurPoids.h"
@@ -34,6 +35,7 @@ namespace {
 
 // Eight interviews. GOUT1 and GOUT2 share five modalities (GOUT2 two answers); SEXE splits the
 // interviews four and four; order 0 of GOUT1 and SEXE holds their entry durations in seconds.
+// Interviews 2 (a woman) and 7 (a man) are not completed.
 constexpr const char* kSurvey = R"(
 questionnaire "Listes" language=fr
 language 1036 fr "Français"
@@ -53,15 +55,15 @@ question 3 SEXE closed
   modality 1 fr "Homme"
   modality 2 fr "Femme"
 records
-Cle1,1;0,1;1,2;1,2;2,3;0,3;1
-1,12,2,2,4,3,1
-2,7,4,2,,5,2
-3,5,1,3,5,4,1
-4,,2,2,,2,2
-5,3,,,,1,1
-6,8,5,4,2,,2
-7,1,4,5,,6,1
-8,2,3,1,,2,2
+Cle1,Completed,1;0,1;1,2;1,2;2,3;0,3;1
+1,true,12,2,2,4,3,1
+2,false,7,4,2,,5,2
+3,true,5,1,3,5,4,1
+4,true,,2,2,,2,2
+5,true,3,,,,1,1
+6,true,8,5,4,2,,2
+7,false,1,4,5,,6,1
+8,true,2,3,1,,2,2
 end
 )";
 
@@ -129,8 +131,8 @@ protected:
     }
 
     // A weighting on SEXE alone, stored: one margin, so every man weighs kMen / (the men) and
-    // every woman kWomen / (the women).
-    std::int32_t StoreWeighting() {
+    // every woman kWomen / (the women), or these shares of the total given.
+    std::int32_t StoreWeighting(double total = 0.0) {
         CObjectifRedressement root;
         auto target = std::make_unique<CObjectifRedressement>(&Named("SEXE"));
         target->SetObjectif(0, 100 * kMen);
@@ -138,6 +140,7 @@ protected:
         root.AjouterObjectif(std::move(target));
         CRedressement scheme;
         scheme.name = "Sexe";
+        scheme.NTotal = total;
         scheme.definition = "0@@0~" + root.EcrireDefinition(context, false, 0);
         std::string error;
         EXPECT_TRUE(EnregistrerRedressement(scheme, context, error)) << error;
@@ -314,6 +317,49 @@ TEST_F(VariablesListesTest, EveryKindIsRecalculatedAfterItsSourcesChange) {
     const std::vector<double> weights = StoredValues(Named("Poids"));
     EXPECT_NEAR(weights[0], kWomen / 5, 1e-9); // five women now: 1.2
     EXPECT_NEAR(weights[2], kMen / 3, 1e-9);   // three men: 0.666...
+}
+
+// With only the completed interviews used, the interviews left out are given the non-response:
+// none keeps the weight or the answer of the computation made when every interview was used.
+// Turned off again, the option shows the weights adding up to the scheme's total, 200 + 600 (the
+// margins set), over the six completed interviews: three men (1, 3, 5) sharing 200, three women
+// (4, 6, 8) sharing 600. Superposed, the completed interviews hold Deux in 1, 4 and 6 and Quatre
+// in 1 and 6 (the fixture's raw answers); interviews 2 and 7 held them before.
+TEST_F(VariablesListesTest, ARecalculationOfTheCompletedInterviewsGivesTheOthersTheNonResponse) {
+    constexpr double kTotal = 100 * kMen + 100 * kWomen;
+    const std::int32_t scheme = StoreWeighting(kTotal);
+    Build(Parts("Poids", CVariableCalculee::kRedressement, "", std::to_string(scheme)));
+    Build(Superposition("Superposées", 0));
+    CRegistre::SetUseCompletedOnly(true);
+    Reopen();
+    ASSERT_EQ(context.DonnerNbreInterviews(), 6);
+    EXPECT_TRUE(CConstructionVariable::RecalculerTout(context).empty());
+
+    CRegistre::SetUseCompletedOnly(false);
+    Reopen();
+    ASSERT_EQ(context.DonnerNbreInterviews(), 8);
+    std::vector<double> weights;
+    {
+        CDataAccess access(context, true);
+        CVecteurDouble* read = nullptr;
+        ASSERT_TRUE(access.LireValeursNumeriques(Named("Poids"), read)) << access.GetErrorText();
+        weights.assign(read->Valeurs().begin(), read->Valeurs().end());
+        access.MemoriserValeursNumeriques(Named("Poids"), read);
+    }
+    ASSERT_EQ(weights.size(), 8u);
+    double sum = 0.0; // over the values, as a table of statistics sums them
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const bool leftOut = i == 1 || i == 6;
+        if (leftOut)
+            EXPECT_EQ(weights[i], CVecteurDouble::kNoAnswer);
+        else
+            EXPECT_NEAR(weights[i], (i % 2 == 0 ? 100 * kMen : 100 * kWomen) / 3, 1e-9);
+        if (weights[i] != CVecteurDouble::kNoAnswer && weights[i] != CVecteurDouble::kNotAsked)
+            sum += weights[i];
+    }
+    EXPECT_NEAR(sum, kTotal, 1e-9);
+    EXPECT_EQ(TableCounts(Named("Superposées"), 2), (std::vector<double>{3, 2}));
 }
 
 // Adding questions as the superposition panel does: a question of another number of modalities is

@@ -20,12 +20,11 @@
 # alone is printed.
 # Run after: cmake --preset release && cmake --build --preset release --target clustering_benchmark
 set -e
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-clustering-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
+bench_folder clustering
 RUN="$BIN/clustering_benchmark"
-LOAD_START=$(cut -d' ' -f1 /proc/loadavg)
+LOAD_START=$(load_average)
 
 N1=$(MORVANE_THREADS=1 "$RUN" "$WORK" numeric)
 NA=$("$RUN" "$WORK" numeric)
@@ -35,7 +34,6 @@ H1=$(MORVANE_THREADS=1 "$RUN" "$WORK" hac)
 HA=$("$RUN" "$WORK" hac)
 LA=$("$RUN" "$WORK" hac-large)
 
-field() { echo "$1" | awk -v k="$2" -v f="$3" '$1 == k { print $f }'; }
 echo "$NA" | awk '$1 == "start" { $1 = ""; print }' > "$WORK/start.txt"
 
 HAVE_R=0
@@ -81,20 +79,16 @@ cat("hclust", seconds(t), t[["elapsed"]], same, "\n")
 RSCRIPT
     ROUT=$(Rscript "$WORK/clustering.R" "$WORK")
 fi
-LOAD_END=$(cut -d' ' -f1 /proc/loadavg)
-
-ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.1f", $1 / $2; else print "-" }'; }
-verdict() { echo "$1 $2" | awk '{ print ($1 >= $2) ? "met" : "missed" }'; }
-under() { echo "$1 $2" | awk '{ print ($1 <= $2) ? "met" : "missed" }'; }
+LOAD_END=$(load_average)
 
 echo "Typology and classification; seconds (one thread: processor time; all threads: elapsed); k-means: best of 3 runs on each side"
-echo "load average of the $(nproc)-core machine: $LOAD_START at the start, $LOAD_END at the end"
+echo "load average of the $(cores)-core machine: $LOAD_START at the start, $LOAD_END at the end"
 printf '%-46s %9s %9s %9s %9s %s\n' case "ours 1th" "ours all" "R" "R/1th" "R/all"
-K1=$(field "$N1" kmeans 2); KA=$(field "$NA" kmeans 3)
+K1=$(value "$N1" kmeans 2); KA=$(value "$NA" kmeans 3)
 printf '%-46s %9.3f %9.3f\n' "k-means 1,000,000 x 10 numeric, 5 groups" "$K1" "$KA"
 if [ $HAVE_R = 1 ]; then
-    RK=$(field "$ROUT" kmeans 2)
-    RFORM=$(field "$ROUT" fastest 2)
+    RK=$(value "$ROUT" kmeans 2)
+    RFORM=$(value "$ROUT" fastest 2)
     RS=$(echo "$ROUT" | awk -v f="$RFORM" '$1 == "standardise" && $2 == f { print $3 }')
     RSK=$(echo "$RS $RK" | awk '{ printf "%.3f", $1 + $2 }')
     rline() {
@@ -104,23 +98,23 @@ if [ $HAVE_R = 1 ]; then
     rline "R: standardisation, then kmeans()" "$RSK"
     rline "R: kmeans() alone, on z standardised before" "$RK"
     echo "  R's standardisation, processor seconds per form:$(echo "$ROUT" | awk '$1 == "standardise" { printf " %s %.3f", $2, $3 }') ($RFORM kept)"
-    echo "  iterations: ours $(field "$N1" iterations 2), R $(field "$ROUT" kmeans 3); explained share: ours $(field "$N1" share 2), R $(field "$ROUT" kmeans 4);"
-    echo "  rows in another group than R's: $(field "$ROUT" kmeans 5) (start rows $(cat "$WORK/start.txt"), seed $(field "$N1" seed 2))"
+    echo "  iterations: ours $(value "$N1" iterations 2), R $(value "$ROUT" kmeans 3); explained share: ours $(value "$N1" share 2), R $(value "$ROUT" kmeans 4);"
+    echo "  rows in another group than R's: $(value "$ROUT" kmeans 5) (start rows $(cat "$WORK/start.txt"), seed $(value "$N1" seed 2))"
 else
-    echo "  R not installed (Rscript not found): its k-means and classification skipped"
+    echo "  R is not installed (Rscript): its k-means and classification skipped"
 fi
-echo "  one thread and all threads give the same groups: $( [ "$(field "$N1" groups-hash 2)" = "$(field "$NA" groups-hash 2)" ] && echo yes || echo NO)"
+echo "  one thread and all threads give the same groups: $( [ "$(value "$N1" groups-hash 2)" = "$(value "$NA" groups-hash 2)" ] && echo yes || echo NO)"
 printf '%-46s %9.3f %9.3f   (%s iterations)\n' "k-means 100,000 x 10 closed questions, 5 groups" \
-    "$(field "$C1" kmeans-closed 2)" "$(field "$CA" kmeans-closed 3)" "$(field "$C1" iterations 2)"
-H1T=$(field "$H1" hac 2); HAT=$(field "$HA" hac 3)
+    "$(value "$C1" kmeans-closed 2)" "$(value "$CA" kmeans-closed 3)" "$(value "$C1" iterations 2)"
+H1T=$(value "$H1" hac 2); HAT=$(value "$HA" hac 3)
 if [ $HAVE_R = 1 ]; then
-    RH=$(field "$ROUT" hclust 2)
+    RH=$(value "$ROUT" hclust 2)
     printf '%-46s %9.3f %9.3f %9.3f %9s %s\n' "classification of 2,000 numeric rows" "$H1T" "$HAT" "$RH" \
-        "$(ratio "$RH" "$H1T")" "$(ratio "$RH" "$HAT")  goal <= 2 s: $(under "$HAT" 2)"
-    echo "  merges the same as hclust's: $(field "$ROUT" hclust 4) of 1999; peak memory $(field "$HA" peak-mb 2) MB"
+        "$(ratio "$RH" "$H1T")" "$(ratio "$RH" "$HAT")  goal <= 2 s: $(verdict "$HAT" 2 le)"
+    echo "  merges the same as hclust's: $(value "$ROUT" hclust 4) of 1999; peak memory $(value "$HA" peak-mb 2) MB"
 else
-    printf '%-46s %9.3f %9.3f   goal <= 2 s: %s\n' "classification of 2,000 numeric rows" "$H1T" "$HAT" "$(under "$HAT" 2)"
+    printf '%-46s %9.3f %9.3f   goal <= 2 s: %s\n' "classification of 2,000 numeric rows" "$H1T" "$HAT" "$(verdict "$HAT" 2 le)"
 fi
-LT=$(field "$LA" hac-large 3)
+LT=$(value "$LA" hac-large 3)
 printf '%-46s %9s %9.3f   goal <= 3 s: %s; peak memory %s MB\n' "classification of 1,000,000 rows, start 50 groups" "" \
-    "$LT" "$(under "$LT" 3)" "$(field "$LA" peak-mb 2)"
+    "$LT" "$(verdict "$LT" 3 le)" "$(value "$LA" peak-mb 2)"

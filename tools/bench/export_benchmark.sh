@@ -5,14 +5,13 @@
 # export (goal: each under 50 ms) and the size of the file.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-export-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
+bench_folder export
 OUT=$("$BIN/export_benchmark" 100 "$WORK")
 printf '%s\n' "cross table 60 rows x 40 columns x 3 calculations (60 x 120 cells), 100 exports each"
 printf '%-6s %12s %12s  %s\n' "" "ms/export" "bytes" "goal"
 echo "$OUT" | while read -r name ms bytes; do
     printf '%-6s %12.2f %12d  < 50 ms: %s\n' "$name" "$ms" "$bytes" \
-        "$(echo "$ms < 50" | bc -l | sed 's/1/met/; s/0/missed/')"
+        "$(holds "$ms < 50")"
 done

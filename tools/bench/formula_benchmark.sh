@@ -9,15 +9,13 @@
 # installed).
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-formula-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
+bench_folder formula
 FILE=$WORK/s.qes
 FORMULA='??Q1?? >= 2 ET ??Q2?? IN {1;3} OU ??Q3?? = 1'
 "$BIN/qesbuild" synthetic "$FILE" --interviews 1000000 --questions 3 --seed 1 >/dev/null
 
-value() { echo "$1" | awk -v k="$2" '$1 == k { print $2 }'; }
 OUT=$("$BIN/formula_benchmark" "$FILE" "$FORMULA" 2>/dev/null)
 
 # The same condition in SQL on the stored codes (the synthetic questions' codes are their
@@ -27,8 +25,8 @@ SQL='SELECT SUM(("1;1" >= 2 AND "2;1" IN (1, 3)) OR "3;1" = 1) FROM "VEL Reponse
 HAVE_SQLITE=0
 command -v sqlite3 >/dev/null 2>&1 && HAVE_SQLITE=1
 if [ $HAVE_SQLITE = 1 ]; then
-    START=$(date +%s.%N); SQLKEPT=$(sqlite3 "$FILE" "$SQL"); END=$(date +%s.%N)
-    SQLITE=$(echo "$END - $START" | bc)
+    SQLITE=$(elapsed sqlite3 "$FILE" "$SQL")
+    SQLKEPT=$(sqlite3 "$FILE" "$SQL")
 fi
 
 row() { printf '%-52s %9.3f %9.3f\n' "$1" "$2" "$3"; }
@@ -43,7 +41,7 @@ else
     echo "sqlite3 not installed: its figure skipped"
 fi
 printf 'goal: the first evaluation from the inverted files <= 0.5 s: %s\n' \
-    "$(echo "$(value "$OUT" inverted) <= 0.5" | bc -l | sed 's/1/met/; s/0/missed/')"
+    "$(verdict "$(value "$OUT" inverted)" 0.5 le)"
 printf 'per interview %s s of processor time (cached)\n' "$(value "$OUT" per-interview)"
 if [ $HAVE_SQLITE = 1 ]; then
     printf 'interviews kept: %s by the formula, %s by sqlite3\n' "$(value "$OUT" kept)" "$SQLKEPT"

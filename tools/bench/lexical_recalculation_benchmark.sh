@@ -11,28 +11,26 @@
 # Started with sh, it runs itself again with bash.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 set -euo pipefail
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 N=${2:-200000}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-lexical-recalculation-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+bench_folder lexical-recalculation
 "$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
-LOAD_BEFORE=$(cut -d' ' -f1 /proc/loadavg)
+LOAD_BEFORE=$(load_average)
 
 # Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
 OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/lexical_recalculation_benchmark" "$WORK/big.qes" 2>"$WORK/errors") ||
     { cat "$WORK/errors" >&2; exit 1; }
-value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$OUT"; }
-within() { [ "$(echo "$1 <= $2" | bc -l)" = 1 ] && echo met || echo missed; }
-SEARCH=$(value search)
+SEARCH=$(value "$OUT" search)
 
 printf '%s interviews, %s tokens, %s forms, %s segments, %s categories; load average %s before, %s after\n' \
-    "$(value answers)" "$(value tokens)" "$(value forms)" "$(value segments)" "$(value categories)" \
-    "$LOAD_BEFORE" "$(cut -d' ' -f1 /proc/loadavg)"
+    "$(value "$OUT" answers)" "$(value "$OUT" tokens)" "$(value "$OUT" forms)" "$(value "$OUT" segments)" \
+    "$(value "$OUT" categories)" "$LOAD_BEFORE" "$(load_average)"
 printf '  %-56s %8.3f s\n' "repeated segments searched and written" "$SEARCH"
 for STEP in "specific:specific segments, recalculated" \
             "long:characteristic answers, long, recalculated" \
             "short:characteristic answers, short, recalculated"; do
-    T=$(value "${STEP%%:*}")
-    printf '  %-56s %8.3f s   within the search'"'"'s time: %s\n' "${STEP#*:}" "$T" "$(within "$T" "$SEARCH")"
+    T=$(value "$OUT" "${STEP%%:*}")
+    printf '  %-56s %8.3f s   within the search'"'"'s time: %s\n' "${STEP#*:}" "$T" "$(verdict "$T" "$SEARCH" le)"
 done
-printf '  peak memory %s MB\n' "$(value peak)"
+printf '  peak memory %s MB\n' "$(value "$OUT" peak)"

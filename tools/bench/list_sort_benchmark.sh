@@ -14,15 +14,14 @@
 # Run after: cmake --preset release && cmake --build --preset release
 # Usage: list_sort_benchmark.sh [BIN [INTERVIEWS]]
 set -euo pipefail
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 N=${2:-200000}
 for TOOL in qesbuild list_sort_benchmark; do
     [ -x "$BIN/$TOOL" ] || { echo "$BIN/$TOOL is not built: build the release preset first" >&2; exit 1; }
 done
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-list-sort-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
 # The stop-word library the first dictionary makes goes to this run's folder, not the user's.
-export XDG_CONFIG_HOME="$WORK/config"
+bench_folder list-sort
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
 # The same draws on every machine: a Park-Miller generator, exact in awk's doubles.
 awk -v n="$N" 'BEGIN {
@@ -47,16 +46,8 @@ printf 'type dictionnaire\nlignes AVIS\nfrequence-minimum 1\nmots-outils 0\ntri 
 printf 'type reponses\nlignes AVIS\n' > "$WORK/answers.req"
 
 # qesrun's best time of three on a survey and a request; the table goes to $WORK/REQUEST.tsv.
-qesrun_time() {
-    local best="" start elapsed
-    for _ in 1 2 3; do
-        start=$(date +%s.%N)
-        "$BIN/qesrun" "$WORK/$1" "$WORK/$2.req" > "$WORK/$2.tsv"
-        elapsed=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.6f", b - a }')
-        if [ -z "$best" ] || awk -v t="$elapsed" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$elapsed; fi
-    done
-    echo "$best"
-}
+qesrun_run() { "$BIN/qesrun" "$WORK/$1" "$WORK/$2.req" > "$WORK/$2.tsv"; }
+qesrun_time() { for _ in 1 2 3; do elapsed qesrun_run "$1" "$2"; done | least; }
 if [ -x "$BIN/qesrun" ]; then
     # The first run writes the lexical caches, which the windows read too.
     "$BIN/qesrun" "$WORK/f.qes" "$WORK/dictionary.req" > /dev/null
@@ -68,26 +59,23 @@ else
     QESRUN_DICTIONARY=
     QESRUN_ANSWERS=
 fi
-LOAD_BEFORE=$(cut -d' ' -f1 /proc/loadavg)
+LOAD_BEFORE=$(load_average)
 
 # Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
 OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/list_sort_benchmark" "$WORK/f.qes" "$WORK/s.qes" service 2>"$WORK/errors") ||
     { cat "$WORK/errors" >&2; exit 1; }
-value() { echo "$OUT" | awk -v k="$1" '$1 == k { print $2 }'; }
-verdict() { awk -v t="$1" 'BEGIN { print (t <= 1 ? "met" : "missed") }'; }
 # qesrun's time for the same table, when qesrun is there.
 beside() { [ -n "$1" ] && printf '   %s %8.3f s' "$2" "$1"; printf '\n'; }
 # printf pads by bytes: a label gets one more place for each byte its accented letters add.
 width() { echo $((42 + $(printf '%s' "$1" | wc -c) - $(printf '%s' "$1" | LC_ALL=C.UTF-8 wc -m))); }
 timed() {
-    printf '  %-*s %8.3f s   within a second: %-6s' "$(width "$1")" "$1" "$(value "$2")" "$(verdict "$(value "$2")")"
+    printf '  %-*s %8.3f s   within a second: %-6s' "$(width "$1")" "$1" "$(value "$OUT" "$2")" "$(verdict "$(value "$OUT" "$2")" 1 le)"
     beside "$3" "$4"
 }
-closed() { printf '  %-*s %8.3f s\n' "$(width "$1")" "$1" "$(value "$2")"; }
+closed() { printf '  %-*s %8.3f s\n' "$(width "$1")" "$1" "$(value "$OUT" "$2")"; }
 
-printf '%s interviews in each survey, load average %s before, %s after\n' "$N" "$LOAD_BEFORE" \
-    "$(cut -d' ' -f1 /proc/loadavg)"
-printf 'Dictionary of forms.csv: %s forms listed' "$(value forms)"
+printf '%s interviews in each survey, load average %s before, %s after\n' "$N" "$LOAD_BEFORE" "$(load_average)"
+printf 'Dictionary of forms.csv: %s forms listed' "$(value "$OUT" forms)"
 [ -n "$QESRUN_DICTIONARY" ] && printf ' (qesrun printed %s lines)' "$QESRUN_ROWS"
 printf '\n'
 timed "window opened from the caches" dictionary_open "$QESRUN_DICTIONARY" "qesrun dictionnaire"
@@ -95,10 +83,10 @@ closed "window closed" dictionary_close
 timed "sorted by \"Effectif\" (heading clicked)" dictionary_sort_frequency "$QESRUN_DICTIONARY" "qesrun dictionnaire"
 timed "sorted by \"Libellé\"" dictionary_sort_text "$QESRUN_DICTIONARY" "qesrun dictionnaire"
 printf 'Concordance of "%s": %s lines (qesrun makes no concordance: beside it, its listing of the answers)\n' \
-    "$(value form)" "$(value lines)"
+    "$(value "$OUT" form)" "$(value "$OUT" lines)"
 timed "window opened" concordance_open "$QESRUN_ANSWERS" "qesrun reponses"
 closed "window closed" concordance_close
 timed "sorted by the left context" concordance_sort_left "$QESRUN_ANSWERS" "qesrun reponses"
 timed "sorted by the right context" concordance_sort_right "$QESRUN_ANSWERS" "qesrun reponses"
 timed "sorted by the interview" concordance_sort_interview "$QESRUN_ANSWERS" "qesrun reponses"
-printf '  peak memory %s MB\n' "$(value peak)"
+printf '  peak memory %s MB\n' "$(value "$OUT" peak)"

@@ -7,18 +7,13 @@
 # with a word, when sqlite3 is not installed).
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-open-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
+bench_folder open
 FILE=$WORK/s.qes
 "$BIN/qesbuild" synthetic "$FILE" --interviews 1000000 --questions 50 --seed 1 >/dev/null
 sync # the file written out first: its write-back would otherwise run under the first timings
 
-best() { sort -n | head -1; }
-elapsed() { # seconds taken by the command, its output thrown away
-    START=$(date +%s.%N); "$@" >/dev/null; END=$(date +%s.%N); echo "$END - $START" | bc
-}
 # Our opening, three times: "seconds interviews questions source peak-bytes" of the best run.
 open_three() { for _ in 1 2 3; do "$BIN/open_benchmark" "$FILE"; done | sort -n | head -1; }
 
@@ -27,25 +22,24 @@ TABLES=$1 INTERVIEWS=$2 TABLES_SOURCE=$4 TABLES_PEAK=$5
 HAVE_SQLITE=0
 command -v sqlite3 >/dev/null 2>&1 && HAVE_SQLITE=1
 if [ $HAVE_SQLITE = 1 ]; then
-    COUNT=$(for _ in 1 2 3; do elapsed sqlite3 "$FILE" 'SELECT count(*) FROM "VEL Reponse1"'; done | best)
-    KEYS=$(for _ in 1 2 3; do elapsed sqlite3 "$FILE" 'SELECT sum("Cle1") FROM (SELECT "Cle1" FROM "VEL Reponse1" ORDER BY "Cle1")'; done | best)
+    COUNT=$(for _ in 1 2 3; do elapsed sqlite3 "$FILE" 'SELECT count(*) FROM "VEL Reponse1"'; done | least)
+    KEYS=$(for _ in 1 2 3; do elapsed sqlite3 "$FILE" 'SELECT sum("Cle1") FROM (SELECT "Cle1" FROM "VEL Reponse1" ORDER BY "Cle1")'; done | least)
 fi
 "$BIN/read_benchmark" invert "$FILE" >/dev/null 2>&1
 set -- $(open_three)
 INVERTED=$1 INVERTED_SOURCE=$4 INVERTED_PEAK=$5
 
-met() { if [ "$(echo "$1" | bc -l)" = 1 ]; then echo met; else echo missed; fi; }
 row() { printf '%-52s %8.3f  %s\n' "$1" "$2" "$3"; }
-printf '%s interviews, load average %s\n' "$INTERVIEWS" "$(cut -d' ' -f1 /proc/loadavg)"
+printf '%s interviews, load average %s\n' "$INTERVIEWS" "$(load_average)"
 printf '%-52s %8s\n' "opening 1,000,000 interviews x 50 questions" seconds
 if [ $HAVE_SQLITE = 1 ]; then
     row "ours, from the response tables ($TABLES_SOURCE)" "$TABLES" \
-        "$(printf '%.1fx count(*), goal <= 2x: %s' "$(echo "$TABLES / $COUNT" | bc -l)" "$(met "$TABLES <= 2 * $COUNT")")"
+        "$(printf '%sx count(*), goal <= 2x: %s' "$(ratio "$TABLES" "$COUNT")" "$(holds "$TABLES <= 2 * $COUNT")")"
     row "sqlite3 count(*) of the interview table" "$COUNT"
     row "sqlite3 reading the keys in key order" "$KEYS"
 else
     row "ours, from the response tables ($TABLES_SOURCE)" "$TABLES" "(sqlite3 not installed: its figures skipped)"
 fi
-row "ours, from the inverted level file ($INVERTED_SOURCE)" "$INVERTED" "goal <= 0.1 s: $(met "$INVERTED <= 0.1")"
+row "ours, from the inverted level file ($INVERTED_SOURCE)" "$INVERTED" "goal <= 0.1 s: $(verdict "$INVERTED" 0.1 le)"
 printf 'peak memory once opened: %.1f bytes per interview from the tables, %.1f from the inverted files (goal <= 40)\n' \
-    "$(echo "$TABLES_PEAK / $INTERVIEWS" | bc -l)" "$(echo "$INVERTED_PEAK / $INTERVIEWS" | bc -l)"
+    "$(awk "BEGIN { print $TABLES_PEAK / $INTERVIEWS }")" "$(awk "BEGIN { print $INVERTED_PEAK / $INTERVIEWS }")"

@@ -11,13 +11,9 @@
 # installed is named and skipped. Ours with one worker thread (MORVANE_THREADS=1) and with all.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-openanswers-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
-
-met() { if [ "$(echo "$1" | bc -l)" = 1 ]; then echo met; else echo missed; fi; }
-value() { grep "^$1 " "$2" | cut -d' ' -f2; }
+bench_folder openanswers
 
 # Python's count: prints its best time of three, writes "form<TAB>frequency" lines.
 python_count() {
@@ -63,8 +59,8 @@ R
 
 # A peer's line: its name, its time, its forms file.
 peer() {
-    printf '  %-58s %8.3f s  ours %.1fx faster on 1 thread, %.1fx on all (goal >= 10: %s), same form frequencies: %s\n' \
-        "$1" "$2" "$(echo "$2 / $COUNT1" | bc -l)" "$(echo "$2 / $COUNT" | bc -l)" "$(met "$2 >= 10 * $COUNT")" \
+    printf '  %-58s %8.3f s  ours %sx faster on 1 thread, %sx on all (goal >= 10: %s), same form frequencies: %s\n' \
+        "$1" "$2" "$(ratio "$2" "$COUNT1")" "$(ratio "$2" "$COUNT")" "$(holds "$2 >= 10 * $COUNT")" \
         "$(same "$WORK/ours-$N.tsv" "$3")"
 }
 
@@ -75,22 +71,20 @@ for N in 100000 1000000; do
     FILE="$WORK/synthetic-$N.qes"
     "$BIN/qesbuild" synthetic "$FILE" --interviews "$N" --questions 10 --seed 1 --open >/dev/null
     sync
-    "$BIN/openanswers_benchmark" "$FILE" --forms "$WORK/ours-$N.tsv" > "$WORK/ours-$N.txt"
-    O="$WORK/ours-$N.txt"
-    MORVANE_THREADS=1 "$BIN/openanswers_benchmark" "$FILE" > "$WORK/ours-1-$N.txt"
-    COUNT1=$(value count "$WORK/ours-1-$N.txt")
-    COUNT=$(value count "$O") BUILD=$(value build "$O") SEGMENTS=$(value segments "$O") SPEC=$(value specificities "$O")
-    printf '%s open answers (%s tokens, %s forms, %s segments), load average %s\n' "$(value answers "$O")" \
-        "$(value tokens "$O")" "$(value forms "$O")" "$(value segmentcount "$O")" "$(cut -d' ' -f1 /proc/loadavg)"
+    O=$("$BIN/openanswers_benchmark" "$FILE" --forms "$WORK/ours-$N.tsv")
+    COUNT1=$(value "$(MORVANE_THREADS=1 "$BIN/openanswers_benchmark" "$FILE")" count)
+    COUNT=$(value "$O" count) BUILD=$(value "$O" build) SEGMENTS=$(value "$O" segments) SPEC=$(value "$O" specificities)
+    printf '%s open answers (%s tokens, %s forms, %s segments), load average %s\n' "$(value "$O" answers)" \
+        "$(value "$O" tokens)" "$(value "$O" forms)" "$(value "$O" segmentcount)" "$(load_average)"
     printf '  %-58s %8.3f s\n' "the answers in memory cut into forms and counted, 1 thread" "$COUNT1"
-    printf '  %-58s %8.3f s\n' "the same on $(nproc) threads" "$COUNT"
+    printf '  %-58s %8.3f s\n' "the same on $(cores) threads" "$COUNT"
     printf '  %-58s %8.3f s\n' "dictionary, corpus and cache files from the questionnaire" "$BUILD"
-    printf '  %-58s %8.3f s\n' "the same read back from the cache files" "$(value load "$O")"
+    printf '  %-58s %8.3f s\n' "the same read back from the cache files" "$(value "$O" load)"
     printf '  %-58s %8.3f s\n' "repeated segments computed and written" "$SEGMENTS"
-    printf '  %-58s %8.3f s\n' "lexical table of $(value forms "$O") forms x $(value categories "$O") categories and test values" "$SPEC"
+    printf '  %-58s %8.3f s\n' "lexical table of $(value "$O" forms) forms x $(value "$O" categories) categories and test values" "$SPEC"
     if [ "$N" = 100000 ]; then
         printf '  goals: dictionary <= 0.5 s %s, segments <= 2 s %s, test values of 1,000 forms or more <= 0.1 s %s\n' \
-            "$(met "$BUILD <= 0.5")" "$(met "$SEGMENTS <= 2")" "$(met "$SPEC <= 0.1")"
+            "$(verdict "$BUILD" 0.5 le)" "$(verdict "$SEGMENTS" 2 le)" "$(verdict "$SPEC" 0.1 le)"
     fi
     if command -v python3 >/dev/null; then
         peer "Python Counter over a regular expression (in memory)" "$(python_count "$FILE" "$WORK/python-$N.tsv")" \
@@ -99,14 +93,16 @@ for N in 100000 1000000; do
         echo "  python3 not installed: skipped"
     fi
     if [ "$N" = 100000 ]; then
-        if ! command -v sqlite3 >/dev/null 2>&1; then
+        if ! command -v Rscript >/dev/null 2>&1; then
+            echo "  R is not installed (Rscript): R's tm skipped"
+        elif ! command -v sqlite3 >/dev/null 2>&1; then
             echo "  sqlite3 not installed (it hands the answers to R): R's tm skipped"
-        elif Rscript -e 'library(tm)' >/dev/null 2>&1; then
+        elif Rscript -e 'library(tm); library(slam)' >/dev/null 2>&1; then
             peer "R tm term-document matrix, summed by form (in memory)" "$(r_count "$FILE" "$WORK/r-$N.tsv")" \
                 "$WORK/r-$N.tsv"
         else
-            echo "  R's tm not installed (Debian r-cran-tm): skipped"
+            echo "  R's tm or slam not installed (Debian r-cran-tm, r-cran-slam): skipped"
         fi
     fi
-    printf '  peak memory %s MB\n' "$(value peak "$O")"
+    printf '  peak memory %s MB\n' "$(value "$O" peak)"
 done

@@ -1,11 +1,13 @@
 // Times the profile tables of a survey of closed questions through the request runner, as the
-// program runs them: a crossed profile of the first ten questions by the next ten (100 blocks of
-// counts, row and column percentages) and an advanced table of the same profiles with three cell
-// calculations (counts, row and column profiles) and a chi-square test line for every pair.
+// program runs them: a crossed profile of the first SIDE questions by the next SIDE (SIDE x SIDE
+// blocks of counts, row and column percentages) and an advanced table of the same profiles with
+// three cell calculations (counts, row and column profiles) and a chi-square test line for every
+// pair.
 // Usage (the database inverted first, e.g. by `tabulation_benchmark prepare`):
-//   profile_benchmark run FILE.qes   prints "name value" lines: the seconds of the two tables, the
-//                                    worker threads, the peak memory, the values the peer is
-//                                    checked on
+//   profile_benchmark run FILE.qes [SIDE]   SIDE questions a side, 10 by default; prints "name
+//                                           value" lines: the seconds of the two tables, the
+//                                           worker threads, the peak memory, the values the peer
+//                                           is checked on
 #include "app/ContexteEtude.h"
 #include "app/WorkerPool.h"
 #include "tabulation/CalculEvolue.h"
@@ -18,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -38,7 +41,7 @@ using bench::ReportValue;
 using bench::SecondsSince;
 using bench::Tables;
 
-constexpr std::size_t kQuestionsPerSide = 10;
+constexpr std::size_t kDefaultQuestionsPerSide = 10;
 
 std::unique_ptr<CTraitement> AdvancedTableRequest(const CProfil& rows, const CProfil& columns) {
     auto request = ProfileRequest(CTraitement::kTableauxEvolues, rows, columns);
@@ -59,7 +62,7 @@ std::unique_ptr<CTraitement> AdvancedTableRequest(const CProfil& rows, const CPr
     return request;
 }
 
-int Run(const char* path) {
+int Run(const char* path, std::size_t questionsPerSide) {
     CContexteEtude context;
     if (!bench::OpenSurvey(context, path, "profile_benchmark"))
         return 1;
@@ -68,12 +71,12 @@ int Run(const char* path) {
         return 1;
     }
     const std::vector<CQuestionEtendue*> closed = ClosedQuestions(context);
-    if (closed.size() < 2 * kQuestionsPerSide) {
-        std::fprintf(stderr, "the survey needs %zu closed questions\n", 2 * kQuestionsPerSide);
+    if (closed.size() < 2 * questionsPerSide) {
+        std::fprintf(stderr, "the survey needs %zu closed questions\n", 2 * questionsPerSide);
         return 1;
     }
-    const CProfil rows = ProfileOf(closed, 0, kQuestionsPerSide);
-    const CProfil columns = ProfileOf(closed, kQuestionsPerSide, kQuestionsPerSide);
+    const CProfil rows = ProfileOf(closed, 0, questionsPerSide);
+    const CProfil columns = ProfileOf(closed, questionsPerSide, questionsPerSide);
 
     Clock::time_point start = Clock::now();
     const Tables crossed = Execute(context, CrossedProfileRequest(rows, columns));
@@ -95,8 +98,10 @@ int Run(const char* path) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "run" && argc == 3)
-        return Run(argv[2]);
-    std::fprintf(stderr, "usage: profile_benchmark run FILE.qes\n");
+    const long side =
+        argc == 4 ? std::strtol(argv[3], nullptr, 10) : static_cast<long>(kDefaultQuestionsPerSide);
+    if (mode == "run" && (argc == 3 || argc == 4) && side > 0)
+        return Run(argv[2], static_cast<std::size_t>(side));
+    std::fprintf(stderr, "usage: profile_benchmark run FILE.qes [SIDE]\n");
     return 2;
 }

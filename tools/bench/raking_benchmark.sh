@@ -6,14 +6,12 @@
 # or its package survey, ours alone is printed.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-raking-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
+bench_folder raking
 
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews 1000000 --questions 6 --seed 1 >/dev/null
 OUT=$("$BIN/raking_benchmark" "$WORK/s.qes" "$WORK/data.csv" "$WORK/ours.txt")
-value() { echo "$1" | awk -v k="$2" '$1 == k { print $2 }'; }
 CROSS=$(value "$OUT" cross)
 RAKING=$(value "$OUT" raking)
 
@@ -44,7 +42,7 @@ writeLines(format(w, digits = 17, scientific = FALSE, trim = TRUE), args[2])
 cat("rake", seconds, "\n")
 RSCRIPT
 HAVE_R=0
-Rscript -e 'library(survey)' >/dev/null 2>&1 && HAVE_R=1
+r_package survey r-cran-survey survey::rake && HAVE_R=1
 if [ $HAVE_R = 1 ]; then
     ROUT=$(Rscript "$WORK/rake.R" "$WORK/data.csv" "$WORK/r.txt")
     RRAKE=$(value "$ROUT" rake)
@@ -58,11 +56,11 @@ row() { printf '%-56s %10.3f\n' "$1" "$2"; }
 printf '%-56s %10s\n' "1,000,000 interviews, data in memory" seconds
 row "weighted cross table (counts, planes, chi-square)" "$CROSS"
 row "raking 4 closed questions to uniform targets (ours)" "$RAKING"
-printf '%-56s %10s\n' "  goal <= 0.1 s" "$(echo "$RAKING <= 0.1" | bc -l | sed 's/1/met/; s/0/missed/')"
+printf '%-56s %10s\n' "  goal <= 0.1 s" "$(verdict "$RAKING" 0.1 le)"
 if [ $HAVE_R = 1 ]; then
     row "survey::rake in R, same data and targets" "$RRAKE"
-    printf 'survey::rake / ours %.1f (goal >= 10)   largest relative weight difference %s (goal <= 1e-6)\n' \
-        "$(echo "$RRAKE / $RAKING" | bc -l)" "$DIFF"
+    printf 'survey::rake / ours %s (goal >= 10)   largest relative weight difference %s (goal <= 1e-6)\n' \
+        "$(ratio "$RRAKE" "$RAKING")" "$DIFF"
 else
-    echo "R or its package survey not installed (Debian r-cran-survey): survey::rake skipped"
+    echo "$SKIPPED"
 fi

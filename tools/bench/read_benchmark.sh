@@ -6,19 +6,13 @@
 # (skipped, with a word, when sqlite3 is not installed). Opening the survey is not counted.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-read-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
+bench_folder read
 FILE=$WORK/s.qes
 FOLDER=$WORK/s.dat
 QUESTIONS=50
 "$BIN/qesbuild" synthetic "$FILE" --interviews 1000000 --questions $QUESTIONS --seed 1 >/dev/null
-
-value() { echo "$1" | awk -v k="$2" '$1 == k { print $2 }'; }
-elapsed() { # seconds taken by the command, its output thrown away
-    START=$(date +%s.%N); "$@" >/dev/null; END=$(date +%s.%N); echo "$END - $START" | bc
-}
 
 TABLES=$(value "$("$BIN/read_benchmark" tables "$FILE")" tables)
 INVERT=$(value "$("$BIN/read_benchmark" invert "$FILE")" invert)
@@ -48,6 +42,6 @@ row "inverting the database" "$INVERT"
 row "inverted files, fresh process" "$INVERTED"
 row "cat of the 50 inverted files" "$CAT"
 printf '%-44s %10.6f\n' "again, from the cache" "$CACHE"
-printf 'inverted / cat %.2f (goal <= 3)' "$(echo "$INVERTED / $CAT" | bc -l)"
-[ $HAVE_SQLITE = 0 ] || printf '   tables / sqlite3 %.2f (goal <= 2)' "$(echo "$TABLES / $SQLITE" | bc -l)"
+printf 'inverted / cat %.2f (goal <= 3)' "$(awk "BEGIN { print $INVERTED / $CAT }")"
+[ $HAVE_SQLITE = 0 ] || printf '   tables / sqlite3 %.2f (goal <= 2)' "$(awk "BEGIN { print $TABLES / $SQLITE }")"
 echo

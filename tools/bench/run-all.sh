@@ -10,6 +10,8 @@
 # is not installed is named and skipped by its script. A benchmark that fails is named at the
 # end, after the others have run, and the run then fails.
 HERE=$(cd "$(dirname "$0")" && pwd)
+# The C locale for every script, whatever the caller's (each script also sets it for itself).
+. "$HERE/bench-common.sh"
 BIN=${BIN:-$HERE/../../build-release/bin}
 export BIN
 FAILED=

@@ -9,43 +9,37 @@
 # Started with sh, it runs itself again with bash.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 set -e
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 N=${2:-200000}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-segment-window-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+bench_folder segment-window
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 1 --open >/dev/null
 printf 'type segments\nlignes AVIS\ntri frequence\n' > "$WORK/segments.req"
 
-# qesrun's best time of three, the caches removed before each run or kept.
-qesrun_time() {
-    BEST=
-    for RUN in 1 2 3; do
-        [ "$1" = computed ] && rm -f "$WORK"/s.dat/Dic* "$WORK"/s.dat/Crp* "$WORK"/s.dat/Lem* "$WORK"/s.dat/Sgm*
-        START=$(date +%s.%N)
-        "$BIN/qesrun" "$WORK/s.qes" "$WORK/segments.req" > "$WORK/qesrun.tsv"
-        T=$(echo "$(date +%s.%N) - $START" | bc -l)
-        if [ -z "$BEST" ] || [ "$(echo "$T < $BEST" | bc -l)" = 1 ]; then BEST=$T; fi
-    done
-    echo "$BEST"
+# qesrun's best time of three, the caches removed before each run or kept; the inventory it
+# printed in $WORK/qesrun.tsv.
+qesrun_run() {
+    [ "$1" = computed ] && rm -f "$WORK"/s.dat/Dic* "$WORK"/s.dat/Crp* "$WORK"/s.dat/Lem* "$WORK"/s.dat/Sgm*
+    "$BIN/qesrun" "$WORK/s.qes" "$WORK/segments.req" > "$WORK/qesrun.tsv"
 }
+qesrun_time() { for RUN in 1 2 3; do elapsed qesrun_run "$1"; done | least; }
 QESRUN_COMPUTED=$(qesrun_time computed)
 QESRUN_CACHED=$(qesrun_time cached)
 ROWS=$(($(wc -l < "$WORK/qesrun.tsv")))
-LOAD_BEFORE=$(cut -d' ' -f1 /proc/loadavg)
+LOAD_BEFORE=$(load_average)
 
 # Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
 OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/segment_window_benchmark" "$WORK/s.qes" 2>"$WORK/errors") ||
     { cat "$WORK/errors" >&2; exit 1; }
-value() { echo "$OUT" | awk -v k="$1" '$1 == k { print $2 }'; }
-verdict() { echo "$1 <= 2 * $2" | bc -l | sed 's/1/met/; s/0/missed/'; }
+within_twice() { holds "$1 <= 2 * $2"; }
 
 printf '%s interviews, %s segments listed (qesrun printed %s lines), load average %s before, %s after\n' \
-    "$(value answers)" "$(value segments)" "$ROWS" "$LOAD_BEFORE" "$(cut -d' ' -f1 /proc/loadavg)"
+    "$(value "$OUT" answers)" "$(value "$OUT" segments)" "$ROWS" "$LOAD_BEFORE" "$(load_average)"
 printf '  %-52s %8.3f s   qesrun %8.3f s   within twice: %s\n' "window opened, everything computed" \
-    "$(value open_computed)" "$QESRUN_COMPUTED" "$(verdict "$(value open_computed)" "$QESRUN_COMPUTED")"
+    "$(value "$OUT" open_computed)" "$QESRUN_COMPUTED" "$(within_twice "$(value "$OUT" open_computed)" "$QESRUN_COMPUTED")"
 printf '  %-52s %8.3f s   qesrun %8.3f s   within twice: %s\n' "window opened from the caches" \
-    "$(value open_cached)" "$QESRUN_CACHED" "$(verdict "$(value open_cached)" "$QESRUN_CACHED")"
-printf '  %-52s %8.3f s\n' "list sorted by \"Effectif\" (header click)" "$(value sort_frequency)"
-printf '  %-52s %8.3f s\n' "list sorted by \"Libellé\"" "$(value sort_text)"
-printf '  %-52s %8.3f s\n' "list refilled (Enter in \"Fréquence minimale :\")" "$(value refill)"
-printf '  peak memory %s MB\n' "$(value peak)"
+    "$(value "$OUT" open_cached)" "$QESRUN_CACHED" "$(within_twice "$(value "$OUT" open_cached)" "$QESRUN_CACHED")"
+printf '  %-52s %8.3f s\n' "list sorted by \"Effectif\" (header click)" "$(value "$OUT" sort_frequency)"
+printf '  %-52s %8.3f s\n' "list sorted by \"Libellé\"" "$(value "$OUT" sort_text)"
+printf '  %-52s %8.3f s\n' "list refilled (Enter in \"Fréquence minimale :\")" "$(value "$OUT" refill)"
+printf '  peak memory %s MB\n' "$(value "$OUT" peak)"

@@ -6,10 +6,9 @@
 # and computing the results on 5 axes. Without R or its package FactoMineR, ours alone is printed.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-statistics-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT PIPE TERM # a signal ends the script through its exit, which removes WORK
+bench_folder statistics
 
 OUT=$("$BIN/statistics_benchmark" "$WORK")
 LARGE=$("$BIN/statistics_benchmark" "$WORK" --large-only)
@@ -37,19 +36,18 @@ t <- system.time(m <- PCA(d, ncp = 5, graph = FALSE))
 report("pca", t, m$eig[, 1])
 RSCRIPT
 HAVE_R=0
-Rscript -e 'library(FactoMineR)' >/dev/null 2>&1 && HAVE_R=1
+r_package FactoMineR r-cran-factominer FactoMineR && HAVE_R=1
 ROUT=
 [ $HAVE_R = 0 ] || ROUT=$(Rscript "$WORK/factominer.R" "$WORK")
 
-field() { echo "$1" | awk -v k="$2" -v f="$3" '$1 == k { print $f }'; }
 if [ $HAVE_R = 1 ]; then
     printf '%-44s %10s %10s %8s %14s\n' case ours FactoMineR ratio "max |Δλ|"
 else
     printf '%-44s %10s\n' case ours
 fi
 for c in mca ca pca; do
-    OURS=$(field "$OUT" $c 2)
-    THEIRS=$(field "$ROUT" $c 2)
+    OURS=$(value "$OUT" $c)
+    THEIRS=$(value "$ROUT" $c)
     DIFF=$( (echo "$OUT" | awk -v k=$c '$1 == k'; echo "$ROUT" | awk -v k=$c '$1 == k') | awk '
         NR == 1 { for (i = 3; i <= 7; i++) a[i] = $i }
         NR == 2 { for (i = 3; i <= 7; i++) { d = a[i] - $i; if (d < 0) d = -d; if (d > w) w = d } }
@@ -60,12 +58,12 @@ for c in mca ca pca; do
         pca) NAME="PCA 1,000,000 x 20";;
     esac
     if [ $HAVE_R = 1 ]; then
-        printf '%-44s %10.3f %10.3f %8.1f %14s\n' "$NAME" "$OURS" "$THEIRS" "$(echo "$THEIRS / $OURS" | bc -l)" "$DIFF"
+        printf '%-44s %10.3f %10.3f %8s %14s\n' "$NAME" "$OURS" "$THEIRS" "$(ratio "$THEIRS" "$OURS")" "$DIFF"
     else
         printf '%-44s %10.3f\n' "$NAME" "$OURS"
     fi
 done
-[ $HAVE_R = 1 ] || echo "R or its package FactoMineR not installed (Debian r-cran-factominer): FactoMineR skipped"
+[ $HAVE_R = 1 ] || echo "$SKIPPED"
 printf 'goal: ratio >= 10 on each\n'
 printf '%-44s %10.3f s (goal < 3 s), peak %s MB (goal <= 500 MB)\n' "MCA 1,000,000 interviews x 20 questions" \
-    "$(field "$LARGE" mca-large 2)" "$(field "$LARGE" peak-mb 2)"
+    "$(value "$LARGE" mca-large)" "$(value "$LARGE" peak-mb)"

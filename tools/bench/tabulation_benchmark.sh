@@ -26,17 +26,16 @@
 # Usage: tabulation_benchmark.sh [INTERVIEWS] [ours]   ("ours": our figures only)
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
+. "$(dirname "$0")/bench-common.sh"
 BIN=${BIN:-$(dirname "$0")/../../build-release/bin}
 N=${1:-1000000}
 ONLY=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-tabulation-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+bench_folder tabulation
 RUNS=5
 PEER_RUNS=3
-# The machine's load (the 1-minute average of runnable processes) as the run starts: figures taken
-# on a busy machine are printed with it.
-LOAD_START=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')
+# The machine's load as the run starts: figures taken on a busy machine are printed with it.
+LOAD_START=$(load_average)
 have() { command -v "$1" >/dev/null 2>&1; }
 PEERS=yes
 [ "$ONLY" = ours ] && PEERS=no
@@ -44,37 +43,23 @@ PEERS=yes
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 50 --seed 1 >/dev/null
 "$BIN/tabulation_benchmark" prepare "$WORK/s.qes" "$WORK/data.csv"
 
-# The best of RUNS runs of every figure (the largest peak memory).
-best_lines() {
-    awk '{ if (!($1 in best) || ($1 == "memory" ? $2 > best[$1] : $2 < best[$1])) best[$1] = $2 }
-         END { for (k in best) print k, best[k] }'
-}
 # Fresh processes, all threads and one thread interleaved: "run name value" lines.
 for i in $(seq $RUNS); do
     "$BIN/tabulation_benchmark" run "$WORK/s.qes" | sed "s/^/$i /" >> "$WORK/all.txt"
     MORVANE_THREADS=1 "$BIN/tabulation_benchmark" run "$WORK/s.qes" | sed "s/^/$i /" >> "$WORK/one.txt"
 done
+# The best of RUNS runs of every figure (the largest peak memory).
 ALL=$(cut -d' ' -f2- "$WORK/all.txt" | best_lines)
 ONE=$(cut -d' ' -f2- "$WORK/one.txt" | best_lines)
-value() { echo "$1" | awk -v k="$2" '$1 == k { print $2 }'; }
 # The 50 frequency tables of each process, in run order.
 per_process() { awk '$2 == "frequencies" { print $3 }' "$1"; }
-elapsed() { # seconds taken by the command, its output thrown away
-    START=$(date +%s.%N); "$@" >/dev/null 2>&1; END=$(date +%s.%N); echo "$END $START" | awk '{ print $1 - $2 }'
-}
-best() { for i in $(seq $PEER_RUNS); do elapsed "$@"; done | sort -g | head -1; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.1f", a / b }'; }
-verdict() { # met when the value compares as asked with the goal: le or ge
-    awk -v v="$1" -v g="$2" -v how="$3" 'BEGIN { if (v == "" || v == "-") print "not measured";
-        else if ((how == "le" && v <= g) || (how == "ge" && v >= g)) print "met"; else print "missed" }'
-}
-seconds() { if [ -n "$1" ]; then printf '%.3f' "$1"; else printf -- '-'; fi; }
+# The best of PEER_RUNS runs of a command, its notes thrown away with its output.
+best() { for i in $(seq $PEER_RUNS); do elapsed "$@" 2>/dev/null; done | least; }
 THREADS=$(value "$ALL" threads | awk '{ printf "%d", $1 }')
 
 if [ "$PEERS" = no ]; then
     printf '%s interviews x 50 closed questions, weighted by POIDS; ours only; seconds, best of %d runs\n' "$N" "$RUNS"
-    printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(nproc 2>/dev/null || echo '?')" \
-        "$LOAD_START" "$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')"
+    printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$(load_average)"
     printf '%-34s %9s %9s\n' "" "1 thread" "$THREADS thr."
     for k in frequencies cross crosses weights; do
         printf '%-34s %9s %9s\n' "$k" "$(seconds "$(value "$ONE" $k)")" "$(seconds "$(value "$ALL" $k)")"
@@ -167,8 +152,7 @@ fi
 
 # ---- The table, the goals and the agreement.
 printf '%s interviews x 50 closed questions, weighted by POIDS; seconds, ours the best of %d fresh processes, the peers of %d runs\n' "$N" "$RUNS" "$PEER_RUNS"
-printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(nproc 2>/dev/null || echo '?')" \
-    "$LOAD_START" "$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')"
+printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$(load_average)"
 printf '%-32s %8s %8s %8s %8s %8s %-15s %6s %6s  %s\n' "" "ours 1th" "ours ${THREADS}th" PSPP "R 1th" "R best" \
     "R best form" "R/1th" "R/${THREADS}th" "goal (R 1th/ours 1th >= 10, R best/ours ${THREADS}th >= 30)"
 row() { # name, key, goals applied
@@ -200,14 +184,16 @@ printf 'POIDS already read: %.4f s with 1 thread, %.4f s with %s (goal <= 0.010 
     "$(value "$ONE" weights)" "$(value "$ALL" weights)" "$THREADS" "$(verdict "$(value "$ALL" weights)" 0.010 le)"
 printf 'ours reads the answers from the inverted files (%.3f s for the 50 questions, once); peak memory %.0f MB\n' \
     "$(value "$ALL" reading)" "$(value "$ALL" memory)"
-printf 'R times per form (best of 2; table and tabulate cannot weight; data.table on one thread,\n'
-printf 'and on its default threads when it has several):\n'
-for task in frequencies cross crosses; do
-    printf '  %-12s' "$task"
-    echo "$R" | awk -v t="$task" 'index($1, t "_") == 1 && $1 != t "_form" && $1 != t "_one" && $1 != t "_one_form" {
-        printf " %s %.3f", substr($1, length(t) + 2), $2 }'
-    printf '\n'
-done
+if [ -n "$R" ]; then
+    printf 'R times per form (best of 2; table and tabulate cannot weight; data.table on one thread,\n'
+    printf 'and on its default threads when it has several):\n'
+    for task in frequencies cross crosses; do
+        printf '  %-12s' "$task"
+        echo "$R" | awk -v t="$task" 'index($1, t "_") == 1 && $1 != t "_form" && $1 != t "_one" && $1 != t "_one_form" {
+            printf " %s %.3f", substr($1, length(t) + 2), $2 }'
+        printf '\n'
+    done
+fi
 printf 'R has the data in memory; PSPP: each job a fresh run that reads its system file once (start and reading included)\n'
 printf 'end to end, one weighted cross table from a fresh process: ours (qesrun, .qes) %s s, R fread %s s,\n' \
     "$(seconds "$EOURS")" "$(seconds "$EFREAD")"

@@ -642,15 +642,45 @@ constexpr NamedList kStudyFields{&CEnquete::DonnerListeChampsEtude, StringTable:
 constexpr NamedList kWeightings{&CEnquete::DonnerListeRedressements, StringTable::kReqRedressementsIllisibles,
                                 StringTable::kReqRedressementInconnu};
 
-// The id of the entry of that name in a list of the survey (study fields, weightings).
-std::int32_t IdOfName(const NamedList& list, CContexteEtude& context, const Entry& entry) {
+// The name a text between double quotes stands for, a quote inside it written twice; none when
+// the text is not one such quoted name. The rest of a line loses its blanks at both ends: the
+// quotes keep those of a name the program made from a caption ("De 60 à 100 ").
+std::optional<std::string> QuotedName(std::string_view text) {
+    constexpr char kQuote = '"';
+    if (text.size() < 2 || text.front() != kQuote || text.back() != kQuote)
+        return std::nullopt;
+    std::string name;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == kQuote) {
+            if (i + 2 >= text.size() || text[i + 1] != kQuote)
+                return std::nullopt;
+            ++i;
+        }
+        name += text[i];
+    }
+    return name;
+}
+
+// The entry of a list of the survey (study fields, weightings) that the line names: the text as
+// written first, so that a request written before quotes were read names what it always named,
+// then the name between its quotes.
+CIdName NamedEntry(const NamedList& list, CContexteEtude& context, const Entry& entry) {
     std::vector<std::unique_ptr<CIdName>> names;
     if (!(context.*list.read)(names))
         throw Refusal(entry.line, list.unreadable, {context.GetLastError()});
-    for (const auto& name : names)
-        if (name && name->name == entry.rest)
-            return name->id;
-    throw Refusal(entry.line, list.unknown, {entry.rest});
+    const auto find = [&names](const std::string& wanted) -> const CIdName* {
+        for (const auto& name : names)
+            if (name && name->name == wanted)
+                return name.get();
+        return nullptr;
+    };
+    const std::optional<std::string> quoted = QuotedName(entry.rest);
+    const CIdName* found = find(entry.rest);
+    if (found == nullptr && quoted)
+        found = find(*quoted);
+    if (found == nullptr)
+        throw Refusal(entry.line, list.unknown, {quoted.value_or(entry.rest)});
+    return *found;
 }
 
 std::int32_t LevelIndex(const CContexteEtude& context, const Entry& entry) {
@@ -775,12 +805,14 @@ std::unique_ptr<CTraitement> Build(const Entries& text, CContexteEtude& context)
     const Entry* titleEntry = Find(entries, "titre");
     request->title = titleEntry != nullptr ? titleEntry->rest : title;
     if (const Entry* field = Find(entries, "champ")) {
-        request->studyFieldId = IdOfName(kStudyFields, context, *field);
-        request->studyFieldName = field->rest;
+        const CIdName named = NamedEntry(kStudyFields, context, *field);
+        request->studyFieldId = named.id;
+        request->studyFieldName = named.name;
     }
     if (const Entry* weighting = Find(entries, "redressement")) {
-        request->weightingId = IdOfName(kWeightings, context, *weighting);
-        request->weightingName = weighting->rest;
+        const CIdName named = NamedEntry(kWeightings, context, *weighting);
+        request->weightingId = named.id;
+        request->weightingName = named.name;
     }
     if (const Entry* level = Find(entries, "niveau"))
         request->level = LevelIndex(context, *level);

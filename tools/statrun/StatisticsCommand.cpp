@@ -9,7 +9,6 @@
 
 #include "app/ContexteEtude.h"
 #include "app/DataAccess.h"
-#include "app/ModaliteEtendue.h"
 #include "app/OneStateScope.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
@@ -17,6 +16,7 @@
 #include "statistics/Acm.h"
 #include "statistics/Acp.h"
 #include "statistics/Afc.h"
+#include "statistics/AnalysedQuestions.h"
 #include "statistics/CentresMobilesNumerique.h"
 #include "statistics/CentresMobilesQualitatif.h"
 #include "statistics/Dendogramme.h"
@@ -140,20 +140,13 @@ bool ClosedData(const Options& options) {
     return options.method == "mca";
 }
 
+// The questions named, each whole as an analysis window's profile dialog adds it.
 bool Profile(CContexteEtude& context, const std::string& names, bool closed, CProfil& profile, std::ostream& err) {
     for (const std::string& name : Names(names)) {
         CQuestionEtendue* question = context.TrouverQuestionParNom(name);
         if (RefuseQuestion(question, name, closed ? QuestionKind::Closed : QuestionKind::Numeric, err) != 0)
             return false;
-        if (closed) {
-            std::vector<std::unique_ptr<CModaliteEtendue>> modalities;
-            question->DonnerModalites(modalities, true);
-            // Interviews not asked the question have no answer to analyse.
-            std::erase_if(modalities, [](const auto& modality) { return modality->code == -2; });
-            profile.Add(question, modalities);
-        } else {
-            profile.Add(question);
-        }
+        AnalysedQuestions::AjouterQuestion(profile, *question);
     }
     return true;
 }
@@ -166,20 +159,21 @@ bool TableFromSurvey(const Options& options, CContexteEtude& context, cli::Strea
     if (!cli::OpenQuestionnaire(context, options.input, shown))
         return false;
     const bool closed = ClosedData(options);
-    CProfil active;
-    CProfil extra;
-    if (!options.values.count("questions") || !Profile(context, options.values.at("questions"), closed, active, err))
+    // Every interview active, the columns of closed questions labelled "question:modality", the
+    // missing values of numeric ones replaced by the question's mean.
+    AnalysedQuestions request(context);
+    request.option = closed ? 1 : kRemplacerParMoyenne;
+    if (!options.values.count("questions") ||
+        !Profile(context, options.values.at("questions"), closed, request.actives, err))
         return false;
-    if (options.values.count("extra-questions") && !Profile(context, options.values.at("extra-questions"), closed, extra, err))
+    if (options.values.count("extra-questions") &&
+        !Profile(context, options.values.at("extra-questions"), closed, request.illustratives, err))
         return false;
-    std::vector<std::int32_t> interviews;
-    for (int i = 0; i < context.DonnerNbreInterviews(); ++i)
-        interviews.push_back(i);
     CDataAccess access(context, true);
     std::vector<std::int32_t> rows;
     if (closed) {
         TableauDisjonctif built;
-        if (!ConstruireTableauDisjonctif(access, built, interviews, {}, active, extra, true, 0)) {
+        if (!request.ConstruireDisjonctif(access, built)) {
             Fail(access.GetErrorText(), err);
             return false;
         }
@@ -190,7 +184,7 @@ bool TableFromSurvey(const Options& options, CContexteEtude& context, cli::Strea
         rows = built.interviews;
     } else {
         TableauNumerique built;
-        if (!ConstruireTableauNumerique(access, built, interviews, {}, active, extra, kRemplacerParMoyenne, 0)) {
+        if (!request.ConstruireNumerique(access, built)) {
             Fail(access.GetErrorText(), err);
             return false;
         }

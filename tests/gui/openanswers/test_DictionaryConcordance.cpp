@@ -97,6 +97,16 @@ protected:
         return document != nullptr ? dynamic_cast<COuvDictionnaireView*>(document->GetViews().front()) : nullptr;
     }
 
+    // The dictionary shown, as the analyst edits its labels in it.
+    COuvDictionnaireView* ShownDictionary() {
+        COuvDictionnaireView* view = OpenDictionary();
+        if (view != nullptr) {
+            view->resize(500, 400);
+            view->show();
+        }
+        return view;
+    }
+
     // The concordance of a form, as the dictionary's "Co&ncordance" opens it.
     COuvConcordanceView* OpenConcordance(const std::string& form) {
         int entry = -1;
@@ -328,6 +338,77 @@ TEST_F(DictionaryWindowTest, ARenamedLemmaIsStored) {
     Rename(view->Liste(), "félin", "  ");
     EXPECT_EQ(Listed(view->Liste()), renamed);
     EXPECT_TRUE(ui->shown.empty());
+}
+
+// The warnings Qt writes on the error stream while it lives, kept to be read.
+class QtWarnings {
+public:
+    QtWarnings() : m_previous(qInstallMessageHandler(&QtWarnings::Keep)) { Kept().clear(); }
+    ~QtWarnings() { qInstallMessageHandler(m_previous); }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+
+    static std::vector<std::string>& Kept() {
+        static std::vector<std::string> kept;
+        return kept;
+    }
+
+private:
+    static void Keep(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            Kept().push_back(text.toStdString());
+    }
+
+    QtMessageHandler m_previous;
+};
+
+// The complaint: after F2 on a lemma, the error stream said three times "closeEditor called with
+// an editor that does not belong to this view": the list was refilled under the open editor, whose
+// end then reached a list that no longer knew it. A refill or a new order asked for while a label
+// is edited, or while its Return is on its way, waits for the edit to end: the new label is kept,
+// no editor is left behind and Qt has nothing to say.
+TEST_F(DictionaryWindowTest, ARefillWaitsForTheLabelBeingEdited) {
+    COuvDictionnaireView* view = ShownDictionary();
+    ASSERT_NE(view, nullptr);
+    QTreeWidget& list = view->Liste();
+    const std::vector<std::pair<const char*, std::function<void()>>> refills = {
+        {"a refill", [view] { view->Remplir(); }},
+        {"a new order", [view] { view->TrierPar(COuvDictionnaireView::kFrequence); }},
+    };
+    for (const auto& [what, refill] : refills) {
+        for (const bool returnPressed : {true, false}) {
+            SCOPED_TRACE(std::string(what) + (returnPressed ? " after Return" : " while typing"));
+            view->TrierPar(COuvDictionnaireView::kTexte);
+            Select(list, {"chat", "chien"});
+            view->OnAssocier();
+            QApplication::processEvents();
+            const QtWarnings warnings;
+            for (int i = 0; i < list.topLevelItemCount(); ++i)
+                if (list.topLevelItem(i)->text(0) == "chat")
+                    list.setCurrentItem(list.topLevelItem(i));
+            QTest::keyClick(&list, Qt::Key_F2);
+            QLineEdit* editor = list.viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            editor->setText("félin");
+            if (returnPressed)
+                QTest::keyClick(editor, Qt::Key_Return);
+            refill();
+            if (!returnPressed)
+                QTest::keyClick(editor, Qt::Key_Return);
+            for (int i = 0; i < 4; ++i)
+                QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(QtWarnings::Kept(), std::vector<std::string>{});
+            EXPECT_EQ(list.viewport()->findChild<QLineEdit*>(), nullptr);
+            const Texts listed = Listed(list);
+            EXPECT_NE(std::find(listed.begin(), listed.end(), "félin"), listed.end());
+            EXPECT_EQ(std::find(listed.begin(), listed.end(), "chat"), listed.end());
+            // Back to the forms for the next case.
+            Select(list, {"félin"});
+            view->OnDissocier();
+            QApplication::processEvents();
+        }
+    }
 }
 
 // When the Lem file cannot be written (a folder stands at its name), a lemma made, renamed or
@@ -664,10 +745,8 @@ TEST_F(LongConcordanceTest, EachColumnHoldsItsWidestLineWhole) {
 // Only a lemma's label is edited: a click or a double click on its count opens nothing, F2 with
 // the count focused edits the label, and a form's row opens no editor at all.
 TEST_F(DictionaryWindowTest, OnlyALemmasLabelIsEditable) {
-    COuvDictionnaireView* view = OpenDictionary();
+    COuvDictionnaireView* view = ShownDictionary();
     ASSERT_NE(view, nullptr);
-    view->resize(500, 400);
-    view->show();
     QTreeWidget& list = view->Liste();
     Select(list, {"chat", "chien"});
     view->OnAssocier();

@@ -98,8 +98,9 @@ TEST_F(DialogSizeTest, TheDialogsOnMarquesShowItsTenLinesAndTheTotalWhole) {
             const bool sideways = list->horizontalScrollBar()->isVisible();
             EXPECT_FALSE(upAndDown && sideways);
             const QTreeWidgetItem* last = list->topLevelItem(list->topLevelItemCount() - 1);
-            if (!upAndDown)
+            if (!upAndDown) {
                 EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(last)));
+            }
         }
         EXPECT_EQ(NotWhole(*dialog), std::vector<std::string>{});
         EXPECT_TRUE(WorkArea(*dialog).contains(dialog->frameGeometry()));
@@ -118,7 +119,7 @@ TEST_F(DialogSizeTest, EveryRequestDialogOpensWithItsListsAndButtonsWhole) {
         {"Taux d'importance croisé", T::kTauxImportanceCroise, {"TRANCHE", "SEXE"}},
         {"Statistiques", T::kStatistiques, {"FOYER"}},
         {"Tableau de moyenne", T::kTableauMoyenne, {"SATISF", "AGE"}},
-        {"Morvane de classement", T::kTriClassement, {"CLASSEMENT"}},
+        {"Tri de classement", T::kTriClassement, {"CLASSEMENT"}},
         // A list of more rows than shown whole: it scrolls, the rest stays whole.
         {"Traitement mixte", T::kTraitementMixte, {"SATISF"}},
     };

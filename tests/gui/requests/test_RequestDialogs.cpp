@@ -118,7 +118,7 @@ TEST_F(RequestDialogTest, NewRequestHasTheTypeKindsQuestionsAndTitleOfItsDialog)
          "Sexe x Revenu mensuel"},
         {T::kTriClassement,
          {"CLASSEMENT"},
-         "Morvane de classement",
+         "Tri de classement",
          0,
          4,
          "CLASSEMENT",

@@ -2,6 +2,7 @@
 // filter offers, what OK accepts and what it refuses with which message.
 #include "RequestDialogTestSupport.h"
 #include "framework/MultiTree.h"
+#include "framework/WindowSize.h"
 #include "gui/requests/SelCalculDlg.h"
 #include "gui/requests/SelNiveauDlg.h"
 #include "gui/requests/SelQuestionDlg.h"
@@ -129,6 +130,13 @@ TEST_F(SelectionDialogsTest, TheTreeFollowsTheOutlineAndOpensOnTheInitialQuestio
               CSelQuestionDlg::kImageAucune);
     EXPECT_EQ(titled.GetTree().currentItem(), ItemNamed(titled.GetTree(), "CSP"));
     EXPECT_TRUE(titled.GetTree().currentItem()->isSelected());
+
+    // The weighting's title names a question of the library: the title bar shows it whole.
+    CSelQuestionDlg named(CSelQuestionDlg::kFermees);
+    named.SetTitle("Sélectionner la question correspondant à 'Catégorie socioprofessionnelle du chef de ménage'");
+    named.show();
+    EXPECT_GE(named.width(), WindowSize::TitleBarWidth(named));
+    EXPECT_GE(dialog.width(), WindowSize::TitleBarWidth(dialog));
 }
 
 TEST_F(SelectionDialogsTest, OkTakesOneAllowedQuestionOfTheCurrentLevel) {

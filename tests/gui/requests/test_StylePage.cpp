@@ -255,7 +255,7 @@ TEST_F(StylePageTest, TheListShowsEachOperationAndIsEditedInPlace) {
     EXPECT_EQ(Definitions(page), "-1;-1;0;0;2;0;Eff.;|-1;-1;0;3;0;-1;Test;khi2=??K??|");
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
     ASSERT_EQ(m_ui->asked.size(), 2u);
-    EXPECT_EQ(StringTable::Format(m_ui->asked[0]), "Etes-vous sûre de vouloir supprimer cette opération ?");
+    EXPECT_EQ(StringTable::Format(m_ui->asked[0]), "Êtes-vous sûr de vouloir supprimer cette opération ?");
 }
 
 // Editing an operation again and again leaves the list, and the page around it, as wide as it was.
@@ -479,7 +479,7 @@ TEST_F(StylePageTest, DeletingAStyleAsksAndNoKeepsIt) {
     EXPECT_TRUE(ComboItems(page.StyleCombo()).empty());
     EXPECT_EQ(page.GetStyleId(), 0);
     ASSERT_EQ(m_ui->asked.size(), 2u);
-    EXPECT_EQ(StringTable::Format(m_ui->asked[1]), "Etes-vous sûre de vouloir supprimer ce style ?");
+    EXPECT_EQ(StringTable::Format(m_ui->asked[1]), "Êtes-vous sûr de vouloir supprimer ce style ?");
     EXPECT_TRUE(ComboItems(NewPage().StyleCombo()).empty());
 }
 

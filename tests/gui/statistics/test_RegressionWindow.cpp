@@ -122,8 +122,9 @@ TEST_F(RegressionWindowTest, TheCoefficientsKeepTheirSignificantDigits) {
         for (int c = 0; c < 3; ++c) {
             const std::string shown = text(coefficients, j, c);
             const std::string number = c == 2 ? shown.substr(0, shown.size() - 2) : shown;
-            if (c == 2)
+            if (c == 2) {
                 EXPECT_EQ(shown.substr(shown.size() - 2), " %") << j;
+            }
             // Nine significant digits: the reference to within its own digits.
             EXPECT_NEAR(test_support::ReadNumber(number), regression_fixture::kCoefficients[j][c], c == 2 ? 1e-6 : 1e-8)
                 << j << ", " << c << ": " << shown;

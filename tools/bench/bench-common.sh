@@ -1,0 +1,81 @@
+# shellcheck shell=sh
+# What every script of tools/bench/ shares, read by each as it starts (POSIX sh: some run under
+# dash): the C locale, a private folder for the run, and the arithmetic and printing of figures.
+#     . "$(dirname "$0")/bench-common.sh"
+
+# The C locale, whatever the caller's. Under fr_FR.UTF-8, bash's printf, awk and bc read and write
+# numbers with a decimal comma, and so do the drivers built with Qt, which take their locale from
+# the environment: a figure would be read as 0, refused, or printed with a comma.
+LC_ALL=C
+export LC_ALL
+
+# bench_folder NAME: WORK, a folder of this run alone, removed when the script ends (a signal ends
+# it through its exit). The drivers' configuration folder (where a first dictionary writes the
+# stop-word library) is put inside it: two runs at once share no file, and the user's is left as
+# it was.
+bench_folder() {
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-$1-XXXXXX")
+    trap 'rm -rf "$WORK"' EXIT
+    trap 'exit 1' HUP INT PIPE TERM
+    XDG_CONFIG_HOME=$WORK/config
+    export XDG_CONFIG_HOME
+}
+
+# r_package PACKAGE DEBIAN WHAT: true when R and its package PACKAGE are installed; else false,
+# with SKIPPED saying what is missing (DEBIAN: the package that brings it) and that WHAT is skipped.
+r_package() {
+    if ! command -v Rscript >/dev/null 2>&1; then
+        SKIPPED="R is not installed (Rscript): $3 skipped"
+        return 1
+    fi
+    Rscript -e "library($1)" >/dev/null 2>&1 && return 0
+    SKIPPED="R's package $1 is not installed (Debian $2): $3 skipped"
+    return 1
+}
+
+# The 1-minute load average and the number of cores, printed beside the figures: the other work
+# of a shared machine slows both sides.
+load_average() { cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?'; }
+cores() { nproc 2>/dev/null || echo '?'; }
+
+# value LIST NAME [FIELD]: the FIELD (default the second) of the lines of a "name value" list
+# whose first field is NAME.
+value() { printf '%s\n' "$1" | awk -v k="$2" -v f="${3:-2}" '$1 == k { print $f }'; }
+
+# best_lines: the least value of every name of the "name value" lines read (the largest for
+# "memory", a peak), one "name value" line each.
+best_lines() {
+    awk '{ if (!($1 in best) || ($1 == "memory" ? $2 > best[$1] : $2 < best[$1])) best[$1] = $2 }
+         END { for (k in best) print k, best[k] }'
+}
+
+# least: the least of the numbers read, one a line.
+least() { sort -g | head -1; }
+
+# elapsed COMMAND...: the seconds COMMAND took, its standard output thrown away.
+elapsed() {
+    bench_start=$(date +%s.%N)
+    "$@" >/dev/null
+    bench_end=$(date +%s.%N)
+    awk -v a="$bench_start" -v b="$bench_end" 'BEGIN { printf "%.6f\n", b - a }'
+}
+
+# ratio A B: A / B with one decimal; "-" when a side is missing or B is 0.
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || a == "-" || b == "" || b == "-" || b + 0 == 0) print "-"
+                                     else printf "%.1f", a / b }'
+}
+
+# verdict VALUE GOAL [ge|le]: "met" when VALUE is at least GOAL (ge, the default) or at most GOAL
+# (le), "missed" otherwise, "not measured" without a value.
+verdict() {
+    awk -v v="$1" -v g="$2" -v how="${3:-ge}" 'BEGIN { if (v == "" || v == "-") print "not measured"
+        else if (how == "le" ? v + 0 <= g + 0 : v + 0 >= g + 0) print "met"; else print "missed" }'
+}
+
+# holds CONDITION: "met" when the condition (awk's syntax, the figures written in) holds, e.g.
+# holds "0.35 <= 2 * 0.2"; "missed" otherwise.
+holds() { awk "BEGIN { print (($1) ? \"met\" : \"missed\") }"; }
+
+# seconds VALUE: the value with three decimals, "-" without one.
+seconds() { if [ -n "$1" ]; then printf '%.3f' "$1"; else printf -- '-'; fi; }
