@@ -9,35 +9,33 @@
 # Run after: cmake --preset release && cmake --build --preset release
 # Usage: answers_window_benchmark.sh [BIN [INTERVIEWS]]
 set -euo pipefail
-# The script's own arithmetic and printing read and write numbers with a point.
-export LC_ALL=C
+. "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 N=${2:-200000}
 for TOOL in qesbuild answers_window_benchmark; do
     [ -x "$BIN/$TOOL" ] || { echo "$BIN/$TOOL is not built: build the release preset first" >&2; exit 1; }
 done
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/morvane-answers-window-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
 # The stop-word library the dictionary makes goes to this run's folder, not the user's.
-export XDG_CONFIG_HOME="$WORK/config"
+bench_folder answers-window
 "$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 20 --seed 7 --open >/dev/null
-LOAD_BEFORE=$(cut -d' ' -f1 /proc/loadavg)
+LOAD_BEFORE=$(load_average)
 
 # Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
 OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/answers_window_benchmark" "$WORK/big.qes" 2>"$WORK/errors") ||
     { cat "$WORK/errors" >&2; exit 1; }
-value() { echo "$OUT" | awk -v k="$1" '$1 == k { print $2 }'; }
-verdict() { awk -v t="$1" 'BEGIN { print (t <= 1 ? "met" : "missed") }'; }
 # printf pads by bytes: a label gets one more place for each byte its accented letters add.
 width() { echo $((46 + $(printf '%s' "$1" | wc -c) - $(printf '%s' "$1" | LC_ALL=C.UTF-8 wc -m))); }
 timed() {
-    printf '  %-*s %8.3f s   within a second: %s\n' "$(width "$1")" "$1" "$(value "$2")" "$(verdict "$(value "$2")")"
+    local figure
+    figure=$(value "$OUT" "$2")
+    printf '  %-*s %8s s   within a second: %s\n' "$(width "$1")" "$1" "$(seconds "$figure")" \
+        "$(verdict "$figure" 1 le)"
 }
 
-printf '%s interviews, %s answers listed, load average %s before, %s after\n' "$(value interviews)" \
-    "$(value rows)" "$LOAD_BEFORE" "$(cut -d' ' -f1 /proc/loadavg)"
+printf '%s interviews, %s answers listed, load average %s before, %s after (%s cores)\n' \
+    "$(value "$OUT" interviews)" "$(value "$OUT" rows)" "$LOAD_BEFORE" "$(load_average)" "$(cores)"
 timed "answers listed, window opened (AVIS)" answers_open
 timed "its width changed" answers_resize
 timed "scrolled to its last row" answers_scroll_end
 timed "beside it: the dictionary of AVIS opened" dictionary_open
-printf '  peak memory %s MB\n' "$(value peak)"
+printf '  peak memory %s MB\n' "$(value "$OUT" peak)"
