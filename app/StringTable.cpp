@@ -68,6 +68,7 @@ const std::map<int, std::string>& Entries() {
         {kEntrezEntierCompris, "Entrez un entier compris entre %d et %d."},
         {kEchecCommande, "Échec de la commande."},
         {kImpressionImpossible, "L'impression n'a pas pu commencer."},
+        {kMiseEnPageImpression, "Mise en page de l'impression"},
         {kQuestionHorsNiveauCourant, "Cette question n'est pas compatible avec le niveau courant"},
         {kSelectionnerNiveauParent, "Vous devez sélectionner un niveau parent"},
         {kSelectionnerElement, "Vous devez sélectionner un élément..."},

@@ -74,6 +74,7 @@ enum Id : int {
     kEntrezEntierCompris = 64136,
     kEchecCommande = 64137,
     kImpressionImpossible = 64138,
+    kMiseEnPageImpression = 64970,
     // The selection dialogs.
     kQuestionHorsNiveauCourant = 64201,
     kSelectionnerNiveauParent = 64203,

@@ -20,4 +20,14 @@ public:
     // breaks of the text and between words; a word wider than the box is not broken and makes the
     // extent wider than the box. A width below 1 counts as 1. An empty text is one line high.
     virtual TextExtent MeasureWrapped(const CPoliceAna& font, const std::string& text, int width) const = 0;
+
+    // The width of the text drawn with the font on one line, as MeasureWrapped measures it in a box
+    // wide enough for any word. A layout measures every word of a table this way once (to make no
+    // column narrower than its words): a source that remembers its measures may leave these out.
+    virtual int MeasureLine(const CPoliceAna& font, const std::string& text) const {
+        return MeasureWrapped(font, text, kOneLineWidth).width;
+    }
+
+    // Wide enough for any word of a cell: a word measured in it stands on one line.
+    static constexpr int kOneLineWidth = 1 << 20;
 };

@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
+
+// The share of the progress that measuring the table's words takes, before its bands are laid out.
+constexpr double kWordsShare = 0.15;
 
 struct Page {
     int width = 0;
@@ -50,7 +54,7 @@ int WidthOfColumns(double unit, std::int32_t headerColumns, std::int32_t dataCol
 // (`neededWidth`, as WidthOfColumns gives it for the table), on a page just wide enough for
 // them, printed smaller. The rows are placed on the band's pages.
 PrintedTable::Band Fit(const CTableauBase& table, const FontMetricsSource& metrics, const Page& page,
-                       int neededWidth) {
+                       int neededWidth, const ProgressSlice& progress, std::optional<double> wordsUnit = {}) {
     int width = page.width;
     int height = page.height;
     if (neededWidth > page.width && page.width > 0) {
@@ -58,8 +62,10 @@ PrintedTable::Band Fit(const CTableauBase& table, const FontMetricsSource& metri
         width = neededWidth;
         height = static_cast<int>(static_cast<long long>(page.height) * neededWidth / page.width);
     }
-    PrintedTable::Band band{TableLayout::Compute(table, metrics, PageOptions(width, height, page)),
-                            ScaleFor(neededWidth, page), width, height};
+    TableLayoutOptions options = PageOptions(width, height, page);
+    options.wordsUnit = wordsUnit;
+    PrintedTable::Band band{TableLayout::Compute(table, metrics, options, progress), ScaleFor(neededWidth, page),
+                            width, height};
     band.pageCount = band.layout.PlaceOnPages(band.pageHeight) + 1;
     band.columnCount = table.DonnerNbColonnes();
     return band;
@@ -155,12 +161,14 @@ std::int32_t EndBeforeCutGroup(const CTableauBase& table, std::int32_t first, st
 // The widest band from data column `first` that prints at a legible size, ending with a group of
 // columns where it can; only the band chosen is laid out.
 PrintedTable::Band WidestLegibleBand(const CTableauBase& table, const FontMetricsSource& metrics,
-                                     const Page& page, std::int32_t first) {
+                                     const Page& page, std::int32_t first, const ProgressSlice& progress) {
     BandRoom room(table, metrics, page, first);
     const std::int32_t count = EndBeforeCutGroup(table, first, MostLegibleColumns(room));
     const std::unique_ptr<CTableau> piece =
         TablePieces::Build(table, TablePieces::Piece{0, table.DonnerNbLignes(), first, count});
-    PrintedTable::Band band = Fit(*piece, metrics, page, room.NeededWidth(count));
+    const double columns = table.DonnerNbColonnes();
+    PrintedTable::Band band =
+        Fit(*piece, metrics, page, room.NeededWidth(count), progress.Part(first / columns, (first + count) / columns));
     band.firstColumn = first;
     band.columnCount = count;
     return band;
@@ -169,22 +177,24 @@ PrintedTable::Band WidestLegibleBand(const CTableauBase& table, const FontMetric
 } // namespace
 
 PrintedTable PrintedTable::Compute(const CTableauBase& table, const FontMetricsSource& metrics, int pageWidth,
-                                   int pageHeight, int leftMargin, int cellMargin) {
+                                   int pageHeight, int leftMargin, int cellMargin, const ProgressSlice& progress) {
     const Page page{pageWidth, pageHeight, leftMargin, cellMargin};
     std::vector<Band> bands;
     const std::int32_t headerColumns = table.DonnerNbColonnesEnTete();
     const std::int32_t dataColumns = table.DonnerNbColonnes();
-    const double unit =
-        TableLayout::WordWidths(table, metrics).Unit(headerColumns, headerColumns + dataColumns, cellMargin);
+    const double unit = TableLayout::WordWidths(table, metrics, progress.Part(0.0, kWordsShare))
+                            .Unit(headerColumns, headerColumns + dataColumns, cellMargin);
+    const ProgressSlice bandsProgress = progress.Part(kWordsShare, 1.0);
     const int neededWidth = WidthOfColumns(unit, headerColumns, dataColumns, page);
     if (ScaleFor(neededWidth, page) >= kLegibleScale || table.DonnerNbColonnes() <= 1) {
-        bands.push_back(Fit(table, metrics, page, neededWidth));
+        // The whole table at the unit just measured for it.
+        bands.push_back(Fit(table, metrics, page, neededWidth, bandsProgress, unit));
         return PrintedTable(std::move(bands));
     }
 
     int nextPage = 1;
-    for (std::int32_t first = 0; first < table.DonnerNbColonnes();) {
-        Band band = WidestLegibleBand(table, metrics, page, first);
+    for (std::int32_t first = 0; first < table.DonnerNbColonnes() && !progress.Stopped();) {
+        Band band = WidestLegibleBand(table, metrics, page, first, bandsProgress);
         band.firstPage = nextPage;
         nextPage += band.pageCount;
         first += band.columnCount;

@@ -51,9 +51,11 @@ public:
         std::int32_t columnCount = 0;
     };
 
-    // `pageWidth` and `pageHeight`: the printable area, in the units `metrics` measures in.
+    // `pageWidth` and `pageHeight`: the printable area, in the units `metrics` measures in. Every
+    // row of a long table is laid out, a piece at a time, each reported to `progress`; once the
+    // analyst stops it, the layout is left unfinished and is not to be printed.
     static PrintedTable Compute(const CTableauBase& table, const FontMetricsSource& metrics, int pageWidth,
-                                int pageHeight, int leftMargin, int cellMargin);
+                                int pageHeight, int leftMargin, int cellMargin, const ProgressSlice& progress = {});
 
     const std::vector<Band>& Bands() const { return m_bands; }
     // The band printed on page `page` (from 1); the last band for a page beyond the last.

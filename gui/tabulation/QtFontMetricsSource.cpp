@@ -36,11 +36,18 @@ TextExtent QtFontMetricsSource::MeasureWrapped(const CPoliceAna& font, const std
     const int boxWidth = std::max(width, 1);
     const std::size_t fontIndex = FontIndex(font);
     const auto [known, added] = m_measures.try_emplace(Measure{fontIndex, boxWidth, text}, TextExtent{});
-    if (!added)
-        return known->second;
-    const QRect box(0, 0, boxWidth, kUnboundedHeight);
+    if (added)
+        known->second = MeasureWithQt(fontIndex, text, boxWidth);
+    return known->second;
+}
+
+int QtFontMetricsSource::MeasureLine(const CPoliceAna& font, const std::string& text) const {
+    return MeasureWithQt(FontIndex(font), text, kOneLineWidth).width;
+}
+
+TextExtent QtFontMetricsSource::MeasureWithQt(std::size_t fontIndex, const std::string& text, int width) const {
+    const QRect box(0, 0, width, kUnboundedHeight);
     const QRect used = m_metrics[fontIndex].second.boundingRect(
         box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QtFonts::ToDisplayText(text));
-    known->second = TextExtent{used.width(), used.height()};
-    return known->second;
+    return TextExtent{used.width(), used.height()};
 }

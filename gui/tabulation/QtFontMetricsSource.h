@@ -16,7 +16,7 @@ class QPaintDevice;
 // printer): the fonts are made for that device and texts are broken between words as the
 // painter's word wrapping breaks them.
 //
-// A measure is remembered for the life of the source: the texts of a table repeat ("0",
+// A measure in a box is remembered for the life of the source: the texts of a table repeat ("0",
 // "100.0 %"), a layout measures each of its texts twice (to see whether it must be broken, then
 // for its height), and a printout lays out the same columns in every band of its pages.
 class QtFontMetricsSource final : public FontMetricsSource {
@@ -25,6 +25,8 @@ public:
     explicit QtFontMetricsSource(const QPaintDevice* device);
 
     TextExtent MeasureWrapped(const CPoliceAna& font, const std::string& text, int width) const override;
+    // Not remembered: the words of a long table are many, and each is measured once.
+    int MeasureLine(const CPoliceAna& font, const std::string& text) const override;
 
 private:
     struct Measure {
@@ -40,6 +42,7 @@ private:
 
     // The index of the font in m_metrics, added when new.
     std::size_t FontIndex(const CPoliceAna& font) const;
+    TextExtent MeasureWithQt(std::size_t fontIndex, const std::string& text, int width) const;
 
     const QPaintDevice* m_device;
     // A table has few distinct fonts: a short list searched in order.

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "app/ProgressSlice.h"
 #include "presentation/PoliceAna.h"
 #include "tabulation/Cellule.h"
 #include "gui/tabulation/PageSplitting.h"
 #include "gui/tabulation/TableColumns.h"
 #include "gui/tabulation/WholeWordWidths.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CTableauBase;
@@ -34,6 +38,9 @@ struct TableLayoutOptions {
     // room enough for any title, a printed page gives it the page's printable width and height.
     int titleRight = 5000;
     int titleBottom = 5000;
+    // The unit of the shared widths that the whole words need (WholeWordWidths::Unit), when it is
+    // known already for the same table on the same device: a layout then does not measure them.
+    std::optional<double> wordsUnit;
 };
 
 // The rectangle of a cell record in layout coordinates: its text area (the columns it covers,
@@ -64,19 +71,55 @@ struct CellRect {
 //
 // The rows follow one another from the table's top; a printout moves them onto its pages
 // (PlaceOnPages), after which the rectangles of the records are those of the rows on the pages.
+//
+// A window shows a few dozen rows of a table that may have hundreds of thousands: its layout is
+// an outline (Outline) whose rows are laid out (their texts wrapped, their heights measured) as
+// they come into view (LayOutView), and whose new width only moves its columns (Reflow). Until a
+// row is laid out its height is estimated from the length of its texts, so that the rows below
+// it and the extent to scroll over are about where they will be; the records of a row not laid
+// out hold their texts unwrapped and are not to be drawn. The columns are those of the whole
+// table all the same: every word of the table is measured once, for the room of its column.
 class TableLayout {
 public:
     static constexpr int kTitleTop = 20;
     // Space kept under the last row in the scroll height.
     static constexpr int kSpaceBelowTable = 40;
 
-    // Lays the table out. The measures come from `metrics`, in the units of the device.
+    // Lays the table out, every row. The measures come from `metrics`, in the units of the device.
+    // The rows are laid out in pieces, each reported to `progress`; when the analyst stops it, the
+    // layout is left unfinished, the rows not reached without height.
     static TableLayout Compute(const CTableauBase& table, const FontMetricsSource& metrics,
+                               const TableLayoutOptions& options, const ProgressSlice& progress = {});
+    // Lays the table out but for its rows, whose heights are estimated (see above).
+    static TableLayout Outline(const CTableauBase& table, const FontMetricsSource& metrics,
                                const TableLayoutOptions& options);
 
     // The room the whole words of the table's records need, measured as a layout of the table
-    // measures them, without laying it out.
-    static WholeWordWidths WordWidths(const CTableauBase& table, const FontMetricsSource& metrics);
+    // measures them, without laying it out; the records are reported to `progress` a piece at a
+    // time.
+    static WholeWordWidths WordWidths(const CTableauBase& table, const FontMetricsSource& metrics,
+                                      const ProgressSlice& progress = {});
+
+    // The same table on a new available width: the columns placed again (their words' room is
+    // kept), every row back to its estimate, to be laid out again as it comes into view.
+    void Reflow(const FontMetricsSource& metrics, int availableWidth);
+    // Lays out the rows not laid out yet that meet the heights from `top` to `bottom`, until every
+    // row that meets them once the others have their heights is laid out; the rows below move
+    // with the new heights. Answers the number of rows laid out.
+    std::size_t LayOutRows(const FontMetricsSource& metrics, int top, int bottom);
+    // Lays out what a window `height` high whose top is at `top` shows, and as much again above
+    // and below it, so that a line or a page scrolled by the keys is laid out already. Answers the
+    // top at which the window shows what it showed: the rows laid out above its top change the
+    // heights at which the rows below them stand, so the row at the window's top is kept where it
+    // was; a window scrolled to the end (`atEnd`) stays at the end. The top is within the extent to
+    // scroll over.
+    int LayOutView(const FontMetricsSource& metrics, int top, int height, bool atEnd);
+    bool IsRowLaidOut(std::int32_t row) const;
+    // The number of displayed rows, headers included.
+    std::int32_t RowCount() const { return static_cast<std::int32_t>(m_rowHeights.size()); }
+    // The row that holds the height y, as RowTops places the rows: the first that ends below it
+    // (RowCount when none does).
+    std::int32_t RowAt(int y) const;
 
     const TableLayoutOptions& Options() const { return m_options; }
     // Header columns first, then data columns.
@@ -116,28 +159,62 @@ public:
     int ScrollHeight() const { return TableBottom() + kSpaceBelowTable; }
 
 private:
+    // What the estimates of a font go by: the height of one of its lines and the mean width of a
+    // character of ordinary French text.
+    struct FontGauge {
+        int lineHeight = 0;
+        double characterWidth = 0.0;
+    };
+    // What the estimate of a record's text goes by, taken once for every new width.
+    struct TextShape {
+        std::uint32_t characters = 0;
+        std::uint32_t lineBreaks = 0;
+    };
+
     TableLayout() = default;
 
+    // Everything but the rows: the title, the records, their texts and the columns.
+    static TableLayout Prepare(const CTableauBase& table, const FontMetricsSource& metrics,
+                               const TableLayoutOptions& options, const ProgressSlice& progress = {});
     void PlaceTitle(const CTableauBase& table, const FontMetricsSource& metrics);
     // The records of the table's displayed grid and their fonts; each record that starts a block
     // gets the text of its cell, unwrapped.
     void TakeCells(const CTableauBase& table);
     // The widest whole word of each record's text with its font.
-    WholeWordWidths MeasureWholeWords(const FontMetricsSource& metrics) const;
-    void PlaceColumns(const CTableauBase& table, const FontMetricsSource& metrics);
-    // Wraps each record's text to its columns and answers the height of every displayed row.
-    std::vector<int> FillCells(std::int32_t rowCount, const FontMetricsSource& metrics);
-    void PlaceRows(const std::vector<int>& rowHeights);
+    WholeWordWidths MeasureWholeWords(const FontMetricsSource& metrics, const ProgressSlice& progress = {}) const;
+    void PlaceColumns(std::int32_t headerColumns, std::int32_t dataColumns, const FontMetricsSource& metrics,
+                      const ProgressSlice& progress = {});
+    // Wraps the texts of the row's records to their columns and answers the row's height.
+    int LayOutRow(std::size_t row, const FontMetricsSource& metrics);
+    // Every row's height estimated, none laid out.
+    void EstimateRows(const FontMetricsSource& metrics);
+    int EstimatedHeight(std::size_t row, const FontMetricsSource& metrics);
+    // The shapes of the records' texts as the table gives them.
+    void TakeTextShapes();
+    const FontGauge& GaugeOf(const CCellule& cell, const FontMetricsSource& metrics);
+    // The tops and spans of the rows from `row` down, from the heights.
+    void PlaceRowsFrom(std::size_t row);
 
     TableLayoutOptions m_options;
     std::vector<ColumnEdges> m_columns;
+    std::int32_t m_headerColumns = 0;
+    std::int32_t m_dataColumns = 0;
+    // The unit the whole words need, once measured.
+    std::optional<double> m_wordsUnit;
     int m_tableRight = 0;
+    std::vector<int> m_rowHeights;
+    std::vector<std::uint8_t> m_rowLaidOut;
     std::vector<int> m_rowTops;
     std::vector<RowSpan> m_rows;
     std::vector<CCellule> m_cells;
     // The index of the first record of each displayed row, then the number of records.
     std::vector<std::size_t> m_rowFirstCells;
+    // The texts of the records whose wrapping changed them, by record, for a new width.
+    std::unordered_map<std::size_t, std::string> m_unwrappedTexts;
     std::vector<CPoliceAna> m_fonts;
+    std::vector<std::optional<FontGauge>> m_gauges;
+    // By record, once an estimate needs them.
+    std::vector<TextShape> m_textShapes;
     bool m_titleAbove = false;
     std::string m_titleText;
     CPoliceAna m_titleFont;

@@ -2,6 +2,7 @@
 
 #include "app/ContexteEtude.h"
 #include "app/ExportTarget.h"
+#include "app/ProgressScope.h"
 #include "app/StringTable.h"
 #include "export/TableExports.h"
 #include "framework/CmdUI.h"
@@ -28,10 +29,12 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
 
@@ -108,7 +111,9 @@ CTableauView::~CTableauView() = default;
 void CTableauView::OnInitialUpdate() {
     m_cellSizeMode = CellSizeMode::kVariable;
     m_screenLayout.reset();
+    m_screenMetrics.reset();
     m_layoutDirty = true;
+    m_widthChanged = false;
     SetScrollSizes(QSize(kInitialScrollSize, kInitialScrollSize));
 }
 
@@ -164,8 +169,7 @@ void CTableauView::SetCellSizeMode(CellSizeMode mode) {
 }
 
 const TableLayout& CTableauView::ScreenLayout() {
-    if (m_layoutDirty || !m_screenLayout)
-        CalculerMiseEnPageEcran();
+    LayOutWindow();
     return *m_screenLayout;
 }
 
@@ -179,14 +183,56 @@ void CTableauView::CalculerMiseEnPageEcran() {
     // A reader must never see a word or a number cut in two: a window too narrow for the table's
     // words scrolls sideways instead.
     options.keepWordsWhole = true;
-    const QtFontMetricsSource metrics(viewport());
-    m_screenLayout = std::make_unique<TableLayout>(TableLayout::Compute(GetTableau(), metrics, options));
+    m_screenLayout.reset();
+    m_screenMetrics = std::make_unique<QtFontMetricsSource>(viewport());
+    m_screenLayout = std::make_unique<TableLayout>(TableLayout::Outline(GetTableau(), *m_screenMetrics, options));
     m_layoutDirty = false;
-    // The scroll bars may come or go with the new extent and change the width the layout was
-    // made for: they are set once this paint is over, and a new width lays the table out again.
+    m_widthChanged = false;
+}
+
+// The scroll bars may come or go with the new extent and change the width the layout was made
+// for: they are set once this paint is over, and a new width moves the columns again.
+int CTableauView::LayOutWindow() {
+    const int scrolled = verticalScrollBar()->value();
+    WindowPlace place{0, 0, scrolled > 0 && scrolled >= verticalScrollBar()->maximum()};
+    int wanted = scrolled;
+    if (m_layoutDirty || !m_screenLayout) {
+        CalculerMiseEnPageEcran();
+    } else if (m_widthChanged) {
+        place = m_placeBeforeWidth.value_or(PlaceOfWindow());
+        m_screenLayout->Reflow(*m_screenMetrics, viewport()->width());
+        if (place.row < m_screenLayout->RowCount())
+            wanted = m_screenLayout->RowTops()[static_cast<std::size_t>(place.row)] + place.offset;
+        m_placeBeforeWidth.reset();
+        m_widthChanged = false;
+    }
+    const int top = m_screenLayout->LayOutView(*m_screenMetrics, wanted, viewport()->height(), place.atEnd);
     const QSize extent(m_screenLayout->ScrollWidth(), m_screenLayout->ScrollHeight());
-    QMetaObject::invokeMethod(
-        this, [this, extent] { SetScrollSizes(extent); }, Qt::QueuedConnection);
+    if (extent != GetTotalSize() || top != scrolled) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, extent, top, scrolled] {
+                // A scroll of the analyst's since the paint is left as it is.
+                const bool untouched = verticalScrollBar()->value() == scrolled;
+                SetScrollSizes(extent);
+                if (untouched)
+                    verticalScrollBar()->setValue(top);
+            },
+            Qt::QueuedConnection);
+    }
+    return top;
+}
+
+CTableauView::WindowPlace CTableauView::PlaceOfWindow() const {
+    const int scrolled = verticalScrollBar()->value();
+    WindowPlace place{0, 0, scrolled > 0 && scrolled >= verticalScrollBar()->maximum()};
+    if (m_screenLayout == nullptr)
+        return place;
+    place.row = m_screenLayout->RowAt(scrolled);
+    if (place.row < m_screenLayout->RowCount())
+        place.offset = std::min(scrolled - m_screenLayout->RowTops()[static_cast<std::size_t>(place.row)],
+                                m_screenLayout->RowHeight(place.row));
+    return place;
 }
 
 std::unique_ptr<QMenu> CTableauView::CreateContextMenu() {
@@ -217,12 +263,23 @@ std::unique_ptr<QMenu> CTableauView::CreateContextMenu() {
 // The cell margin is in screen pixels: a printer of a finer resolution gives it as many of its own
 // dots as a screen pixel's size takes, or the texts of neighbouring cells would nearly touch (the
 // widest figures of a column, often the bold ones of a Total row, fill it to its margins).
+//
+// Every row of the table is laid out for its pages, which for a long table takes a while: the
+// progress shows from the start, and the analyst may stop it, after which nothing is printed.
 int CTableauView::CalculerMiseEnPageImpression(const QPaintDevice& device) {
     const QtFontMetricsSource metrics(&device);
     const int dotsPerPixel = std::max(1, device.logicalDpiX() / kScreenDpi);
-    m_printerLayout = std::make_unique<PrintedTable>(
-        PrintedTable::Compute(GetTableau(), metrics, device.width(), device.height(), kLeftMargin,
-                              kCellMargin * dotsPerPixel));
+    std::unique_ptr<QtUserInterface> fallback;
+    ProgressScope progress(Utilisateur(this, fallback), Message(StringTable::kMiseEnPageImpression));
+    auto layout = std::make_unique<PrintedTable>(PrintedTable::Compute(GetTableau(), metrics, device.width(),
+                                                                       device.height(), kLeftMargin,
+                                                                       kCellMargin * dotsPerPixel, progress.Whole()));
+    m_printingStopped = progress.Annule();
+    if (m_printingStopped) {
+        m_printerLayout.reset();
+        return -1;
+    }
+    m_printerLayout = std::move(layout);
     return m_printerLayout->PageBreaks();
 }
 
@@ -267,6 +324,8 @@ bool CTableauView::Imprimer(QPrinter& printer) {
     if (RefuserFichierImpression(this, printer))
         return false;
     const int lastPage = OnBeginPrinting(printer);
+    if (lastPage < 1)
+        return false;
     int first = 1;
     int last = lastPage;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -296,6 +355,8 @@ void CTableauView::OnFilePrint() {
     CPageSetup::Appliquer(printer);
     const int lastPage = OnBeginPrinting(printer);
     OnEndPrinting();
+    if (lastPage < 1)
+        return;
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Imprimer"));
     dialog.setMinMax(1, lastPage);
@@ -308,7 +369,9 @@ void CTableauView::OnFilePrint() {
 void CTableauView::OnFilePrintPreview() {
     CTableauPreviewView preview(*this, window());
     if (!preview.IsReady()) {
-        Signaler(this, Message(StringTable::kEchecCommande));
+        // Stopped by the analyst, the preview has nothing to say.
+        if (!m_printingStopped)
+            Signaler(this, Message(StringTable::kEchecCommande));
         return;
     }
     preview.exec();
@@ -407,17 +470,24 @@ bool CTableauView::HandleOwnCommand(unsigned id, CmdMsg kind, CCmdUI* ui) {
 
 // The paint that finds the layout dirty lays the table out and draws it at once; drawing only
 // after a second paint would show an empty window for a moment at every change.
-void CTableauView::OnDraw(QPainter& painter) {
-    const TableLayout& layout = ScreenLayout();
-    const QRect visible(GetScrollPosition(), viewport()->size());
-    const QRect area = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & visible : visible;
-    TablePainter(layout, GetTableau().GetPresentation()).Paint(painter, area);
+void CTableauView::paintEvent(QPaintEvent* event) {
+    const QPoint position(horizontalScrollBar()->value(), LayOutWindow());
+    QPainter painter(viewport());
+    painter.setClipRect(event->rect());
+    painter.translate(-position);
+    const QRect area = event->rect().translated(position) & QRect(position, viewport()->size());
+    TablePainter(*m_screenLayout, GetTableau().GetPresentation()).Paint(painter, area);
 }
 
 void CTableauView::resizeEvent(QResizeEvent* event) {
     const int width = viewport()->width();
-    if (m_cellSizeMode == CellSizeMode::kVariable && width != m_lastWidth)
-        m_layoutDirty = true;
+    if (m_cellSizeMode == CellSizeMode::kVariable && width != m_lastWidth) {
+        // Taken before the scroll bars follow the new size, and once for the resizes that come
+        // before the next paint.
+        if (!m_widthChanged && !m_layoutDirty && m_screenLayout != nullptr)
+            m_placeBeforeWidth = PlaceOfWindow();
+        m_widthChanged = true;
+    }
     m_lastWidth = width;
     CScrollView::resizeEvent(event);
 }

@@ -17,8 +17,10 @@ class PrintedTable;
 class QMenu;
 class QMouseEvent;
 class QPaintDevice;
+class QPaintEvent;
 class QPrinter;
 class QResizeEvent;
+class QtFontMetricsSource;
 class TableLayout;
 
 // The scrolling window that shows a result table: header labels, values formatted by their
@@ -26,9 +28,12 @@ class TableLayout;
 // of three kinds, and the title block above the table or in its top-left cell.
 //
 // The screen layout is computed lazily: whatever changes it (the table, its presentation, the
-// cell-size mode, a new width in variable mode, a new document) marks it dirty, and the next paint
-// lays the table out before drawing it. Drawing replays the laid-out records and stops below the
-// visible band.
+// cell-size mode, a new document) marks it dirty, and the next paint lays the table out before
+// drawing it; a new width in variable mode only moves its columns. Of a long table only the rows
+// the window shows (and a window's height above and below them) are laid out, as they come into
+// view: the others' heights are estimated until then (TableLayout::LayOutView), and the row at
+// the window's top stays there when the rows above it get their heights. Drawing replays the
+// laid-out records and stops below the visible band.
 //
 // With a document (CTableauDoc) the view shows the document's table; without one, as the
 // presentation dialog's preview and the significant-tables window use it, a table it holds itself.
@@ -80,8 +85,10 @@ public:
     void OnTailleCellulesVariables();
     CellSizeMode GetCellSizeMode() const { return m_cellSizeMode; }
 
-    bool IsLayoutDirty() const { return m_layoutDirty; }
-    // The screen layout, computed first when it is dirty. Valid until the next change.
+    // Whether the next paint lays the table out again or moves its columns to a new width.
+    bool IsLayoutDirty() const { return m_layoutDirty || m_widthChanged; }
+    // The screen layout, computed first when it is dirty, with the rows the window shows laid
+    // out. Valid until the next change.
     const TableLayout& ScreenLayout();
 
     // The pop-up menu of the right button: the two cell-size modes, the one in force marked, and
@@ -89,9 +96,12 @@ public:
     std::unique_ptr<QMenu> CreateContextMenu();
 
     // ---- Printing ----
-    // Lays the table out for the pages of the device (a printer) and answers the page breaks.
+    // Lays the table out for the pages of the device (a printer) and answers the page breaks; -1
+    // when the analyst stopped it (its progress shows while it lasts), and then there is no
+    // printer layout.
     int CalculerMiseEnPageImpression(const QPaintDevice& device);
-    // Lays the table out for the printer; answers the last page to print (the first is 1).
+    // Lays the table out for the printer; answers the last page to print (the first is 1), 0 when
+    // the analyst stopped the layout.
     int OnBeginPrinting(const QPaintDevice& printer);
     // Draws page `page` (from 1) of the printer layout with the painter, which paints on the
     // printer (or on a device of the same metrics).
@@ -140,7 +150,8 @@ public:
 protected:
     bool HandleOwnCommand(unsigned id, CmdMsg kind, CCmdUI* ui) override;
 
-    void OnDraw(QPainter& painter) override;
+    // Draws from the scroll position at which the rows in view stand once laid out.
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -154,14 +165,35 @@ private:
     bool ExporterAscii(const std::string& path);
     void SetCellSizeMode(CellSizeMode mode);
     void CalculerMiseEnPageEcran();
+    // The layout brought up to the window as it stands: laid out again or reflowed when it must
+    // be, the rows in view laid out. Answers the vertical scroll position to draw from, which the
+    // scroll bar takes once the paint is over, with the new extent.
+    int LayOutWindow();
+
+    // Where the window stands in its layout: the row at its top and how far into it, or at the
+    // end. A new width estimates the rows' heights again: the window keeps its row, not its
+    // height in pixels, which now falls on another row.
+    struct WindowPlace {
+        std::int32_t row = 0;
+        int offset = 0;
+        bool atEnd = false;
+    };
+    WindowPlace PlaceOfWindow() const;
     CTableauDoc* GetTableauDoc() const;
 
     static const CommandEntry<CTableauView> kCommandMap[];
 
     CTableau m_ownTable;
+    // The screen's measures, kept with the layout whose rows are laid out as they come into view.
+    std::unique_ptr<QtFontMetricsSource> m_screenMetrics;
     std::unique_ptr<TableLayout> m_screenLayout;
     std::unique_ptr<PrintedTable> m_printerLayout;
     CellSizeMode m_cellSizeMode = CellSizeMode::kVariable;
     bool m_layoutDirty = true;
+    bool m_widthChanged = false;
+    // The place of the window before the width changed.
+    std::optional<WindowPlace> m_placeBeforeWidth;
     int m_lastWidth = 0;
+    // The last printer layout was stopped by the analyst.
+    bool m_printingStopped = false;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -29,30 +30,38 @@ bool IsLineBreak(char c) {
 }
 
 // Closing punctuation that follows its word after a blank and must not begin a line.
-bool IsClosingSign(const std::string& word) {
-    static const std::vector<std::string> kSigns{":", ";", "!", "?", "%", "\xC2\xBB" /* » in UTF-8 */};
+bool IsClosingSign(std::string_view word) {
+    static constexpr std::string_view kSigns[] = {":", ";", "!", "?", "%", "\xC2\xBB" /* » in UTF-8 */};
     if (word.empty())
         return false;
     for (std::size_t at = 0; at < word.size();) {
-        const auto sign = std::find_if(kSigns.begin(), kSigns.end(), [&](const std::string& s) {
+        const auto sign = std::find_if(std::begin(kSigns), std::end(kSigns), [&](std::string_view s) {
             return word.compare(at, s.size(), s) == 0;
         });
-        if (sign == kSigns.end())
+        if (sign == std::end(kSigns))
             return false;
         at += sign->size();
     }
     return true;
 }
 
-// Wide enough for any word of a cell: a word measured in it stands on one line.
-constexpr int kOneLineWidth = 1 << 20;
-
 } // namespace
 
 namespace TextWrapping {
 
 std::vector<std::string> WholeWords(const std::string& text) {
-    std::vector<std::string> words;
+    const std::vector<std::string_view> views = WholeWordViews(text);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+std::vector<std::string_view> WholeWordViews(std::string_view text) {
+    std::vector<std::string_view> words;
+    WholeWordViews(text, words);
+    return words;
+}
+
+void WholeWordViews(std::string_view text, std::vector<std::string_view>& words) {
+    words.clear();
     // Where the last word of the current line starts in the text; npos at the start of a line.
     std::size_t lastWordStart = std::string::npos;
     for (std::size_t at = 0; at < text.size();) {
@@ -68,7 +77,7 @@ std::vector<std::string> WholeWords(const std::string& text) {
         std::size_t end = at;
         while (end < text.size() && !IsBlank(text[end]) && !IsLineBreak(text[end]))
             ++end;
-        const std::string word = text.substr(at, end - at);
+        const std::string_view word = text.substr(at, end - at);
         if (lastWordStart != std::string::npos && IsClosingSign(word)) {
             words.back() = text.substr(lastWordStart, end - lastWordStart);
         } else {
@@ -77,7 +86,6 @@ std::vector<std::string> WholeWords(const std::string& text) {
         }
         at = end;
     }
-    return words;
 }
 
 std::string WrapToColumn(const std::string& text, int left, int right, const CPoliceAna& font,
@@ -104,8 +112,8 @@ std::string WrapToColumn(const std::string& text, int left, int right, const CPo
 
 int WidestWholeWord(const std::string& text, const CPoliceAna& font, const FontMetricsSource& metrics) {
     int widest = 0;
-    for (const std::string& word : WholeWords(text))
-        widest = std::max(widest, metrics.MeasureWrapped(font, word, kOneLineWidth).width);
+    for (const std::string_view word : WholeWordViews(text))
+        widest = std::max(widest, metrics.MeasureLine(font, std::string(word)));
     return widest;
 }
 

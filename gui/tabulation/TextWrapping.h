@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CPoliceAna;
@@ -28,9 +29,13 @@ std::string WrapToColumn(const std::string& text, int left, int right, const CPo
 // space: texts copied or exported from the window stay plain, and keeping the pair whole is the
 // layout's business, which measures it as one piece and makes its column wide enough for it.
 std::vector<std::string> WholeWords(const std::string& text);
+// The same pieces as views into the text, which must outlive them.
+std::vector<std::string_view> WholeWordViews(std::string_view text);
+// The same into `words`, emptied first: a walk over many texts reuses one list.
+void WholeWordViews(std::string_view text, std::vector<std::string_view>& words);
 
 // The width of the widest of the text's whole words drawn with the font, each measured alone on
-// one line; 0 for a text without a word.
+// one line (FontMetricsSource::MeasureLine); 0 for a text without a word.
 int WidestWholeWord(const std::string& text, const CPoliceAna& font, const FontMetricsSource& metrics);
 
 } // namespace TextWrapping

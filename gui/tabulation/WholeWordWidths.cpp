@@ -1,17 +1,33 @@
 #include "gui/tabulation/WholeWordWidths.h"
 
 #include "tabulation/Cellule.h"
+#include "gui/tabulation/FontMetricsSource.h"
 #include "gui/tabulation/TableColumns.h"
 #include "gui/tabulation/TextWrapping.h"
 
 #include <algorithm>
+#include <utility>
 
 void WholeWordWidths::Add(const CCellule& cell, const CPoliceAna& font) {
-    const auto [known, added] = m_widestByText.try_emplace({cell.fontIndex, cell.text}, 0);
-    if (added)
-        known->second = TextWrapping::WidestWholeWord(cell.text, font, m_metrics);
-    if (known->second > 0)
-        m_needs.push_back(Need{cell.column, std::max(cell.span, 1), known->second});
+    const int widest = WidestWord(cell, font);
+    if (widest > 0)
+        m_needs.push_back(Need{cell.column, std::max(cell.span, 1), widest});
+}
+
+int WholeWordWidths::WidestWord(const CCellule& cell, const CPoliceAna& font) {
+    WordWidthsOfFont& known = m_wordWidths[{cell.fontIndex, cell.column}];
+    int widest = 0;
+    TextWrapping::WholeWordViews(cell.text, m_words);
+    for (const std::string_view word : m_words) {
+        auto found = known.find(word);
+        if (found == known.end()) {
+            std::string measured(word);
+            const int width = m_metrics.MeasureLine(font, measured);
+            found = known.emplace(std::move(measured), width).first;
+        }
+        widest = std::max(widest, found->second);
+    }
+    return widest;
 }
 
 double WholeWordWidths::Unit(std::int32_t headerColumns, std::int32_t gridColumns, int cellMargin) const {

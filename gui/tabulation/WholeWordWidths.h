@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,8 +48,22 @@ private:
         int width = 0;
     };
 
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+    };
+    using WordWidthsOfFont = std::unordered_map<std::string, int, WordHash, std::equal_to<>>;
+
+    // The widest of the record's whole words drawn with its font.
+    int WidestWord(const CCellule& cell, const CPoliceAna& font);
+
     const FontMetricsSource& m_metrics;
     std::vector<Need> m_needs;
-    // The values of a table repeat ("0", "100.0 %"): each text is measured once per font.
-    std::map<std::pair<std::int32_t, std::string>, int> m_widestByText;
+    // The words of a column repeat ("0", "100.0 %", the words of its labels): each is measured
+    // once per font and column, however many texts hold it. A column apart from the others keeps
+    // the words of the short lists small where a long list of its own (the interview numbers of a
+    // listing) has as many words as rows.
+    std::map<std::pair<std::int32_t, std::int32_t>, WordWidthsOfFont> m_wordWidths;
+    // The words of the text being measured.
+    std::vector<std::string_view> m_words;
 };

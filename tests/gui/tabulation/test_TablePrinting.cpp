@@ -420,6 +420,35 @@ TEST_F(TablePrintingTest, RowsAreNeverCutAndThePdfHasEveryPage) {
     EXPECT_TRUE(m_ui->shown.empty());
 }
 
+// Every row of a long table is laid out for its pages, which takes a while: the progress shows
+// from the start of the layout, under "Mise en page de l'impression", reported at least once every
+// few hundred rows. "Annuler" stops it: nothing is printed and nothing is said, and the preview
+// does not open.
+TEST_F(TablePrintingTest, ALongTablesLayoutShowsItsProgressAndStopsWhenAsked) {
+    constexpr std::int32_t kRows = 5000;
+    CTableauView view;
+    view.SetTableau(*TallTable(kRows));
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer);
+    const int lastPage = view.OnBeginPrinting(printer);
+    view.OnEndPrinting();
+    EXPECT_GT(lastPage, 50);
+    ASSERT_EQ(m_ui->progressTitles.size(), 1u);
+    EXPECT_EQ(StringTable::Format(m_ui->progressTitles.front()), "Mise en page de l'impression");
+    EXPECT_GE(m_ui->reports, kRows / 512);
+
+    m_ui->cancelAtReport = m_ui->reports + 2;
+    EXPECT_FALSE(view.Imprimer(printer));
+    EXPECT_FALSE(QFile::exists(m_pdfPath));
+    EXPECT_EQ(view.GetPrinterLayout(), nullptr);
+    {
+        const ModalAnswers none({});
+        view.OnFilePrintPreview();
+        EXPECT_EQ(none.Unexpected(), 0) << "no preview opens";
+    }
+    EXPECT_TRUE(m_ui->shown.empty());
+}
+
 // A page range prints those pages only; a range past the table's end stops at its last page.
 TEST_F(TablePrintingTest, APageRangePrintsThosePages) {
     CTableauView view;
