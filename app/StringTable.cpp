@@ -326,6 +326,8 @@ const std::map<int, std::string>& Entries() {
         {kDictionnaireDe, "Dictionnaire de '%s'"},
         {kInventaireSegmentsDe, "Inventaire des segments répétés de '%s'"},
         {kNumeroInterview, "Numéro d'interview"},
+        {kVisualisationReponses, "Visualisation des réponses de '%s'"},
+        {kVisualisationDesReponses, "Visualisation des réponses"},
         {kValeurTest, "Valeur test"},
         {kOccPartie, "Occ. partie"},
         {kOccCorpus, "Occ. corpus"},

@@ -318,6 +318,8 @@ enum Id : int {
     kDictionnaireDe = 65403,
     kInventaireSegmentsDe = 65404,
     kNumeroInterview = 65405,
+    kVisualisationReponses = 65411,
+    kVisualisationDesReponses = 65412,
     // The windows of repeated segments, specific forms and segments, characteristic answers.
     kValeurTest = 65420,
     kOccPartie = 65421,

@@ -24,18 +24,21 @@ namespace {
 class OpenAnswerTables : public TablesOuvertes {
 public:
     std::unique_ptr<CTableau> ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open,
-                                                        std::int32_t studyField) override {
+                                                        std::int32_t studyField,
+                                                        const ProgressSlice& progression) override {
         std::string error;
-        auto table = TableauxReponses::ConstruireTableauReponses(context, open, studyField, error);
-        return Shown(context, std::move(table), error);
+        auto table =
+            TableauxReponses::ConstruireTableauReponses(context, open, studyField, error, progression);
+        return Shown(context, std::move(table), error, progression);
     }
     std::unique_ptr<CTableau> ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open,
                                                              CQuestionEtendue& closed,
-                                                             std::int32_t studyField) override {
+                                                             std::int32_t studyField,
+                                                             const ProgressSlice& progression) override {
         std::string error;
-        auto table =
-            TableauxReponses::ConstruireTableauReponsesSelon(context, open, closed, studyField, error);
-        return Shown(context, std::move(table), error);
+        auto table = TableauxReponses::ConstruireTableauReponsesSelon(context, open, closed, studyField,
+                                                                      error, progression);
+        return Shown(context, std::move(table), error, progression);
     }
     std::unique_ptr<CTableau> ConstruireTableauDictionnaire(CContexteEtude& context, CQuestionEtendue& open,
                                                             int minimumFrequency, bool withStopWords,
@@ -80,9 +83,10 @@ private:
         context.GetUserInterface().ShowMessage(corpus.GetErreur(), UserInterface::Icon::Warning);
         return false;
     }
+    // A listing the analyst stopped has nothing to say.
     static std::unique_ptr<CTableau> Shown(CContexteEtude& context, std::unique_ptr<CTableau> table,
-                                           const std::string& error) {
-        if (!table)
+                                           const std::string& error, const ProgressSlice& progression) {
+        if (!table && !progression.Stopped())
             context.GetUserInterface().ShowMessage(Message::Text(error), UserInterface::Icon::Warning);
         return table;
     }

@@ -10,6 +10,7 @@
 #include "app/MatriceCodes.h"
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
+#include "app/ReadingProgress.h"
 #include "app/StringTable.h"
 #include "openanswers/PoidsChamp.h"
 #include "tabulation/Tableau.h"
@@ -26,9 +27,22 @@ std::unique_ptr<CTableau> AnswerTable(int rowLevels, int rows, double total) {
     return table;
 }
 
+// The shares of a listing's progress: the open answers read, the closed codes read (by modality
+// only), the rows made.
+constexpr double kAnswersShare = 0.7;
+constexpr double kAnswersShareByModality = 0.4;
+constexpr double kCodesShareByModality = 0.8;
+// Rows made between two reports of progress.
+constexpr std::size_t kRowsPerReport = 4096;
+
+// The progress shows before anything is read. A read stopped by the analyst leaves no error
+// text, as the reading layer does.
 bool ReadAnswers(CContexteEtude& context, CQuestionEtendue& open, std::vector<std::string>& answers,
-                 std::string& error) {
+                 std::string& error, const ProgressSlice& progression) {
+    if (!progression.Report(0.0))
+        return false;
     CDataAccess access(context, true);
+    const ReadingProgress reading(access, progression);
     if (access.LireReponsesOuvertes(open, answers))
         return true;
     error = access.GetErrorText();
@@ -38,8 +52,9 @@ bool ReadAnswers(CContexteEtude& context, CQuestionEtendue& open, std::vector<st
 // The answers of the interviews the study field keeps; the others read as no answer at all, so
 // that they are neither listed nor counted in the total.
 bool ReadAnswersInField(CContexteEtude& context, CQuestionEtendue& open, std::int32_t studyField,
-                        std::vector<std::string>& answers, double& total, std::string& error) {
-    if (!ReadAnswers(context, open, answers, error))
+                        std::vector<std::string>& answers, double& total, std::string& error,
+                        const ProgressSlice& progression) {
+    if (!ReadAnswers(context, open, answers, error, progression))
         return false;
     total = static_cast<double>(answers.size());
     if (studyField == PoidsChamp::kToutesLesInterviews)
@@ -60,22 +75,33 @@ bool ReadAnswersInField(CContexteEtude& context, CQuestionEtendue& open, std::in
     return true;
 }
 
+// Whether the rows may go on being made, reported every so many rows: false once the analyst
+// stopped the listing.
+bool GoOn(const ProgressSlice& making, std::size_t row, std::size_t rows) {
+    return row % kRowsPerReport != 0 || making.Report(static_cast<double>(row) / static_cast<double>(rows));
+}
+
 } // namespace
 
 std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponses(CContexteEtude& context,
                                                                       CQuestionEtendue& open,
                                                                       std::int32_t studyField,
-                                                                      std::string& error) {
+                                                                      std::string& error,
+                                                                      const ProgressSlice& progression) {
     std::vector<std::string> answers;
     double total = 0.0;
-    if (!ReadAnswersInField(context, open, studyField, answers, total, error))
+    if (!ReadAnswersInField(context, open, studyField, answers, total, error,
+                            progression.Part(0.0, kAnswersShare)))
         return nullptr;
     std::vector<std::size_t> listed;
     for (std::size_t i = 0; i < answers.size(); ++i)
         if (!answers[i].empty())
             listed.push_back(i);
     auto table = AnswerTable(1, static_cast<int>(listed.size()), total);
+    const ProgressSlice making = progression.Part(kAnswersShare, 1.0);
     for (std::size_t row = 0; row < listed.size(); ++row) {
+        if (!GoOn(making, row, listed.size()))
+            return nullptr;
         const CLigne label(answers[listed[row]]);
         table->SetLibelleLigne(0, static_cast<std::int32_t>(row), &label);
         table->SetValeur(static_cast<std::int32_t>(row), 0, static_cast<double>(listed[row] + 1));
@@ -83,18 +109,20 @@ std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponses(CContexteE
     return table;
 }
 
-std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponsesSelon(CContexteEtude& context,
-                                                                           CQuestionEtendue& open,
-                                                                           CQuestionEtendue& closed,
-                                                                           std::int32_t studyField,
-                                                                           std::string& error) {
+std::unique_ptr<CTableau>
+TableauxReponses::ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open,
+                                                 CQuestionEtendue& closed, std::int32_t studyField,
+                                                 std::string& error, const ProgressSlice& progression) {
     std::vector<std::string> answers;
     double total = 0.0;
-    if (!ReadAnswersInField(context, open, studyField, answers, total, error))
+    if (!ReadAnswersInField(context, open, studyField, answers, total, error,
+                            progression.Part(0.0, kAnswersShareByModality)))
         return nullptr;
     CMatriceCodes codes;
     {
         CDataAccess access(context, true);
+        const ReadingProgress reading(access,
+                                      progression.Part(kAnswersShareByModality, kCodesShareByModality));
         if (!access.LireReponsesFermeesNiveau(closed, open.level, codes)) {
             error = access.GetErrorText();
             return nullptr;
@@ -116,11 +144,14 @@ std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponsesSelon(CCont
     for (const auto& group : byModality)
         rows += static_cast<int>(group.size());
     auto table = AnswerTable(2, rows, total);
+    const ProgressSlice making = progression.Part(kCodesShareByModality, 1.0);
     std::int32_t row = 0;
     for (int m = 0; m < modalities; ++m) {
         const CModaliteEtendue* modality = closed.GetModaliteEtendue(m);
         const CLigne category = modality != nullptr ? CLigne(*modality) : CLigne();
         for (const std::size_t i : byModality[static_cast<std::size_t>(m)]) {
+            if (!GoOn(making, static_cast<std::size_t>(row), static_cast<std::size_t>(rows)))
+                return nullptr;
             const CLigne answer(answers[i]);
             table->SetLibelleLigne(0, row, &category);
             table->SetLibelleLigne(1, row, &answer);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/ProgressSlice.h"
+
 class CContexteEtude;
 class CQuestionEtendue;
 class CTableau;
@@ -14,16 +16,23 @@ class CTraitement;
 // counts every answer read, empty ones included. Under a study field (-1: every interview) only
 // the answers of the interviews it keeps are listed and counted. Null (the reader's text in
 // `error`) when the answers, the codes or the field cannot be read.
+//
+// A listing of a large survey has hundreds of thousands of rows: its reading and its rows report
+// to `progression`, the reading as the response tables are walked. When the analyst stops it, the
+// listing is null with no error text, and the progression says so.
 class TableauxReponses {
 public:
-    static std::unique_ptr<CTableau> ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open,
-                                                               std::int32_t studyField, std::string& error);
+    static std::unique_ptr<CTableau> ConstruireTableauReponses(CContexteEtude& context,
+                                                               CQuestionEtendue& open,
+                                                               std::int32_t studyField, std::string& error,
+                                                               const ProgressSlice& progression = {});
     // The answers under each modality of the closed question, in modality order: the rows of the
     // answers whose first code (at the open question's level) is that modality, labelled by the
     // modality (level 0) and the answer (level 1).
     static std::unique_ptr<CTableau>
     ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open, CQuestionEtendue& closed,
-                                   std::int32_t studyField, std::string& error);
+                                   std::int32_t studyField, std::string& error,
+                                   const ProgressSlice& progression = {});
 
     // The requests "Visualiser les réponses" runs: type 17, the open question on the rows, titled
     // by its caption; and type 18 by the closed question, titled "%s x %s".

@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include "app/ContexteEtude.h"
+#include "app/ProgressScope.h"
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
@@ -31,7 +32,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -98,24 +102,56 @@ void CMainFrame::SetRequestDialogs(std::unique_ptr<RequestDialogs> dialogs) {
     m_requestDialogs = std::move(dialogs);
 }
 
+namespace {
+
+// The share of a listing's progress that reading its answers and making its rows take; laying
+// its window out takes the rest.
+constexpr double kListingComputedShare = 0.4;
+
+// The listings of open answers: a row per answer (or per interview that answered), hundreds of
+// thousands on a large survey.
+constexpr std::int16_t kListings[] = {CTraitement::kOuvertesListees, CTraitement::kOuvertesSelonModalite,
+                                      CTraitement::kOuvertesProfils};
+
+// The title of the progress of a listing; none for the other requests.
+std::optional<Message> TitreProgression(const CTraitement& request) {
+    if (std::find(std::begin(kListings), std::end(kListings), request.type) == std::end(kListings))
+        return std::nullopt;
+    if (request.title.empty())
+        return Message(StringTable::kVisualisationDesReponses);
+    return Message(StringTable::kVisualisationReponses, {request.title});
+}
+
+} // namespace
+
 bool CMainFrame::LancerTraitement(std::unique_ptr<CTraitement> request) {
     CMorvaneApp* application = GetMorvaneApp();
     if (application == nullptr || request == nullptr)
         return false;
     const bool toPortfolio = request->mergeOptions.EstVersDossier != 0;
+    std::optional<ProgressScope> progress;
+    if (const std::optional<Message> title = TitreProgression(*request))
+        progress.emplace(application->GetUserInterface(), *title);
+    const ProgressSlice whole = progress ? progress->Whole() : ProgressSlice();
+    if (!whole.Report(0.0))
+        return false;
     CExecuteurTraitement executor(*application);
+    executor.SetProgression(whole.Part(0.0, kListingComputedShare));
     executor.Executer(std::move(request));
     std::vector<std::unique_ptr<CTableau>> tables = executor.TakeTableaux();
-    if (tables.empty())
+    if (tables.empty() || whole.Stopped())
         return false;
-    for (std::unique_ptr<CTableau>& table : tables) {
+    const ProgressSlice opening = whole.Part(kListingComputedShare, 1.0);
+    const auto count = static_cast<long long>(tables.size());
+    for (long long i = 0; i < count && !whole.Stopped(); ++i) {
+        std::unique_ptr<CTableau>& table = tables[static_cast<std::size_t>(i)];
         // The portfolio keeps a copy; the table made here goes with this loop.
         if (toPortfolio)
             application->AjouterAuDossier(*table);
         else
-            application->OuvrirTableau(std::move(table));
+            application->OuvrirTableau(std::move(table), opening.Piece(i, count));
     }
-    return true;
+    return !whole.Stopped();
 }
 
 bool CMainFrame::VerifierNiveau(CQuestionEtendue& question) {

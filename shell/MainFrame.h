@@ -46,7 +46,9 @@ public:
     void SetRequestDialogs(std::unique_ptr<RequestDialogs> dialogs);
     // Runs the request and delivers its tables in order, each to a window of its own. A request
     // that sends its tables to the portfolio has them shown in windows too, with a word that the
-    // portfolio is not there yet. No table, nothing happens. False when no table came out.
+    // portfolio is not there yet. No table, nothing happens. False when no table came out. A
+    // listing of open answers shows its progress from before its answers are read until its
+    // window is laid out; "Annuler" opens no window, says nothing, and answers false.
     static bool LancerTraitement(std::unique_ptr<CTraitement> request);
 
     // Whether the question may be used at the study's current level; when it may not, the user is

@@ -239,14 +239,16 @@ CDocument* CMorvaneApp::OuvrirQuestionnaire(const std::string& path) {
 
 // ---- Window openers ---------------------------------------------------------------------------
 
-CDocument* CMorvaneApp::OuvrirTableau(std::unique_ptr<CTableau> table) {
+CDocument* CMorvaneApp::OuvrirTableau(std::unique_ptr<CTableau> table, const ProgressSlice& progression) {
     if (table == nullptr)
         return nullptr;
     // Handed over: the window that opens owns it.
     table->deleteWithWindow = 1;
-    const bool asChart = table->openAsChart != 0;
-    CMultiDocTemplate& docTemplate = GetTemplate(asChart ? TemplateKind::kGraphique : TemplateKind::kTableau);
-    CDocument* document = docTemplate.OpenDocumentFile(DocumentSource::FromObject(table.get()));
+    CTableauDoc::Ouverture opening{table.get(), progression};
+    CDocument* document =
+        table->openAsChart != 0
+            ? GetTemplate(TemplateKind::kGraphique).OpenDocumentFile(DocumentSource::FromObject(table.get()))
+            : GetTemplate(TemplateKind::kTableau).OpenDocumentFile(DocumentSource::FromObject(&opening));
     if (document != nullptr)
         table.release();
     return document;

@@ -2,6 +2,7 @@
 
 #include "app/ContexteEtude.h"
 #include "app/InfoVersion.h"
+#include "app/ProgressSlice.h"
 #include "framework/CommandMap.h"
 #include "framework/WinApp.h"
 #include "shell/DocumentTemplates.h"
@@ -84,8 +85,10 @@ public:
 
     // ---- Window openers ----
     // Shows the table in a window of its own (a chart window when the table asks for one and the
-    // program has it), which takes it. Null when no window opened; the table is freed then.
-    CDocument* OuvrirTableau(std::unique_ptr<CTableau> table);
+    // program has it), which takes it. Null when no window opened; the table is freed then. A
+    // table window lays the table out within `progression` before it shows, and does not open when
+    // the analyst stops it there.
+    CDocument* OuvrirTableau(std::unique_ptr<CTableau> table, const ProgressSlice& progression = {});
     // The windows that study an open question: its repeated segments, the specific forms and
     // segments of the categories of a closed question, their characteristic answers.
     CDocument* OuvrirOuvSegment(CQuestionEtendue& question);

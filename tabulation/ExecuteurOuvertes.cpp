@@ -52,19 +52,20 @@ void CExecuteurTraitement::ConstruireTableauOuvert(std::unique_ptr<CTraitement> 
 }
 
 void CExecuteurTraitement::ConstruireTableauReponses(std::unique_ptr<CTraitement> request) {
-    ConstruireTableauOuvert(std::move(request), 0,
-                            [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
-                                return tables.ConstruireTableauReponses(m_context, open, asked.studyFieldId);
-                            });
+    ConstruireTableauOuvert(
+        std::move(request), 0, [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
+            return tables.ConstruireTableauReponses(m_context, open, asked.studyFieldId, m_progression);
+        });
 }
 
 void CExecuteurTraitement::ConstruireTableauReponsesSelon(std::unique_ptr<CTraitement> request) {
     ConstruireTableauOuvert(std::move(request), 0,
                             [&](TablesOuvertes& tables, CQuestionEtendue& open, const CTraitement& asked) {
                                 CQuestionEtendue* closed = asked.GetQuestionAxe(CTraitement::kColonnes);
-                                return closed != nullptr ? tables.ConstruireTableauReponsesSelon(
-                                                               m_context, open, *closed, asked.studyFieldId)
-                                                         : nullptr;
+                                return closed != nullptr
+                                           ? tables.ConstruireTableauReponsesSelon(
+                                                 m_context, open, *closed, asked.studyFieldId, m_progression)
+                                           : nullptr;
                             });
 }
 

@@ -4,6 +4,7 @@
 #include "app/DataAccess.h"
 #include "app/Ligne.h"
 #include "app/QuestionEtendue.h"
+#include "app/ReadingProgress.h"
 #include "app/StringTable.h"
 #include "app/VecteurPoids.h"
 #include "tabulation/AxesTraitement.h"
@@ -27,12 +28,23 @@ namespace {
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
-// The answers of every question at the level, in profile order; false with the reader's text.
+// The share of the progress that reading the answers takes; making the rows takes the rest.
+constexpr double kReadingShare = 0.8;
+// Rows made between two reports of progress.
+constexpr int kRowsPerReport = 4096;
+
+// The answers of every question at the level, in profile order, each question read in its share
+// of the progress, which shows before anything is read; false with the reader's text, or with
+// none when the analyst stopped it.
 bool ReadAnswers(CContexteEtude& context, const CProfil& questions, int level,
-                 std::vector<std::vector<std::string>>& answers, std::string& error) {
+                 std::vector<std::vector<std::string>>& answers, std::string& error,
+                 const ProgressSlice& progression) {
+    if (!progression.Report(0.0))
+        return false;
     CDataAccess access(context, true);
     answers.assign(Index(questions.GetCount()), {});
     for (int q = 0; q < questions.GetCount(); ++q) {
+        const ReadingProgress reading(access, progression.Piece(q, questions.GetCount()));
         if (!access.LireReponsesOuvertesNiveau(*questions.GetQuestion(q), level, answers[Index(q)])) {
             error = access.GetErrorText();
             return false;
@@ -86,8 +98,11 @@ void CExecuteurTraitement::CalculerProfilsOuvertes(std::unique_ptr<CTraitement> 
 
     std::vector<std::vector<std::string>> answers;
     std::string error;
-    if (!ReadAnswers(GetContexte(), questions, request->level, answers, error)) {
-        SignalerErreur(error);
+    if (!ReadAnswers(GetContexte(), questions, request->level, answers, error,
+                     m_progression.Part(0.0, kReadingShare))) {
+        // Stopped by the analyst, the profile says nothing.
+        if (!m_progression.Stopped())
+            SignalerErreur(error);
         return;
     }
     CMoteurTableau engine(GetContexte());
@@ -113,7 +128,10 @@ void CExecuteurTraitement::CalculerProfilsOuvertes(std::unique_ptr<CTraitement> 
         table->SetLibelleColonne(0, q, &caption);
         table->SetMarque(q, CTableauBase::kMarqueTexte);
     }
+    const ProgressSlice making = m_progression.Part(kReadingShare, 1.0);
     for (int row = 0; row < rows; ++row) {
+        if (row % kRowsPerReport == 0 && !making.Report(static_cast<double>(row) / rows))
+            return;
         const std::size_t unit = units[Index(row)];
         const CLigne label(StringTable::Format(Message(StringTable::kIntvw, {std::to_string(unit + 1)})));
         table->SetLibelleLigne(0, row, &label);

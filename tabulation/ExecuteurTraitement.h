@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ProgressSlice.h"
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 
@@ -41,6 +42,10 @@ public:
 
     // Calculer under the wait cursor.
     int Executer(std::unique_ptr<CTraitement> request);
+    // The share of a progress shown to the analyst that the compute functions which report fill:
+    // the listings of open answers, read and made a row per answer. None by default. A listing
+    // the analyst stops makes no table and says nothing.
+    void SetProgression(ProgressSlice progression) { m_progression = progression; }
     // 1 when the combination of kinds is known, whether or not a table came out; 0 (with a
     // message) when it is not. Also called for each sub-request a compute function makes. When the
     // outermost call ends, a raking that did not converge on weights the request took from the
@@ -161,4 +166,5 @@ private:
     int m_depth = 0; // calls of Calculer under way
     std::string m_computing; // the request Calculer is running, as GetEchecs names it
     std::vector<std::string> m_failures;
+    ProgressSlice m_progression;
 };

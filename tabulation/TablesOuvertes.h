@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/ProgressSlice.h"
+
 class CContexteEtude;
 class CQuestionEtendue;
 class CTableau;
@@ -17,15 +19,20 @@ class CTableau;
 // answers a new table, or null when nothing can be built (a question whose answers cannot be
 // read, a corpus that cannot be opened, a field that cannot be applied); the reason has then been
 // shown through the context.
+//
+// The listings of the answers, a row per answer, report their reading and their rows to
+// `progression`; stopped there by the analyst, they answer null and say nothing.
 class TablesOuvertes {
 public:
     virtual ~TablesOuvertes() = default;
 
+    virtual std::unique_ptr<CTableau> ConstruireTableauReponses(CContexteEtude& context,
+                                                                CQuestionEtendue& open,
+                                                                std::int32_t studyField,
+                                                                const ProgressSlice& progression) = 0;
     virtual std::unique_ptr<CTableau>
-    ConstruireTableauReponses(CContexteEtude& context, CQuestionEtendue& open, std::int32_t studyField) = 0;
-    virtual std::unique_ptr<CTableau> ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open,
-                                                                     CQuestionEtendue& closed,
-                                                                     std::int32_t studyField) = 0;
+    ConstruireTableauReponsesSelon(CContexteEtude& context, CQuestionEtendue& open, CQuestionEtendue& closed,
+                                   std::int32_t studyField, const ProgressSlice& progression) = 0;
     virtual std::unique_ptr<CTableau> ConstruireTableauDictionnaire(CContexteEtude& context, CQuestionEtendue& open,
                                                                     int minimumFrequency, bool withStopWords,
                                                                     int sortKey, std::int32_t studyField) = 0;

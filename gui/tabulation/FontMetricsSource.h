@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 class CPoliceAna;
+class DigitRunWidths;
 
 // The size a text takes once drawn.
 struct TextExtent {
@@ -26,6 +29,18 @@ public:
     // column narrower than its words): a source that remembers its measures may leave these out.
     virtual int MeasureLine(const CPoliceAna& font, const std::string& text) const {
         return MeasureWrapped(font, text, kOneLineWidth).width;
+    }
+
+    // The widths of the runs of digits ("0" to "9") drawn with the font, computed to the pixel that
+    // MeasureLine gives each, where the font allows it; null when each must be measured. A
+    // listing's column of interview numbers has as many numbers as rows. Valid while the source
+    // lives.
+    virtual const DigitRunWidths* DigitRuns(const CPoliceAna& /*font*/) const { return nullptr; }
+
+    // Whether the text is a run of digits, whose width DigitRuns may give.
+    static bool IsDigitRun(std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     }
 
     // Wide enough for any word of a cell: a word measured in it stands on one line.

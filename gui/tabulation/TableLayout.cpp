@@ -16,8 +16,10 @@ namespace {
 // Rows laid out, and records whose words are measured, between two reports of progress.
 constexpr std::size_t kRowsPerReport = 512;
 constexpr std::size_t kRecordsPerReport = 4096;
-// The share of a whole layout's progress that measuring the words takes.
+// The share of a whole layout's progress that taking the records and measuring their words take,
+// and the share of that which taking the records takes.
 constexpr double kWordsShare = 0.2;
+constexpr double kCellsShare = 0.5;
 
 // Text of the length of an ordinary French cell's, to take the mean width of a character from.
 constexpr const char* kGaugeText = "Les personnes interrogées répondent à chaque question, 0123456789 %";
@@ -37,8 +39,9 @@ TableLayout TableLayout::Prepare(const CTableauBase& table, const FontMetricsSou
     layout.m_options = options;
     layout.m_wordsUnit = options.wordsUnit;
     layout.PlaceTitle(table, metrics);
-    layout.TakeCells(table);
-    layout.PlaceColumns(table.DonnerNbColonnesEnTete(), table.DonnerNbColonnes(), metrics, progress);
+    layout.TakeCells(table, progress.Part(0.0, kCellsShare));
+    layout.PlaceColumns(table.DonnerNbColonnesEnTete(), table.DonnerNbColonnes(), metrics,
+                        progress.Part(kCellsShare, 1.0));
     const auto rowCount =
         static_cast<std::size_t>(std::max(table.DonnerNbLignesEnTete() + table.DonnerNbLignes(), 0));
     layout.m_rowHeights.assign(rowCount, 0);
@@ -62,8 +65,8 @@ TableLayout TableLayout::Compute(const CTableauBase& table, const FontMetricsSou
 }
 
 TableLayout TableLayout::Outline(const CTableauBase& table, const FontMetricsSource& metrics,
-                                 const TableLayoutOptions& options) {
-    TableLayout layout = Prepare(table, metrics, options);
+                                 const TableLayoutOptions& options, const ProgressSlice& progress) {
+    TableLayout layout = Prepare(table, metrics, options, progress);
     layout.EstimateRows(metrics);
     return layout;
 }
@@ -86,7 +89,7 @@ WholeWordWidths TableLayout::WordWidths(const CTableauBase& table, const FontMet
     return layout.MeasureWholeWords(metrics, progress);
 }
 
-void TableLayout::TakeCells(const CTableauBase& table) {
+void TableLayout::TakeCells(const CTableauBase& table, const ProgressSlice& progress) {
     // A record per cell at the most: a long table's records are not moved as their list grows.
     const auto rows = static_cast<std::size_t>(std::max(table.DonnerNbLignesEnTete() + table.DonnerNbLignes(), 0));
     const auto columns =
@@ -94,12 +97,15 @@ void TableLayout::TakeCells(const CTableauBase& table) {
     m_cells.reserve(rows * columns);
     table.DonnerTablePolices(m_fonts, m_cells);
     m_rowFirstCells.assign(1, 0);
+    bool going = true;
     for (std::size_t index = 0; index < m_cells.size(); ++index) {
         CCellule& cell = m_cells[index];
         // Row-major: a record of a later row closes the rows before it.
         while (static_cast<std::int32_t>(m_rowFirstCells.size()) <= cell.row)
             m_rowFirstCells.push_back(index);
-        if (cell.firstOfBlock)
+        if (going && index % kRecordsPerReport == 0)
+            going = progress.Report(static_cast<double>(index) / static_cast<double>(m_cells.size()));
+        if (going && cell.firstOfBlock)
             cell.text = TableCellTexts::CellText(table, cell.row, cell.column);
     }
     const auto rowCount =

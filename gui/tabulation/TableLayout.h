@@ -90,9 +90,12 @@ public:
     // layout is left unfinished, the rows not reached without height.
     static TableLayout Compute(const CTableauBase& table, const FontMetricsSource& metrics,
                                const TableLayoutOptions& options, const ProgressSlice& progress = {});
-    // Lays the table out but for its rows, whose heights are estimated (see above).
+    // Lays the table out but for its rows, whose heights are estimated (see above). The records
+    // are taken and their words measured in pieces, each reported to `progress`; when the analyst
+    // stops it, the outline's columns may be narrower than the words not measured: it is not to
+    // be shown.
     static TableLayout Outline(const CTableauBase& table, const FontMetricsSource& metrics,
-                               const TableLayoutOptions& options);
+                               const TableLayoutOptions& options, const ProgressSlice& progress = {});
 
     // The room the whole words of the table's records need, measured as a layout of the table
     // measures them, without laying it out; the records are reported to `progress` a piece at a
@@ -178,8 +181,8 @@ private:
                                const TableLayoutOptions& options, const ProgressSlice& progress = {});
     void PlaceTitle(const CTableauBase& table, const FontMetricsSource& metrics);
     // The records of the table's displayed grid and their fonts; each record that starts a block
-    // gets the text of its cell, unwrapped.
-    void TakeCells(const CTableauBase& table);
+    // gets the text of its cell, unwrapped. Stopped by the analyst, the later records keep no text.
+    void TakeCells(const CTableauBase& table, const ProgressSlice& progress = {});
     // The widest whole word of each record's text with its font.
     WholeWordWidths MeasureWholeWords(const FontMetricsSource& metrics, const ProgressSlice& progress = {}) const;
     void PlaceColumns(std::int32_t headerColumns, std::int32_t dataColumns, const FontMetricsSource& metrics,

@@ -10,6 +10,7 @@
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 #include "gui/tabulation/TableDefinitionEditor.h"
+#include "gui/tabulation/TableauView.h"
 
 #include <QPointer>
 #include <vector>
@@ -159,7 +160,8 @@ CTableauDoc::CTableauDoc() = default;
 CTableauDoc::~CTableauDoc() = default;
 
 bool CTableauDoc::OnOpenDocument(const DocumentSource& source) {
-    CTableau* table = source.GetObject<CTableau>();
+    const Ouverture* opening = source.GetObject<Ouverture>();
+    CTableau* table = opening != nullptr ? opening->table : source.GetObject<CTableau>();
     if (table == nullptr)
         return false;
     const CTraitement* request = table->GetTraitement();
@@ -172,10 +174,26 @@ bool CTableauDoc::OnOpenDocument(const DocumentSource& source) {
     }
     DeleteContents();
     m_table = table;
+    if (opening != nullptr && !PreparerVues(opening->progression)) {
+        m_table = nullptr;
+        return false;
+    }
     if (table->deleteWithWindow == 1)
         m_ownedTable.reset(table);
     SetTableTitle();
     return true;
+}
+
+bool CTableauDoc::PreparerVues(const ProgressSlice& progression) {
+    std::vector<CTableauView*> views;
+    for (CView* view : GetViews())
+        if (auto* tableView = dynamic_cast<CTableauView*>(view))
+            views.push_back(tableView);
+    const auto count = static_cast<long long>(views.size());
+    for (long long i = 0; i < count; ++i)
+        if (!views[static_cast<std::size_t>(i)]->PreparerMiseEnPage(progression.Piece(i, count)))
+            return false;
+    return !progression.Stopped();
 }
 
 void CTableauDoc::SetPathName(const std::string& /*path*/) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgressSlice.h"
 #include "framework/CommandMap.h"
 #include "framework/Document.h"
 
@@ -23,8 +24,18 @@ class TableDefinitionEditor;
 //     if (docTemplate.OpenDocumentFile(DocumentSource::FromObject(table.get())) != nullptr &&
 //         table->deleteWithWindow == 1)
 //         table.release();
+//
+// A table may come with a share of a progress shown to the analyst (Ouverture): the window then
+// lays the table out within it before it shows, and does not open when the analyst stops it,
+// saying nothing; the table stays its giver's as above.
 class CTableauDoc : public CDocument {
 public:
+    // A table to open, with the share of the progress its layout fills.
+    struct Ouverture {
+        CTableau* table = nullptr;
+        ProgressSlice progression;
+    };
+
     // "Edition/Présentation...".
     static constexpr unsigned kPresentation = 32788;
     // "Edition/Retour à la définition...".
@@ -82,7 +93,7 @@ public:
     // Keeps the table (taking it when its flag says so) and titles the window with the beginning
     // of the table's title. A table whose request no longer resolves is refused with the reasons
     // shown, and left to its giver: it would only open empty. False too for any source that is
-    // not a table.
+    // not a table or an Ouverture, and for an Ouverture whose layout the analyst stopped.
     bool OnOpenDocument(const DocumentSource& source) override;
     // The title stays the table's.
     void SetPathName(const std::string& path) override;
@@ -133,6 +144,8 @@ private:
     bool EstRedefinissable() const;
     void OnUpdateEnvoyerVersGraphique(CCmdUI& ui);
     void SetTableTitle();
+    // The table views lay the table out within the progress; false when the analyst stopped it.
+    bool PreparerVues(const ProgressSlice& progression);
 
     static const CommandEntry<CTableauDoc> kCommandMap[];
 

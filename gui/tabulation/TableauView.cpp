@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -108,13 +109,26 @@ CTableauView::CTableauView(QWidget* parent) : CScrollView(parent) {
 
 CTableauView::~CTableauView() = default;
 
+// A prepared layout keeps what the window learnt since (a new width to move its columns to).
 void CTableauView::OnInitialUpdate() {
-    m_cellSizeMode = CellSizeMode::kVariable;
-    m_screenLayout.reset();
-    m_screenMetrics.reset();
-    m_layoutDirty = true;
-    m_widthChanged = false;
+    if (!std::exchange(m_layoutPrepared, false)) {
+        m_cellSizeMode = CellSizeMode::kVariable;
+        m_screenLayout.reset();
+        m_screenMetrics.reset();
+        m_layoutDirty = true;
+        m_widthChanged = false;
+    }
     SetScrollSizes(QSize(kInitialScrollSize, kInitialScrollSize));
+}
+
+bool CTableauView::PreparerMiseEnPage(const ProgressSlice& progress) {
+    CalculerMiseEnPageEcran(progress);
+    m_layoutPrepared = !progress.Stopped();
+    if (!m_layoutPrepared) {
+        m_screenLayout.reset();
+        m_layoutDirty = true;
+    }
+    return m_layoutPrepared;
 }
 
 void CTableauView::OnUpdate(CView* /*sender*/, int /*hint*/) {
@@ -140,6 +154,7 @@ void CTableauView::SetPresentation(const CPresentationTableau& presentation) {
 
 void CTableauView::Invalider() {
     m_layoutDirty = true;
+    m_layoutPrepared = false;
     viewport()->update();
 }
 
@@ -173,7 +188,7 @@ const TableLayout& CTableauView::ScreenLayout() {
     return *m_screenLayout;
 }
 
-void CTableauView::CalculerMiseEnPageEcran() {
+void CTableauView::CalculerMiseEnPageEcran(const ProgressSlice& progress) {
     TableLayoutOptions options;
     options.cellSizeMode = m_cellSizeMode;
     options.availableWidth = viewport()->width();
@@ -185,7 +200,9 @@ void CTableauView::CalculerMiseEnPageEcran() {
     options.keepWordsWhole = true;
     m_screenLayout.reset();
     m_screenMetrics = std::make_unique<QtFontMetricsSource>(viewport());
-    m_screenLayout = std::make_unique<TableLayout>(TableLayout::Outline(GetTableau(), *m_screenMetrics, options));
+    m_layoutDpi = viewport()->logicalDpiY();
+    m_screenLayout = std::make_unique<TableLayout>(
+        TableLayout::Outline(GetTableau(), *m_screenMetrics, options, progress));
     m_layoutDirty = false;
     m_widthChanged = false;
 }
@@ -196,7 +213,7 @@ int CTableauView::LayOutWindow() {
     const int scrolled = verticalScrollBar()->value();
     WindowPlace place{0, 0, scrolled > 0 && scrolled >= verticalScrollBar()->maximum()};
     int wanted = scrolled;
-    if (m_layoutDirty || !m_screenLayout) {
+    if (m_layoutDirty || !m_screenLayout || viewport()->logicalDpiY() != m_layoutDpi) {
         CalculerMiseEnPageEcran();
     } else if (m_widthChanged) {
         place = m_placeBeforeWidth.value_or(PlaceOfWindow());

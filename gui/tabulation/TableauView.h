@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Message.h"
+#include "app/ProgressSlice.h"
 #include "framework/CommandMap.h"
 #include "framework/ScrollView.h"
 #include "tabulation/Tableau.h"
@@ -33,7 +34,9 @@ class TableLayout;
 // the window shows (and a window's height above and below them) are laid out, as they come into
 // view: the others' heights are estimated until then (TableLayout::LayOutView), and the row at
 // the window's top stays there when the rows above it get their heights. Drawing replays the
-// laid-out records and stops below the visible band.
+// laid-out records and stops below the visible band. A window opened within a progress
+// (CTableauDoc::Ouverture) lays its table out before it shows (PreparerMiseEnPage), so that the
+// analyst sees the long part of it go by, and its first paint only lays out the rows in view.
 //
 // With a document (CTableauDoc) the view shows the document's table; without one, as the
 // presentation dialog's preview and the significant-tables window use it, a table it holds itself.
@@ -66,7 +69,8 @@ public:
     explicit CTableauView(QWidget* parent = nullptr);
     ~CTableauView() override;
 
-    // Back to the first state: variable cell sizes, layout to be computed, small scroll extent.
+    // Back to the first state: variable cell sizes, layout to be computed, small scroll extent;
+    // but a layout prepared for the opening of the document (PreparerMiseEnPage) is kept.
     void OnInitialUpdate() override;
     // The document changed: the table is laid out again.
     void OnUpdate(CView* sender, int hint) override;
@@ -84,6 +88,13 @@ public:
     void OnTailleCellulesFixes();
     void OnTailleCellulesVariables();
     CellSizeMode GetCellSizeMode() const { return m_cellSizeMode; }
+
+    // Lays the document's table out for the screen before the window shows: the records taken and
+    // their words measured for the columns, reported to `progress`, the rows left to be laid out
+    // as they come into view. False, with no layout kept, when the analyst stopped it: the window
+    // is not to open. A long table (a listing of every answer) takes a while, which the analyst
+    // sees go by, where a first paint would hold the program without a word.
+    bool PreparerMiseEnPage(const ProgressSlice& progress);
 
     // Whether the next paint lays the table out again or moves its columns to a new width.
     bool IsLayoutDirty() const { return m_layoutDirty || m_widthChanged; }
@@ -164,7 +175,7 @@ private:
     bool ExporterExcel(const std::string& path);
     bool ExporterAscii(const std::string& path);
     void SetCellSizeMode(CellSizeMode mode);
-    void CalculerMiseEnPageEcran();
+    void CalculerMiseEnPageEcran(const ProgressSlice& progress = {});
     // The layout brought up to the window as it stands: laid out again or reflowed when it must
     // be, the rows in view laid out. Answers the vertical scroll position to draw from, which the
     // scroll bar takes once the paint is over, with the new extent.
@@ -191,6 +202,11 @@ private:
     CellSizeMode m_cellSizeMode = CellSizeMode::kVariable;
     bool m_layoutDirty = true;
     bool m_widthChanged = false;
+    // The layout was prepared for the document's opening, and the first update keeps it.
+    bool m_layoutPrepared = false;
+    // The vertical resolution the screen layout was measured at: a window prepared before it
+    // shows, or moved to a screen of another resolution, measures again.
+    int m_layoutDpi = 0;
     // The place of the window before the width changed.
     std::optional<WindowPlace> m_placeBeforeWidth;
     int m_lastWidth = 0;

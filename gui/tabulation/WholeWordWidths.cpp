@@ -1,6 +1,7 @@
 #include "gui/tabulation/WholeWordWidths.h"
 
 #include "tabulation/Cellule.h"
+#include "gui/tabulation/DigitRunWidths.h"
 #include "gui/tabulation/FontMetricsSource.h"
 #include "gui/tabulation/TableColumns.h"
 #include "gui/tabulation/TextWrapping.h"
@@ -15,19 +16,28 @@ void WholeWordWidths::Add(const CCellule& cell, const CPoliceAna& font) {
 }
 
 int WholeWordWidths::WidestWord(const CCellule& cell, const CPoliceAna& font) {
-    WordWidthsOfFont& known = m_wordWidths[{cell.fontIndex, cell.column}];
+    KnownWidths& known = m_wordWidths[{cell.fontIndex, cell.column}];
     int widest = 0;
     TextWrapping::WholeWordViews(cell.text, m_words);
-    for (const std::string_view word : m_words) {
-        auto found = known.find(word);
-        if (found == known.end()) {
-            std::string measured(word);
-            const int width = m_metrics.MeasureLine(font, measured);
-            found = known.emplace(std::move(measured), width).first;
-        }
-        widest = std::max(widest, found->second);
-    }
+    for (const std::string_view word : m_words)
+        widest = std::max(widest, WordWidth(known, font, word));
     return widest;
+}
+
+int WholeWordWidths::WordWidth(KnownWidths& known, const CPoliceAna& font, std::string_view word) {
+    if (FontMetricsSource::IsDigitRun(word)) {
+        if (!std::exchange(known.digitRunsAsked, true))
+            known.digitRuns = m_metrics.DigitRuns(font);
+        if (known.digitRuns != nullptr)
+            return known.digitRuns->Width(word);
+    }
+    auto found = known.words.find(word);
+    if (found == known.words.end()) {
+        std::string measured(word);
+        const int width = m_metrics.MeasureLine(font, measured);
+        found = known.words.emplace(std::move(measured), width).first;
+    }
+    return found->second;
 }
 
 double WholeWordWidths::Unit(std::int32_t headerColumns, std::int32_t gridColumns, int cellMargin) const {

@@ -11,6 +11,7 @@
 
 struct CCellule;
 class CPoliceAna;
+class DigitRunWidths;
 class FontMetricsSource;
 
 // The room that the whole words and numbers of a table's cell records need, each measured with
@@ -52,18 +53,27 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
     };
-    using WordWidthsOfFont = std::unordered_map<std::string, int, WordHash, std::equal_to<>>;
+    // The widths known of the words of one font in one column: each word measured once, but for
+    // the runs of digits when the font's are computed.
+    struct KnownWidths {
+        std::unordered_map<std::string, int, WordHash, std::equal_to<>> words;
+        bool digitRunsAsked = false;
+        // Null when the runs of digits are measured as the other words.
+        const DigitRunWidths* digitRuns = nullptr;
+    };
 
     // The widest of the record's whole words drawn with its font.
     int WidestWord(const CCellule& cell, const CPoliceAna& font);
+    int WordWidth(KnownWidths& known, const CPoliceAna& font, std::string_view word);
 
     const FontMetricsSource& m_metrics;
     std::vector<Need> m_needs;
     // The words of a column repeat ("0", "100.0 %", the words of its labels): each is measured
     // once per font and column, however many texts hold it. A column apart from the others keeps
     // the words of the short lists small where a long list of its own (the interview numbers of a
-    // listing) has as many words as rows.
-    std::map<std::pair<std::int32_t, std::int32_t>, WordWidthsOfFont> m_wordWidths;
+    // listing) has as many words as rows; those numbers, runs of digits, are computed rather than
+    // measured and listed when their font allows it.
+    std::map<std::pair<std::int32_t, std::int32_t>, KnownWidths> m_wordWidths;
     // The words of the text being measured.
     std::vector<std::string_view> m_words;
 };

@@ -10,9 +10,12 @@
 #include "tabulation/Traitement.h"
 #include "gui/tabulation/TableauDoc.h"
 #include "support/ShownNumbers.h"
+#include "tools/qesbuild/DescriptionParser.h"
+#include "tools/qesbuild/QesWriter.h"
 #include "tools/qesrun/RequestText.h"
 
 #include <QStringList>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,7 +73,20 @@ protected:
         CSplashWnd::EnableSplash(false);
         // The start-up took the separator of the run's locale; the next test starts without it.
         test_support::ForgetTheRunsSeparator();
+        if (!m_fixturePath.empty())
+            std::filesystem::remove(m_fixturePath);
         DemoSurveyFiles::TearDown();
+    }
+
+    // Writes the description as a questionnaire of the test's own, named after `name` and the test,
+    // in the suite's folder, and starts the program on it; the file goes with the test.
+    bool StartOnFixture(const std::string& description, const std::string& name) {
+        m_fixturePath = s_folder / (name + "-" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".qes");
+        qesbuild::FixtureDescription fixture =
+            qesbuild::DescriptionParser::Parse(description, name + ".txt", s_folder);
+        qesbuild::WriteFixture(fixture, m_fixturePath.string());
+        return Start(m_fixturePath.string());
     }
 
     // Starts the program with the command line's file, if any.
@@ -144,6 +160,8 @@ protected:
 
     std::unique_ptr<CMorvaneApp> m_app;
     RecordingUserInterface* m_ui = nullptr;
+    // The questionnaire StartOnFixture wrote.
+    std::filesystem::path m_fixturePath;
 };
 
 } // namespace shell_test

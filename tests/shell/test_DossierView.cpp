@@ -35,8 +35,6 @@
 #include "gui/tabulation/TableLayout.h"
 #include "gui/tabulation/TableauView.h"
 #include "framework/View.h"
-#include "tools/qesbuild/DescriptionParser.h"
-#include "tools/qesbuild/QesWriter.h"
 #include "tools/screenshot/ModalAnswers.h"
 
 #include <QClipboard>
@@ -88,17 +86,11 @@ class DossierViewTest : public MorvaneAppTest {
 protected:
     void SetUp() override {
         MorvaneAppTest::SetUp();
-        m_path = s_folder /
-                 ("dossier-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  ".qes");
-        qesbuild::FixtureDescription fixture =
-            qesbuild::DescriptionParser::Parse(Description(), "dossier.txt", s_folder);
-        qesbuild::WriteFixture(fixture, m_path.string());
-        ASSERT_TRUE(Start(m_path.string()));
+        ASSERT_TRUE(StartOnFixture(Description(), "dossier"));
+        m_path = m_fixturePath;
     }
     void TearDown() override {
         MorvaneAppTest::TearDown();
-        std::filesystem::remove(m_path);
         std::filesystem::remove(m_path.string() + ".dos");
     }
 

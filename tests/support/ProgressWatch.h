@@ -102,3 +102,23 @@ inline std::string ManyInterviewsDescription(int interviews, int questions) {
     }
     return text + "end\n";
 }
+
+// Every `silentEvery`-th interview of ManyOpinionsDescription gives no opinion.
+inline constexpr int kSilentEvery = 7;
+
+// The description of a survey of `interviews` interviews with a closed question Q1 of three
+// modalities and an open question AVIS, the opinion of interview i being "avis numéro i" (none
+// for every kSilentEvery-th): large enough that listing the opinions walks many thousands of
+// records.
+inline std::string ManyOpinionsDescription(int interviews) {
+    std::string text = "questionnaire \"Avis\" language=fr\nlanguage 1036 fr \"Français\"\n"
+                       "question 1 Q1 closed\n  caption fr \"Satisfaction\"\n"
+                       "  modality 1 fr \"Peu\"\n  modality 2 fr \"Assez\"\n  modality 3 fr \"Très\"\n"
+                       "question 2 AVIS open\n  caption fr \"Avis\"\n"
+                       "records\nCle1,1;1,2;1\n";
+    for (int i = 1; i <= interviews; ++i) {
+        const std::string opinion = i % kSilentEvery == 0 ? "\"\"" : "avis numéro " + std::to_string(i);
+        text += std::to_string(i) + "," + std::to_string(i % 3 + 1) + "," + opinion + "\n";
+    }
+    return text + "end\n";
+}

@@ -61,8 +61,9 @@ std::vector<CQuestionEtendue*> ClosedQuestions(const CContexteEtude& context) {
     return closed;
 }
 
-Tables Execute(CContexteEtude& context, std::unique_ptr<CTraitement> request) {
+Tables Execute(CContexteEtude& context, std::unique_ptr<CTraitement> request, ProgressSlice progression) {
     CExecuteurTraitement executor(context);
+    executor.SetProgression(progression);
     executor.Executer(std::move(request));
     return executor.TakeTableaux();
 }

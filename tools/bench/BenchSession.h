@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ProgressSlice.h"
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 
@@ -32,8 +33,9 @@ void ReportValue(const char* name, double value);
 bool OpenSurvey(CContexteEtude& context, const char* path, const char* tool);
 // The survey's closed questions, in questionnaire order.
 std::vector<CQuestionEtendue*> ClosedQuestions(const CContexteEtude& context);
-// The tables of one request, as the program computes them.
-Tables Execute(CContexteEtude& context, std::unique_ptr<CTraitement> request);
+// The tables of one request, as the program computes them; those that report their progress
+// report it to `progression`.
+Tables Execute(CContexteEtude& context, std::unique_ptr<CTraitement> request, ProgressSlice progression = {});
 // Registers weighting 1, named after the weight question, that takes the question's values as
 // they are (no target to rake to); answers its id.
 std::int32_t WeightingByQuestion(CContexteEtude& context, const CQuestionEtendue& weight);

@@ -1,9 +1,11 @@
 // Times the listing of the open answers AVIS of a synthetic survey (qesbuild synthetic --open) as
-// the analyst opens it with "Ouverte/Visualiser les réponses": the answers read and put in a
-// table by the request runner, the table's window opened, sized and shown, until the program is
-// back in its event loop with the window painted; then a change of the window's width, the window
-// scrolled to its last row, and beside them the dictionary window of the same question opened
-// from its caches. Best of three runs each; prints "name value" lines for
+// the analyst opens it with "Ouverte/Visualiser les réponses": under one progress, the answers
+// read and put in a table by the request runner and the table laid out by its window before it
+// shows; then the window sized and shown, until the program is back in its event loop with the
+// window painted. The progress is heard by a user interface that shows nothing, where the
+// program's repaints its windows every few hundredths of a second. Then a change of the window's
+// width, the window scrolled to its last row, and beside them the dictionary window of the same
+// question opened from its caches. Best of three runs each; prints "name value" lines for
 // answers_window_benchmark.sh.
 // Usage: answers_window_benchmark FILE.qes
 #include <QApplication>
@@ -15,7 +17,9 @@
 #include <utility>
 
 #include "app/ContexteEtude.h"
+#include "app/ProgressScope.h"
 #include "app/QuestionEtendue.h"
+#include "app/StringTable.h"
 #include "framework/DocumentSource.h"
 #include "gui/openanswers/OuvDictionnaireDoc.h"
 #include "gui/openanswers/OuvDictionnaireView.h"
@@ -34,6 +38,8 @@ constexpr int kRuns = 3;
 constexpr int kWidth = 800;
 constexpr int kOtherWidth = 1000;
 constexpr int kHeight = 600;
+// The share of the progress that computing the listing takes; laying its window out the rest.
+constexpr double kComputedShare = 0.4;
 
 using AnswersWindow = bench::Window<CTableauDoc, CTableauView>;
 using Dictionary = bench::Window<COuvDictionnaireDoc, COuvDictionnaireView>;
@@ -46,15 +52,19 @@ void BackInTheEventLoop() {
     }
 }
 
-// The answers listing as the command makes it: the request run, then its table's window opened.
-// The window owns the table.
+// The answers listing as the command makes it: the request run, then its table's window opened,
+// each in its share of one progress. The window owns the table.
 std::unique_ptr<AnswersWindow> OpenAnswers(CContexteEtude& context, CQuestionEtendue& question) {
-    bench::Tables tables = bench::Execute(context, TableauxReponses::TraitementReponses(question));
+    ProgressScope progress(context.GetUserInterface(),
+                           Message(StringTable::kVisualisationReponses, {question.GetCaption()}));
+    bench::Tables tables = bench::Execute(context, TableauxReponses::TraitementReponses(question),
+                                          progress.Whole().Part(0.0, kComputedShare));
     if (tables.size() != 1)
         return nullptr;
     std::unique_ptr<CTableau> table = std::move(tables.front());
     table->deleteWithWindow = 1;
-    auto window = std::make_unique<AnswersWindow>(DocumentSource::FromObject(table.get()));
+    CTableauDoc::Ouverture opening{table.get(), progress.Whole().Part(kComputedShare, 1.0)};
+    auto window = std::make_unique<AnswersWindow>(DocumentSource::FromObject(&opening));
     if (!window->opened)
         return nullptr;
     table.release();

@@ -3,6 +3,7 @@
 #include "app/Ligne.h"
 #include "support/SettingsFixture.h"
 #include "tabulation/Tableau.h"
+#include "gui/tabulation/AnswersTable.h"
 #include "gui/tabulation/FakeFontMetrics.h"
 #include "gui/tabulation/TableLayout.h"
 
@@ -18,7 +19,6 @@ namespace {
 // With the fake metrics every character is 10 units wide and every line 20 high.
 constexpr int kLineHeight = 20;
 constexpr int kWindowHeight = 600;
-constexpr const char* kAnswerPrefix = "Réponse numéro ";
 
 // The fake metrics, counting the texts measured in a box (the wrapping and the height of a cell),
 // apart from the words measured on one line for the room of the columns.
@@ -43,45 +43,6 @@ private:
     FakeFontMetrics m_metrics;
     mutable std::set<std::string> m_measured;
 };
-
-std::string Repeat(const std::string& text, int times) {
-    std::string repeated;
-    for (int i = 0; i < times; ++i)
-        repeated += text;
-    return repeated;
-}
-
-// The answer of row `row` in a table of varied answers: a short one, a long one of words that
-// fill their lines badly (an estimate by length falls short of it, and of no other), a word too
-// long for a narrow column, and one with a line break.
-std::string VariedAnswer(std::int32_t row) {
-    const std::string number = std::to_string(row + 1);
-    switch (row % 4) {
-    case 0:
-        return kAnswerPrefix + number;
-    case 1:
-        return kAnswerPrefix + number + " " + Repeat("abcdefghijklm ", 30) + "fin";
-    case 2:
-        return kAnswerPrefix + number + " Anticonstitutionnellementanticonstitutionnellement";
-    default:
-        return "Oui\r\nnon " + number;
-    }
-}
-
-// The listing of `rows` answers: one row label each, valued with its interview number under
-// "Numéro d'interview".
-CTableau AnswersTable(std::int32_t rows, bool varied) {
-    CTableau table(1, 1, rows, 1, CTableauBase::kMarqueParColonne);
-    const CLigne column("Numéro d'interview");
-    table.SetLibelleColonne(0, 0, &column);
-    table.SetMarque(0, CTableauBase::kMarqueEffectif);
-    for (std::int32_t row = 0; row < rows; ++row) {
-        const CLigne label(varied ? VariedAnswer(row) : kAnswerPrefix + std::to_string(row + 1));
-        table.SetLibelleLigne(0, row, &label);
-        table.SetValeur(row, 0, row + 1);
-    }
-    return table;
-}
 
 TableLayoutOptions Options(CellSizeMode mode, bool keepWordsWhole, int width) {
     TableLayoutOptions options;

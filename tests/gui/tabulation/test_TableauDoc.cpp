@@ -1,12 +1,16 @@
+#include "app/ProgressScope.h"
+#include "app/StringTable.h"
 #include "framework/CmdUI.h"
 #include "framework/DocumentSource.h"
 #include "framework/MDIChildWnd.h"
 #include "framework/MDIFrameWnd.h"
 #include "framework/MultiDocTemplate.h"
 #include "framework/WinApp.h"
+#include "support/ProgressWatch.h"
 #include "support/RecordingUserInterface.h"
 #include "tabulation/RequestTestSupport.h"
 #include "tabulation/Tableau.h"
+#include "gui/tabulation/AnswersTable.h"
 #include "gui/tabulation/TableLayout.h"
 #include "gui/tabulation/TableauDoc.h"
 #include "gui/tabulation/TableauView.h"
@@ -29,6 +33,7 @@ constexpr int kArchiveVersion = 405;
 // A table that counts its deletions, handed to the document as the table it is.
 class CountedTable : public CTableau {
 public:
+    using CTableau::CTableau;
     static inline int s_deleted = 0;
     ~CountedTable() override { ++s_deleted; }
 };
@@ -156,6 +161,77 @@ TEST_F(TableauDocTest, ATableWhoseRequestNoLongerResolvesShowsWhyAndOpensNoWindo
               std::vector<std::string>{"La question 'Q1' n'existe plus dans le questionnaire"});
     EXPECT_EQ(CountedTable::s_deleted, 0);
     EXPECT_TRUE(reloaded->GetTraitement()->EstInvalide());
+}
+
+// ---- A long table opened within a progress -----------------------------------------------------
+
+class LongTableOpeningTest : public TableauDocTest {
+protected:
+    static constexpr int kRows = 20000;
+
+    // The listing of kRows answers opened within a progress the watch hears; null when no window
+    // opened. Whether the window shows is probed at each report.
+    CTableauDoc* OpenWithinProgress(CTableau& table) {
+        m_watch.probe = [this] { return WindowCount() > 0; };
+        ProgressScope progress(m_watch, Message(StringTable::kVisualisationReponses, {"Avis"}));
+        CTableauDoc::Ouverture opening{&table, progress.Whole()};
+        auto* document =
+            dynamic_cast<CTableauDoc*>(m_template->OpenDocumentFile(DocumentSource::FromObject(&opening)));
+        QApplication::processEvents();
+        return document;
+    }
+
+    ProgressWatch m_watch;
+};
+
+// The records of the table are taken and their words measured for its columns as the bar moves,
+// all before the window shows; the window then shows the table as one opened without a progress,
+// its columns where they would be.
+TEST_F(LongTableOpeningTest, TheTableIsLaidOutWithinTheProgressBeforeItsWindowShows) {
+    auto table = std::make_unique<CountedTable>(1, 1, kRows, 1, CTableauBase::kMarqueParColonne);
+    FillAnswers(*table, false);
+    table->deleteWithWindow = 1;
+    CTableauDoc* document = OpenWithinProgress(*table);
+    ASSERT_NE(document, nullptr);
+    table.release();
+    EXPECT_GE(m_watch.reports.size(), static_cast<std::size_t>(kRows / 4096))
+        << "the layout reports as it goes";
+    EXPECT_EQ(m_watch.ReportsNotProbed(), static_cast<int>(m_watch.reports.size()))
+        << "before the window shows";
+    EXPECT_EQ(WindowCount(), 1);
+
+    auto plain = std::make_unique<CTableau>(AnswersTable(kRows, false));
+    CTableauDoc* unprepared = Open(plain.release());
+    ASSERT_NE(unprepared, nullptr);
+    ViewOf(*unprepared).resize(ViewOf(*document).size());
+    QApplication::processEvents();
+    const TableLayout& shown = ViewOf(*document).ScreenLayout();
+    const TableLayout& expected = ViewOf(*unprepared).ScreenLayout();
+    ASSERT_EQ(shown.Columns().size(), expected.Columns().size());
+    for (std::size_t column = 0; column < shown.Columns().size(); ++column) {
+        EXPECT_EQ(shown.Columns()[column].left, expected.Columns()[column].left) << column;
+        EXPECT_EQ(shown.Columns()[column].right, expected.Columns()[column].right) << column;
+    }
+    EXPECT_TRUE(m_ui->shown.empty());
+}
+
+// "Annuler" while the table is laid out: no window opens, nothing is said, and the table stays its
+// giver's, whatever its flag.
+TEST_F(LongTableOpeningTest, CancellingTheLayoutOpensNoWindowAndSaysNothing) {
+    auto table = std::make_unique<CountedTable>(1, 1, kRows, 1, CTableauBase::kMarqueParColonne);
+    FillAnswers(*table, false);
+    table->deleteWithWindow = 1;
+    m_watch.cancelWhen = [](const std::vector<ProgressWatch::Report>& reports) {
+        return reports.size() == 2;
+    };
+    EXPECT_EQ(OpenWithinProgress(*table), nullptr);
+    EXPECT_EQ(m_watch.reports.size(), 2u) << "nothing more after the cancel";
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_TRUE(m_template->GetDocuments().empty());
+    EXPECT_EQ(CountedTable::s_deleted, 0);
+    EXPECT_EQ(table->RowCount(), kRows);
+    EXPECT_TRUE(m_ui->shown.empty());
+    EXPECT_EQ(m_watch.ended, m_watch.begun);
 }
 
 // The view shows its document's table on the scroll view: the scroll extent follows the layout,
