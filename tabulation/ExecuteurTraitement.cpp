@@ -88,7 +88,7 @@ int CExecuteurTraitement::Executer(std::unique_ptr<CTraitement> request) {
     // Every table of the request reads one committed state of the questionnaire.
     const OneStateScope oneState(m_context);
     if (oneState.Refusal().id != 0) {
-        m_failures.push_back(StringTable::Format(oneState.Refusal()));
+        m_failures.push_back({request ? request->title : std::string(), StringTable::Format(oneState.Refusal())});
         m_context.GetUserInterface().ShowMessage(oneState.Refusal(), UserInterface::Icon::Warning);
         return 0;
     }
@@ -183,6 +183,6 @@ void CExecuteurTraitement::FinirTableau(CTableau& table, std::unique_ptr<CTraite
 }
 
 void CExecuteurTraitement::SignalerErreur(const std::string& error) {
-    m_failures.push_back(m_computing + " : " + error);
+    m_failures.push_back({m_computing, error});
     m_context.GetUserInterface().ShowMessage(Message::Text(error), UserInterface::Icon::Warning);
 }

@@ -58,11 +58,15 @@ public:
     CTableau* GetTableau(int i) const;
     // Hands every table over to the caller, in the order they were added.
     std::vector<std::unique_ptr<CTableau>> TakeTableaux();
-    // What failed since the executor was made: for each error shown (a table, or some of its
-    // cells, that could not be computed), the title of the request it was computing, or the name
-    // of its compute function when it has none, then " : " and the error. Empty when every table
+    // A table, or some of its cells, that could not be computed: the title of the request it was
+    // computing (the name of its compute function when it has none), and the error shown for it.
+    struct Echec {
+        std::string calcul;
+        std::string erreur;
+    };
+    // What failed since the executor was made, one for each error shown. Empty when every table
     // the requests make was computed whole.
-    const std::vector<std::string>& GetEchecs() const { return m_failures; }
+    const std::vector<Echec>& GetEchecs() const { return m_failures; }
 
     // ---- The dispatch table, for those who need to know what a request would run ----
     // The name of the compute function for the combination ("CalculerTriCroise"...), "" for a
@@ -165,6 +169,6 @@ private:
     std::vector<std::unique_ptr<CTableau>> m_tables;
     int m_depth = 0; // calls of Calculer under way
     std::string m_computing; // the request Calculer is running, as GetEchecs names it
-    std::vector<std::string> m_failures;
+    std::vector<Echec> m_failures;
     ProgressSlice m_progression;
 };

@@ -81,4 +81,25 @@ TEST(ToolsDamagedDatabaseTexts, EveryToolSaysWhatTheDatabaseLacksInFrench) {
     }
 }
 
+// The reason a table is not computed is said once, and the table it stops is named: qesrun's
+// error stream is read as the program's message boxes are, one per thing that went wrong.
+TEST(ToolsDamagedDatabaseTexts, QesrunSaysOnceWhyATableIsNotComputedAndWhichOne) {
+    TempFolder folder;
+    qesbuild::DemoSurvey::Write(folder.path(), qesbuild::DemoSurvey::kSeed, 40);
+    const std::string request = folder.Sub("satisf.req");
+    tools_test::WriteText(request, "type tri-simple\nlignes SATISF\ntitre Satisfaction en 2024\n");
+    const std::string copy = folder.Sub("damaged.qes");
+    std::filesystem::copy_file(folder.path() / "demo.qes", copy);
+    const Damage& moreAnswers = kDamages[2];
+    test_support::ExecuteSql(copy, moreAnswers.sql);
+
+    const Outcome run = tools_test::RunTool(&qesrun::Command::Run, {copy, request});
+
+    EXPECT_NE(run.exitCode, 0);
+    const std::size_t first = run.err.find(moreAnswers.said);
+    ASSERT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(moreAnswers.said, first + 1), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Tableau non calculé : Satisfaction en 2024"), std::string::npos) << run.err;
+}
+
 } // namespace

@@ -150,9 +150,11 @@ int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     const std::vector<std::unique_ptr<CTableau>> tables = executor.TakeTableaux();
     // A table left out or computed in part is a failure of the run: the others are not printed
     // as if they were all the request makes.
+    // Each reason was said as the executor met it: the run adds which tables it stopped.
     if (!executor.GetEchecs().empty()) {
-        for (const std::string& failure : executor.GetEchecs())
-            Say(err, Message(StringTable::kQesrunTableauNonCalcule, {failure}));
+        for (const CExecuteurTraitement::Echec& failure : executor.GetEchecs())
+            if (!failure.calcul.empty())
+                Say(err, Message(StringTable::kQesrunTableauNonCalcule, {failure.calcul}));
         return Command::kNoTable;
     }
     if (tables.empty()) {
