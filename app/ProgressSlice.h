@@ -19,6 +19,9 @@ public:
     bool Report(double done) const;
     // Whether the analyst cancelled; a slice with no progress behind it never is.
     bool Stopped() const;
+    // For a loop over `count` items: reports `done` of them at every `every`-th item (the first
+    // included) and answers "go on" between, so that the loop reports without a clock.
+    bool ReportEvery(long long done, long long count, long long every) const;
 
     // The share from `from` to `to` (each 0 to 1) of this one.
     ProgressSlice Part(double from, double to) const;

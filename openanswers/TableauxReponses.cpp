@@ -33,7 +33,7 @@ constexpr double kAnswersShare = 0.7;
 constexpr double kAnswersShareByModality = 0.4;
 constexpr double kCodesShareByModality = 0.8;
 // Rows made between two reports of progress.
-constexpr std::size_t kRowsPerReport = 4096;
+constexpr long long kRowsPerReport = 4096;
 
 // The progress shows before anything is read. A read stopped by the analyst leaves no error
 // text, as the reading layer does.
@@ -75,12 +75,6 @@ bool ReadAnswersInField(CContexteEtude& context, CQuestionEtendue& open, std::in
     return true;
 }
 
-// Whether the rows may go on being made, reported every so many rows: false once the analyst
-// stopped the listing.
-bool GoOn(const ProgressSlice& making, std::size_t row, std::size_t rows) {
-    return row % kRowsPerReport != 0 || making.Report(static_cast<double>(row) / static_cast<double>(rows));
-}
-
 } // namespace
 
 std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponses(CContexteEtude& context,
@@ -100,7 +94,8 @@ std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponses(CContexteE
     auto table = AnswerTable(1, static_cast<int>(listed.size()), total);
     const ProgressSlice making = progression.Part(kAnswersShare, 1.0);
     for (std::size_t row = 0; row < listed.size(); ++row) {
-        if (!GoOn(making, row, listed.size()))
+        if (!making.ReportEvery(static_cast<long long>(row), static_cast<long long>(listed.size()),
+                                kRowsPerReport))
             return nullptr;
         const CLigne label(answers[listed[row]]);
         table->SetLibelleLigne(0, static_cast<std::int32_t>(row), &label);
@@ -150,7 +145,7 @@ TableauxReponses::ConstruireTableauReponsesSelon(CContexteEtude& context, CQuest
         const CModaliteEtendue* modality = closed.GetModaliteEtendue(m);
         const CLigne category = modality != nullptr ? CLigne(*modality) : CLigne();
         for (const std::size_t i : byModality[static_cast<std::size_t>(m)]) {
-            if (!GoOn(making, static_cast<std::size_t>(row), static_cast<std::size_t>(rows)))
+            if (!making.ReportEvery(row, rows, kRowsPerReport))
                 return nullptr;
             const CLigne answer(answers[i]);
             table->SetLibelleLigne(0, row, &category);

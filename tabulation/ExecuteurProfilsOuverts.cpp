@@ -130,7 +130,7 @@ void CExecuteurTraitement::CalculerProfilsOuvertes(std::unique_ptr<CTraitement> 
     }
     const ProgressSlice making = m_progression.Part(kReadingShare, 1.0);
     for (int row = 0; row < rows; ++row) {
-        if (row % kRowsPerReport == 0 && !making.Report(static_cast<double>(row) / rows))
+        if (!making.ReportEvery(row, rows, kRowsPerReport))
             return;
         const std::size_t unit = units[Index(row)];
         const CLigne label(StringTable::Format(Message(StringTable::kIntvw, {std::to_string(unit + 1)})));

@@ -14,8 +14,8 @@
 namespace {
 
 // Rows laid out, and records whose words are measured, between two reports of progress.
-constexpr std::size_t kRowsPerReport = 512;
-constexpr std::size_t kRecordsPerReport = 4096;
+constexpr long long kRowsPerReport = 512;
+constexpr long long kRecordsPerReport = 4096;
 // The share of a whole layout's progress that taking the records and measuring their words take,
 // and the share of that which taking the records takes.
 constexpr double kWordsShare = 0.2;
@@ -55,7 +55,7 @@ TableLayout TableLayout::Compute(const CTableauBase& table, const FontMetricsSou
     const ProgressSlice rows = progress.Part(kWordsShare, 1.0);
     const std::size_t rowCount = layout.m_rowHeights.size();
     for (std::size_t row = 0; row < rowCount && !progress.Stopped(); ++row) {
-        if (row % kRowsPerReport == 0 && !rows.Report(static_cast<double>(row) / rowCount))
+        if (!rows.ReportEvery(static_cast<long long>(row), static_cast<long long>(rowCount), kRowsPerReport))
             break;
         layout.m_rowHeights[row] = layout.LayOutRow(row, metrics);
         layout.m_rowLaidOut[row] = 1;
@@ -103,8 +103,8 @@ void TableLayout::TakeCells(const CTableauBase& table, const ProgressSlice& prog
         // Row-major: a record of a later row closes the rows before it.
         while (static_cast<std::int32_t>(m_rowFirstCells.size()) <= cell.row)
             m_rowFirstCells.push_back(index);
-        if (going && index % kRecordsPerReport == 0)
-            going = progress.Report(static_cast<double>(index) / static_cast<double>(m_cells.size()));
+        going = going && progress.ReportEvery(static_cast<long long>(index),
+                                              static_cast<long long>(m_cells.size()), kRecordsPerReport);
         if (going && cell.firstOfBlock)
             cell.text = TableCellTexts::CellText(table, cell.row, cell.column);
     }
@@ -118,7 +118,8 @@ WholeWordWidths TableLayout::MeasureWholeWords(const FontMetricsSource& metrics,
                                                const ProgressSlice& progress) const {
     WholeWordWidths widths(metrics);
     for (std::size_t index = 0; index < m_cells.size(); ++index) {
-        if (index % kRecordsPerReport == 0 && !progress.Report(static_cast<double>(index) / m_cells.size()))
+        if (!progress.ReportEvery(static_cast<long long>(index), static_cast<long long>(m_cells.size()),
+                                  kRecordsPerReport))
             break;
         widths.Add(m_cells[index], FontOf(m_cells[index]));
     }
