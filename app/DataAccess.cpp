@@ -242,10 +242,36 @@ protected:
         TableReader(const CQuestionEtendue& question, const CQuestionNiveau& level) : records(question, level) {}
         QuestionRecords records;
         std::vector<std::pair<int, int>> fields; // (answer order, field handle)
+        int firstAnswer = -1;                    // the handle of order 1, when this table holds it
         int keyPosition = 0;                     // the key read in place of an answer field
     };
 
     virtual std::string AttachTo(ResponseTableScan& scan, SharedRows& rows) = 0;
+
+    // The tables of answer orders 1 .. `orders` and the orders each of them holds. A reader that
+    // takes its first answer only still asks for every field the question counts, so that a
+    // question counting more answers than its tables have fields is refused whatever its kind,
+    // never read as if it were whole.
+    void SpreadOrders(int orders) {
+        std::vector<int> tableOfOrder;
+        m_question.GetTablePerResponse(m_tables, tableOfOrder);
+        m_ordersOfTable.assign(m_tables.size(), {});
+        for (int order = 1; order <= orders; ++order) {
+            const std::size_t k = static_cast<std::size_t>(order - 1);
+            const int table = k < tableOfOrder.size() ? tableOfOrder[k] : 0;
+            if (table >= 0 && static_cast<std::size_t>(table) < m_ordersOfTable.size())
+                m_ordersOfTable[static_cast<std::size_t>(table)].push_back(order);
+        }
+    }
+
+    // The orders that the table holds among those spread; none for a table the job does not need.
+    const std::vector<int>& OrdersOfTable(int tableNumber) const {
+        static const std::vector<int> none;
+        for (std::size_t t = 0; t < m_tables.size() && t < m_ordersOfTable.size(); ++t)
+            if (m_tables[t] == tableNumber)
+                return m_ordersOfTable[t];
+        return none;
+    }
 
     // A reader of the question's records whose fields are the given orders of the answer field
     // (code, order), or with order 0 as key position the iteration key of the question's level.
@@ -268,6 +294,8 @@ protected:
                                                        {m_question.name, std::to_string(m_question.answerCount),
                                                         scan.TableName(), std::to_string(order), name}));
                 reader->fields.emplace_back(order, handle);
+                if (order == 1)
+                    reader->firstAnswer = handle;
             }
         }
         scan.AddReader(*reader);
@@ -288,6 +316,7 @@ protected:
     UnknownAnswers m_unknown;
     std::vector<int> m_tables;
     std::vector<std::unique_ptr<TableReader>> m_readers;
+    std::vector<std::vector<int>> m_ordersOfTable; // by position in m_tables
     std::string m_error;
     bool m_stopped = false;
 };
@@ -307,15 +336,7 @@ public:
             m_tables = {question.levelTable};
             return;
         }
-        std::vector<int> tableOfOrder;
-        question.GetTablePerResponse(m_tables, tableOfOrder);
-        m_ordersOfTable.resize(m_tables.size());
-        for (int order = 1; order <= columns; ++order) {
-            const std::size_t k = static_cast<std::size_t>(order - 1);
-            const int table = k < tableOfOrder.size() ? tableOfOrder[k] : 0;
-            if (table >= 0 && static_cast<std::size_t>(table) < m_ordersOfTable.size())
-                m_ordersOfTable[static_cast<std::size_t>(table)].push_back(order);
-        }
+        SpreadOrders(columns);
         // Answers spread over several tables are kept by order first, then laid out in the
         // order of the tables once every table has been read.
         if (m_tables.size() > 1) {
@@ -349,11 +370,7 @@ private:
     };
 
     std::string AttachTo(ResponseTableScan& scan, SharedRows& rows) override {
-        for (std::size_t t = 0; t < m_tables.size(); ++t)
-            if (m_tables[t] == scan.TableNumber())
-                return AddReader<Reader>(scan, rows, m_readKey ? std::vector<int>{} : m_ordersOfTable[t], m_readKey,
-                                         *this);
-        return {};
+        return AddReader<Reader>(scan, rows, OrdersOfTable(scan.TableNumber()), m_readKey, *this);
     }
 
     // An answer that names no modality is left out, as an absent one, and counted for the
@@ -417,7 +434,6 @@ private:
     bool m_readKey;
     std::unique_ptr<CMatriceCodes> m_matrix;
     std::unique_ptr<CMatriceCodes> m_byOrder;
-    std::vector<std::vector<int>> m_ordersOfTable; // by position in m_tables
 };
 
 // Numeric and date answers (order 1), or the iteration key of a generated question as a number.
@@ -427,17 +443,10 @@ public:
         : ReadJob(question, level), m_readKey(readKey) {
         m_values = std::make_unique<CVecteurDouble>(level.GetNbreEnregistrements());
         m_values->Remplir(readKey ? 0.0 : CVecteurDouble::kNotAsked);
-        if (readKey) {
+        if (readKey)
             m_tables = {question.levelTable};
-        } else {
-            std::vector<int> tables;
-            std::vector<int> tableOfOrder;
-            question.GetTablePerResponse(tables, tableOfOrder);
-            const int first = tableOfOrder.empty() ? 0 : tableOfOrder.front();
-            m_tables = {first >= 0 && static_cast<std::size_t>(first) < tables.size()
-                            ? tables[static_cast<std::size_t>(first)]
-                            : static_cast<int>(question.responseTable)};
-        }
+        else
+            SpreadOrders(std::max<int>(question.answerCount, 1));
     }
 
     std::unique_ptr<CObjetDonnees> Finish() override {
@@ -459,9 +468,9 @@ private:
                 m_job.m_values->SetAt(row, static_cast<double>(record.Key(keyPosition)));
                 return;
             }
-            if (m_job.Failed())
+            if (firstAnswer < 0 || m_job.Failed())
                 return;
-            const db::Value value = record.Value(fields.front().second);
+            const db::Value value = record.Value(firstAnswer);
             if (value.isNull())
                 return;
             // An infinity or a "nan" would be summed into every statistic as if it were a value.
@@ -477,7 +486,7 @@ private:
     };
 
     std::string AttachTo(ResponseTableScan& scan, SharedRows& rows) override {
-        return AddReader<Reader>(scan, rows, {1}, m_readKey, *this);
+        return AddReader<Reader>(scan, rows, OrdersOfTable(scan.TableNumber()), m_readKey, *this);
     }
 
     bool m_readKey;
@@ -490,13 +499,7 @@ public:
     OpenReadJob(CQuestionEtendue& question, const CQuestionNiveau& level, std::vector<std::string>& texts)
         : ReadJob(question, level), m_texts(texts) {
         m_texts.assign(static_cast<std::size_t>(level.GetNbreEnregistrements()), std::string());
-        std::vector<int> tables;
-        std::vector<int> tableOfOrder;
-        question.GetTablePerResponse(tables, tableOfOrder);
-        const int first = tableOfOrder.empty() ? 0 : tableOfOrder.front();
-        m_tables = {first >= 0 && static_cast<std::size_t>(first) < tables.size()
-                        ? tables[static_cast<std::size_t>(first)]
-                        : static_cast<int>(question.responseTable)};
+        SpreadOrders(std::max<int>(question.answerCount, 1));
     }
 
     std::unique_ptr<CObjetDonnees> Finish() override { return nullptr; }
@@ -508,9 +511,9 @@ private:
             : TableReader(question, level), m_texts(texts) {}
         void Read(const ResponseTableScan::Record& record) override {
             const int row = records.RowOf(record);
-            if (row < 0)
+            if (row < 0 || firstAnswer < 0)
                 return;
-            const db::Value value = record.Value(fields.front().second);
+            const db::Value value = record.Value(firstAnswer);
             if (!value.isNull())
                 m_texts[static_cast<std::size_t>(row)] = value.toText();
         }
@@ -520,7 +523,7 @@ private:
     };
 
     std::string AttachTo(ResponseTableScan& scan, SharedRows& rows) override {
-        return AddReader<Reader>(scan, rows, {1}, false, m_texts);
+        return AddReader<Reader>(scan, rows, OrdersOfTable(scan.TableNumber()), false, m_texts);
     }
 
     std::vector<std::string>& m_texts;

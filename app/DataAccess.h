@@ -67,10 +67,14 @@ public:
     // modality index in one column.
     bool LireTableCleFermee(CQuestionEtendue& question, CMatriceCodes*& out) override;
     // Numeric and date answers (order 1), -888888.88 where none; through the numeric cache.
+    // Although only the first answer is taken, a question counting more answers than its
+    // response tables have fields is refused as a closed one is: it is damaged, never read as if
+    // it were whole.
     bool LireTableNumerique(CQuestionEtendue& question, CVecteurDouble*& out) override;
     // A generated per-level question: the iteration key of each record as a number (0.0 where none).
     bool LireTableCleNumerique(CQuestionEtendue& question, CVecteurDouble*& out) override;
-    // Open answers (order 1), one text per record ("" where none); never cached.
+    // Open answers (order 1), one text per record ("" where none); never cached. Refused when
+    // damaged, as the numeric ones are.
     bool LireTableOuverte(CQuestionEtendue& question, std::vector<std::string>& out) override;
 
     // What the reads of this data access from the response tables met of answers whose code named

@@ -178,6 +178,15 @@ const std::map<int, std::string>& Entries() {
          "La formule du champ d'étude '%s' ne peut pas lire ses données : %s (erreur %d à la position %d). %s"},
         {kChampEtudeInconnu, "Le champ d'étude n° %d n'existe plus dans le questionnaire."},
         {kChampEtudeHorsNiveau, "Le champ d'étude '%s' ne peut pas être appliqué au niveau '%s' : %s"},
+        {kChampEtudeQuestionSupprimee,
+         "Le champ d'étude '%s' ne peut pas être appliqué : la question de sa condition %d (code %d) n'est "
+         "plus dans le questionnaire. Modifiez ou supprimez cette condition."},
+        {kChampEtudeRegroupementSupprime,
+         "Le champ d'étude '%s' ne peut pas être appliqué : le regroupement de sa condition %d (question de "
+         "code %d, regroupement %d) n'est plus dans le questionnaire. Modifiez ou supprimez cette condition."},
+        {kChampEtudeConditionIllisible,
+         "Le champ d'étude '%s' ne peut pas être appliqué : sa condition %d sur la question '%s' ne peut pas "
+         "être évaluée. %s"},
         {kSauvegarderModifications, "Souhaitez-vous sauvegarder les modifications ?"},
         {kNomDejaUtilise, "Nom déjà utilisé..."},
         {kSupprimerEnregistrement, "Souhaitez-vous vraiment supprimer cet enregistrement ?"},

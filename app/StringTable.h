@@ -153,6 +153,10 @@ enum Id : int {
     kConditionAutreNiveauRequise = 64508,
     kUneSeuleConditionAutreNiveau = 64509,
     kEntrerUnNombre = 64510,
+    // A field whose condition cannot be applied as it was defined.
+    kChampEtudeQuestionSupprimee = 64530,
+    kChampEtudeRegroupementSupprime = 64531,
+    kChampEtudeConditionIllisible = 64532,
 
     kEntrerNombrePositif = 64720,
     kNouveauRedressement = 64721,

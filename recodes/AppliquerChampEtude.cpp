@@ -138,10 +138,9 @@ const typename Table::value_type* KindOf(const Table& table, std::int16_t kind) 
 
 // ---- Truth vectors --------------------------------------------------------------------------------
 
-// A read that fails leaves every unit false, so that the condition filters everyone when it is
-// joined by AND.
 // The answers of a question at a level: borrowed from the answer cache when they are the
-// question's own level, carried into a copy otherwise. False when they cannot be read.
+// question's own level, carried into a copy otherwise. Null when they cannot be read or carried;
+// the data access's error text then says why.
 class ClosedAnswers {
 public:
     ClosedAnswers(CDataAccess& access, CQuestionEtendue& question, int level) : m_access(access), m_question(question) {
@@ -194,47 +193,90 @@ private:
     const CVecteurDouble* m_values = nullptr;
 };
 
-Truths ClosedTruths(CChampCondition& condition, int level, std::size_t n, CDataAccess& access) {
-    Truths truths(n, 0);
-    const ClosedKind* kind = KindOf(ClosedKinds(), condition.kind);
-    if (kind == nullptr)
-        return truths;
+// The answers are read before the kind is looked at: a slot whose question cannot be read is
+// refused whatever its kind.
+bool ClosedTruths(const CChampCondition& condition, int level, Truths& truths, CDataAccess& access) {
     const ClosedAnswers answers(access, *condition.question, level);
     const CMatriceCodes* codes = answers.Matrix();
     if (codes == nullptr)
-        return truths;
+        return false;
+    const ClosedKind* kind = KindOf(ClosedKinds(), condition.kind);
+    if (kind == nullptr)
+        return true;
     const Selection selection(condition);
     const int width = codes->GetNbColonnes();
     const std::int16_t* cells = codes->DonnerCellules();
-    const std::size_t rows = std::min(n, static_cast<std::size_t>(codes->GetNbLignes()));
+    const std::size_t rows = std::min(truths.size(), static_cast<std::size_t>(codes->GetNbLignes()));
     for (std::size_t i = 0; i < rows; ++i)
         truths[i] = kind->holds(Row{cells + i * static_cast<std::size_t>(width), width}, selection) ? 1 : 0;
-    return truths;
+    return true;
 }
 
-Truths NumericTruths(CChampCondition& condition, int level, std::size_t n, CDataAccess& access) {
-    Truths truths(n, 0);
-    const NumericKind* kind = KindOf(NumericKinds(), condition.kind);
-    if (kind == nullptr)
-        return truths;
+bool NumericTruths(const CChampCondition& condition, int level, Truths& truths, CDataAccess& access) {
     const NumericAnswers answers(access, *condition.question, level);
     if (answers.Values() == nullptr)
-        return truths;
+        return false;
+    const NumericKind* kind = KindOf(NumericKinds(), condition.kind);
+    if (kind == nullptr)
+        return true;
     const std::span<const double> values = answers.Values()->Valeurs();
-    const std::size_t count = std::min(n, values.size());
+    const std::size_t count = std::min(truths.size(), values.size());
     for (std::size_t i = 0; i < count; ++i)
         truths[i] = kind->holds(values[i], condition.a, condition.b) ? 1 : 0;
-    return truths;
+    return true;
 }
 
-Truths ConditionTruths(CChampCondition& condition, int level, std::size_t n, CDataAccess& access) {
-    if (condition.question == nullptr)
-        return Truths(n, 1);
-    if (condition.question->EstAModalite())
-        return ClosedTruths(condition, level, n, access);
-    if (condition.question->EstNumeriqueLibre())
-        return NumericTruths(condition, level, n, access);
-    return Truths(n, 1);
+// A slot that names no question holds for every unit; one that names a question is never read
+// as if it were empty.
+bool IsEmptySlot(const CChampCondition& condition) {
+    return condition.question == nullptr && condition.questionCode == 0;
+}
+
+// The sentence of a slot whose question is no longer in the survey, named by its stored reference.
+std::string GoneFailure(const CChampEtude& field, std::size_t slot, const CChampCondition& condition) {
+    std::vector<std::string> arguments = {field.name, std::to_string(slot + 1), std::to_string(condition.questionCode)};
+    if (condition.recodeCode == 0)
+        return StringTable::Format(Message(StringTable::kChampEtudeQuestionSupprimee, std::move(arguments)));
+    arguments.push_back(std::to_string(condition.recodeCode));
+    return StringTable::Format(Message(StringTable::kChampEtudeRegroupementSupprime, std::move(arguments)));
+}
+
+// The sentence of a slot whose question's answers cannot be read or carried to the level, with
+// the reader's reason.
+std::string UnreadableFailure(const CChampEtude& field, std::size_t slot, const CQuestionEtendue& question,
+                              const std::string& readerReason) {
+    const std::string reason = !readerReason.empty()
+                                   ? readerReason
+                                   : StringTable::Format(Message(StringTable::kLectureImpossible, {question.name}));
+    return StringTable::Format(
+        Message(StringTable::kChampEtudeConditionIllisible, {field.name, std::to_string(slot + 1), question.name, reason}));
+}
+
+// One truth per unit for the slot; false, with the sentence that refuses the field, when the slot
+// names a question that is gone or whose answers cannot be had at the level.
+bool ConditionTruths(const CChampEtude& field, std::size_t slot, int level, Truths& truths, CDataAccess& access,
+                     std::string& error) {
+    const CChampCondition& condition = field.conditions[slot];
+    if (IsEmptySlot(condition)) {
+        truths.assign(truths.size(), 1);
+        return true;
+    }
+    if (condition.question == nullptr) {
+        error = GoneFailure(field, slot, condition);
+        return false;
+    }
+    CQuestionEtendue& question = *condition.question;
+    access.SetErrorText({});
+    bool read = true;
+    if (question.EstAModalite())
+        read = ClosedTruths(condition, level, truths, access);
+    else if (question.EstNumeriqueLibre())
+        read = NumericTruths(condition, level, truths, access);
+    else
+        truths.assign(truths.size(), 1);
+    if (!read)
+        error = UnreadableFailure(field, slot, question, access.GetErrorText());
+    return read;
 }
 
 bool Join(bool left, bool right, std::int16_t connector) { return connector != 0 ? (left && right) : (left || right); }
@@ -358,8 +400,11 @@ bool ApplyField(std::int32_t id, int level, const FieldWeights& weights, CEnquet
     const std::size_t n = weights.out.size();
     CDataAccess access(survey, true);
     std::array<Truths, 4> truths;
-    for (std::size_t slot = 0; slot < truths.size(); ++slot)
-        truths[slot] = ConditionTruths(field.conditions[slot], level, n, access);
+    for (std::size_t slot = 0; slot < truths.size(); ++slot) {
+        truths[slot].assign(n, 0);
+        if (!ConditionTruths(field, slot, level, truths[slot], access, error))
+            return false;
+    }
     const auto& joins = field.connectors;
     for (std::size_t i = 0; i < n; ++i) {
         const bool first = Join(truths[0][i] != 0, truths[1][i] != 0, joins[0]);

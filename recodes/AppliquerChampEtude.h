@@ -21,10 +21,17 @@ class CVecteurDouble;
 // belongs to (a unit without one fails). The formula is compiled at each application, so that a
 // stored formula that no longer compiles (a question renamed or removed since) is found then.
 //
+// A field given by conditions: a slot that names no question holds for every unit; the others
+// are joined by their connectors.
+//
 // False, the weights left as they were and the reason in `error`, when the field cannot be
 // applied: an id that names no field of the survey (a request still naming a deleted field), a
 // formula that does not compile or cannot read its answers (the message names the field, the
-// error code and its position), or a level whose records cannot be listed. Never is a table
+// error code and its position), a level whose records cannot be listed, or a condition whose
+// question is no longer in the questionnaire (named by its stored code), whose answers cannot be
+// read (a damaged question, a read error) or cannot be carried to the level (a loop question at
+// a level above its loop); the message then names the field, the condition, the question and
+// the reader's reason. Such a condition fails the field whatever its connectors. Never is a table
 // computed on everyone, or on no one, in place of the field.
 bool AppliquerChampEtude(std::int32_t id, int level, CVecteurDouble& weights, CEnquete& survey, std::string& error);
 

@@ -2,14 +2,16 @@
 // in the questionnaire: a field given by a formula and the same field given by conditions print
 // the same cross tables, counted by hand, at the interview level and at the persons' level; a
 // field whose formula cannot be computed prints no table, says why on the error stream and ends
-// with status 1. A field the program named after a caption that ends with a blank is named
-// between quotes.
+// with status 1, and so does a field whose condition cannot be applied. A field the program named
+// after a caption that ends with a blank is named between quotes.
 #include "ToolsTestSupport.h"
 #include "recodes/AppliquerChampEtude.h"
 #include "recodes/ChampEtudeTestSupport.h"
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/RecodageIntervalle.h"
 #include "recodes/StockageChampsEtude.h"
+#include "support/ExecuteSql.h"
+#include "support/UnappliableStudyFields.h"
 #include "tools/qesrun/Command.h"
 
 #include <fstream>
@@ -98,6 +100,20 @@ TEST_F(QesrunStudyFieldTest, AFormulaThatCannotBeComputedPrintsNoTableAndSaysWhy
                   std::string::npos)
             << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+}
+
+// A field on a question that is gone, on a question of the persons, or on a damaged question
+// (AGE, code 1): no table, whatever the condition it is joined to.
+TEST_F(QesrunStudyFieldTest, AConditionThatCannotBeAppliedPrintsNoTableAndSaysWhy) {
+    const auto fields = test_support::StoreUnappliableStudyFields(context, "AGE");
+    test_support::ExecuteSql(context.questionnairePath, test_support::DamageSql("AGE"));
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.name);
+        const Outcome run = Qesrun("type tri-simple\nlignes SEXE\nchamp " + field.name + "\n");
+        EXPECT_EQ(run.exitCode, Command::kNoTable);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(field.said), std::string::npos) << run.err;
     }
 }
 

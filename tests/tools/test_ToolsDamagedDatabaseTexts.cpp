@@ -81,6 +81,58 @@ TEST(ToolsDamagedDatabaseTexts, EveryToolSaysWhatTheDatabaseLacksInFrench) {
     }
 }
 
+// A numeric or an open question counting more answers than its table has fields is as damaged as
+// a closed one: every tool that reads it refuses it with the same sentence, where it took its
+// first answer as if the question were whole.
+TEST(ToolsDamagedDatabaseTexts, NumericAndOpenQuestionsCountingMoreAnswersThanFieldsAreRefusedAsClosedOnes) {
+    TempFolder folder;
+    qesbuild::DemoSurvey::Write(folder.path(), qesbuild::DemoSurvey::kSeed, 40);
+    const std::string copy = folder.Sub("damaged.qes");
+    const std::string request = folder.Sub("request.req");
+    struct ToolRun {
+        const char* name;
+        Tool run;
+        std::vector<std::string> arguments;
+    };
+    struct Case {
+        const char* question;
+        const char* request; // qesrun's
+        std::vector<ToolRun> others;
+        const char* said;
+    };
+    // REVENU (code 7) and SERVICE (code 14) have one answer field each.
+    const Case cases[] = {
+        {"REVENU",
+         "type statistiques\nlignes REVENU\n",
+         {{"qesformula", &qesformula::Command::Run, {copy, "??REVENU??"}},
+          {"statistics-run", &statrun::Run, {"pca", copy, "--questions", "REVENU,AGE"}}},
+         "La question 'REVENU' compte 3 réponses, mais la table « VEL Reponse1 » n'a pas de champ pour sa "
+         "réponse 2 (« 7;2 ») : ses réponses ne peuvent pas être lues. Le questionnaire est endommagé : "
+         "ouvrez-en une copie intacte."},
+        {"SERVICE",
+         "type reponses\nlignes SERVICE\n",
+         {},
+         "La question 'SERVICE' compte 3 réponses, mais la table « VEL Reponse1 » n'a pas de champ pour sa "
+         "réponse 2 (« 14;2 ») : ses réponses ne peuvent pas être lues. Le questionnaire est endommagé : "
+         "ouvrez-en une copie intacte."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        std::filesystem::copy_file(folder.path() / "demo.qes", copy, std::filesystem::copy_options::overwrite_existing);
+        test_support::ExecuteSql(copy, std::string("UPDATE Question SET AnswerCount = 3 WHERE Name = '") + c.question +
+                                           "'");
+        tools_test::WriteText(request, c.request);
+        std::vector<ToolRun> tools = {{"qesrun", &qesrun::Command::Run, {copy, request}}};
+        tools.insert(tools.end(), c.others.begin(), c.others.end());
+        for (const ToolRun& tool : tools) {
+            SCOPED_TRACE(tool.name);
+            const Outcome run = tools_test::RunTool(tool.run, tool.arguments);
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        }
+    }
+}
+
 // The reason a table is not computed is said once, and the table it stops is named: qesrun's
 // error stream is read as the program's message boxes are, one per thing that went wrong.
 TEST(ToolsDamagedDatabaseTexts, QesrunSaysOnceWhyATableIsNotComputedAndWhichOne) {

@@ -340,12 +340,22 @@ TEST_F(ConstructionVariableTest, SourcesThatCannotBeComputedBuildNothing) {
     open.source1 = &Named("AVIS");
     const PartiesVariable badScript = Parts("Faux", CVariableCalculee::kScript, "??INCONNUE?? + 1");
     const PartiesVariable unknownInformation = Parts("Info", CVariableCalculee::kInfosGenerales, "5");
+    // A field whose condition names a question no longer in the questionnaire (code 77).
+    CChampEtude gone;
+    gone.name = "Disparue";
+    gone.connectors = {1, 1, 1};
+    gone.conditions[0].SetQuestion(77, "", 0);
+    std::string stored;
+    ASSERT_TRUE(EnregistrerChampEtude(gone, context, stored)) << stored;
+    const PartiesVariable goneQuestion =
+        Parts("Cibles", CVariableCalculee::kChampsEtude, std::to_string(gone.id) + "|", "Disparue|");
 
     const std::size_t before = Bytes(Path());
     const int questions = context.DonnerNbreQuestions();
     const std::int32_t counter = context.newQuestionCode;
     for (const PartiesVariable* parts :
-         std::vector<const PartiesVariable*>{&selfCrossing, &goneField, &open, &badScript, &unknownInformation}) {
+         std::vector<const PartiesVariable*>{&selfCrossing, &goneField, &open, &badScript, &unknownInformation,
+                                             &goneQuestion}) {
         SCOPED_TRACE(parts->label);
         Message error;
         EXPECT_EQ(CConstructionVariable::Construire(context, nullptr, *parts, error), nullptr);
