@@ -16,6 +16,7 @@
 #include "app/TblCalcule.h"
 #include "app/TblRecode.h"
 #include "app/UserInterface.h"
+#include "app/VariableNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
@@ -145,6 +146,12 @@ void CDBQuestionnaire::LireVariables(std::vector<std::unique_ptr<CQuestionCalcul
         return;
     for (auto& definition : read)
         definitions.push_back(std::move(definition));
+}
+
+std::int32_t CDBQuestionnaire::PlusHautNumeroVariable() {
+    std::int32_t highest = 0;
+    RunShowingBox([&] { highest = VariableNumbers::PlusHautDonne(GetDatabase()); });
+    return highest;
 }
 
 void CDBQuestionnaire::LireRecodages(std::vector<std::unique_ptr<CQuestionEtendue>>& questions,

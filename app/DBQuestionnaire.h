@@ -62,6 +62,9 @@ public:
     bool ExisteTableVariable() override;
     // Appends one definition per record of "MFW Variable" in key order. "Box" failures.
     void LireVariables(std::vector<std::unique_ptr<CQuestionCalculee>>& definitions) override;
+    // The number kept in the questionnaire and every number its definitions and answer fields
+    // mention (VariableNumbers). "Box" failures, which answer 0.
+    std::int32_t PlusHautNumeroVariable() override;
     // Opens the database for reading and turns every record of "MFW Recode", in "Index1" order,
     // into recoded questions inserted after their sources. A file without the table adds
     // nothing; a recode type nobody makes is skipped. "Box" failures.
@@ -132,7 +135,8 @@ public:
     bool SupprimerRecodage(const CRecodage& recode);
 
     // Computed variables ("MFW Variable"), keyed by their own code: the record of that code is
-    // edited or added, its EstCumule kept (false when added). "Box".
+    // edited or added, its EstCumule kept (false when added). Saving and deleting both record
+    // the code as given (VariableNumbers), so that no later variable takes it. "Box".
     bool SauverVariable(const CQuestionCalculee& variable);
     bool SupprimerVariable(const CQuestionCalculee& variable);
     // The same record written on a database the caller has opened for writing, inside the
@@ -247,8 +251,10 @@ private:
     // whole save succeeded.
     bool SaveDefinition(std::string_view operation, bool showing, std::int32_t& key,
                         const std::function<bool(db::Database&, std::int32_t&)>& write);
-    // Deletes the record of the key, when there is one, from the table ("box" when showing).
-    bool DeleteByKey(std::string_view operation, bool showing, const std::string& table, std::int32_t key);
+    // Deletes the record of the key, when there is one, from the table ("box" when showing), in
+    // one transaction with `alongside` when given.
+    bool DeleteByKey(std::string_view operation, bool showing, const std::string& table, std::int32_t key,
+                     const std::function<void(db::Database&)>& alongside = {});
     // ==== End of the definition store ===========================================================
 
 protected:

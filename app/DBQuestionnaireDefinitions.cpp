@@ -27,6 +27,7 @@
 #include "app/TblRedressement.h"
 #include "app/TblStyle.h"
 #include "app/UserInterface.h"
+#include "app/VariableNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
@@ -348,12 +349,14 @@ int CDBQuestionnaire::DonnerVersionFichier() {
 }
 
 bool CDBQuestionnaire::DeleteByKey(std::string_view operation, bool showing, const std::string& tableName,
-                                   std::int32_t key) {
+                                   std::int32_t key, const std::function<void(db::Database&)>& alongside) {
     if (!OpenForDefinitions(false, showing))
         return false;
     const auto job = [&] {
         db::Database& database = GetDatabase();
         db::Transaction transaction(database);
+        if (alongside)
+            alongside(database);
         {
             db::Recordset table(database, tableName);
             table.setCurrentIndex(kPrimaryKey);
@@ -693,11 +696,14 @@ bool CDBQuestionnaire::SauverVariable(db::Database& database, const CQuestionCal
     EditOrAdd(table, db::Value(variable.code));
     WriteVariable(variable, table);
     table.Update();
+    VariableNumbers::Retenir(database, variable.code);
     return true;
 }
 
 bool CDBQuestionnaire::SupprimerVariable(const CQuestionCalculee& variable) {
-    return DeleteByKey("SupprimerVariable", true, CTblCalcule::Layout().name, variable.code);
+    // The number stays given once its record is gone.
+    return DeleteByKey("SupprimerVariable", true, CTblCalcule::Layout().name, variable.code,
+                       [&](db::Database& database) { VariableNumbers::Retenir(database, variable.code); });
 }
 
 // ---- Styles -----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "app/QuestionnaireLoader.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -101,6 +102,8 @@ bool CQuestionnaireLoader::Charger(std::vector<CLanguage>& languages, Questions&
         DevelopperQuestions(0, static_cast<int>(treeQuestions.size()) - 1, treeQuestions, questions, levels,
                             usedNames, iterations, markers, Expansion{}, language);
     treeQuestions.clear();
+    // Numbers of deleted variables stay given: the next goes past the source's highest too.
+    m_survey.newQuestionCode = m_source.PlusHautNumeroVariable();
     AjouterQuestionsCalculees(questions, language);
     m_source.LireRecodages(questions, levels);
     PreparerQuestionsCalculees(questions);
@@ -420,7 +423,7 @@ void CQuestionnaireLoader::AjouterQuestionsCalculees(Questions& questions, std::
     for (auto& definition : definitions) {
         if (!definition)
             continue;
-        m_survey.newQuestionCode = definition->code;
+        m_survey.newQuestionCode = std::max(m_survey.newQuestionCode, definition->code);
         questions.push_back(CQuestionCalculee::CreerQuestion(std::move(definition), m_survey));
     }
 }

@@ -73,7 +73,7 @@ public:
                              std::int32_t languageId);
 
     // Appends the group of computed questions and one question per definition, when the source
-    // has the table of computed variables.
+    // has the table of computed variables; the counter of variable numbers goes past each.
     void AjouterQuestionsCalculees(Questions& questions, std::int32_t languageId);
     // Rebuilds the modalities of the kind-13 definitions, then binds every definition's sources.
     void PreparerQuestionsCalculees(Questions& questions);

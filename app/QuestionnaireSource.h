@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
     virtual bool ExisteTableVariable() = 0;
     // Appends the definitions of the computed variables, in their order.
     virtual void LireVariables(std::vector<std::unique_ptr<CQuestionCalculee>>& definitions) = 0;
+    // The highest computed-variable number ever given in the questionnaire, beyond the numbers of
+    // the definitions themselves (a deleted variable's, one that something still refers to); 0
+    // when the source keeps none.
+    virtual std::int32_t PlusHautNumeroVariable() { return 0; }
     // Reads the recodes and inserts the questions they produce (InsererRecodage).
     virtual void LireRecodages(std::vector<std::unique_ptr<CQuestionEtendue>>& questions,
                                std::vector<std::unique_ptr<CQuestionNiveau>>& levels) = 0;

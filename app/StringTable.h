@@ -62,6 +62,11 @@ enum Id : int {
     kTitreComparaison = 64746,
     // The questionnaire tree.
     kSupprimerQuestion = 64120,
+    kSupprimerQuestionUtilisee = 64125,
+    kUtilisateurChampEtude = 64126,
+    kUtilisateurRecodage = 64127,
+    kUtilisateurRedressement = 64128,
+    kUtilisateurQuestionCalculee = 64129,
     // The main window and the application.
     kChangerNiveau = 64121,
     kAideIntrouvable = 64124,

@@ -3,7 +3,6 @@
 #include "app/ContexteEtude.h"
 #include "app/QuestionCalculee.h"
 #include "app/Recodage.h"
-#include "app/StringTable.h"
 #include "framework/CmdUI.h"
 #include "framework/CommandRouter.h"
 #include "framework/DocTemplate.h"
@@ -11,6 +10,7 @@
 #include "framework/MDIFrameWnd.h"
 #include "framework/WinApp.h"
 #include "shell/QuestionnaireViewHost.h"
+#include "variables/QuestionUsers.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -306,7 +306,8 @@ void CQuestionnaireView::OnEditionSupprimer() {
     CQuestionEtendue* question = DeletableQuestion();
     if (context == nullptr || question == nullptr)
         return;
-    if (!context->GetUserInterface().AskYesNo(Message(StringTable::kSupprimerQuestion)))
+    // What uses the question is named before anything goes: afterwards it would refer to nothing.
+    if (!context->GetUserInterface().AskYesNo(QuestionUsers::Confirmation(*context, *question)))
         return;
     if (question->GetQuestionCalculee() != nullptr) {
         if (QuestionnaireViewHost* host = Host())

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "app/ChampEtude.h"
 #include "app/QuestionCalculee.h"
 #include "app/StringTable.h"
 #include "framework/CmdUI.h"
@@ -179,6 +180,30 @@ TEST_F(QuestionnaireViewTest, DeleteRemovesADerivedQuestionAfterConfirmation) {
     EXPECT_EQ(ItemOf("SEXE")->childCount(), 0);
     EXPECT_EQ(CQuestionnaireView::IndexOf(ItemOf("AGE")), 2);
     EXPECT_EQ(CQuestionnaireView::IndexOf(ItemOf("LIEN")), 18);
+}
+
+// The prompt names the study field that uses the computed question before anything is deleted;
+// answering no deletes nothing.
+TEST_F(QuestionnaireViewTest, TheDeletionPromptNamesTheFieldsUsingTheQuestion) {
+    ASSERT_NE(OpenDemo(), nullptr);
+    CQuestionEtendue& derived = InsertDerivedQuestion();
+    derived.code = -1;
+    derived.recodeId = 0;
+    derived.SetQuestionCalculee(std::make_unique<CQuestionCalculee>());
+    CChampEtude field;
+    field.id = 50;
+    field.name = "Sexe calculé";
+    field.conditions[0].SetQuestion(&derived);
+    field.conditions[0].SetModalites({0});
+    m_context.MettreAJourChampEtude(field);
+
+    m_ui->ScriptReplies({false});
+    EXPECT_TRUE(Tree().OnCmdMsg(CQuestionnaireView::kEditionSupprimer, CmdMsg::kCommand, nullptr));
+    ASSERT_EQ(m_ui->asked.size(), 1u);
+    EXPECT_EQ(StringTable::Format(m_ui->asked[0]),
+              "Cette question est utilisée par : champ d'étude 'Sexe calculé'.\n"
+              "Souhaitez-vous vraiment supprimer cette question ?");
+    EXPECT_TRUE(m_mainFrame->removed.empty());
 }
 
 // A double click opens the question's form through the study context, and folds nothing.

@@ -6,7 +6,9 @@
 
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
+#include "app/StringTable.h"
 #include "support/FixtureStudyTest.h"
+#include "variables/ConstructionVariable.h"
 #include "variables/EnregistrerQuestionsCalculees.h"
 #include "variables/VariableCalculee.h"
 
@@ -65,6 +67,18 @@ protected:
         variable->definition = definition;
         variable->maxAnswers = maxAnswers;
         return variable;
+    }
+
+    // A "Par script" variable built into the questionnaire as the creation dialog builds it.
+    CQuestionEtendue* BuildScript(const std::string& label, const std::string& script) {
+        PartiesVariable parts;
+        parts.label = label;
+        parts.kind = CVariableCalculee::kScript;
+        parts.definition = script;
+        Message error;
+        CQuestionEtendue* built = CConstructionVariable::Construire(context, nullptr, parts, error);
+        EXPECT_NE(built, nullptr) << StringTable::Format(error);
+        return built;
     }
 
     // The question a definition builds in the opened survey.

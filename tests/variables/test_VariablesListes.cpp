@@ -531,12 +531,15 @@ TEST_F(VariablesListesTest, ChangingFactorCoordinatesTakesTheLabelAlone) {
 
 // A profile variable whose answer fields cannot be made (an indexed field of another type stands
 // in the way) keeps its answers in its inverted file while those are in use; otherwise nothing is
-// made.
+// made. Opened again, the questionnaire counts the number the planted field names as given: the
+// counter is set back to it, so that the next variable meets the field.
 TEST_F(VariablesListesTest, AProfileWithoutAnswerFieldsLivesInTheInvertedFilesOnly) {
-    const std::string field = std::to_string(-(context.newQuestionCode + 1)) + ";1";
+    const std::int32_t counter = context.newQuestionCode;
+    const std::string field = std::to_string(-(counter + 1)) + ";1";
     Execute(Path(), "ALTER TABLE " + Table() + " ADD COLUMN \"" + field + "\" TEXT; CREATE INDEX Bloque ON " +
                         Table() + " (\"" + field + "\")");
     Reopen();
+    context.newQuestionCode = counter;
     const std::size_t before = StoredVariables();
     Message error;
     EXPECT_EQ(CConstructionVariable::Construire(context, nullptr,

@@ -1,0 +1,183 @@
+// Before a computed or recoded question is deleted, the prompt names the study fields, recodes,
+// weightings and computed questions that use it: afterwards they would refer to a question that
+// is gone. Nothing using it leaves the prompt as it always was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VariablesTestSupport.h"
+#include "app/ChampEtude.h"
+#include "app/ContexteEtude.h"
+#include "app/DBQuestionnaire.h"
+#include "app/Recodage.h"
+#include "app/Redressement.h"
+#include "app/StringTable.h"
+#include "recodes/EnregistrerRecodage.h"
+#include "recodes/EnregistrerRecodages.h"
+#include "recodes/StockageChampsEtude.h"
+#include "variables/QuestionUsers.h"
+
+using namespace variables_test;
+
+namespace {
+
+using Kind = QuestionUser::Kind;
+using Users = std::vector<QuestionUser>;
+
+constexpr std::int16_t kAtLeast = 7; // numeric condition ">="
+
+// A survey with NOUV = AGE x 100, the computed question whose deletion is asked. Its helpers are
+// open to the table of cases below.
+class QuestionUsersTest : public VariablesFixture {
+public:
+    using FixtureStudyTest::Named;
+    using VariablesFixture::BuildScript;
+
+protected:
+    void SetUp() override {
+        EnregistrerRecodages();
+        VariablesFixture::SetUp();
+        nouv = BuildScript("NOUV", "??AGE?? * 100");
+        ASSERT_NE(nouv, nullptr);
+    }
+
+public:
+    void StoreField(CChampEtude field) {
+        std::string error;
+        ASSERT_TRUE(EnregistrerChampEtude(field, context, error)) << error;
+    }
+
+    void StoreConditionField(const std::string& name, CQuestionEtendue& question) {
+        CChampEtude field;
+        field.name = name;
+        field.conditions[0].SetQuestion(&question);
+        field.conditions[0].kind = kAtLeast;
+        field.conditions[0].a = 5000;
+        StoreField(field);
+    }
+
+    void StoreFormulaField(const std::string& name, const std::string& formula) {
+        CChampEtude field;
+        field.name = name;
+        field.complexCondition = true;
+        field.complexConditionText = formula;
+        StoreField(field);
+    }
+
+    // NOUV in three bands, below 3000, up to 5000 and above.
+    CQuestionEtendue& StoreBands() {
+        std::unique_ptr<CRecodage> recode = CRecodage::CreerRecodage(CRecodage::kIntervalle, &context);
+        EXPECT_NE(recode, nullptr);
+        recode->sourceQuestionCode = nouv->code;
+        recode->label = "Tranches";
+        recode->SetRegroupement("3000@5000@");
+        std::string error;
+        EXPECT_TRUE(EnregistrerRecodage(*recode, context, nouv, error)) << error;
+        return Named("Tranches");
+    }
+
+    void StoreWeighting(const std::string& name, const std::string& definition) {
+        CRedressement weighting;
+        weighting.name = name;
+        weighting.definition = definition;
+        CDBQuestionnaire store(context);
+        ASSERT_TRUE(store.SaveWeighting(weighting)) << store.GetLastError();
+        context.MettreAJourRedressement(weighting);
+    }
+
+    // A computed question made from NOUV, kept in the survey alone (its answers are not needed).
+    void AddFilteredQuestion(const std::string& label) {
+        auto definition = std::make_unique<CVariableCalculee>();
+        definition->code = context.NouveauCodeQuestion();
+        definition->label = label;
+        definition->kind = CVariableCalculee::kQuestionFiltree;
+        definition->maxAnswers = 1;
+        definition->source1 = nouv;
+        ASSERT_NE(context.AjouterQuestionCalculee(CQuestionCalculee::CreerQuestion(std::move(definition), context)),
+                  nullptr);
+    }
+
+    CQuestionEtendue* nouv = nullptr;
+};
+
+struct UsersCase {
+    const char* name;
+    std::function<void(QuestionUsersTest&)> make;
+    Users expected;
+};
+
+class QuestionUsersCases : public QuestionUsersTest, public ::testing::WithParamInterface<UsersCase> {};
+
+const UsersCase kUsersCases[] = {
+    {"NothingButAFieldOnAnotherQuestion",
+     [](QuestionUsersTest& t) { t.StoreConditionField("Âgés", t.Named("AGE")); }, {}},
+    {"AFieldCondition", [](QuestionUsersTest& t) { t.StoreConditionField("Si NOUV >= 5000", *t.nouv); },
+     {{Kind::ChampEtude, "Si NOUV >= 5000"}}},
+    {"AFieldFormula", [](QuestionUsersTest& t) { t.StoreFormulaField("Formule", "??NOUV?? >= 5000"); },
+     {{Kind::ChampEtude, "Formule"}}},
+    // A formula decides alone: a slot an older file kept under it does not count.
+    {"ASlotKeptUnderAFormula",
+     [](QuestionUsersTest& t) {
+         CChampEtude field;
+         field.name = "Formule sur AGE";
+         field.complexCondition = true;
+         field.complexConditionText = "??AGE?? > 30";
+         field.conditions[0].SetQuestion(t.nouv);
+         t.StoreField(field);
+     },
+     {}},
+    {"ARecodeMadeFromIt", [](QuestionUsersTest& t) { t.StoreBands(); }, {{Kind::Recodage, "Tranches"}}},
+    // The recoded question goes with the computed one: what uses it is named too.
+    {"AFieldOnItsRecodedQuestion",
+     [](QuestionUsersTest& t) { t.StoreConditionField("Tranche haute", t.StoreBands()); },
+     {{Kind::ChampEtude, "Tranche haute"}, {Kind::Recodage, "Tranches"}}},
+    {"AWeightingsInitialWeights", [](QuestionUsersTest& t) { t.StoreWeighting("Poids", "-1@@0~0@@0|0|1|#"); },
+     {{Kind::Redressement, "Poids"}}},
+    {"AScriptNamingIt", [](QuestionUsersTest& t) { t.BuildScript("DOUBLE", "??NOUV?? * 2"); },
+     {{Kind::QuestionCalculee, "DOUBLE"}}},
+    {"AComputedQuestionMadeFromIt", [](QuestionUsersTest& t) { t.AddFilteredQuestion("Filtrée"); },
+     {{Kind::QuestionCalculee, "Filtrée"}}},
+};
+
+TEST_P(QuestionUsersCases, TheUsersOfAComputedQuestion) {
+    GetParam().make(*this);
+    EXPECT_EQ(QuestionUsers::Utilisateurs(context, *nouv), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, QuestionUsersCases, ::testing::ValuesIn(kUsersCases),
+                         [](const ::testing::TestParamInfo<UsersCase>& tested) { return std::string(tested.param.name); });
+
+// Nothing using the question keeps the prompt as it was; users come before the same question, by
+// kind, each once.
+TEST_F(QuestionUsersTest, ThePromptNamesTheUsersBeforeTheQuestion) {
+    EXPECT_EQ(StringTable::Format(QuestionUsers::Confirmation(context, *nouv)),
+              "Souhaitez-vous vraiment supprimer cette question ?");
+    BuildScript("DOUBLE", "??NOUV?? * 2");
+    StoreConditionField("Âgés", *nouv);
+    StoreFormulaField("Formule", "??NOUV?? >= 5000 ET ??NOUV?? < 9000");
+    EXPECT_EQ(StringTable::Format(QuestionUsers::Confirmation(context, *nouv)),
+              "Cette question est utilisée par : champ d'étude 'Âgés', champ d'étude 'Formule', "
+              "question calculée 'DOUBLE'.\nSouhaitez-vous vraiment supprimer cette question ?");
+}
+
+// Deleting a recoded question takes every question of its recode; what uses them is named (a
+// field, a weighting's target), not what uses the question it is made from, nor the recode itself.
+TEST_F(QuestionUsersTest, TheUsersOfARecodedQuestion) {
+    CQuestionEtendue& bands = StoreBands();
+    const std::string recode = std::to_string(bands.recodeId);
+    StoreConditionField("Tranche haute", bands);
+    StoreConditionField("Si NOUV >= 5000", *nouv);
+    StoreWeighting("Par tranches", "0@@0~0@@0|0|1|#-1@@" + recode + "|1|2|20@30@50@#");
+    BuildScript("DOUBLE", "??NOUV?? * 2");
+    EXPECT_EQ(QuestionUsers::QuestionsRetirees(context, bands), std::vector<const CQuestionEtendue*>{&bands});
+    EXPECT_EQ(QuestionUsers::Utilisateurs(context, bands),
+              (Users{{Kind::ChampEtude, "Tranche haute"}, {Kind::Redressement, "Par tranches"}}));
+    EXPECT_EQ(QuestionUsers::QuestionsRetirees(context, *nouv),
+              (std::vector<const CQuestionEtendue*>{nouv, &bands}));
+    EXPECT_TRUE(QuestionUsers::Utilisateurs(context, Named("AGE")).empty());
+}
+
+} // namespace
