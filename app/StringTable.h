@@ -153,6 +153,16 @@ enum Id : int {
     kConditionAutreNiveauRequise = 64508,
     kUneSeuleConditionAutreNiveau = 64509,
     kEntrerUnNombre = 64510,
+    // A recode edited, and the study fields and weightings that select its modalities.
+    kSelectionsSuivies = 64540,
+    kChampEtudeSuivi = 64541,
+    kRedressementSuivi = 64542,
+    // A condition whose question the questionnaire no longer has.
+    kQuestionSupprimee = 64543,
+    kQuestionRecodeeSupprimee = 64544,
+    // "Copier boucle" that stored no field.
+    kCopieBoucleSansIteration = 64545,
+    kCopieBoucleEchouee = 64546,
 
     kEntrerNombrePositif = 64720,
     kNouveauRedressement = 64721,
