@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "app/ModaliteEtendue.h"
@@ -29,16 +28,18 @@ void AppendMissing(Identities& identities, bool withNoAnswer) {
     identities.emplace_back("NI");
 }
 
+// The class below the first bound and the class above the last stay themselves whatever their
+// bound; an inner class is its two bounds.
 Identities OfIntervals(const CRecodage& recode, bool withNoAnswer) {
     const auto& intervals = dynamic_cast<const CRecodageIntervalle&>(recode);
     Identities identities;
     const int n = intervals.DonnerNombreBornes();
     if (n > 0 && intervals.GetEstMoins())
-        identities.push_back("<" + Exact(intervals.DonnerValeur(0)));
+        identities.emplace_back("<");
     for (int i = 0; i + 1 < n; ++i)
         identities.push_back(Exact(intervals.DonnerValeur(i)) + ";" + Exact(intervals.DonnerValeur(i + 1)));
     if (n > 0 && intervals.GetEstPlus())
-        identities.push_back(">" + Exact(intervals.DonnerValeur(n - 1)));
+        identities.emplace_back(">");
     AppendMissing(identities, withNoAnswer);
     return identities;
 }
@@ -69,20 +70,23 @@ Identities OfSubTotals(const CRecodage& recode, bool) {
 struct IdentitiesOfKind {
     std::int16_t type;
     Identities (*of)(const CRecodage&, bool withNoAnswer);
+    // A list of bounds or values edited in place (as many modalities before as after) keeps its
+    // modalities where they are: an entry typed over is the same class or value, changed.
+    bool inPlaceWhenAsMany;
 };
 
 // The kinds whose modalities an edit can move; the changes of level copy their source's.
 constexpr IdentitiesOfKind kKinds[] = {
-    {CRecodage::kModalite, &OfSubTotals},
-    {CRecodage::kIntervalle, &OfIntervals},
-    {CRecodage::kDiscrete, &OfValues},
+    {CRecodage::kModalite, &OfSubTotals, false},
+    {CRecodage::kIntervalle, &OfIntervals, true},
+    {CRecodage::kDiscrete, &OfValues, true},
 };
 
-std::optional<Identities> IdentitiesOf(const CRecodage& recode, bool withNoAnswer) {
+const IdentitiesOfKind* KindOf(const CRecodage& recode) {
     for (const IdentitiesOfKind& kind : kKinds)
         if (kind.type == recode.GetType())
-            return kind.of(recode, withNoAnswer);
-    return std::nullopt;
+            return &kind;
+    return nullptr;
 }
 
 // Each identity's position, or -1 for one that several modalities share.
@@ -113,19 +117,25 @@ CorrespondanceModalites::CorrespondanceModalites(int countBefore, std::vector<in
 
 CorrespondanceModalites CorrespondanceModalites::EntreRecodages(const CRecodage& before, const CRecodage& after,
                                                                 bool withNoAnswer) {
-    const std::optional<Identities> was = IdentitiesOf(before, withNoAnswer);
-    const std::optional<Identities> is = IdentitiesOf(after, withNoAnswer);
-    if (!was || !is || before.GetType() != after.GetType())
+    const IdentitiesOfKind* kind = KindOf(before);
+    if (kind == nullptr || before.GetType() != after.GetType())
         return CorrespondanceModalites(0, {});
-    const std::map<std::string, int> positionsBefore = UniquePositions(*was);
-    const std::map<std::string, int> positionsAfter = UniquePositions(*is);
+    const Identities was = kind->of(before, withNoAnswer);
+    const Identities is = kind->of(after, withNoAnswer);
     std::vector<int> origins;
-    for (const std::string& identity : *is) {
+    if (kind->inPlaceWhenAsMany && was.size() == is.size()) {
+        for (std::size_t i = 0; i < is.size(); ++i)
+            origins.push_back(static_cast<int>(i));
+        return CorrespondanceModalites(static_cast<int>(was.size()), std::move(origins));
+    }
+    const std::map<std::string, int> positionsBefore = UniquePositions(was);
+    const std::map<std::string, int> positionsAfter = UniquePositions(is);
+    for (const std::string& identity : is) {
         const auto found = positionsBefore.find(identity);
         const bool unique = found != positionsBefore.end() && positionsAfter.at(identity) >= 0;
         origins.push_back(unique ? found->second : kAucune);
     }
-    return CorrespondanceModalites(static_cast<int>(was->size()), std::move(origins));
+    return CorrespondanceModalites(static_cast<int>(was.size()), std::move(origins));
 }
 
 int CorrespondanceModalites::Origine(int after) const {

@@ -18,10 +18,13 @@ public:
     // outside [0, countBefore), or given twice, are read as kAucune.
     CorrespondanceModalites(int countBefore, std::vector<int> origins);
 
-    // The modalities before and after matched by what they stand for: an interval by its bounds,
-    // a discrete value by its value, a sub-total by its caption and a grouped modality by its code
-    // (two that look alike on either side match nothing), the no-answer and not-asked modalities by
-    // their code. The changes of level keep the modalities of their source: nothing moves.
+    // The modalities before and after matched by what they stand for. Bounds or values edited in
+    // place (as many classes or values after as before) keep every modality where it is; when
+    // entries were added or removed, an inner interval is matched by its two bounds, the classes
+    // below the first and above the last bound by being so, a discrete value by its value. A
+    // sub-total is matched by its caption and a grouped modality by its code (two that look alike
+    // on either side match nothing); the no-answer and not-asked modalities by their code. The
+    // changes of level keep the modalities of their source: nothing moves.
     static CorrespondanceModalites EntreRecodages(const CRecodage& before, const CRecodage& after,
                                                   bool withNoAnswer);
 

@@ -144,13 +144,6 @@ std::optional<TargetItem> ReadTargets(const std::string& text) {
     return root;
 }
 
-// Drops the trailing entries that `isFiller` says stand for nothing stored.
-template <class T, class Filler>
-void TrimTrailing(std::vector<T>& entries, Filler isFiller) {
-    while (!entries.empty() && isFiller(entries.back()))
-        entries.pop_back();
-}
-
 std::string FollowedValues(const std::string& values, const CorrespondanceModalites& map) {
     std::vector<std::string> stored = Split(values, kValueEnd);
     if (!stored.empty() && stored.back().empty())
@@ -161,7 +154,9 @@ std::string FollowedValues(const std::string& values, const CorrespondanceModali
         const bool kept = before != CorrespondanceModalites::kAucune && static_cast<std::size_t>(before) < stored.size();
         followed.push_back(kept ? stored[static_cast<std::size_t>(before)] : std::string());
     }
-    TrimTrailing(followed, [](const std::string& value) { return value.empty(); });
+    // The new modalities last need no place: read without a value, a modality keeps its count.
+    while (!followed.empty() && followed.back().empty())
+        followed.pop_back();
     std::string text;
     for (const std::string& value : followed)
         text += value + kValueEnd;

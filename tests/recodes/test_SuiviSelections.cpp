@@ -191,6 +191,13 @@ TEST_F(SuiviSelectionsTest, IntervalClassesFollowTheirBounds) {
     EXPECT_EQ(StoredModalities(field.id), "2;4;");
     // 1500 now falls in [1000, 2500.5[: no longer "Non interrogé", and not selected.
     EXPECT_EQ(Kept(*Reopened(), field.id), (std::vector<int>{5, 6, 7, 8, 9}));
+
+    // A bound typed over (1000 made 2000) leaves every class in its place: nothing follows.
+    CRecodageIntervalle retyped(edited);
+    retyped.ViderValeurs();
+    for (const double bound : {2000.0, 2500.5, 3000.125, 12345.25})
+        retyped.AjouterValeur(bound);
+    EXPECT_TRUE(CorrespondanceModalites::EntreRecodages(edited, retyped, false).GardeLesPositions());
 }
 
 // A recode that cannot be stored leaves the fields that would have followed it as they were: the
