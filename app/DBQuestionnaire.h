@@ -134,6 +134,12 @@ public:
     bool SauverRecodage(CRecodage& recode);
     bool SupprimerRecodage(const CRecodage& recode);
 
+    // Runs `saves`, which calls this object's saves of definitions, as one transaction: they land
+    // together or none does (a recode and the study fields and weightings that follow it). False
+    // when `saves` answers false, with the error text of the save that failed, or when the
+    // transaction cannot be made or committed ("text").
+    bool SaveTogether(const std::function<bool()>& saves);
+
     // Computed variables ("MFW Variable"), keyed by their own code: the record of that code is
     // edited or added, its EstCumule kept (false when added). Saving and deleting both record
     // the code as given (VariableNumbers), so that no later variable takes it. "Box".
@@ -274,4 +280,6 @@ private:
     // it stay believed after a change of definitions.
     LexicalCacheFingerprint::Stamp m_stampBefore;
     bool m_stamped = false;
+    // While SaveTogether runs: the saves find the database open and write inside its transaction.
+    bool m_together = false;
 };

@@ -330,6 +330,8 @@ void AddWordIfAbsent(CTblMotVide& table, const std::string& word) {
 // ---- Opening ----------------------------------------------------------------------------------
 
 bool CDBQuestionnaire::OpenForDefinitions(bool readOnly, bool showing) {
+    if (m_together && IsOpen())
+        return true;
     if (Open(readOnly))
         return true;
     m_errorText = GetErrorText();
@@ -387,6 +389,22 @@ bool CDBQuestionnaire::SaveDefinition(std::string_view operation, bool showing, 
         return false;
     key = written;
     return true;
+}
+
+bool CDBQuestionnaire::SaveTogether(const std::function<bool()>& saves) {
+    if (!OpenForDefinitions(false, false))
+        return false;
+    bool saved = false;
+    m_together = true;
+    const bool done = RunReportingText("SaveTogether", [&] {
+        db::Transaction transaction(GetDatabase());
+        if (!saves())
+            return;
+        transaction.commit();
+        saved = true;
+    });
+    m_together = false;
+    return done && saved;
 }
 
 // ---- Study fields -----------------------------------------------------------------------------

@@ -9,6 +9,9 @@
 
 namespace {
 
+// A bound shows to its last digit, as it is stored (15 significant digits).
+constexpr int kBoundDigits = 15;
+
 // Columns of the table below, and the settings key of each.
 enum Column { kFra, kDeu, kIta, kEsp, kEng, kColumnCount };
 constexpr std::array<const char*, kColumnCount> kLanguageKeys{"FRA", "DEU", "ITA", "ESP", "ENG"};
@@ -89,7 +92,7 @@ std::string CGeneratedCaptions::Fill(const std::string& pattern, const std::vect
         if (next == '%')
             result += '%';
         else if (next == 'g' && nextNumber < numbers.size())
-            result += DecimalSeparator::ShowG(numbers[nextNumber++]);
+            result += DecimalSeparator::ShowG(numbers[nextNumber++], kBoundDigits);
         else if (next == 's' && nextText < texts.size())
             result += texts[nextText++];
     }

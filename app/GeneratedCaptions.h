@@ -20,8 +20,9 @@ public:
     static std::string Caption(Kind kind, std::int32_t languageId, const std::vector<double>& numbers,
                                const std::vector<std::string>& texts);
 
-    // Fills a caption pattern: each "%g" takes the next number (with the decimal separator the
-    // program shows, as the tables beside the caption), each "%s" the next text, "%%" gives "%"; a placeholder with nothing left to take
+    // Fills a caption pattern: each "%g" takes the next number (to its last digit, up to fifteen
+    // significant ones, with the decimal separator the program shows, as the tables beside the
+    // caption), each "%s" the next text, "%%" gives "%"; a placeholder with nothing left to take
     // gives nothing, and any other '%' stays as it is. Safe on any text a user may store.
     static std::string Fill(const std::string& pattern, const std::vector<double>& numbers,
                             const std::vector<std::string>& texts);

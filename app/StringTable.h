@@ -162,6 +162,16 @@ enum Id : int {
     kChampEtudeQuestionSupprimee = 64530,
     kChampEtudeRegroupementSupprime = 64531,
     kChampEtudeConditionIllisible = 64532,
+    // A recode edited, and the study fields and weightings that select its modalities.
+    kSelectionsSuivies = 64540,
+    kChampEtudeSuivi = 64541,
+    kRedressementSuivi = 64542,
+    // A condition whose question the questionnaire no longer has.
+    kQuestionSupprimee = 64543,
+    kQuestionRecodeeSupprimee = 64544,
+    // "Copier boucle" that stored no field.
+    kCopieBoucleSansIteration = 64545,
+    kCopieBoucleEchouee = 64546,
 
     kEntrerNombrePositif = 64720,
     kNouveauRedressement = 64721,

@@ -317,6 +317,16 @@ std::string NumericDescription(const CChampCondition& condition) {
     return "Si '" + condition.question->name + "' " + op + " ";
 }
 
+// A condition that still names a question the questionnaire no longer has: its stored code (and
+// recode) say which.
+std::string GoneQuestionDescription(const CChampCondition& condition) {
+    const std::string code = std::to_string(condition.questionCode);
+    if (condition.recodeCode != 0)
+        return StringTable::Format(
+            Message(StringTable::kQuestionRecodeeSupprimee, {code, std::to_string(condition.recodeCode)}));
+    return StringTable::Format(Message(StringTable::kQuestionSupprimee, {code}));
+}
+
 // ---- Fields given by a formula ------------------------------------------------------------------
 
 std::string FormulaFailure(const CChampEtude& field, const FormulaError& failure) {
@@ -432,7 +442,7 @@ bool CalculerPoidsChampEtude(std::int32_t id, int level, const CVecteurDouble* s
 
 std::string DecrireCondition(const CChampCondition& condition) {
     if (condition.question == nullptr)
-        return {};
+        return condition.questionCode != 0 ? GoneQuestionDescription(condition) : std::string();
     if (condition.question->EstFermee())
         return ClosedDescription(condition);
     if (condition.question->EstNumeriqueLibre())

@@ -43,7 +43,9 @@ bool CalculerPoidsChampEtude(std::int32_t id, int level, const CVecteurDouble* s
 
 // The condition as the editing dialogs show it: "Si 'name' operator list" for a closed question,
 // "Si 'name' operator " for a free numeric one (its bounds with the decimal separator the
-// program shows), empty for no question or another kind.
+// program shows), empty for no question or another kind. A condition bound to no question that
+// still names one (its question is gone from the questionnaire) says so with the code it stores:
+// "Question supprimée (code 3)".
 std::string DecrireCondition(const CChampCondition& condition);
 
 // One stored study field per modality of the closed question (codes -1 and -2 left out), named by

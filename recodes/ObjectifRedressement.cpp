@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "app/Enquete.h"
@@ -29,13 +30,17 @@ bool ReadInteger(std::string_view text, int& value) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty();
 }
 
-// Values typed where the decimal separator is a comma read as well.
-std::vector<double> ReadValues(std::string text) {
+// Values typed where the decimal separator is a comma read as well. An empty value stands for a
+// modality given no desired value (one a recode's edit made): it keeps its observed count.
+std::vector<std::optional<double>> ReadValues(std::string text) {
     for (char& c : text)
         if (c == ',')
             c = '.';
-    std::vector<double> values;
-    CStaticTools::LireChaineSeparateurDouble(text, kValueEnd, values);
+    std::vector<std::string> items;
+    CStaticTools::LireChaineSeparateurString(text, kValueEnd, items);
+    std::vector<std::optional<double>> values;
+    for (const std::string& item : items)
+        values.push_back(item.empty() ? std::nullopt : std::optional<double>(CStaticTools::ToDouble(item)));
     return values;
 }
 
@@ -222,9 +227,10 @@ void CObjectifRedressement::LireDefinition(CEnquete& survey, bool byName, const 
             continue;
         auto target = std::make_unique<CObjectifRedressement>(question, static_cast<std::int16_t>(mode));
         if (fields.size() > 3) {
-            const std::vector<double> values = ReadValues(fields[3]);
+            const std::vector<std::optional<double>> values = ReadValues(fields[3]);
             for (int k = 0; k < target->DonnerNombreModalites() && k < static_cast<int>(values.size()); ++k)
-                target->SetObjectif(k, values[static_cast<std::size_t>(k)]);
+                if (const std::optional<double> value = values[static_cast<std::size_t>(k)])
+                    target->SetObjectif(k, *value);
         }
         CObjectifRedressement* added = target.get();
         parent->second->AjouterObjectif(std::move(target));

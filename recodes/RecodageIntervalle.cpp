@@ -12,8 +12,9 @@
 
 namespace {
 
-// A stored bound keeps six significant digits, as "%g" writes it.
-constexpr int kStoredDigits = 6;
+// A stored bound keeps the digits typed: fifteen significant ones, as a field's bounds. A text
+// stored with fewer is read as it stands.
+constexpr int kStoredDigits = 15;
 
 } // namespace
 

@@ -11,7 +11,7 @@ class CModalite;
 // Intervals: a free numeric or date question turned into a closed one by ascending bounds. With n
 // bounds there are n - 1 inner classes, [b_i, b_i+1[ when closed on the left (closed side 0) or
 // ]b_i, b_i+1] when closed on the right, and optionally a class below the first bound and one
-// above the last. Definition text: each bound with six significant digits, then "@".
+// above the last. Definition text: each bound with fifteen significant digits, then "@".
 class CRecodageIntervalle : public CRecodage {
 public:
     explicit CRecodageIntervalle(CEnquete* survey);

@@ -31,8 +31,9 @@ std::string Tidy(std::string caption) {
     return tidy;
 }
 
+// A bound to its last digit, as it is stored.
 std::string Number(double value) {
-    return DecimalSeparator::ShowG(value);
+    return DecimalSeparator::ShowG(value, 15);
 }
 
 // Counts per index of a lookup answering an index or -5.

@@ -49,7 +49,7 @@ std::vector<std::string> DiscreteCaptions(std::span<const double> values, const 
 // The number of values in each class of the interval recode, in class order.
 std::vector<long> IntervalCounts(std::span<const double> sorted, const CRecodageIntervalle& recode);
 // The captions the interval dialog shows for the classes of the recode, in class order: numbers
-// with "%g" and the unit, dates as the user's locale writes them in a date mode.
+// to their last digit (up to fifteen significant ones) and the unit after them, dates as the user's locale writes them in a date mode.
 std::vector<std::string> IntervalCaptions(const CRecodageIntervalle& recode);
 
 } // namespace RecodeValues

@@ -108,19 +108,26 @@ int CopierChampEtudeBoucle(const CChampEtude& model, CContexteEtude& context,
         if (IsIterationOf(*question, loopQuestion, context))
             iterations.push_back(question.get());
     int stored = 0;
+    std::string error;
     for (CQuestionEtendue* iteration : iterations) {
         CChampEtude copy = model;
         copy.id = 0;
         copy.name = model.name + " - " + std::to_string(stored + 1);
         copy.complexCondition = !model.complexConditionText.empty();
         copy.conditions[*slot].SetQuestion(iteration);
-        std::string error;
         if (!EnregistrerChampEtude(copy, context, error))
             continue;
         created.push_back(copy);
         ++stored;
     }
-    ui.ShowMessage(Message(StringTable::kChampsEtudeCrees, {std::to_string(stored)}),
-                   UserInterface::Icon::Information);
+    // None stored: the analyst is told why rather than a bare count.
+    if (stored == 0 && iterations.empty())
+        ui.ShowMessage(Message(StringTable::kCopieBoucleSansIteration, {loopQuestion.name}),
+                       UserInterface::Icon::Warning);
+    else if (stored == 0)
+        ui.ShowMessage(Message(StringTable::kCopieBoucleEchouee, {error}), UserInterface::Icon::Warning);
+    else
+        ui.ShowMessage(Message(StringTable::kChampsEtudeCrees, {std::to_string(stored)}),
+                       UserInterface::Icon::Information);
     return stored;
 }

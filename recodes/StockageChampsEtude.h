@@ -31,7 +31,8 @@ bool EffacerChampEtude(std::int32_t id, CContexteEtude& context, std::string& er
 //
 // Refused, with a message to the user and nothing stored, for a model without a name, or whose
 // conditions name no question asked in a loop, or more than one. Otherwise the user is told how
-// many fields were stored; they are appended to `created` (with their keys) in creation order.
+// many fields were stored, or, when none was, why: the loop's question has no copy per iteration
+// asked once per interview, or the database refused them (its text); they are appended to `created` (with their keys) in creation order.
 // Answers the number stored.
 int CopierChampEtudeBoucle(const CChampEtude& model, CContexteEtude& context,
                            std::vector<CChampEtude>& created);

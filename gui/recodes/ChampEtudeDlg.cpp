@@ -69,6 +69,9 @@ void Warn(CContexteEtude& context, const Message& message) {
 CChampEtudeDlg::CChampEtudeDlg(CContexteEtude& context, std::int32_t initialId, QWidget* parent)
     : StoredEntryDialog(context, kAllInterviews, parent), m_description(new QLineEdit(this)),
       m_formulaLabel(new QLabel(QStringLiteral("Formule :"), this)), m_formula(new QPlainTextEdit(this)),
+      m_formulaDecides(new QLabel(QStringLiteral("La formule décide de ce champ d'étude : les conditions ci-dessous "
+                                                 "ne sont pas appliquées."),
+                                  this)),
       m_default(new QCheckBox(QStringLiteral("Définir &par défaut"), this)),
       m_new(new QPushButton(QStringLiteral("No&uveau"), this)),
       m_delete(new QPushButton(QStringLiteral("&Supprimer"), this)),
@@ -107,6 +110,8 @@ CChampEtudeDlg::CChampEtudeDlg(CContexteEtude& context, std::int32_t initialId, 
 
     auto* conditions = new QGroupBox(QStringLiteral("Conditions"), this);
     auto* grid = new QVBoxLayout(conditions);
+    m_formulaDecides->setWordWrap(true);
+    grid->addWidget(m_formulaDecides);
     for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
         m_slots[slot] = new CEmplacementConditionDlg(m_context, m_conditions[slot], conditions);
         m_slots[slot]->DefinirButton().setText(QString::fromUtf8(kDefinirSlots[slot]));
@@ -207,6 +212,7 @@ void CChampEtudeDlg::ShowWorkingCopy() {
     m_formula->setPlainText(FormulaShown(m_complexText));
     m_formulaLabel->setVisible(!m_complexText.empty());
     m_formula->setVisible(!m_complexText.empty());
+    m_formulaDecides->setVisible(!m_complexText.empty());
     for (std::size_t pair = 0; pair < m_pairs.size(); ++pair) {
         const std::int16_t connector = m_connectors[static_cast<std::size_t>(kConnecteurDePaire[pair])];
         m_pairs[pair]->button(connector != 0 ? kEt : kOu)->setChecked(true);
@@ -215,14 +221,17 @@ void CChampEtudeDlg::ShowWorkingCopy() {
         slot->Rafraichir();
 }
 
+// A field given by a formula is its formula: its conditions (an older file may hold some) and
+// their connectors are shown as stored, disabled, and kept as they are.
 void CChampEtudeDlg::EnableEditing(bool editable) {
     m_names->lineEdit()->setReadOnly(!editable);
     m_description->setEnabled(editable);
+    const bool conditionsCount = editable && m_complexText.empty();
     for (CEmplacementConditionDlg* slot : m_slots)
-        slot->setEnabled(editable);
+        slot->setEnabled(conditionsCount);
     for (QButtonGroup* pair : m_pairs)
         for (QAbstractButton* button : pair->buttons())
-            button->setEnabled(editable);
+            button->setEnabled(conditionsCount);
 }
 
 // ---- Saving -------------------------------------------------------------------------------------

@@ -26,7 +26,7 @@ class QRadioButton;
 // the field shown is edited in a working copy: its name, description, four condition slots and
 // the three ET/OU connectors (between conditions 1 and 2, between the two pairs, between
 // conditions 3 and 4). A field given by a formula shows its formula, which the dialog keeps as it
-// is. Changes are saved on demand: leaving a changed field (another entry, "No&uveau", OK) asks
+// is; its conditions cannot be defined while the formula decides. Changes are saved on demand: leaving a changed field (another entry, "No&uveau", OK) asks
 // whether to save them.
 //
 // After OK the field shown is the one chosen (DonnerChampChoisi); with "Définir &par défaut" it
@@ -56,6 +56,8 @@ public:
     QComboBox& NameCombo() const { return *m_names; }
     QLineEdit& DescriptionEdit() const { return *m_description; }
     QPlainTextEdit& FormuleEdit() const { return *m_formula; }
+    // Shown over the conditions of a field given by a formula, which are disabled.
+    QLabel& FormuleDecideLabel() const { return *m_formulaDecides; }
     CEmplacementConditionDlg& Emplacement(int slot) const {
         return *m_slots.at(static_cast<std::size_t>(slot));
     }
@@ -90,6 +92,7 @@ private:
     QLineEdit* m_description;
     QLabel* m_formulaLabel;
     QPlainTextEdit* m_formula;
+    QLabel* m_formulaDecides;
     std::array<CEmplacementConditionDlg*, 4> m_slots{};
     std::array<QButtonGroup*, 3> m_pairs{};
     QCheckBox* m_default;

@@ -8,9 +8,11 @@
 #include "gui/recodes/ConditionModaliteDlg.h"
 #include "gui/recodes/ConditionNumeriqueDlg.h"
 #include "gui/recodes/ListesEntieres.h"
+#include "recodes/AppliquerChampEtude.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -31,11 +33,16 @@ CDefinitionConditionDlg::CDefinitionConditionDlg(CContexteEtude& context, const 
                                                  QWidget* parent)
     : QDialog(parent), m_context(context), m_opened(condition), m_condition(condition),
       m_tree(new QTreeWidget(this)), m_pages(new QStackedWidget(this)), m_none(new QWidget(m_pages)),
+      m_gone(new QLabel(m_none)),
       m_numeric(new CConditionNumeriqueDlg(m_condition, m_pages)),
       m_modality(new CConditionModaliteDlg(m_condition, m_pages)) {
     setWindowTitle(QStringLiteral("Définition d'une condition"));
     m_tree->setHeaderHidden(true);
     m_tree->setIconSize(QSize(CUtilArbre::kImageSize, CUtilArbre::kImageSize));
+    auto* nonePage = new QVBoxLayout(m_none);
+    m_gone->setWordWrap(true);
+    nonePage->addWidget(m_gone);
+    nonePage->addStretch(1);
     m_pages->addWidget(m_none);
     m_pages->addWidget(m_numeric);
     m_pages->addWidget(m_modality);
@@ -107,26 +114,38 @@ QWidget* CDefinitionConditionDlg::PageAffichee() const {
 
 void CDefinitionConditionDlg::OnSelection() {
     CQuestionEtendue* question = m_context.DonnerQuestion(IndexOf(m_tree->currentItem()));
+    m_gone->clear();
     if (question != nullptr && question->EstFermee()) {
-        m_condition.SetQuestion(question);
+        TakeQuestion(question);
         m_modality->Afficher(AsOpened() ? CConditionModaliteDlg::KindNotOffered::Kept
                                         : CConditionModaliteDlg::KindNotOffered::FallBack);
         m_pages->setCurrentWidget(m_modality);
     } else if (question != nullptr && question->EstNumeriqueLibre()) {
-        m_condition.SetQuestion(question);
+        TakeQuestion(question);
         m_numeric->Afficher();
         m_pages->setCurrentWidget(m_numeric);
     } else if (m_opened.question == nullptr && IndexOf(m_tree->currentItem()) == kAucune) {
-        // Opened without a question of this survey, it keeps the one it refers to (none, or one
-        // that cannot be found here) until the analyst chooses one.
-        m_condition.question = nullptr;
-        m_condition.SetQuestion(m_opened.questionCode, m_opened.keys, m_opened.recodeCode);
+        // Opened without a question of this survey, it stays as it was opened (no question, or
+        // one the questionnaire no longer has, which is named) until the analyst chooses one.
+        m_condition = m_opened;
+        m_gone->setText(QString::fromStdString(DecrireCondition(m_opened)));
         m_pages->setCurrentWidget(m_none);
     } else {
-        m_condition.SetQuestion(nullptr);
+        // Set back to no question: an empty condition, as a slot never defined.
+        m_condition = CChampCondition();
         m_pages->setCurrentWidget(m_none);
     }
     FitWidthToPage();
+}
+
+// The modalities chosen belong to their question: another question starts with none chosen, and
+// the question the condition was opened with finds its own again.
+void CDefinitionConditionDlg::TakeQuestion(CQuestionEtendue* question) {
+    if (question == m_opened.question)
+        m_condition.SetModalites(m_opened.modalities);
+    else if (question != m_condition.question)
+        m_condition.SetModalites({});
+    m_condition.SetQuestion(question);
 }
 
 bool CDefinitionConditionDlg::AsOpened() const {

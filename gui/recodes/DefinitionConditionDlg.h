@@ -8,17 +8,19 @@
 class CConditionModaliteDlg;
 class CConditionNumeriqueDlg;
 class CContexteEtude;
+class QLabel;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // "Définition d'une condition": the survey's questions as a tree (after a first item "Aucune"),
 // and beside it the page of the question chosen: a closed question's modalities and kinds, or a
-// free numeric question's kinds and bounds. Choosing another question keeps the kind, the
-// modalities and the bounds; an item that is neither leaves the condition without a question.
-// Opened on a stored condition, the dialog shows it as it is, and OK without a change gives it
-// back unchanged: a kind its page does not offer for the question stays until the analyst
-// chooses, and a question this survey does not have stays referred to while "Aucune" is shown.
+// free numeric question's kinds and bounds. Choosing another question keeps the kind (as its page
+// allows) and the bounds, and starts with no modality chosen; an item that is neither empties the
+// condition. Opened on a stored condition, the dialog shows it as it is, and OK without a change
+// gives it back unchanged: a kind its page does not offer for the question stays until the analyst
+// chooses, and a question this survey no longer has stays referred to while "Aucune" is shown,
+// with the code of the question gone.
 // The dialog widens for a page that needs more room than it has (long captions of modalities)
 // and comes back to its opening width when the next page needs less. It edits its own copy of
 // the condition, which the caller takes after OK.
@@ -38,6 +40,8 @@ public:
     const CChampCondition& GetCondition() const { return m_condition; }
 
     QTreeWidget& GetTree() const { return *m_tree; }
+    // What the page of no question says: the question gone, or nothing.
+    QLabel& QuestionSupprimee() const { return *m_gone; }
     CConditionNumeriqueDlg& PageNumerique() const { return *m_numeric; }
     CConditionModaliteDlg& PageModalite() const { return *m_modality; }
     // The page shown: the numeric page, the modality page, or none (null).
@@ -51,6 +55,7 @@ public:
 private:
     void Remplir();
     void OnSelection();
+    void TakeQuestion(CQuestionEtendue* question);
     // Whether the condition still has the question and the kind it was opened with.
     bool AsOpened() const;
     void FitWidthToPage();
@@ -62,6 +67,7 @@ private:
     QTreeWidget* m_tree;
     QStackedWidget* m_pages;
     QWidget* m_none;
+    QLabel* m_gone; // on the page of no question: the question gone, when the condition names one
     CConditionNumeriqueDlg* m_numeric;
     CConditionModaliteDlg* m_modality;
     int m_openingWidth = 0; // 0 until the dialog has its size

@@ -7,12 +7,23 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <string>
 
 namespace {
 
 // A description shows whole up to this many characters; a longer one scrolls in its box and
 // shows whole as the box's tip.
 constexpr int kCharactersShown = 80;
+
+// The condition as "MFW ChampEtude" stores it: two conditions stored alike are the same.
+std::string StoredForm(const CChampCondition& condition) {
+    std::int32_t code = 0;
+    std::string keys;
+    std::int32_t recode = 0;
+    condition.DonnerReference(code, keys, recode);
+    return std::to_string(code) + '@' + keys + '@' + std::to_string(recode) + '|' + std::to_string(condition.kind) +
+           '|' + condition.DonnerListeModalites() + '|' + condition.DonnerBornes();
+}
 
 } // namespace
 
@@ -41,7 +52,10 @@ void CEmplacementConditionDlg::OnDefinir() {
     CDefinitionConditionDlg dialog(m_context, m_condition, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // OK on the condition as it was changes nothing: the field has nothing to save.
+    const bool changed = StoredForm(dialog.GetCondition()) != StoredForm(m_condition);
     m_condition = dialog.GetCondition();
     Rafraichir();
-    emit Modifie();
+    if (changed)
+        emit Modifie();
 }

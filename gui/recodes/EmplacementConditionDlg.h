@@ -26,7 +26,7 @@ public:
     QPushButton& DefinirButton() const { return *m_define; }
 
 signals:
-    // The condition was redefined.
+    // The condition was redefined into another one.
     void Modifie();
 
 private:

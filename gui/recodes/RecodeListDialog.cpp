@@ -9,6 +9,7 @@
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/RecodeChecks.h"
 #include "recodes/RecodeValues.h"
+#include "recodes/SuiviSelections.h"
 #include "gui/recodes/StoredLabel.h"
 
 #include <QDialogButtonBox>
@@ -16,9 +17,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QAbstractItemDelegate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -31,6 +34,14 @@ constexpr int kLabelLength = 50;
 // The entry's value rides on its item, so that the list can be read back in its order.
 constexpr int kValueRole = Qt::UserRole;
 
+// The list of entries, which tells whether an entry is being edited.
+class EntryTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    // An editor is open, or the key that ends it is on its way.
+    bool Editing() const { return state() == EditingState; }
+};
+
 QString TableText(int id) {
     return QString::fromStdString(StringTable::Text(id));
 }
@@ -40,7 +51,7 @@ QString TableText(int id) {
 RecodeListDialog::RecodeListDialog(CContexteEtude& context, CQuestionEtendue& question, CQuestionEtendue* edited,
                                    std::unique_ptr<CRecodage> fresh, const QString& title, QWidget* parent)
     : QDialog(parent), m_context(context), m_question(question), m_edited(edited),
-      m_label(new QLineEdit(this)), m_unit(new QLineEdit(this)), m_entries(new QTreeWidget(this)),
+      m_label(new QLineEdit(this)), m_unit(new QLineEdit(this)), m_entries(new EntryTree(this)),
       m_preview(new QTreeWidget(this)) {
     setWindowTitle(title);
     if (edited != nullptr && edited->GetRecodage() != nullptr) {
@@ -126,6 +137,7 @@ void RecodeListDialog::SetEntries(std::vector<double> values) {
 void RecodeListDialog::ShowEntries() {
     const QSignalBlocker quiet(m_entries);
     m_entries->clear();
+    m_shown = m_values;
     for (const double value : m_values) {
         auto* item = new QTreeWidgetItem(m_entries, {EntryText(value)});
         item->setData(0, kValueRole, value);
@@ -150,20 +162,34 @@ void RecodeListDialog::RefreshPreview() {
 
 void RecodeListDialog::OnEntryEdited(QTreeWidgetItem* item) {
     const int row = m_entries->indexOfTopLevelItem(item);
-    if (row < 0 || static_cast<std::size_t>(row) >= m_values.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= m_shown.size())
         return;
-    double value = 0.0;
-    if (ReadEntry(item->text(0).trimmed(), value))
-        m_values[static_cast<std::size_t>(row)] = value;
-    std::vector<double> values = m_values;
-    std::sort(values.begin(), values.end());
-    m_values = std::move(values);
-    // The list shows the entries again in order, the edited one selected.
-    const double kept = m_values.empty() ? 0.0 : value;
+    double& shown = m_shown[static_cast<std::size_t>(row)];
+    double value = shown;
+    if (ReadEntry(item->text(0).trimmed(), value)) {
+        const auto edited = std::find(m_values.begin(), m_values.end(), shown);
+        if (edited != m_values.end())
+            *edited = value;
+        shown = value;
+        std::sort(m_values.begin(), m_values.end());
+        RefreshPreview();
+    }
+    // The editor still holds the item: the list takes its new order (and a refused text its
+    // entry back) once the edit has ended.
+    QMetaObject::invokeMethod(this, [this, value] { ShowEntriesAfterEdit(value); }, Qt::QueuedConnection);
+}
+
+void RecodeListDialog::ShowEntriesAfterEdit(double selected) {
+    // Tab ends one edit by opening the next: the list waits for that one too.
+    if (static_cast<const EntryTree&>(*m_entries).Editing()) {
+        connect(m_entries->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+                [this, selected] { ShowEntriesAfterEdit(selected); },
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
     ShowEntries();
-    RefreshPreview();
     for (int i = 0; i < m_entries->topLevelItemCount(); ++i)
-        if (m_entries->topLevelItem(i)->data(0, kValueRole).toDouble() == kept) {
+        if (m_entries->topLevelItem(i)->data(0, kValueRole).toDouble() == selected) {
             m_entries->setCurrentItem(m_entries->topLevelItem(i));
             break;
         }
@@ -186,9 +212,9 @@ void RecodeListDialog::InsertEntry() {
 
 void RecodeListDialog::DeleteSelectedEntries() {
     std::vector<double> kept;
-    for (int i = 0; i < m_entries->topLevelItemCount(); ++i)
+    for (int i = 0; i < m_entries->topLevelItemCount() && static_cast<std::size_t>(i) < m_shown.size(); ++i)
         if (!m_entries->topLevelItem(i)->isSelected())
-            kept.push_back(m_values[static_cast<std::size_t>(i)]);
+            kept.push_back(m_shown[static_cast<std::size_t>(i)]);
     SetEntries(std::move(kept));
 }
 
@@ -236,10 +262,13 @@ void RecodeListDialog::accept() {
     filled->label = label;
     std::string error;
     CQuestionEtendue* source = m_edited != nullptr ? &m_question : nullptr;
-    if (!EnregistrerRecodage(*filled, m_context, source, error)) {
+    SelectionsSuivies followed;
+    if (!EnregistrerRecodage(*filled, m_context, source, error, nullptr, &followed)) {
         ui.ShowMessage(Message::Text(error), UserInterface::Icon::Error);
         return;
     }
+    if (!followed.Vide())
+        ui.ShowMessage(MessageSelectionsSuivies(filled->label, followed), UserInterface::Icon::Information);
     m_recode = std::move(filled);
     QDialog::accept();
 }

@@ -23,8 +23,9 @@ class QTreeWidgetItem;
 // refreshed after every change. The answers of the question are read once, when the dialog opens.
 //
 // The dialog owns its working recode: a new one, or a copy of the recode of the question being
-// edited. OK checks the list, then the label, fills the recode and stores it; the dialog stays
-// open after a refusal or a failed save, and nothing is written.
+// edited. OK checks the list, then the label, fills the recode and stores it, with the study
+// fields and weightings whose selections follow its classes (named to the analyst); the dialog
+// stays open after a refusal or a failed save, and nothing is written.
 class RecodeListDialog : public QDialog {
     Q_OBJECT
 
@@ -89,7 +90,10 @@ protected:
 private:
     void ReadAnswers();
     void ShowEntries();
+    // An entry typed in the list: the entries and the preview take it at once; the list shows
+    // them again in order once no editor is open on it (ShowEntriesAfterEdit).
     void OnEntryEdited(QTreeWidgetItem* item);
+    void ShowEntriesAfterEdit(double selected);
     void InsertEntry();
     void DeleteSelectedEntries();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,6 +105,7 @@ private:
     std::vector<double> m_prepared;
     std::vector<double> m_answers;
     std::vector<double> m_values;
+    std::vector<double> m_shown; // the entries in the order of the list's rows
     QLineEdit* m_label;
     QLineEdit* m_unit;
     QTreeWidget* m_entries;

@@ -6,10 +6,12 @@
 #include "app/StringTable.h"
 #include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
+#include "recodes/CorrespondanceModalites.h"
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/ModaliteGroupe.h"
 #include "recodes/RecodageModalite.h"
 #include "recodes/RecodeChecks.h"
+#include "recodes/SuiviSelections.h"
 #include "gui/recodes/StoredLabel.h"
 
 #include <QApplication>
@@ -92,6 +94,12 @@ void CRegroupementDlg::Init(CQuestionEtendue* edited) {
     m_cumul->setChecked(m_recode->GetEstCumule());
     FillSource();
     FillGroupsFromRecode();
+    // The nodes of the recode edited are the first models: each top-level one is a modality of
+    // the recoded question, at its rank.
+    if (m_edited != nullptr)
+        for (int i = 0; i < m_recode->NodeCount(); ++i)
+            m_modalityOfModel.push_back(m_recode->Node(i)->level == 0 ? m_modalitiesBefore++
+                                                                     : CorrespondanceModalites::kAucune);
     RefreshUsedMarks();
     WindowSize::FitContentsToScreen(*this);
 }
@@ -388,6 +396,18 @@ std::optional<std::unique_ptr<CRecodageModalite>> CRegroupementDlg::RecodeFromTr
     return recode;
 }
 
+// Where each top-level item of the tree (a modality of the recoded question) stood before: the
+// modality of the node it was made from, none for an item made here.
+CorrespondanceModalites CRegroupementDlg::Correspondance() const {
+    std::vector<int> origins;
+    for (int i = 0; i < m_groups->topLevelItemCount(); ++i) {
+        const auto model = static_cast<std::size_t>(m_groups->topLevelItem(i)->data(0, kModelRole).toInt());
+        origins.push_back(model < m_modalityOfModel.size() ? m_modalityOfModel[model]
+                                                           : CorrespondanceModalites::kAucune);
+    }
+    return CorrespondanceModalites(m_modalitiesBefore, std::move(origins));
+}
+
 void CRegroupementDlg::accept() {
     UserInterface& ui = m_context.GetUserInterface();
     auto built = RecodeFromTree();
@@ -400,10 +420,15 @@ void CRegroupementDlg::accept() {
         return;
     }
     std::string error;
-    if (!EnregistrerRecodage(*filled, m_context, m_edited != nullptr ? &m_question : nullptr, error)) {
+    const CorrespondanceModalites correspondance = Correspondance();
+    SelectionsSuivies followed;
+    if (!EnregistrerRecodage(*filled, m_context, m_edited != nullptr ? &m_question : nullptr, error, &correspondance,
+                             &followed)) {
         ui.ShowMessage(Message::Text(error), UserInterface::Icon::Error);
         return;
     }
+    if (!followed.Vide())
+        ui.ShowMessage(MessageSelectionsSuivies(filled->label, followed), UserInterface::Icon::Information);
     m_recode = std::move(filled);
     QDialog::accept();
 }

@@ -14,6 +14,7 @@
 
 class CContexteEtude;
 class CModaliteEtendue;
+class CorrespondanceModalites;
 class CModaliteGroupe;
 class CQuestionEtendue;
 class CRecodageModalite;
@@ -30,7 +31,8 @@ class QTreeWidgetItem;
 // Alt+arrows move the current item with what it holds, Delete removes it. A sub-total's caption is
 // edited in place. OK refuses an empty tree, a modality holding other items and a sub-total
 // without any modality below it, selecting the faulty item; then the label is checked, the recode
-// stored and its question added to the survey, or rebuilt when the dialog edits one.
+// stored and its question added to the survey, or rebuilt when the dialog edits one; the study
+// fields and weightings that select its modalities follow the sub-totals moved, and are named.
 //
 // The two library buttons keep a grouping in the shared library under its label, and bring one
 // back onto this question in place of the tree shown.
@@ -91,6 +93,7 @@ private:
     // The recode the tree, the label and the options make; a refused tree is shown to the user
     // (its faulty item selected) and answers none.
     std::optional<std::unique_ptr<CRecodageModalite>> RecodeFromTree();
+    CorrespondanceModalites Correspondance() const;
     void SaveToLibrary();
     void LoadFromLibrary();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +105,10 @@ private:
     // The node each item of the right tree stands for (its captions in every language), by the
     // index the item carries.
     std::vector<std::unique_ptr<CModaliteGroupe>> m_models;
+    // For the models made from the recode edited, by index: the position of the modality the node
+    // made before the edit (none for a node below the top level); the number of those modalities.
+    std::vector<int> m_modalityOfModel;
+    int m_modalitiesBefore = 0;
     int m_groupCounter = 0;
     CUtilArbre m_images;
     QLineEdit* m_label;

@@ -243,7 +243,8 @@ QString CRegrouperIntervallesDlg::EntryText(double value) const {
     const std::int16_t mode = DateMode();
     if (mode != CRecodageIntervalle::kPlainNumbers)
         return QString::fromStdString(DateText::Format(value, mode));
-    return QString::fromStdString(DecimalSeparator::ShowG(value));
+    // A bound shows to its last digit, as it is stored.
+    return QString::fromStdString(DecimalSeparator::ShowG(value, 15));
 }
 
 bool CRegrouperIntervallesDlg::ReadEntry(const QString& text, double& value) const {

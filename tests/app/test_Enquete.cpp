@@ -254,9 +254,10 @@ TEST_F(CaptionTest, EveryCaptionInEveryLanguage) {
         {[&](CModalite& m) { survey.LibellerDeA(m, 10, 20, "ans"); },
          {"De 10 à 20 ans", "Von 10 bis 20 ans", "Dal 10 al 20 ans", "De 10 a 20 ans", "From 10 to 20 ans",
           "From 10 to 20 ans"}},
+        // A bound shows to its last digit, as printf's "%.15g" writes it.
         {[&](CModalite& m) { survey.LibellerPlusDe(m, 1e6, ""); },
-         {"Plus de 1e+06 ", "Mehr als 1e+06 ", "Più di 1e+06 ", "Màs de 1e+06 ", "More than 1e+06 ",
-          "More than 1e+06 "}},
+         {"Plus de 1000000 ", "Mehr als 1000000 ", "Più di 1000000 ", "Màs de 1000000 ", "More than 1000000 ",
+          "More than 1000000 "}},
         {[&](CModalite& m) { survey.LibellerOuPlus(m, 65, "ans"); },
          {"65 ou plus ans", "65 oder mehr ans", "65 o più ans", "65 o màs ans", "65 or more ans", "65 or more ans"}},
         {[&](CModalite& m) { survey.LibellerOuAvant(m, "1990"); },
@@ -284,7 +285,9 @@ TEST_F(CaptionTest, NumbersIgnoreTheLocale) {
     std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"); // where installed; "C" otherwise
     survey.LibellerDeA(modality, 0.5, 1234567, "€");
     std::setlocale(LC_NUMERIC, before.c_str());
-    EXPECT_EQ(modality.GetLocalisedShortCaption(kFrench), "De 0.5 à 1.23457e+06 €");
+    EXPECT_EQ(modality.GetLocalisedShortCaption(kFrench), "De 0.5 à 1234567 €");
+    survey.LibellerOuPlus(modality, 12345.25, "€");
+    EXPECT_EQ(modality.GetLocalisedShortCaption(kFrench), "12345.25 ou plus €");
 }
 
 TEST_F(CaptionTest, SettingsOverrideTheBuiltInText) {

@@ -177,7 +177,9 @@ TEST_F(RecodageIntervalleTest, DateModeCaptionsShowTheBoundsAsDates) {
     EXPECT_EQ(target->type, 1);
 }
 
-TEST_F(RecodageIntervalleTest, BoundsAreStoredWithSixDigitsWhateverTheLocale) {
+// Each bound is stored as typed, with fifteen significant digits (the texts are printf's "%.15g"),
+// and a text stored with six digits by an older version reads as it stands.
+TEST_F(RecodageIntervalleTest, BoundsAreStoredAsTypedWhateverTheLocale) {
     struct Case {
         std::vector<double> bounds;
         const char* text;
@@ -186,8 +188,9 @@ TEST_F(RecodageIntervalleTest, BoundsAreStoredWithSixDigitsWhateverTheLocale) {
     const std::vector<Case> cases = {
         {{}, "", {}},
         {{0.5, 10, 20.25}, "0.5@10@20.25@", {0.5, 10, 20.25}},
-        {{1234567.891}, "1.23457e+06@", {1234570}},
-        {{-1.5, 36526.75}, "-1.5@36526.8@", {-1.5, 36526.8}},
+        {{1234567.891}, "1234567.891@", {1234567.891}},
+        {{-1.5, 36526.75}, "-1.5@36526.75@", {-1.5, 36526.75}},
+        {{2500.5, 3000.125, 12345.25}, "2500.5@3000.125@12345.25@", {2500.5, 3000.125, 12345.25}},
     };
     const test_support::LocaleGuard french("fr_FR.UTF-8");
     for (const Case& c : cases) {
@@ -201,6 +204,18 @@ TEST_F(RecodageIntervalleTest, BoundsAreStoredWithSixDigitsWhateverTheLocale) {
         ASSERT_EQ(read.DonnerNombreBornes(), static_cast<int>(c.read.size()));
         for (int i = 0; i < read.DonnerNombreBornes(); ++i)
             EXPECT_EQ(read.DonnerValeur(i), c.read[static_cast<std::size_t>(i)]);
+    }
+    const std::vector<std::pair<const char*, std::vector<double>>> older = {
+        {"1.23457e+06@", {1234570}},
+        {"2500.5@3000.12@12345.2@", {2500.5, 3000.12, 12345.2}},
+    };
+    for (const auto& [text, bounds] : older) {
+        SCOPED_TRACE(text);
+        CRecodageIntervalle read(&survey);
+        read.SetRegroupement(text);
+        ASSERT_EQ(read.DonnerNombreBornes(), static_cast<int>(bounds.size()));
+        for (int i = 0; i < read.DonnerNombreBornes(); ++i)
+            EXPECT_EQ(read.DonnerValeur(i), bounds[static_cast<std::size_t>(i)]);
     }
 }
 

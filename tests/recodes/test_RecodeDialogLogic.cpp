@@ -115,12 +115,13 @@ TEST_F(IntervalPreviewTest, CountsAndCaptionsFollowTheClosedSideAndTheFlags) {
     };
     const std::vector<double> sorted = {5, 10, 15, 20, 25, 30, 35};
     const Case cases[] = {
-        // [10,20[ holds 10 and 15; [20,30[ 20 and 25; below 5; above 30 and 35.
+        // [10,20[ holds 10 and 15; [20,30[ 20 and 25; below 5; above 30 and 35. The unit stands
+        // where the recoded question's own captions put it, after "ou plus" and "ou moins".
         {"closed left", false, true, true, false,
-         {"Moins de 10 ans", "De 10 à 20 ans", "De 20 à 30 ans", "30 ans ou plus"}, {1, 2, 2, 2}},
+         {"Moins de 10 ans", "De 10 à 20 ans", "De 20 à 30 ans", "30 ou plus ans"}, {1, 2, 2, 2}},
         // ]10,20] holds 15 and 20; ]20,30] 25 and 30; below 5 and 10; above 35.
         {"closed right", true, true, true, false,
-         {"10 ans ou moins", "De 10 à 20 ans", "De 20 à 30 ans", "Plus de 30 ans"}, {2, 2, 2, 1}},
+         {"10 ou moins ans", "De 10 à 20 ans", "De 20 à 30 ans", "Plus de 30 ans"}, {2, 2, 2, 1}},
         {"no outer classes", false, false, false, false, {"De 10 à 20 ans", "De 20 à 30 ans"}, {2, 2}},
         // Whole numbers: [10,20[ holds 10 to 19, ]10,20] holds 11 to 20.
         {"whole numbers closed left", false, false, false, true, {"De 10 à 19 ans", "De 20 à 29 ans"}, {2, 2}},
@@ -138,13 +139,18 @@ TEST_F(IntervalPreviewTest, CountsAndCaptionsFollowTheClosedSideAndTheFlags) {
 // and 18:00, compare as the day itself: closed on the right they fall on the bound, in the class
 // below it with the answer of the day before. As dates and times they lie after the bound.
 // Captions made of numbers are read beside the tables: their decimals take the separator of the
-// analyst's locale ("Moins de 2,5 ans" on a French desktop), without thousands separator.
+// analyst's locale ("Moins de 2,5 ans" on a French desktop), without thousands separator, and each
+// bound to its last digit (12345,25, not 12345,2).
 TEST_F(IntervalPreviewTest, DecimalBoundsShowTheAnalystsSeparator) {
     using test_support::Shown;
     const test_support::ShownNumbersOfTheRun program;
     const CRecodageIntervalle recode = Intervals({2.5, 1000}, false, true, true, false);
     EXPECT_EQ(RecodeValues::IntervalCaptions(recode),
-              (std::vector<std::string>{Shown("Moins de 2.5 ans"), Shown("De 2.5 à 1000 ans"), "1000 ans ou plus"}));
+              (std::vector<std::string>{Shown("Moins de 2.5 ans"), Shown("De 2.5 à 1000 ans"), "1000 ou plus ans"}));
+    const CRecodageIntervalle typed = Intervals({2500.5, 3000.125, 12345.25}, false, false, true, false);
+    EXPECT_EQ(RecodeValues::IntervalCaptions(typed),
+              (std::vector<std::string>{Shown("De 2500.5 à 3000.125 ans"), Shown("De 3000.125 à 12345.25 ans"),
+                                        Shown("12345.25 ou plus ans")}));
     EXPECT_EQ(RecodeValues::DiscreteCaptions(std::vector<double>{1.5, 1000}, "kg"),
               (std::vector<std::string>{Shown("1.5 kg"), "1000 kg"}));
 }

@@ -143,4 +143,45 @@ TEST_F(StockageChampsEtudeTest, CopyingOverALoopNeedsANameAndOneConditionInTheLo
     EXPECT_TRUE(Stored().empty());
 }
 
+// A loop whose question is not also asked once per interview for each iteration: "Copier boucle"
+// has no question to put in the condition's place, stores nothing and says why.
+constexpr const char* kUnexpandedLoop = R"(
+questionnaire "Boucle" language=fr
+language 1036 fr "Français"
+question 1 AGE numeric
+loop 500 PERSONNES count=2
+  question 51 AGEP numeric
+end
+records
+Cle1,1;1
+1,40
+end
+records loop=500
+Cle1,Cle2,Ordre,51;1
+1,1,1,40
+end
+)";
+
+class UnexpandedLoopTest : public FixtureStudyTest {
+protected:
+    void SetUp() override {
+        FixtureStudyTest::SetUp();
+        OpenFixture(kUnexpandedLoop, "boucle");
+    }
+};
+
+TEST_F(UnexpandedLoopTest, CopyingOverALoopWithoutIterationsSaysWhy) {
+    CChampEtude model;
+    model.name = "Adulte";
+    model.conditions[0].SetQuestion(&Named("AGEP"));
+    model.conditions[0].kind = 7;
+    model.conditions[0].a = 18.0;
+    std::vector<CChampEtude> created;
+    EXPECT_EQ(CopierChampEtudeBoucle(model, context, created), 0);
+    EXPECT_TRUE(created.empty());
+    ASSERT_EQ(ui->shown.size(), 1u);
+    EXPECT_EQ(ui->ShownTexts().front(), "Aucun champ d'étude n'a été créé : la question 'AGEP' n'a pas de copie par "
+                                        "itération de sa boucle au niveau des interviews.");
+}
+
 } // namespace

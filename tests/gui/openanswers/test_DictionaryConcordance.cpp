@@ -41,6 +41,7 @@
 #include "openanswers/TableauxReponses.h"
 #include "support/FixtureStudyTest.h"
 #include "support/HostileFiles.h"
+#include "support/QtWarnings.h"
 #include "tabulation/ExecuteurTraitement.h"
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
@@ -339,28 +340,6 @@ TEST_F(DictionaryWindowTest, ARenamedLemmaIsStored) {
     EXPECT_EQ(Listed(view->Liste()), renamed);
     EXPECT_TRUE(ui->shown.empty());
 }
-
-// The warnings Qt writes on the error stream while it lives, kept to be read.
-class QtWarnings {
-public:
-    QtWarnings() : m_previous(qInstallMessageHandler(&QtWarnings::Keep)) { Kept().clear(); }
-    ~QtWarnings() { qInstallMessageHandler(m_previous); }
-    QtWarnings(const QtWarnings&) = delete;
-    QtWarnings& operator=(const QtWarnings&) = delete;
-
-    static std::vector<std::string>& Kept() {
-        static std::vector<std::string> kept;
-        return kept;
-    }
-
-private:
-    static void Keep(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            Kept().push_back(text.toStdString());
-    }
-
-    QtMessageHandler m_previous;
-};
 
 // The complaint: after F2 on a lemma, the error stream said three times "closeEditor called with
 // an editor that does not belong to this view": the list was refilled under the open editor, whose

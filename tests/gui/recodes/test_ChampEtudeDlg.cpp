@@ -488,7 +488,7 @@ TEST_F(ChampEtudeDlgTest, TheConditionPageFollowsTheQuestionChosen) {
     dialog.PageModalite().TypeButton(1).click();
     EXPECT_EQ(dialog.GetCondition().kind, 1);
     EXPECT_EQ(dialog.GetCondition().modalities, (std::vector<std::int32_t>{1}));
-    // A numeric question keeps the kind and the modalities; its bounds must read as numbers.
+    // A numeric question keeps the kind; its bounds must read as numbers.
     dialog.SelectionnerQuestion(&Named("AGE"));
     ASSERT_EQ(dialog.PageAffichee(), &dialog.PageNumerique());
     EXPECT_EQ(dialog.GetCondition().question, &Named("AGE"));
@@ -533,6 +533,66 @@ TEST_F(ChampEtudeDlgTest, OnlyAQuestionOfAKindAConditionTakesOrNoneIsAccepted) {
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(DecrireCondition(dialog.GetCondition()), "");
+}
+
+// "Définir..." then OK on the condition as it was leaves nothing to save: OK asks nothing. A
+// condition changed there is asked about.
+TEST_F(ChampEtudeDlgTest, AConditionAcceptedUnchangedLeavesNothingToSave) {
+    CChampEtude field = ConditionsField("Adultes");
+    const std::int32_t id = Store(field);
+    {
+        CChampEtudeDlg dialog(context, id);
+        dialog.show();
+        DefineSlot(dialog, 1, [](QDialog& shown) { static_cast<CDefinitionConditionDlg&>(shown).accept(); });
+        EXPECT_FALSE(dialog.EstModifie());
+        dialog.OkButton().click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(ui->asked.empty());
+    }
+    CChampEtudeDlg dialog(context, id);
+    dialog.show();
+    DefineSlot(dialog, 1, Define(&Named("REGION"), [](CDefinitionConditionDlg& d) {
+                   d.PageModalite().Modalites().item(1)->setSelected(true);
+               }));
+    EXPECT_TRUE(dialog.EstModifie());
+    ui->ScriptThreeWayReplies({Reply::Yes});
+    dialog.OkButton().click();
+    EXPECT_EQ(ui->asked, std::vector<Message>{Message(StringTable::kSauvegarderModifications)});
+    // Nord, Sud and Est: every adult household (1, 3, 5, 6).
+    EXPECT_EQ(Kept(id), (std::vector<int>{1, 0, 1, 0, 1, 1}));
+}
+
+// The complaint: SEXE / Femme, then REGION showed Nord-Est selected. The modalities chosen belong
+// to their question: another question starts with none chosen (its kind kept as its page allows),
+// the question the condition was opened with finds its own again, and "Aucune" empties the
+// condition.
+TEST_F(ChampEtudeDlgTest, AnotherQuestionStartsWithNoModalityChosen) {
+    CChampCondition condition;
+    condition.SetQuestion(&Named("SEXE"));
+    condition.kind = 1;
+    condition.SetModalites({1});
+    CDefinitionConditionDlg dialog(context, condition);
+    dialog.show();
+    QListWidget& list = dialog.PageModalite().Modalites();
+    EXPECT_TRUE(list.item(1)->isSelected());
+    dialog.SelectionnerQuestion(&Named("REGION"));
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_TRUE(list.selectedItems().isEmpty());
+    EXPECT_TRUE(dialog.GetCondition().modalities.empty());
+    EXPECT_EQ(dialog.GetCondition().kind, 1);
+    EXPECT_TRUE(dialog.PageModalite().TypeButton(1).isChecked());
+    list.item(2)->setSelected(true);
+    EXPECT_EQ(dialog.GetCondition().modalities, std::vector<std::int32_t>{2});
+    dialog.SelectionnerQuestion(&Named("SEXE"));
+    EXPECT_EQ(dialog.GetCondition().modalities, std::vector<std::int32_t>{1});
+    EXPECT_TRUE(list.item(1)->isSelected());
+    dialog.SelectionnerQuestion(nullptr);
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetCondition().question, nullptr);
+    EXPECT_EQ(dialog.GetCondition().questionCode, 0);
+    EXPECT_TRUE(dialog.GetCondition().modalities.empty());
+    EXPECT_EQ(dialog.GetCondition().DonnerListeModalites(), "");
 }
 
 } // namespace

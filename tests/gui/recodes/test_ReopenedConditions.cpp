@@ -22,7 +22,10 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <functional>
@@ -231,8 +234,11 @@ TEST_F(ReopenedConditionTest, TheIncomeBetweenItsBoundsKeepsItsDescription) {
               test_support::Shown("Si 'REVENU' >= 2500.5 et <= 4000.75 "));
 }
 
-// A field given by a formula keeps its formula and the conditions it also holds.
+// A field given by a formula keeps its formula and the conditions it also holds (an older file
+// may have stored some): they are shown disabled, under a word that the formula decides, cannot
+// be defined, and a save of the field writes them as they were.
 TEST_F(ReopenedConditionTest, AFormulaFieldKeepsItsFormulaAndItsConditions) {
+    const test_support::ShownNumbersOfTheRun program;
     CChampEtude field = Field("Formule");
     field.complexCondition = true;
     field.complexConditionText = "??REVENU?? >= 2500.5 ET ??SEXE?? IN {2}";
@@ -242,9 +248,34 @@ TEST_F(ReopenedConditionTest, AFormulaFieldKeepsItsFormulaAndItsConditions) {
     field.conditions[1].b = 4000.75;
     const std::int32_t id = Store(field);
     const Rows stored = Record(id);
-    for (const int slot : {0, 1})
-        ReopenAndAccept(id, slot, [](CDefinitionConditionDlg&) {});
-    EXPECT_EQ(Record(id), stored);
+    {
+        CChampEtudeDlg dialog(context, id);
+        dialog.show();
+        EXPECT_TRUE(dialog.FormuleDecideLabel().isVisibleTo(&dialog));
+        for (int slot = 0; slot < 4; ++slot) {
+            EXPECT_FALSE(dialog.Emplacement(slot).DefinirButton().isEnabled()) << slot;
+            EXPECT_FALSE(dialog.Emplacement(slot).Description().isEnabled()) << slot;
+        }
+        for (int pair = 0; pair < 3; ++pair)
+            EXPECT_FALSE(dialog.ConnecteurButton(pair, true).isEnabled()) << pair;
+        EXPECT_EQ(dialog.Emplacement(1).Description().text().toStdString(),
+                  test_support::Shown("Si 'REVENU' < 2500.5 ou > 4000.75 "));
+        ModalAnswers answers({});
+        dialog.Emplacement(1).DefinirButton().click();
+        QApplication::processEvents();
+        EXPECT_EQ(answers.Unexpected(), 0);
+        // Saved for its description, the field writes its conditions as they were.
+        QTest::keyClicks(&dialog.DescriptionEdit(), "Revue");
+        ui->ScriptThreeWayReplies({Reply::Yes});
+        dialog.OkButton().click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    const Rows columns = Query(context.questionnairePath, "PRAGMA table_info(\"MFW ChampEtude\")");
+    Rows expected = stored;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c][1] == "Description")
+            expected[0][c] = "Revue";
+    EXPECT_EQ(Record(id), expected);
 }
 
 // A condition on a question this survey does not have (a recode since deleted) shows "Aucune"
@@ -261,6 +292,36 @@ TEST_F(ReopenedConditionTest, AConditionOnAQuestionNotFoundKeepsItsReference) {
         EXPECT_EQ(d.PageAffichee(), nullptr);
     });
     EXPECT_EQ(Record(id), stored);
+}
+
+// A slot whose question is gone shows as such, with the code it stores (and its recode's), in the
+// field's dialog and in "Définition d'une condition"; OK keeps it stored byte for byte.
+TEST_F(ReopenedConditionTest, AConditionOnAQuestionGoneSaysSo) {
+    struct Case {
+        std::int32_t code;
+        std::int32_t recode;
+        const char* text;
+    };
+    for (const Case& c : {Case{8, 0, "Question supprimée (code 8)"},
+                          Case{99, 7, "Question supprimée (code 99, recodage 7)"}}) {
+        SCOPED_TRACE(c.text);
+        CChampEtude field = Field(std::string("Perdue ") + c.text);
+        field.conditions[0].SetQuestion(c.code, "", c.recode);
+        field.conditions[0].SetModalites({1});
+        field.conditions[1].SetQuestion(&Named("SEXE"));
+        field.conditions[1].SetModalites({0});
+        const std::int32_t id = Store(field);
+        const Rows stored = Record(id);
+        {
+            CChampEtudeDlg dialog(context, id);
+            EXPECT_EQ(dialog.Emplacement(0).Description().text().toStdString(), c.text);
+        }
+        ReopenAndAccept(id, 0, [&c](CDefinitionConditionDlg& d) {
+            EXPECT_EQ(d.GetTree().currentItem()->text(0), "Aucune");
+            EXPECT_EQ(d.QuestionSupprimee().text().toStdString(), c.text);
+        });
+        EXPECT_EQ(Record(id), stored);
+    }
 }
 
 // The analyst's choice of another question still brings a kind that question does not offer back

@@ -1,0 +1,237 @@
+// A recode edited carries the study fields and weightings that select its modalities by position:
+// a moved modality stays selected, a removed one is dropped, and what they count is what they
+// counted before. Stored in the questionnaire with the recode, and read back from it.
+#include "app/ChampEtude.h"
+#include "app/DBQuestionnaire.h"
+#include "app/ModaliteEtendue.h"
+#include "app/Redressement.h"
+#include "app/StringTable.h"
+#include "app/VecteurDouble.h"
+#include "recodes/AppliquerChampEtude.h"
+#include "recodes/CalculRedressement.h"
+#include "recodes/CorrespondanceModalites.h"
+#include "recodes/EnregistrerRecodage.h"
+#include "recodes/EnregistrerRecodages.h"
+#include "recodes/ModaliteGroupe.h"
+#include "recodes/ObjectifRedressement.h"
+#include "recodes/RecodageIntervalle.h"
+#include "recodes/RecodageModalite.h"
+#include "recodes/StockageChampsEtude.h"
+#include "recodes/SuiviSelections.h"
+#include "RegionsFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace regions_test;
+
+namespace {
+
+class SuiviSelectionsTest : public RegionsFixture {
+protected:
+    // The edited grouping stored as the sub-totals dialog stores it, with where each group came
+    // from.
+    SelectionsSuivies Edit(std::int32_t key, const std::vector<Group>& groups, std::vector<int> origins) {
+        auto recode = Grouping(groups);
+        recode->id = key;
+        const CorrespondanceModalites correspondance(3, std::move(origins));
+        SelectionsSuivies followed;
+        std::string error;
+        EXPECT_TRUE(EnregistrerRecodage(*recode, context, &Named("REGION"), error, &correspondance, &followed))
+            << error;
+        return followed;
+    }
+
+    static std::vector<std::string> Names(const SelectionsSuivies& followed) {
+        std::vector<std::string> names;
+        for (const CChampEtude& field : followed.champs)
+            names.push_back(field.name);
+        for (const CRedressement& weighting : followed.redressements)
+            names.push_back(weighting.name);
+        return names;
+    }
+};
+
+// The complaint: "Monter" on the Nord group made the field read {'Sous total 1'} and count 374.
+// The groups in a new order, then one removed: the fields follow their groups and keep counting
+// the interviews they counted; a field whose group went selects nothing.
+TEST_F(SuiviSelectionsTest, FieldsFollowTheirGroupsMovedAndRemoved) {
+    const std::int32_t key = StoreRegions();
+    const std::int32_t nord = StoreField("Nord", {0});
+    const std::int32_t horsSudOuest = StoreField("Hors Sud-Ouest", {2}, 1);
+    const std::int32_t sudEst = StoreField("Sud-Est", {1});
+    const std::int32_t deux = StoreField("Sud-Ouest puis Nord", {2, 0});
+    ASSERT_EQ(Kept(context, nord), kNord);
+
+    // Sud-Ouest up to the top.
+    const SelectionsSuivies moved = Edit(key, {{"Sud-Ouest", {4}}, {"Nord (NE+NO)", {1, 2}}, {"Sud-Est", {3}}}, {2, 0, 1});
+    EXPECT_EQ(Names(moved), (std::vector<std::string>{"Nord", "Hors Sud-Ouest", "Sud-Est", "Sud-Ouest puis Nord"}));
+    EXPECT_EQ(StoredModalities(nord), "1;");
+    EXPECT_EQ(StoredModalities(horsSudOuest), "0;");
+    EXPECT_EQ(StoredModalities(sudEst), "2;");
+    EXPECT_EQ(StoredModalities(deux), "0;1;"); // the field's own order kept
+    {
+        const auto reopened = Reopened();
+        EXPECT_EQ(Kept(*reopened, nord), kNord);
+        EXPECT_EQ(Kept(*reopened, horsSudOuest), AllBut(kSudOuest));
+        EXPECT_EQ(Kept(*reopened, sudEst), kSudEst);
+    }
+
+    // Sud-Est removed: its field selects nothing and keeps no one.
+    const SelectionsSuivies removed = Edit(key, {{"Sud-Ouest", {4}}, {"Nord (NE+NO)", {1, 2}}}, {0, 1, -1});
+    EXPECT_EQ(Names(removed), (std::vector<std::string>{"Sud-Est"}));
+    EXPECT_EQ(StoredModalities(nord), "1;");
+    EXPECT_EQ(StoredModalities(sudEst), "");
+    const auto reopened = Reopened();
+    EXPECT_EQ(Kept(*reopened, nord), kNord);
+    EXPECT_EQ(Kept(*reopened, sudEst), std::vector<int>{});
+}
+
+// A recode whose modalities keep their places (a group renamed, one added after the others)
+// changes no field or weighting: their records stay byte for byte.
+TEST_F(SuiviSelectionsTest, GroupsThatKeepTheirPlacesChangeNothing) {
+    const std::int32_t key = StoreRegions();
+    const std::int32_t nord = StoreField("Nord", {0, 2});
+    const std::string reg3 = std::to_string(Named("REGION").code) + "@@" + std::to_string(key);
+    const std::int32_t weighting = StoreWeighting("Régions", "0@@0~0@@0|0|1|#" + reg3 + "|1|2|20@30@50@#");
+    const Rows field = Query(context.questionnairePath, "SELECT * FROM \"MFW ChampEtude\"");
+    const std::string definition = StoredDefinition(weighting);
+    const SelectionsSuivies followed = Edit(
+        key, {{"Le Nord", {1, 2}}, {"Sud-Est", {3}}, {"Sud-Ouest", {4}}, {"Nouveau", {}}}, {0, 1, 2, -1});
+    EXPECT_TRUE(followed.Vide());
+    EXPECT_EQ(Query(context.questionnairePath, "SELECT * FROM \"MFW ChampEtude\""), field);
+    EXPECT_EQ(StoredDefinition(weighting), definition);
+    EXPECT_EQ(Kept(*Reopened(), nord), AllBut(kSudEst));
+}
+
+// A weighting's targets on REG3 take their desired values (and, split by its modalities, the
+// targets nested in each) to their groups' new places; a removed group's go, a new group has no
+// value of its own and gets a population node. The texts are written out by hand.
+TEST_F(SuiviSelectionsTest, WeightingTargetsFollowTheirGroups) {
+    const std::int32_t key = StoreRegions();
+    const std::string reg3 = std::to_string(Named("REGION").code) + "@@" + std::to_string(key);
+    const std::string root = "0@@0~0@@0|0|1|#";
+    const std::string sexe = "3@@0|3|2|60@40@#";
+    const std::string node = "0@@0|2|1|#";
+    const std::int32_t plain = StoreWeighting("Simple", root + reg3 + "|1|2|20@30@50@#");
+    const std::int32_t split = StoreWeighting("Eclaté", root + reg3 + "|1|0|20@30@50@#" + node + sexe + node + node);
+    // A weighting on another question is left alone.
+    const std::int32_t other = StoreWeighting("Sexe", root + "3@@0|1|2|60@40@#");
+
+    const SelectionsSuivies moved =
+        Edit(key, {{"Sud-Ouest", {4}}, {"Nord (NE+NO)", {1, 2}}, {"Sud-Est", {3}}}, {2, 0, 1});
+    EXPECT_EQ(Names(moved), (std::vector<std::string>{"Simple", "Eclaté"}));
+    EXPECT_EQ(StoredDefinition(plain), root + reg3 + "|1|2|50@20@30@#");
+    EXPECT_EQ(StoredDefinition(split), root + reg3 + "|1|0|50@20@30@#" + node + node + sexe + node);
+    EXPECT_EQ(StoredDefinition(other), root + "3@@0|1|2|60@40@#");
+    {
+        // Raked, Nord keeps its 20 %: its five interviews weigh 20 % of the ten.
+        const auto reopened = Reopened();
+        CVecteurDouble weights;
+        std::string error;
+        ASSERT_TRUE(CalculerRedressement(plain, 0, weights, error, *reopened)) << error;
+        double nord = 0.0;
+        for (const int interview : kNord)
+            nord += weights.GetAt(interview - 1);
+        EXPECT_NEAR(nord, 2.0, 1e-6); // 20 % of 10
+    }
+
+    // A new group between the two others: no value of its own, a population node under the split.
+    const SelectionsSuivies inserted = Edit(
+        key, {{"Sud-Ouest", {4}}, {"Nouveau", {3}}, {"Nord (NE+NO)", {1, 2}}}, {0, -1, 1});
+    EXPECT_EQ(Names(inserted), (std::vector<std::string>{"Simple", "Eclaté"}));
+    EXPECT_EQ(StoredDefinition(plain), root + reg3 + "|1|2|50@@20@#");
+    EXPECT_EQ(StoredDefinition(split), root + reg3 + "|1|0|50@@20@#" + node + node + node + sexe);
+    // Read back, the new group wants what it has: its three interviews (3, 6 and 10).
+    const auto reopened = Reopened();
+    CRedressement read;
+    ASSERT_TRUE(reopened->DonnerRedressement(plain, read));
+    ASSERT_NE(read.GetRacine(), nullptr);
+    const CObjectifRedressement* target = read.GetRacine()->DonnerObjectif(0);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->DonnerValeurDesiree(0), 50.0);
+    EXPECT_EQ(target->DonnerValeurDesiree(1), 3.0);
+    EXPECT_EQ(target->DonnerValeurDesiree(2), 20.0);
+}
+
+// Intervals follow by their bounds: a bound added before the others moves every class one place,
+// and the not-asked modality after them; the interviews a field counts stay the same. The
+// recode's own matching is used, as the interval dialog does.
+TEST_F(SuiviSelectionsTest, IntervalClassesFollowTheirBounds) {
+    CRecodageIntervalle recode(&context);
+    recode.label = "Tranches";
+    recode.sourceQuestionCode = Named("REVENU").code;
+    recode.SetEstPlus(true);
+    for (const double bound : {2500.5, 3000.125, 12345.25})
+        recode.AjouterValeur(bound);
+    std::string error;
+    ASSERT_TRUE(EnregistrerRecodage(recode, context, nullptr, error)) << error;
+    // Classes [2500.5, 3000.125[, [3000.125, 12345.25[, 12345.25 or more, then "Non interrogé".
+    CChampEtude field;
+    field.name = "Revenus moyens ou non interrogés";
+    field.connectors = {1, 1, 1};
+    field.conditions[0].SetQuestion(context.TrouverQuestionParNom("Tranches"));
+    field.conditions[0].SetModalites({1, 3});
+    ASSERT_TRUE(EnregistrerChampEtude(field, context, error)) << error;
+    // By hand: 3000.125 <= REVENU < 12345.25 for interviews 7 (4000), 8 (3000.125) and 5
+    // (12345.2); "Non interrogé" for 1 (1500), 6 (800), below every class, and 9 (no answer).
+    const std::vector<int> expected = {1, 5, 6, 7, 8, 9};
+    ASSERT_EQ(Kept(context, field.id), expected);
+
+    CRecodageIntervalle edited(recode);
+    edited.ViderValeurs();
+    for (const double bound : {1000.0, 2500.5, 3000.125, 12345.25})
+        edited.AjouterValeur(bound);
+    SelectionsSuivies followed;
+    ASSERT_TRUE(EnregistrerRecodage(edited, context, &Named("REVENU"), error, nullptr, &followed)) << error;
+    EXPECT_EQ(Names(followed), std::vector<std::string>{field.name});
+    EXPECT_EQ(StoredModalities(field.id), "2;4;");
+    // 1500 now falls in [1000, 2500.5[: no longer "Non interrogé", and not selected.
+    EXPECT_EQ(Kept(*Reopened(), field.id), (std::vector<int>{5, 6, 7, 8, 9}));
+
+    // A bound typed over (1000 made 2000) leaves every class in its place: nothing follows.
+    CRecodageIntervalle retyped(edited);
+    retyped.ViderValeurs();
+    for (const double bound : {2000.0, 2500.5, 3000.125, 12345.25})
+        retyped.AjouterValeur(bound);
+    EXPECT_TRUE(CorrespondanceModalites::EntreRecodages(edited, retyped, false).GardeLesPositions());
+}
+
+// A recode that cannot be stored leaves the fields that would have followed it as they were: the
+// recode and its followers land together or not at all.
+TEST_F(SuiviSelectionsTest, NothingFollowsARecodeThatCannotBeStored) {
+    const std::int32_t key = StoreRegions();
+    const std::int32_t nord = StoreField("Nord", {0});
+    const Rows recodes = Query(context.questionnairePath, "SELECT * FROM \"MFW Recode\"");
+    // A trigger makes the field's update fail after the recode's was written.
+    variables_test::Execute(context.questionnairePath,
+                            "CREATE TRIGGER refus BEFORE UPDATE ON \"MFW ChampEtude\" "
+                            "BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    auto recode = Grouping({{"Sud-Ouest", {4}}, {"Nord (NE+NO)", {1, 2}}, {"Sud-Est", {3}}});
+    recode->id = key;
+    const CorrespondanceModalites correspondance(3, {2, 0, 1});
+    std::string error;
+    EXPECT_FALSE(EnregistrerRecodage(*recode, context, &Named("REGION"), error, &correspondance));
+    EXPECT_NE(error.find("refus"), std::string::npos) << error;
+    EXPECT_EQ(Query(context.questionnairePath, "SELECT * FROM \"MFW Recode\""), recodes);
+    EXPECT_EQ(StoredModalities(nord), "0;");
+    CChampEtude kept;
+    ASSERT_TRUE(context.DonnerChampEtude(nord, kept));
+    EXPECT_EQ(kept.conditions[0].modalities, std::vector<std::int32_t>{0});
+}
+
+// What the analyst is told names the recode and each definition that followed.
+TEST_F(SuiviSelectionsTest, TheMessageNamesWhatFollowed) {
+    SelectionsSuivies followed;
+    followed.champs.emplace_back().name = "Nord";
+    followed.redressements.emplace_back().name = "Régions";
+    EXPECT_EQ(StringTable::Format(MessageSelectionsSuivies("REG3", followed)),
+              "Le recodage 'REG3' a changé la place de ses modalités. Ces définitions suivent les modalités "
+              "qu'elles sélectionnaient (une modalité supprimée n'est plus sélectionnée) :\n"
+              "champ d'étude 'Nord'\nredressement 'Régions'");
+}
+
+} // namespace
