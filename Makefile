@@ -31,7 +31,7 @@ build: deps
 
 $(DEMO): build
 	@mkdir -p build/demo
-	$(BIN)/qesbuild demo build/demo
+	$(BIN)/qesbuild demo build/demo --replace
 
 demo: $(DEMO)
 

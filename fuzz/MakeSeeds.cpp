@@ -412,6 +412,14 @@ void WriteSeeds(SeedWriter& seeds) {
           "type croise-regroupement\nlignes Q12G\ncolonnes Q2\n",
           "# m\ntype 15\nlignes Q1 stat:0 total\ntitre T\n"})
         seeds.WriteText("fuzz_request_text", text);
+    // The shapes editors save a request in: the byte-order mark of UTF-8, Windows-1252, UTF-16 with
+    // and without its mark, a NUL inside a line.
+    using namespace std::string_literals;
+    for (const std::string& text :
+         {"\xEF\xBB\xBFtype tri-simple\nlignes Q1\n"s, "type tri-simple\r\nlignes Q1\r\ntitre \xC9t\xE9\r\n"s,
+          "\xFF\xFEt\0y\0p\0e\0 \0"s, "\xFE\xFF\0t\0y\0p\0e"s, "t\0y\0p\0e\0"s,
+          "type tri-simple\nlignes Q\0\n"s})
+        seeds.WriteText("fuzz_request_text", text);
     seeds.WriteText("fuzz_fixture_description", qesbuild::DemoSurvey::DescriptionText());
     seeds.WriteText("fuzz_fixture_description", kFixture);
     for (const Bytes& mutations : fuzz::QuestionnaireMutationSeeds())

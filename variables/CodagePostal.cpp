@@ -8,7 +8,7 @@
 #include "app/StringTable.h"
 #include "platform/files/RegularFile.h"
 #include "platform/questionnaire/StaticTools.h"
-#include "platform/questionnaire/TextEncoding.h"
+#include "platform/questionnaire/UserText.h"
 #include "variables/VariableCalculee.h"
 
 #include <algorithm>
@@ -42,24 +42,6 @@ std::string Folded(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
-}
-
-// Valid UTF-8 throughout: every replacement character the decoder gives stood in the text itself.
-bool IsUtf8(std::string_view text) {
-    static const std::string_view replacement = "\xEF\xBF\xBD";
-    for (std::size_t position = 0; position < text.size();) {
-        const std::size_t start = position;
-        if (TextEncoding::DecodeUtf8(text, position) == TextEncoding::kReplacementCharacter &&
-            text.substr(start, replacement.size()) != replacement)
-            return false;
-    }
-    return true;
-}
-
-bool IsUtf16(std::string_view bytes) {
-    const bool byteOrderMark = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
-                                                     (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-    return byteOrderMark || bytes.find('\0') != std::string_view::npos;
 }
 
 // Captions become the new question's modalities, stored joined by "|".
@@ -145,13 +127,13 @@ bool LireLignes(const std::string& path, std::vector<std::string>& lines, Messag
         error = Message(StringTable::kImpossibleOuvrirFichier, {path});
         return false;
     }
-    if (IsUtf16(bytes)) {
+    // A NUL anywhere is taken for text of two bytes a character, as the message says.
+    const UserText::Decoded decoded = UserText::Decode(bytes);
+    if (decoded.fault != UserText::Fault::None) {
         error = Message(StringTable::kFichierAutreEncodage, {path});
         return false;
     }
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
-        bytes.erase(0, 3);
-    const std::string text = IsUtf8(bytes) ? bytes : TextEncoding::Windows1252ToUtf8(bytes);
+    const std::string& text = decoded.text;
     lines.clear();
     std::size_t start = 0;
     while (start < text.size()) {

@@ -181,13 +181,14 @@ TEST_F(QesrunExportsTest, TheQuestionnaireIsNeverOverwrittenAndAWrongOptionIsRef
     const std::string before = ReadBytes(questionnaire);
     const Outcome run = Qesrun({questionnaire, GoldenRequest("qesrun-flat"), "--txt", Path("ok.txt"), "--rtf",
                                 Path("./demo.qes")});
-    EXPECT_EQ(run.exitCode, Command::kExportFailed);
-    EXPECT_FALSE(run.out.empty()) << "the tables are printed all the same";
+    // Refused with the command line, before anything is computed or written.
+    EXPECT_EQ(run.exitCode, Command::kRefused);
+    EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "qesrun: " +
                            StringTable::Format(Message(StringTable::kExportSurQuestionnaireOuvert, {Path("./demo.qes")})) +
                            "\n");
     EXPECT_EQ(ReadBytes(questionnaire), before);
-    EXPECT_TRUE(std::filesystem::exists(Path("ok.txt")));
+    EXPECT_FALSE(std::filesystem::exists(Path("ok.txt")));
 
     for (const std::vector<std::string>& wrong : {std::vector<std::string>{Demo(), GoldenRequest("qesrun-flat"), "--rtf"},
                                                  std::vector<std::string>{Demo(), GoldenRequest("qesrun-flat"), "--txt",

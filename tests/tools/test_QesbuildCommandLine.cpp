@@ -9,12 +9,14 @@
 
 namespace {
 
-constexpr const char* kUsage = "utilisation : qesbuild DESCRIPTION.txt SORTIE.qes\n"
-                               "              qesbuild demo DOSSIER\n"
-                               "              qesbuild synthetic SORTIE.qes --interviews N --questions M --seed S "
-                               "[--open]\n"
-                               "DESCRIPTION.txt est décrit dans docs/fixture-format.md ; demo écrit "
-                               "DOSSIER/demo.qes.\n";
+constexpr const char* kUsage =
+    "utilisation : qesbuild DESCRIPTION.txt SORTIE.qes [--replace]\n"
+    "              qesbuild demo DOSSIER [--replace]\n"
+    "              qesbuild synthetic SORTIE.qes --interviews N --questions M --seed S "
+    "[--open] [--replace]\n"
+    "DESCRIPTION.txt est décrit dans docs/fixture-format.md ; demo écrit "
+    "DOSSIER/demo.qes ;\n"
+    "--replace remplace le questionnaire qui existe déjà sous ce nom.\n";
 
 TEST(QesbuildCommandLine, ARefusedCommandLineIsSaidInFrenchWithTheUsage) {
     tools_test::TempFolder folder;

@@ -1,15 +1,13 @@
 // A request of every table type, stored as the program stores it and given back to qesrun with
 // --archive, prints what its text prints: nothing of a request is lost between storing it and
 // reading it back ("Réponses selon" with its closed question included).
+#include "StoredRequest.h"
 #include "ToolsTestSupport.h"
 #include "app/ContexteEtude.h"
-#include "platform/questionnaire/ArchiveVersion.h"
-#include "support/RecordingUserInterface.h"
 #include "support/RequestTypeCases.h"
 #include "tools/cli/RunScope.h"
 #include "tools/qesbuild/DemoSurvey.h"
 #include "tools/qesrun/Command.h"
-#include "tools/qesrun/RequestArchive.h"
 #include "tools/qesrun/RequestText.h"
 
 #include <gtest/gtest.h>
@@ -57,27 +55,7 @@ protected:
 
     static std::string Demo() { return folder->Sub("demo.qes"); }
 
-    // The bytes the program stores for the request of this text (CTraitement::Serialize at the
-    // version stored requests have); empty, with a test failure, when the text is refused.
-    static std::string Stored(const std::string& text) {
-        cli::RunScope scope;
-        CContexteEtude context;
-        context.SetUserInterface(std::make_unique<RecordingUserInterface>());
-        CContexteEtude::RegisterContext(&context);
-        if (!Command::OpenStudy(context, Demo())) {
-            ADD_FAILURE() << context.GetLastError();
-            return {};
-        }
-        qesrun::RequestText::Result parsed = qesrun::RequestText::Parse(text, context);
-        if (!parsed.request) {
-            ADD_FAILURE() << parsed.error;
-            return {};
-        }
-        CArchiveVersion archive(qesrun::RequestArchive::kVersion);
-        parsed.request->Serialize(archive);
-        const std::vector<std::uint8_t>& bytes = archive.GetBytes();
-        return std::string(bytes.begin(), bytes.end());
-    }
+    static std::string Stored(const std::string& text) { return tools_test::StoredRequest(Demo(), text); }
 
     static std::unique_ptr<tools_test::TempFolder> folder;
 };

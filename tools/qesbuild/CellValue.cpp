@@ -1,6 +1,8 @@
 #include "tools/qesbuild/CellValue.h"
 
+#include "app/StringTable.h"
 #include "platform/db/NumberText.h"
+#include "tools/qesbuild/FixtureError.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -89,14 +91,13 @@ db::Value CellValue(const std::optional<std::string>& cell, db::FieldType type) 
     case db::FieldType::Currency: {
         double value = 0.0;
         if (!ReadNumber(text, value))
-            throw std::invalid_argument("\"" + text + "\" is not a number");
+            throw std::invalid_argument(FixtureMessage(StringTable::kFixtureValeurNonNombre, {text}));
         return db::Value(value);
     }
     case db::FieldType::Date: {
         double value = 0.0;
         if (!ReadDate(text, value))
-            throw std::invalid_argument("\"" + text +
-                                        "\" is not a date (YYYY-MM-DD[ HH:MM[:SS]] or a day count)");
+            throw std::invalid_argument(FixtureMessage(StringTable::kFixtureValeurNonDate, {text}));
         return db::Value(value);
     }
     case db::FieldType::Boolean:
@@ -104,15 +105,16 @@ db::Value CellValue(const std::optional<std::string>& cell, db::FieldType type) 
             return db::Value(true);
         if (text == "false" || text == "0")
             return db::Value(false);
-        throw std::invalid_argument("\"" + text + "\" is not a boolean (true, false, 1 or 0)");
+        throw std::invalid_argument(FixtureMessage(StringTable::kFixtureValeurNonBooleen, {text}));
     default: {
         long long value = 0;
         if (!ReadWhole(text, value))
-            throw std::invalid_argument("\"" + text + "\" is not a whole number");
+            throw std::invalid_argument(FixtureMessage(StringTable::kFixtureValeurNonEntier, {text}));
         const auto range = db::integerRangeOf(type);
         if (range && (value < range->minimum || value > range->maximum))
-            throw std::invalid_argument("\"" + text + "\" is out of range for a " +
-                                        std::string(db::fieldTypeName(type)) + " field");
+            throw std::invalid_argument(
+                FixtureMessage(StringTable::kFixtureValeurHorsLimites,
+                               {text, std::to_string(range->minimum), std::to_string(range->maximum)}));
         return db::Value(value);
     }
     }

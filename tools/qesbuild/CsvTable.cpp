@@ -1,5 +1,6 @@
 #include "tools/qesbuild/CsvTable.h"
 
+#include "app/StringTable.h"
 #include "tools/qesbuild/FixtureError.h"
 
 #include <set>
@@ -60,7 +61,8 @@ private:
         std::string cell;
         for (;;) {
             if (AtEnd())
-                throw FixtureError(file_, openingLine, "unterminated quoted cell");
+                throw FixtureError(file_, openingLine,
+                                   FixtureMessage(StringTable::kFixtureCelluleGuillemetOuvert));
             const char c = text_[pos_++];
             if (c == '"') {
                 if (!AtEnd() && text_[pos_] == '"') {
@@ -75,7 +77,7 @@ private:
             cell += c;
         }
         if (!AtEnd() && text_[pos_] != ',' && text_[pos_] != '\n' && text_[pos_] != '\r')
-            throw FixtureError(file_, line_, "unexpected text after a closing quote");
+            throw FixtureError(file_, line_, FixtureMessage(StringTable::kFixtureTexteApresGuillemet));
         return cell;
     }
 
@@ -93,16 +95,16 @@ CsvTable CsvTable::Parse(std::string_view text, const std::string& file, int fir
     CsvScanner scanner(text, file, firstLine);
     scanner.SkipBlankLines();
     if (scanner.AtEnd())
-        throw FixtureError(file, firstLine, "no header row of field names");
+        throw FixtureError(file, firstLine, FixtureMessage(StringTable::kFixtureSansEnTete));
 
     table.headerLine_ = scanner.line();
     std::set<std::string> seen;
     for (auto& cell : scanner.ReadRecord()) {
         if (!cell || cell->empty())
-            throw FixtureError(file, table.headerLine_, "empty field name in the header row");
+            throw FixtureError(file, table.headerLine_, FixtureMessage(StringTable::kFixtureNomChampVide));
         if (!seen.insert(*cell).second)
             throw FixtureError(file, table.headerLine_,
-                               "field \"" + *cell + "\" named twice in the header row");
+                               FixtureMessage(StringTable::kFixtureChampRepete, {*cell}));
         table.header_.push_back(std::move(*cell));
     }
 
@@ -111,9 +113,10 @@ CsvTable CsvTable::Parse(std::string_view text, const std::string& file, int fir
         row.line = scanner.line();
         row.cells = scanner.ReadRecord();
         if (row.cells.size() != table.header_.size())
-            throw FixtureError(file, row.line,
-                               std::to_string(row.cells.size()) + " cells where the header names " +
-                                   std::to_string(table.header_.size()) + " fields");
+            throw FixtureError(
+                file, row.line,
+                FixtureMessage(StringTable::kFixtureNombreCellules,
+                               {std::to_string(row.cells.size()), std::to_string(table.header_.size())}));
         table.rows_.push_back(std::move(row));
     }
     return table;

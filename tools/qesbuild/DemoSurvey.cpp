@@ -271,11 +271,12 @@ void DemoSurvey::WriteRecords(QesWriter& writer, std::uint64_t seed, int intervi
         WriteInterview(random, interviewWriter, interview, memberWriter, member, i);
 }
 
-void DemoSurvey::Write(const std::filesystem::path& directory, std::uint64_t seed, int interviews) {
+void DemoSurvey::Write(const std::filesystem::path& directory, std::uint64_t seed, int interviews,
+                       ExistingFile existing) {
     std::filesystem::create_directories(directory);
     FixtureDescription description = Description();
     QesWriter writer(directory / "demo.qes", *description.questionnaire, description.fileVersion,
-                     description.interviewers);
+                     description.interviewers, existing);
     WriteRecords(writer, seed, interviews);
     writer.Commit();
 }

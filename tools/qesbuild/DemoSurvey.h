@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/qesbuild/ExistingFile.h"
+
 #include <cstdint>
 #include <filesystem>
 
@@ -23,7 +25,7 @@ public:
 
     // Writes <directory>/demo.qes (the directory is created when missing).
     static void Write(const std::filesystem::path& directory, std::uint64_t seed = kSeed,
-                      int interviews = kInterviews);
+                      int interviews = kInterviews, ExistingFile existing = ExistingFile::Replace);
     // Adds the interviews and the household members to a writer opened on Description().
     static void WriteRecords(QesWriter& writer, std::uint64_t seed, int interviews);
 };

@@ -65,6 +65,8 @@ private:
                       std::map<std::int32_t, std::string>& captions);
 
     [[noreturn]] void Fail(const std::string& message) const;
+    // The message of the string table, with its arguments.
+    [[noreturn]] void Fail(int messageId, std::vector<std::string> arguments = {}) const;
     std::int32_t ToInt(const Token& token, std::string_view what) const;
     double ToDouble(const Token& token, std::string_view what) const;
     const Token& Argument(const std::vector<Token>& tokens, std::size_t index, std::string_view what) const;

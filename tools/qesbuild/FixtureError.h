@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace qesbuild {
 
@@ -18,5 +19,8 @@ private:
     std::string file_;
     int line_;
 };
+
+// The French text of a message of the program's string table, as a fault of a fixture says it.
+std::string FixtureMessage(int messageId, std::vector<std::string> arguments = {});
 
 } // namespace qesbuild

@@ -1,5 +1,6 @@
 #include "tools/qesbuild/QesWriter.h"
 
+#include "app/StringTable.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
@@ -9,6 +10,8 @@
 #include "tools/qesbuild/CellValue.h"
 #include "tools/qesbuild/FixtureError.h"
 
+#include <cerrno>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <system_error>
 
@@ -16,9 +19,19 @@ namespace qesbuild {
 
 namespace {
 
-// The tool speaks English: the system's own words, and ours for what the system has no number for.
+// The system's own words, still English: the tools' one table of French reasons is to take this
+// over. Ours for what the system has no number for.
 std::string Reason(int error) {
     return error == FileError::kNotRegularFile ? "not a regular file" : std::generic_category().message(error);
+}
+
+[[noreturn]] void RefuseExisting(const std::filesystem::path& target) {
+    throw std::runtime_error(FixtureMessage(StringTable::kQesbuildFichierExistant, {target.string()}));
+}
+
+// A record whose keys an earlier record has: the response table's key refuses it.
+bool IsKeyGivenTwice(const db::DbException& error) {
+    return (error.code() & 0xff) == SQLITE_CONSTRAINT;
 }
 
 void Check(bool done, const CDBStructure& file) {
@@ -29,9 +42,13 @@ void Check(bool done, const CDBStructure& file) {
 } // namespace
 
 QesWriter::QesWriter(std::filesystem::path target, CQuestionnaire& questionnaire, int fileVersion,
-                     const std::vector<FixtureDescription::Interviewer>& interviewers)
-    : writer_(std::make_unique<FileWriter>(std::move(target), FileWriter::Target::UserFile)),
+                     const std::vector<FixtureDescription::Interviewer>& interviewers, ExistingFile existing)
+    : writer_(std::make_unique<FileWriter>(target, FileWriter::Target::UserFile)), existing_(existing),
       questionnaire_(questionnaire) {
+    std::error_code ignored;
+    if (existing == ExistingFile::Keep &&
+        std::filesystem::symlink_status(target, ignored).type() != std::filesystem::file_type::not_found)
+        RefuseExisting(target);
     if (!writer_->OpenFolder())
         throw std::runtime_error(writer_->FinalPath().string() + ": " + Reason(writer_->Error()));
     // Members go in reverse order: a failure below closes the database before the writer removes
@@ -72,12 +89,15 @@ void QesWriter::Commit() {
     transaction_.reset();
     file_->Close();
     file_.reset();
-    if (!writer_->Commit())
+    const bool committed = existing_ == ExistingFile::Keep ? writer_->CommitIfAbsent() : writer_->Commit();
+    if (!committed && existing_ == ExistingFile::Keep && writer_->Error() == EEXIST)
+        RefuseExisting(writer_->FinalPath());
+    if (!committed)
         throw std::runtime_error(writer_->FinalPath().string() + ": " + Reason(writer_->Error()));
 }
 
-void WriteFixture(FixtureDescription& fixture, const std::filesystem::path& target) {
-    QesWriter writer(target, *fixture.questionnaire, fixture.fileVersion, fixture.interviewers);
+void WriteFixture(FixtureDescription& fixture, const std::filesystem::path& target, ExistingFile existing) {
+    QesWriter writer(target, *fixture.questionnaire, fixture.fileVersion, fixture.interviewers, existing);
     for (const FixtureDescription::Records& records : fixture.records) {
         const CsvTable& table = records.table;
         RecordWriter* level = nullptr;
@@ -92,14 +112,17 @@ void WriteFixture(FixtureDescription& fixture, const std::filesystem::path& targ
                 try {
                     values[c] = CellValue(row.cells[c], level->columnType(c));
                 } catch (const std::invalid_argument& error) {
-                    throw FixtureError(table.file(), row.line,
-                                       "field \"" + table.header()[c] + "\": " + error.what());
+                    throw FixtureError(
+                        table.file(), row.line,
+                        FixtureMessage(StringTable::kFixtureChampValeur, {table.header()[c], error.what()}));
                 }
             }
             try {
                 level->Insert(values);
             } catch (const db::DbException& error) {
-                throw FixtureError(table.file(), row.line, error.description());
+                throw FixtureError(table.file(), row.line,
+                                   IsKeyGivenTwice(error) ? FixtureMessage(StringTable::kFixtureCleRepetee)
+                                                          : error.cause());
             }
         }
     }

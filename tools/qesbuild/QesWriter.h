@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/qesbuild/ExistingFile.h"
 #include "tools/qesbuild/FixtureDescription.h"
 #include "tools/qesbuild/RecordWriter.h"
 
@@ -28,8 +29,11 @@ public:
     // The questionnaire receives its response-table numbers. Throws std::runtime_error with the
     // questionnaire file's error text when the structure cannot be written, or with the target
     // and the system's reason when the target is refused (a folder, a pipe, a read-only file).
+    // With ExistingFile::Keep, anything at the target's name (a file, a link) refuses it before
+    // anything is made, and Commit refuses it again if something came there meanwhile.
     QesWriter(std::filesystem::path target, CQuestionnaire& questionnaire, int fileVersion,
-              const std::vector<FixtureDescription::Interviewer>& interviewers);
+              const std::vector<FixtureDescription::Interviewer>& interviewers,
+              ExistingFile existing = ExistingFile::Replace);
     ~QesWriter();
     QesWriter(const QesWriter&) = delete;
     QesWriter& operator=(const QesWriter&) = delete;
@@ -42,6 +46,7 @@ public:
 
 private:
     std::unique_ptr<FileWriter> writer_;
+    ExistingFile existing_;
     const CQuestionnaire& questionnaire_;
     std::unique_ptr<CDBStructure> file_;
     std::unique_ptr<db::Transaction> transaction_;
@@ -50,6 +55,7 @@ private:
 
 // Writes the fixture to `target` (its questionnaire receives its table numbers). Throws
 // FixtureError for a fault of the records (file and line), std::runtime_error for others.
-void WriteFixture(FixtureDescription& fixture, const std::filesystem::path& target);
+void WriteFixture(FixtureDescription& fixture, const std::filesystem::path& target,
+                  ExistingFile existing = ExistingFile::Replace);
 
 } // namespace qesbuild

@@ -1,10 +1,12 @@
 #include "tools/qesbuild/RecordWriter.h"
 
+#include "app/StringTable.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
 #include "platform/questionnaire/DBStructure.h"
 #include "platform/questionnaire/Questionnaire.h"
+#include "tools/qesbuild/FixtureError.h"
 
 #include <algorithm>
 #include <charconv>
@@ -54,9 +56,11 @@ RecordWriter::RecordWriter(db::Database& database, const CQuestionnaire& questio
         const auto loop = std::find_if(questionnaire.questions.begin(), questionnaire.questions.end(),
                                        [&](const auto& q) { return q->kind == 2 && q->code == *loopCode; });
         if (loop == questionnaire.questions.end())
-            throw std::invalid_argument("no loop has the code " + std::to_string(*loopCode));
+            throw std::invalid_argument(
+                FixtureMessage(StringTable::kFixtureBoucleInconnue, {std::to_string(*loopCode)}));
         if ((*loop)->loopWithoutLevel)
-            throw std::invalid_argument("the loop " + std::to_string(*loopCode) + " has no level of its own");
+            throw std::invalid_argument(
+                FixtureMessage(StringTable::kFixtureBoucleSansNiveau, {std::to_string(*loopCode)}));
         levelTable = (*loop)->levelTable;
     }
     std::set<int> numbers{levelTable};
@@ -100,23 +104,20 @@ RecordWriter::RecordWriter(db::Database& database, const CQuestionnaire& questio
         if (!found) {
             const auto answer = AnswerField(name);
             if (!answer)
-                throw std::invalid_argument("field \"" + name +
-                                            "\" is neither a key, an interview field of this level "
-                                            "nor an answer field code;order");
+                throw std::invalid_argument(FixtureMessage(StringTable::kFixtureChampInconnu, {name}));
             const auto question =
                 std::find_if(questionnaire.questions.begin(), questionnaire.questions.end(),
                              [&](const auto& q) { return q->kind == 1 && q->code == answer->first; });
             if (question == questionnaire.questions.end())
-                throw std::invalid_argument("field \"" + name +
-                                            "\" names no question (no question has the code " +
-                                            std::to_string(answer->first) + ")");
+                throw std::invalid_argument(FixtureMessage(StringTable::kFixtureChampSansQuestion,
+                                                           {name, std::to_string(answer->first)}));
             const CQuestion& q = **question;
             if (q.levelTable != levelTable)
-                throw std::invalid_argument("field \"" + name + "\": question " + q.name +
-                                            " is not at this level");
+                throw std::invalid_argument(
+                    FixtureMessage(StringTable::kFixtureChampAutreNiveau, {name, q.name}));
             if (answer->second < 0 || answer->second > q.answerCount)
-                throw std::invalid_argument("field \"" + name + "\": question " + q.name +
-                                            " has orders 0 .. " + std::to_string(q.answerCount));
+                throw std::invalid_argument(FixtureMessage(StringTable::kFixtureChampOrdre,
+                                                           {name, q.name, std::to_string(q.answerCount)}));
             const auto order = static_cast<std::size_t>(answer->second);
             number =
                 order >= 1 && order <= q.tablePerOrder.size() ? q.tablePerOrder[order - 1] : q.responseTable;
@@ -131,8 +132,8 @@ RecordWriter::RecordWriter(db::Database& database, const CQuestionnaire& questio
         const bool given = std::any_of(columns_.begin(), columns_.end(),
                                        [&](const Column& c) { return c.keyPosition == key; });
         if (!given)
-            throw std::invalid_argument("the key field \"" + CDBStructure::KeyFieldName(key) +
-                                        "\" is missing");
+            throw std::invalid_argument(
+                FixtureMessage(StringTable::kFixtureCleManquante, {CDBStructure::KeyFieldName(key)}));
     }
 }
 
@@ -140,9 +141,9 @@ RecordWriter::~RecordWriter() = default;
 
 void RecordWriter::Insert(const std::vector<db::Value>& row) {
     if (row.size() != columns_.size())
-        throw db::DbException("RecordWriter::Insert", "a record of " + std::to_string(row.size()) +
-                                                          " values for " + std::to_string(columns_.size()) +
-                                                          " fields");
+        throw db::DbException("RecordWriter::Insert",
+                              FixtureMessage(StringTable::kFixtureValeursChamps,
+                                             {std::to_string(row.size()), std::to_string(columns_.size())}));
     for (std::size_t t = 0; t < tables_.size(); ++t) {
         Table& table = tables_[t];
         table.records->addNew();
@@ -151,7 +152,7 @@ void RecordWriter::Insert(const std::vector<db::Value>& row) {
             if (column.keyPosition > 0) {
                 if (row[c].isNull())
                     throw db::DbException("RecordWriter::Insert",
-                                          "the key field \"" + column.name + "\" is empty");
+                                          FixtureMessage(StringTable::kFixtureCleVide, {column.name}));
                 table.records->setValue(table.keyFields[static_cast<std::size_t>(column.keyPosition - 1)],
                                         row[c]);
             } else if (column.table == t) {

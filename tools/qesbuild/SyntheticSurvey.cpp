@@ -1,7 +1,9 @@
 #include "tools/qesbuild/SyntheticSurvey.h"
 
+#include "app/StringTable.h"
 #include "platform/db/Value.h"
 #include "platform/questionnaire/Questionnaire.h"
+#include "tools/qesbuild/FixtureError.h"
 #include "tools/qesbuild/OpenAnswerPhrases.h"
 #include "tools/qesbuild/QesWriter.h"
 #include "tools/qesbuild/RandomSource.h"
@@ -96,11 +98,11 @@ std::unique_ptr<CQuestionnaire> SyntheticSurvey::Questionnaire(int questions, bo
 }
 
 void SyntheticSurvey::Write(const std::filesystem::path& target, long long interviews, int questions,
-                            std::uint64_t seed, bool openAnswers) {
+                            std::uint64_t seed, bool openAnswers, ExistingFile existing) {
     if (interviews < 0 || interviews > 2147483647LL || questions < 1 || questions > 30000)
-        throw std::invalid_argument("interviews must lie in 0 .. 2147483647 and questions in 1 .. 30000");
+        throw std::invalid_argument(FixtureMessage(StringTable::kQesbuildLimitesSynthetic));
     const auto questionnaire = Questionnaire(questions, openAnswers);
-    QesWriter writer(target, *questionnaire, 404, {});
+    QesWriter writer(target, *questionnaire, 404, {}, existing);
 
     std::vector<std::string> columns{"Cle1"};
     std::vector<std::vector<double>> shares;

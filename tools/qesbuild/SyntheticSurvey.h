@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/qesbuild/ExistingFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,7 +24,8 @@ public:
     // then the open question when asked.
     static std::unique_ptr<CQuestionnaire> Questionnaire(int questions, bool openAnswers = false);
     static void Write(const std::filesystem::path& target, long long interviews, int questions,
-                      std::uint64_t seed, bool openAnswers = false);
+                      std::uint64_t seed, bool openAnswers = false,
+                      ExistingFile existing = ExistingFile::Replace);
 };
 
 } // namespace qesbuild

@@ -1,6 +1,7 @@
 // qesbuild: writes questionnaire files (".qes") from a text description, the demo questionnaire,
 // or a large synthetic questionnaire for measurements.
 #include "app/StringTable.h"
+#include "tools/cli/RunFiles.h"
 #include "tools/qesbuild/DemoSurvey.h"
 #include "tools/qesbuild/DescriptionParser.h"
 #include "tools/qesbuild/QesWriter.h"
@@ -34,12 +35,19 @@ template <class Number> std::optional<Number> ReadNumber(std::string_view text) 
     return value;
 }
 
-int Synthetic(const std::vector<std::string>& arguments) {
+// Takes the option `name` out of the arguments from `first` on: whether it was there.
+bool TakeOption(std::vector<std::string>& arguments, std::string_view name, std::ptrdiff_t first = 0) {
+    const auto found =
+        std::find(arguments.begin() + std::min(first, std::ssize(arguments)), arguments.end(), name);
+    if (found == arguments.end())
+        return false;
+    arguments.erase(found);
+    return true;
+}
+
+int Synthetic(const std::vector<std::string>& arguments, qesbuild::ExistingFile existing) {
     std::vector<std::string> options(arguments);
-    const auto open = std::find(options.begin() + std::min<std::ptrdiff_t>(2, std::ssize(options)), options.end(), "--open");
-    const bool openAnswers = open != options.end();
-    if (openAnswers)
-        options.erase(open);
+    const bool openAnswers = TakeOption(options, "--open", 2);
     if (options.size() != 8)
         return Usage();
     std::optional<long long> interviews;
@@ -59,22 +67,43 @@ int Synthetic(const std::vector<std::string>& arguments) {
     }
     if (!interviews || !questions || !seed)
         return Usage(Message(StringTable::kQesbuildNombresEntiers));
-    qesbuild::SyntheticSurvey::Write(options[1], *interviews, *questions, *seed, openAnswers);
+    qesbuild::SyntheticSurvey::Write(options[1], *interviews, *questions, *seed, openAnswers, existing);
     return 0;
 }
 
-int Run(const std::vector<std::string>& arguments) {
+// A questionnaire from a description: refused, before anything is written, when it would replace
+// the description or one of its record files.
+int FromDescription(const std::string& description, const std::string& target,
+                    qesbuild::ExistingFile existing) {
+    qesbuild::FixtureDescription fixture = qesbuild::DescriptionParser::ParseFile(description);
+    cli::RunFiles files;
+    files.Read(description);
+    for (const qesbuild::FixtureDescription::Records& records : fixture.records)
+        files.Read(records.table.file());
+    files.Write(target);
+    if (const std::optional<Message> refused = files.Refusal()) {
+        std::cerr << "qesbuild: " << StringTable::Format(*refused) << "\n";
+        return 1;
+    }
+    qesbuild::WriteFixture(fixture, target, existing);
+    return 0;
+}
+
+int Run(std::vector<std::string> arguments) {
+    // An existing questionnaire may hold the analyst's own work (fields, weightings, computed
+    // questions): it is replaced only when the command line says so.
+    const qesbuild::ExistingFile existing =
+        TakeOption(arguments, "--replace") ? qesbuild::ExistingFile::Replace : qesbuild::ExistingFile::Keep;
     if (!arguments.empty() && arguments[0] == "synthetic")
-        return Synthetic(arguments);
+        return Synthetic(arguments, existing);
     if (arguments.size() != 2)
         return Usage();
     if (arguments[0] == "demo") {
-        qesbuild::DemoSurvey::Write(arguments[1]);
+        qesbuild::DemoSurvey::Write(arguments[1], qesbuild::DemoSurvey::kSeed,
+                                    qesbuild::DemoSurvey::kInterviews, existing);
         return 0;
     }
-    qesbuild::FixtureDescription fixture = qesbuild::DescriptionParser::ParseFile(arguments[0]);
-    qesbuild::WriteFixture(fixture, arguments[1]);
-    return 0;
+    return FromDescription(arguments[0], arguments[1], existing);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/StringTable.h"
 #include "export/TableListExports.h"
 #include "tabulation/ExecuteurTraitement.h"
+#include "tools/cli/RunFiles.h"
 #include "tools/cli/RunScope.h"
 #include "tools/cli/StreamUserInterface.h"
 #include "tools/cli/WrittenOutput.h"
@@ -72,6 +73,17 @@ std::optional<Arguments> ReadArguments(const std::vector<std::string>& arguments
     if (!read.archive)
         read.request = positional[1];
     return read;
+}
+
+// The files the command line names: the questionnaire and the request are read, the exports written.
+cli::RunFiles FilesOf(const Arguments& arguments) {
+    cli::RunFiles files;
+    files.ReadQuestionnaire(arguments.questionnaire);
+    files.Read(arguments.request);
+    for (const std::string* exported : {&arguments.rtf, &arguments.xlsx, &arguments.txt})
+        if (!exported->empty())
+            files.Write(*exported);
+    return files;
 }
 
 std::unique_ptr<CTraitement> ReadRequest(const Arguments& arguments, CContexteEtude& context,
@@ -180,6 +192,12 @@ int Command::Run(const std::vector<std::string>& arguments, std::ostream& out, s
     const std::optional<Arguments> read = ReadArguments(arguments);
     if (!read) {
         err << StringTable::Text(StringTable::kQesrunUtilisation);
+        return kRefused;
+    }
+    // An export onto the questionnaire, the request or another export is refused before the
+    // questionnaire is opened: nothing is computed, no cache and no file is written.
+    if (const std::optional<Message> refused = FilesOf(*read).Refusal()) {
+        Say(err, *refused);
         return kRefused;
     }
     int status = kNoTable;

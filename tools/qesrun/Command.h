@@ -23,7 +23,8 @@ public:
     static constexpr int kTablesPrinted = 0;
     // The questionnaire could not be opened, or the request produced no table.
     static constexpr int kNoTable = 1;
-    // The command line, the request file or the request itself was refused.
+    // The command line, the request file or the request itself was refused; so is an export onto
+    // the questionnaire, the request or another export, before anything is written.
     static constexpr int kRefused = 2;
     // The tables were printed, but an export file asked for could not be written.
     static constexpr int kExportFailed = 3;

@@ -7,6 +7,7 @@
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
+#include "platform/questionnaire/UserText.h"
 #include "recodes/RecodageModalite.h"
 #include "tabulation/CalculEvolue.h"
 #include "tabulation/Profil.h"
@@ -225,6 +226,17 @@ struct Entries {
     std::map<std::string, Entry> byKey;
     std::vector<Entry> styleLines;
 };
+
+// The request as UTF-8, whatever the editor saved it in (UserText); text of two bytes a character
+// and NUL bytes are refused.
+std::string TextOf(std::string_view bytes) {
+    UserText::Decoded decoded = UserText::Decode(bytes);
+    if (decoded.fault == UserText::Fault::Utf16)
+        throw Refusal(0, StringTable::kTexteUtf16);
+    if (decoded.fault == UserText::Fault::NulByte)
+        throw Refusal(decoded.line, StringTable::kTexteOctetNul);
+    return std::move(decoded.text);
+}
 
 // Refuses unknown keys, keys given twice (but "style") and keys without value.
 Entries ReadEntries(std::string_view text) {
@@ -825,9 +837,10 @@ std::unique_ptr<CTraitement> Build(const Entries& text, CContexteEtude& context)
 
 } // namespace
 
-RequestText::Result RequestText::Parse(std::string_view text, CContexteEtude& context) {
+RequestText::Result RequestText::Parse(std::string_view bytes, CContexteEtude& context) {
     Result result;
     try {
+        const std::string text = TextOf(bytes);
         result.request = Build(ReadEntries(text), context);
     } catch (const Refusal& refusal) {
         result.request.reset();

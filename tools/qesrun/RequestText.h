@@ -18,6 +18,9 @@ namespace qesrun {
 // layout and merge options. Names are resolved in the open survey of the context; the axis kinds
 // follow from the type code as the request dialogs set them.
 //
+// The text is UTF-8, or Windows-1252 when it is not valid UTF-8 (a byte-order mark first is
+// skipped); text in UTF-16 and NUL bytes are refused (UserText).
+//
 // Reading is strict: an unknown key, a key given twice (but "style"), a question, modality,
 // calculation, style line, study field, weighting or level that does not exist, or a question of
 // the wrong kind for the type refuses the whole text, naming the line and what is wrong. Nothing
@@ -30,7 +33,7 @@ public:
         std::string error;
     };
 
-    static Result Parse(std::string_view text, CContexteEtude& context);
+    static Result Parse(std::string_view bytes, CContexteEtude& context);
 };
 
 } // namespace qesrun
