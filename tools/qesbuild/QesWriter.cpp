@@ -1,5 +1,6 @@
 #include "tools/qesbuild/QesWriter.h"
 
+#include "app/StringTable.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
@@ -10,15 +11,15 @@
 #include "tools/qesbuild/FixtureError.h"
 
 #include <stdexcept>
-#include <system_error>
 
 namespace qesbuild {
 
 namespace {
 
-// The tool speaks English: the system's own words, and ours for what the system has no number for.
-std::string Reason(int error) {
-    return error == FileError::kNotRegularFile ? "not a regular file" : std::generic_category().message(error);
+// The file that cannot be written, with the system's reason in French.
+std::string NotWritten(const FileWriter& writer) {
+    return StringTable::Format(
+        Message(StringTable::kEcritureFichierImpossible, {writer.FinalPath().string(), FileError::Text(writer.Error())}));
 }
 
 void Check(bool done, const CDBStructure& file) {
@@ -33,7 +34,7 @@ QesWriter::QesWriter(std::filesystem::path target, CQuestionnaire& questionnaire
     : writer_(std::make_unique<FileWriter>(std::move(target), FileWriter::Target::UserFile)),
       questionnaire_(questionnaire) {
     if (!writer_->OpenFolder())
-        throw std::runtime_error(writer_->FinalPath().string() + ": " + Reason(writer_->Error()));
+        throw std::runtime_error(NotWritten(*writer_));
     // Members go in reverse order: a failure below closes the database before the writer removes
     // its folder.
     file_ = std::make_unique<CDBStructure>(writer_->TemporaryPath().string());
@@ -73,7 +74,7 @@ void QesWriter::Commit() {
     file_->Close();
     file_.reset();
     if (!writer_->Commit())
-        throw std::runtime_error(writer_->FinalPath().string() + ": " + Reason(writer_->Error()));
+        throw std::runtime_error(NotWritten(*writer_));
 }
 
 void WriteFixture(FixtureDescription& fixture, const std::filesystem::path& target) {
