@@ -24,6 +24,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/FileError.h"
 #include "platform/files/FileWriter.h"
 #include "platform/questionnaire/DBStructure.h"
 
@@ -201,7 +202,7 @@ bool CBibliotheque::Run(Job&& job) {
     } catch (const db::DbException& error) {
         m_errorText = error.cause();
     } catch (const std::exception& error) {
-        m_errorText = error.what();
+        m_errorText = FileError::Reason(error);
     }
     return false;
 }

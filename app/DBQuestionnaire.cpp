@@ -20,6 +20,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/FileError.h"
 #include "platform/questionnaire/Language.h"
 #include "platform/questionnaire/Questionnaire.h"
 
@@ -257,6 +258,6 @@ bool CDBQuestionnaire::VerifierIsLevelLink(const std::string& path, std::string*
     } catch (const db::DbException& error) {
         return refuse(error.cause());
     } catch (const std::exception& error) {
-        return refuse(error.what());
+        return refuse(FileError::Reason(error));
     }
 }

@@ -25,6 +25,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Refusal.h"
 #include "platform/db/Value.h"
+#include "platform/files/FileError.h"
 
 namespace {
 
@@ -854,7 +855,7 @@ void CDataAccess::RunReadJobs(const std::vector<ReadJob*>& jobs, const char* ope
         } catch (const std::exception& error) {
             const auto* dbError = dynamic_cast<const db::DbException*>(&error);
             const std::string text =
-                dbError ? DatabaseError(*dbError, m_path, operation) : DatabaseError(error.what(), operation);
+                dbError ? DatabaseError(*dbError, m_path, operation) : DatabaseError(FileError::Reason(error), operation);
             for (ReadJob* job : tableJobs)
                 job->Fail(text);
         }
@@ -957,7 +958,7 @@ bool CDataAccess::LireDureesSaisie(CQuestionEtendue& question, CVecteurDouble& o
     } catch (const db::DbException& error) {
         return FailDatabase(error.cause(), "LireDureesSaisie");
     } catch (const std::exception& error) {
-        return FailDatabase(error.what(), "LireDureesSaisie");
+        return FailDatabase(FileError::Reason(error), "LireDureesSaisie");
     }
     out = sums;
     return true;
@@ -991,7 +992,7 @@ bool CDataAccess::LireInfoInterview(short field, std::vector<db::Value>& out) {
     } catch (const db::DbException& error) {
         return FailDatabase(error.cause(), "LireInfoInterview");
     } catch (const std::exception& error) {
-        return FailDatabase(error.what(), "LireInfoInterview");
+        return FailDatabase(FileError::Reason(error), "LireInfoInterview");
     }
     out = std::move(values);
     return true;
@@ -1041,7 +1042,7 @@ bool CDataAccess::ChargerClesNiveau(const CQuestionNiveau& level, CRecordKeys& k
     } catch (const db::DbException& error) {
         m_levelErrorText = DatabaseError(error, m_path, "ChargerClesNiveau");
     } catch (const std::exception& error) {
-        m_levelErrorText = DatabaseError(error.what(), "ChargerClesNiveau");
+        m_levelErrorText = DatabaseError(FileError::Reason(error), "ChargerClesNiveau");
     }
     keys.clear();
     return false;

@@ -18,6 +18,7 @@
 #include "platform/db/Refusal.h"
 #include "platform/db/TableDefinition.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/FileError.h"
 #include "platform/questionnaire/DBStructure.h"
 
 namespace {
@@ -105,7 +106,7 @@ bool CDataAccess::WriteJob(const char* operation, const std::function<void(db::D
     } catch (const db::DbException& error) {
         return FailWrite(error, operation);
     } catch (const std::exception& error) {
-        return FailDatabase(error.what(), operation);
+        return FailDatabase(FileError::Reason(error), operation);
     }
 }
 
@@ -125,7 +126,7 @@ bool CDataAccess::EcrireEnUneFois(const char* operation, const std::function<boo
     } catch (const db::DbException& error) {
         return FailWrite(error, operation);
     } catch (const std::exception& error) {
-        return FailDatabase(error.what(), operation);
+        return FailDatabase(FileError::Reason(error), operation);
     }
 }
 

@@ -124,6 +124,8 @@ enum Id : int {
     kNomFeuilleClasseur = 64402,
     kGraphiqueNonDessine = 64403,
     kExportSurDossierOuvert = 64404,
+    kOuvertureFichierImpossible = 64405,
+    kCreationDossierImpossible = 64406,
     // The portfolio: its file, the clipboard, its tree and the tables it computes again.
     kDossierIllisible = 64800,
     kDossierVersionInconnue = 64801,

@@ -34,7 +34,7 @@ bool ExportFile::Start(const std::string& questionnairePath, bool forLibrary) {
         return false;
     }
     if (!(forLibrary ? m_writer->OpenFolder() : m_writer->Open())) {
-        FailWith(StringTable::kImpossibleOuvrirFichier, m_writer->Error());
+        FailWith(StringTable::kOuvertureFichierImpossible, m_writer->Error());
         return false;
     }
     m_target = m_writer->FinalPath().string();
@@ -76,7 +76,7 @@ void ExportFile::Fail(const Message& error) {
 
 bool ExportFile::Commit() {
     if (m_temporary.empty() && !m_failed)
-        FailWith(StringTable::kImpossibleOuvrirFichier, EBADF);
+        FailWith(StringTable::kOuvertureFichierImpossible, EBADF);
     if (!m_failed)
         Flush();
     if (m_failed) {

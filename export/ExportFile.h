@@ -24,9 +24,9 @@ class FileWriter;
 //
 // Every write is checked; after the first failure later writes do nothing and answer false, so a
 // writer may check once at the end. The failure is kept as a message of the string table:
-// 64040 (the path) for the questionnaire, 64404 (the path) for an open portfolio, 63143 (the path, the reason) when the file cannot be
-// created, 64400 (the path, the reason) when a write, the close or the rename fails; the reason
-// is the system's, in French (FileError).
+// 64040 (the path) for the questionnaire, 64404 (the path) for an open portfolio, 64405 (the path,
+// the reason) when the file cannot be created, 64400 (the path, the reason) when a write, the
+// close or the rename fails; the reason is the system's, in French (FileError).
 class ExportFile {
 public:
     explicit ExportFile(std::string target);

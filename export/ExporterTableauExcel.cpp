@@ -90,9 +90,10 @@ bool ShownNumber(const CTableauBase& table, std::int32_t row, std::int32_t colum
     }
     std::string_view number = text;
     if (percent) {
-        if (!number.ends_with('%'))
+        const std::string_view sign = CellFormatter::kExport.percentSuffix;
+        if (!number.ends_with(sign))
             return false;
-        number.remove_suffix(1);
+        number.remove_suffix(sign.size());
     }
     if (number.empty())
         return false;

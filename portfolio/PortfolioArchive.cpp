@@ -49,8 +49,8 @@ bool Enregistrer(const std::string& path, const std::vector<const CElementDossie
         WriteElements(archive, elements);
         archive.Close();
         return true;
-    } catch (const ArchiveException&) {
-        error = Message(StringTable::kEnregistrementDossierImpossible, {path});
+    } catch (const ArchiveException& failure) {
+        error = Message(StringTable::kEnregistrementDossierImpossible, {path, failure.Cause()});
         return false;
     }
 }
@@ -82,10 +82,9 @@ bool Charger(const std::string& path, std::vector<std::unique_ptr<CElementDossie
         version = found;
         return true;
     } catch (const ArchiveException& failure) {
-        error = Message(failure.GetReason() == ArchiveException::Reason::CannotOpen
-                            ? StringTable::kImpossibleOuvrirFichier
-                            : StringTable::kDossierIllisible,
-                        {path});
+        error = failure.GetReason() == ArchiveException::Reason::CannotOpen
+                    ? Message(StringTable::kOuvertureFichierImpossible, {path, failure.Cause()})
+                    : Message(StringTable::kDossierIllisible, {path});
         return false;
     }
 }

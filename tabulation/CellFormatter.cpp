@@ -13,11 +13,10 @@ namespace {
 // Digits after the decimal point that the cell formats cover.
 constexpr int kMostDecimals = 4;
 
-// Texts of the significance marker, from -3 to 3.
+// Texts of the significance marker, from -3 to 3; 0 marks nothing, which each style shows its way.
 constexpr int kStrongestSignificance = 3;
-constexpr std::array<const char*, 2 * kStrongestSignificance + 1> kSignificanceSymbols{"---", "--", "-",  " ",
+constexpr std::array<const char*, 2 * kStrongestSignificance + 1> kSignificanceSymbols{"---", "--", "-",  nullptr,
                                                                                        "+",   "++", "+++"};
-constexpr const char* kNoSignificance = " ";
 
 // Empty when the number cannot be written (never for a finite double in 330 characters).
 std::string Fixed(double value, int decimals) {
@@ -64,11 +63,12 @@ std::string Significant(double value) {
     return text;
 }
 
-std::string Significance(double value) {
+std::string Significance(double value, const CellFormatter::Style& style) {
     const double level = std::trunc(value);
     if (!(level >= -kStrongestSignificance && level <= kStrongestSignificance))
-        return kNoSignificance;
-    return kSignificanceSymbols[static_cast<std::size_t>(static_cast<int>(level) + kStrongestSignificance)];
+        return style.nothingShown;
+    const char* symbol = kSignificanceSymbols[static_cast<std::size_t>(static_cast<int>(level) + kStrongestSignificance)];
+    return symbol != nullptr ? symbol : style.nothingShown;
 }
 
 } // namespace
@@ -107,7 +107,7 @@ std::string CellFormatter::DataText(const CTableauBase& table, std::int32_t row,
             text += style.percentSuffix;
         break;
     case CTableauBase::kMarqueSignificativite:
-        return Significance(value);
+        return Significance(value, style);
     case CTableauBase::kMarqueTexte:
         if (value >= 0 && value < table.TextCount())
             return table.GetTexte(static_cast<std::int32_t>(value));

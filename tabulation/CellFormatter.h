@@ -6,19 +6,19 @@
 class CTableauBase;
 
 // The text of a result table's data cell from its value and marker, with the decimals and the
-// per-cent sign of the table's presentation. Its readers differ only in two texts: what programs
-// read (the tools' tables, the workbook's numbers) has the sign right after the number and an
-// empty cell where there is nothing to show; the Word documents a person reads put a no-break
-// blank before the sign, as French writes it, and leave such a cell empty; the table window puts
-// a blank before the sign and shows a single blank there, so that a text copied out of the window
-// keeps every field. The style says which.
+// per-cent sign of the table's presentation. A blank stands before the sign, as French writes it
+// ("48.6 %"). Its readers differ only in two texts: what programs read (the tools' tables, the
+// workbook's numbers) has an empty cell where there is nothing to show; the Word documents a
+// person reads make that blank a no-break one and leave such a cell empty too; the table window
+// shows a single blank there, so that a text copied out of the window keeps every field. The
+// style says which.
 class CellFormatter {
 public:
     struct Style {
         const char* percentSuffix; // after a percentage, when the presentation asks for the sign
         const char* nothingShown;  // a missing value, an unknown marker, a text index out of the list
     };
-    static constexpr Style kExport{"%", ""};
+    static constexpr Style kExport{" %", ""};
     static constexpr Style kDocument{"\xC2\xA0%", ""};
     static constexpr Style kWindow{" %", " "};
 
@@ -28,7 +28,7 @@ public:
     // in the tools), never a thousands separator, except that a value rounding to zero has no
     // sign ("0.0", never "-0.0"); the figures of a statistic as printf's "%.9g" writes them
     // (kChiffresSignificatifs digits, "1.4e-15" for a tiny probability); significance marks read
-    // "---" to "+++", a single blank for none.
+    // "---" to "+++", and a cell without a mark shows what the style shows where there is nothing.
     static std::string DataText(const CTableauBase& table, std::int32_t row, std::int32_t column,
                                 const Style& style);
 

@@ -6,6 +6,7 @@
 #include "app/QuestionNiveau.h"
 #include "app/Registre.h"
 #include "app/StringTable.h"
+#include "platform/files/FileError.h"
 #include "platform/files/RegularFile.h"
 #include "platform/questionnaire/StaticTools.h"
 #include "platform/questionnaire/UserText.h"
@@ -124,7 +125,7 @@ bool LireLignes(const std::string& path, std::vector<std::string>& lines, Messag
     std::string bytes;
     int failure = 0;
     if (!RegularFile::Read(path, bytes, failure)) {
-        error = Message(StringTable::kImpossibleOuvrirFichier, {path});
+        error = Message(StringTable::kOuvertureFichierImpossible, {path, FileError::Text(failure)});
         return false;
     }
     // A NUL anywhere is taken for text of two bytes a character, as the message says.

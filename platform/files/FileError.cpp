@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -16,6 +18,7 @@ constexpr ErrorText kTexts[] = {
     {FileError::kNotRegularFile,
      "ce n'est pas un fichier ordinaire (un tube, un périphérique ou une socket)"},
     {ENOSPC, "le disque est plein"},
+    {EPIPE, "le tube a été fermé par le programme qui le lisait"},
     {EDQUOT, "le quota d'espace disque est atteint"},
     {EACCES, "l'accès est refusé"},
     {EPERM, "l'opération n'est pas permise"},
@@ -45,4 +48,15 @@ std::string FileError::Text(int error) {
     if (found != std::end(kTexts))
         return found->text;
     return "erreur du système numéro " + std::to_string(error);
+}
+
+std::string FileError::Reason(const std::exception& failure) {
+    if (const auto* system = dynamic_cast<const std::system_error*>(&failure)) {
+        const std::error_code& code = system->code();
+        if (code.category() == std::generic_category() || code.category() == std::system_category())
+            return Text(code.value());
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
+        return Text(ENOMEM);
+    return failure.what();
 }

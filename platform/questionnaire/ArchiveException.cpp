@@ -1,8 +1,5 @@
 #include "platform/questionnaire/ArchiveException.h"
 
-#include <cerrno>
-#include <new>
-
 #include "platform/files/FileError.h"
 
 namespace {
@@ -72,9 +69,7 @@ std::string ArchiveException::Cause() const {
 std::string ArchiveException::CauseOf(const std::exception& failure) {
     if (const auto* archive = dynamic_cast<const ArchiveException*>(&failure))
         return archive->Cause();
-    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
-        return FileError::Text(ENOMEM);
-    return failure.what();
+    return FileError::Reason(failure);
 }
 
 const char* ArchiveException::ReasonText(Reason reason) noexcept {

@@ -43,7 +43,7 @@ public:
     // file failure that has one, what() otherwise.
     std::string Cause() const;
     // The same for any failure met while an archive was written or read: an ArchiveException's
-    // cause, a lack of memory in French, another failure's what().
+    // cause, otherwise FileError::Reason (the system's reasons and a lack of memory in French).
     static std::string CauseOf(const std::exception& failure);
 
     // The French text of a reason, as it starts what() when there is no file to name.

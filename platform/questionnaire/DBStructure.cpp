@@ -4,6 +4,7 @@
 #include "platform/db/DbException.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/FileError.h"
 #include "platform/files/RegularFile.h"
 #include "platform/questionnaire/Questionnaire.h"
 
@@ -575,7 +576,7 @@ template <class Job> bool CDBStructure::Run(Job&& job) {
     } catch (const std::bad_alloc&) {
         return Fail("Mémoire insuffisante");
     } catch (const std::exception& error) {
-        return Fail(error.what());
+        return Fail(FileError::Reason(error));
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(ClasseurTest, TextsNumbersFontsAndLinesOfTheSmallTable) {
     ExpectText(workbook, "A2", "Très satisfait");
     ExpectText(workbook, "A3", "Peu \\ {pas} satisfait");
     // Counts with no decimal, percentages with one and the sign after the number, as in the
-    // table's own texts "125" and "25.0%".
+    // table's own texts "125" and "25.0 %".
     ExpectNumber(workbook, "B2", 125, "0");
     ExpectNumber(workbook, "C2", 25, "0.0\" %\"");
     ExpectNumber(workbook, "B3", 375, "0");
@@ -185,6 +186,31 @@ TEST_F(ClasseurTest, EveryTextStaysTextWithEveryCharacterAndNumbersShowTheirDeci
     EXPECT_EQ(At(workbook, "C3").kind, Cell::Kind::Blank);
     // A number shown in scientific form stays the text the table shows.
     ExpectText(workbook, "B4", "2.000e+15");
+}
+
+// The marks read as the table window shows them; a cell without a mark holds nothing, not a
+// blank that a formula would count as a text.
+TEST_F(ClasseurTest, ACellWithoutASignificanceMarkIsEmpty) {
+    const struct {
+        double mark;
+        const char* text; // nullptr: an empty cell
+    } cases[] = {{-3, "---"}, {-2, "--"}, {-1, "-"}, {0, nullptr}, {1, "+"}, {2, "++"}, {3, "+++"}};
+    const int count = static_cast<int>(std::size(cases));
+    CTableau table(1, 1, 1, count, CTableauBase::kMarqueParColonne);
+    for (int c = 0; c < count; ++c) {
+        table.SetMarque(c, CTableauBase::kMarqueSignificativite);
+        table.SetValeur(0, c, cases[c].mark);
+    }
+    const Workbook workbook = Exported(table);
+    for (int c = 0; c < count; ++c) {
+        const std::string reference = NomCelluleExcel(1, c + 1);
+        if (cases[c].text != nullptr) {
+            ExpectText(workbook, reference, cases[c].text);
+            continue;
+        }
+        const Cell cell = At(workbook, reference);
+        EXPECT_EQ(cell.kind, Cell::Kind::Blank) << reference << " holds '" << cell.text << "'";
+    }
 }
 
 TEST_F(ClasseurTest, LabelStylesGiveBoldAndGreyAndMergedRunsHaveNoInsideLines) {

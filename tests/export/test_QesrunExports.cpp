@@ -48,14 +48,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     return parts;
 }
 
-// A printed field as a sheet shows it: a percentage with its blank before the sign, as French
-// writes it.
-std::string AsInASheet(std::string field) {
-    if (field.ends_with('%'))
-        field.insert(field.size() - 1, " ");
-    return field;
-}
-
 // How the sheet shows a cell: its text, or its number written with the decimals of its format and
 // the sign the format adds.
 std::string Shown(const Cell& cell) {
@@ -100,7 +92,8 @@ TEST_F(QesrunExportsTest, TheWorkbookHoldsEveryCellQesrunPrintsAndTheOtherFilesT
                 NomCelluleExcel(static_cast<std::int32_t>(line - 1), static_cast<std::int32_t>(column));
             const std::optional<Cell> cell = workbook.At("Feuil1", name);
             ASSERT_TRUE(cell.has_value()) << name;
-            EXPECT_EQ(Shown(*cell), AsInASheet(fields[column])) << name;
+            // A percentage with its blank before the sign, as French writes it, in both.
+            EXPECT_EQ(Shown(*cell), fields[column]) << name;
             ++compared;
         }
     }

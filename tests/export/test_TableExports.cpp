@@ -136,7 +136,7 @@ TEST_F(TableExportsTest, AFolderADeviceAReadOnlyFileAndAMissingFolderAreRefusedW
         for (const Refusal& refusal : refusals) {
             Message error;
             EXPECT_FALSE(kind.exporter(*table, refusal.target, "", error)) << kind.name << " " << refusal.target;
-            EXPECT_EQ(error, Message(StringTable::kImpossibleOuvrirFichier, {refusal.target, Reason(refusal.reason)}))
+            EXPECT_EQ(error, Message(StringTable::kOuvertureFichierImpossible, {refusal.target, Reason(refusal.reason)}))
                 << kind.name << " " << refusal.target;
         }
     }
@@ -144,8 +144,11 @@ TEST_F(TableExportsTest, AFolderADeviceAReadOnlyFileAndAMissingFolderAreRefusedW
     EXPECT_TRUE(std::filesystem::is_directory(Path("dossier")));
     EXPECT_TRUE(std::filesystem::is_empty(Path("dossier")));
     EXPECT_EQ(FolderContents(), (std::vector<std::string>{"dossier", "lecture-seule.txt"}));
-    EXPECT_EQ(StringTable::Format(Message(StringTable::kImpossibleOuvrirFichier, {"/x/t.rtf", Reason(EACCES)})),
-              "Impossible d'ouvrir le fichier '/x/t.rtf'...");
+    // The message the analyst reads says why.
+    Message missingFolder;
+    EXPECT_FALSE(ExporterTableauAscii(*table, Path("absent/tableau.txt"), "", missingFolder));
+    EXPECT_EQ(StringTable::Format(missingFolder), "Impossible d'ouvrir le fichier '" + Path("absent/tableau.txt") +
+                                                      "' : le fichier ou son dossier n'existe pas.");
 }
 
 TEST_F(TableExportsTest, AWriteThatFailsLeavesTheEarlierFileAsItWasAndNoPartialFile) {

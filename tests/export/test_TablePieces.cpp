@@ -86,7 +86,7 @@ TEST(TablePieces, APieceIsATableOfItsOwnWithTheHeadersTheCutHeadingAndItsOwnText
     EXPECT_EQ(piece->DonnerTexteCellule(2, 1), "Effectifs");
     // Values with their markers: row 6 of the table is the count of 35-49 ans (30 + 3 x column).
     EXPECT_EQ(piece->DonnerTexteCellule(2, 2), "36");
-    EXPECT_EQ(piece->DonnerTexteCellule(3, 2), "9.0%");
+    EXPECT_EQ(piece->DonnerTexteCellule(3, 2), "9.0 %");
     EXPECT_EQ(piece->DonnerTexteCellule(4, 3), "texte {libre}");
     EXPECT_EQ(piece->DonnerTexteCellule(4, 2), "");
     EXPECT_EQ(piece->TextCount(), 1);
@@ -104,8 +104,8 @@ TEST(TablePieces, ATransposedTableIsCutAsItIsShown) {
     EXPECT_FALSE(piece->EstTransposee());
     EXPECT_EQ(piece->DonnerTexteCellule(0, 1), "Très satisfait");
     EXPECT_EQ(piece->DonnerTexteCellule(1, 0), "Pourcentage");
-    EXPECT_EQ(piece->DonnerTexteCellule(1, 1), "25.0%");
-    EXPECT_EQ(piece->DonnerTexteCellule(1, 2), "75.0%");
+    EXPECT_EQ(piece->DonnerTexteCellule(1, 1), "25.0 %");
+    EXPECT_EQ(piece->DonnerTexteCellule(1, 2), "75.0 %");
 }
 
 } // namespace

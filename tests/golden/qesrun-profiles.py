@@ -47,7 +47,7 @@ def table(name):
 
 
 def pct(a, b):
-    return fmt(100.0 * a / b) + "%"
+    return fmt(100.0 * a / b) + " %"
 
 
 def cross(rq, rmods, cq, cmods):
@@ -85,7 +85,7 @@ for cq, cmods in colq:
     ca = answers(cq)
     for c in cmods:
         check(f"crossed Total {cq}={c}", total_cells[k], str(sum(1 for y in ca if y == c)))
-        check(f"crossed Total {cq}={c} %", total_cells[k + 1], "100.0%")
+        check(f"crossed Total {cq}={c} %", total_cells[k + 1], "100.0 %")
         k += 2
 check("crossed corner", total_cells[k], str(N))
 check("crossed base", t[1][0], f"Base : {N}")
@@ -190,7 +190,7 @@ for q, mods in [("SATISF", [1, 2, 3, 4, 5, -1, -2]), ("TRANCHE", [1, 2, 3, 4, 5,
         n = sum(1 for x in a if x == m)
         check(f"simple {q}={m}", body[line][1:3], [str(n), pct(n, N)])
         line += 1
-    check(f"simple {q} Total", body[line], ["Total", str(N), "100.0%"])
+    check(f"simple {q} Total", body[line], ["Total", str(N), "100.0 %"])
     line += 1
 
 # ---- Statistical profile: mean, standard deviation, answers, minimum and maximum.

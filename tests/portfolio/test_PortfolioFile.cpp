@@ -277,7 +277,8 @@ TEST_F(PortfolioFileTest, AnEmptyFileIsAnEmptyPortfolioAndAMissingOneCannotBeOpe
     EXPECT_TRUE(Load(FilePath("vide.dos"), read, version, error));
     EXPECT_TRUE(read.empty());
     EXPECT_FALSE(Load(FilePath("absent.dos"), read, version, error));
-    EXPECT_EQ(error.id, StringTable::kImpossibleOuvrirFichier);
+    EXPECT_EQ(error, Message(StringTable::kOuvertureFichierImpossible,
+                             {FilePath("absent.dos"), "le fichier ou son dossier n'existe pas"}));
 }
 
 // A failed save leaves the old file whole: here the temporary file cannot be made, a folder
@@ -303,9 +304,20 @@ TEST_F(PortfolioFileTest, AFailedSaveKeepsTheOldFile) {
         const FileSizeLimit limit(16);
         EXPECT_FALSE(PortfolioArchive::Enregistrer(path, Pointers(elements), error));
     }
-    EXPECT_EQ(error.id, StringTable::kEnregistrementDossierImpossible);
+    EXPECT_EQ(error, Message(StringTable::kEnregistrementDossierImpossible, {path, "le fichier est trop gros"}));
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(entries(), entriesBefore) << "no partial file left";
+}
+
+// The analyst reads why a portfolio was not saved, in French.
+TEST_F(PortfolioFileTest, ASaveIntoAMissingFolderSaysWhy) {
+    const auto elements = ChapterWithTwoTables();
+    const std::string path = FilePath("absent/dossier.dos");
+    Message error;
+    EXPECT_FALSE(PortfolioArchive::Enregistrer(path, Pointers(elements), error));
+    EXPECT_EQ(StringTable::Format(error), "Impossible d'enregistrer le dossier '" + path +
+                                              "' : le fichier ou son dossier n'existe pas. Le fichier précédent est "
+                                              "conservé.");
 }
 
 // A portfolio is a user's file: a link at its name is followed to the file it names, nothing
@@ -337,7 +349,8 @@ TEST_F(PortfolioFileTest, LinksAndPipesNeverTurnASaveOrAnOpeningAgainstTheAnalys
         bool loaded = true;
         EXPECT_TRUE(hostile::EndsPromptly(pipe, [&] { loaded = Load(refused, read, version, error); }));
         EXPECT_FALSE(loaded);
-        EXPECT_EQ(error, Message(StringTable::kImpossibleOuvrirFichier, {refused}));
+        EXPECT_EQ(error.id, StringTable::kOuvertureFichierImpossible);
+        EXPECT_EQ(error.arguments.front(), refused);
     }
     // Saved over, a pipe is refused as well: nothing waits for a reader.
     bool saved = true;

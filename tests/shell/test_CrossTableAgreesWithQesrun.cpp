@@ -176,7 +176,7 @@ TEST_F(CrossTableAgreesWithQesrunTest, EveryCellOfTheFramesTableIsTheCellQesrunP
 // A significance mode the analyst keeps in his settings reaches the program at start-up: the line
 // test then gives, for the same cell, p1 = 41/389 and p2 = 333/1611, z = (p1 - p2) /
 // sqrt(p1 (1 - p1) / 389 + p2 (1 - p2) / 1611) = -5.46 (hand calculation). A threshold above
-// every test value leaves no mark.
+// every test value leaves no mark: an empty cell, as qesrun prints it.
 TEST_F(CrossTableAgreesWithQesrunTest, TheSettingsOfTheProgramReachItsTables) {
     Store().WriteInteger("Options", "SignificanceType", 2);
     Store().WriteString("Options", "SignificanceThreshold3", "19");
@@ -188,7 +188,7 @@ TEST_F(CrossTableAgreesWithQesrunTest, TheSettingsOfTheProgramReachItsTables) {
     const CTableau* table = CrossTableFromTheFrame();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Valeur test"), test_support::Shown("-5.5"));
-    EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Significativité"), " ");
+    EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Significativité"), "");
 }
 
 } // namespace

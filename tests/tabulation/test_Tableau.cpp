@@ -44,26 +44,26 @@ TEST_F(TableauTest, CellTextsByMarkerAndDecimals) {
         {13.5, CTableauBase::kMarqueEffectif, 0, true, "14"},
         {0.125, CTableauBase::kMarqueEffectif, 2, true, "0.12"},
         {-1.25, CTableauBase::kMarqueEffectif, 1, true, "-1.2"},
-        {20, CTableauBase::kMarquePourcentage, 1, true, "20.0%"},
+        {20, CTableauBase::kMarquePourcentage, 1, true, "20.0 %"},
         {12.5, CTableauBase::kMarquePourcentage, 1, false, "12.5"},
-        {100.0 / 3, CTableauBase::kMarquePourcentage, 0, true, "33%"},
-        {100.0 / 3, CTableauBase::kMarquePourcentage, 1, true, "33.3%"},
-        {100.0 / 3, CTableauBase::kMarquePourcentage, 2, true, "33.33%"},
-        {100.0 / 3, CTableauBase::kMarquePourcentage, 3, true, "33.333%"},
-        {100.0 / 3, CTableauBase::kMarquePourcentage, 4, true, "33.3333%"},
-        {100.0 / 3, CTableauBase::kMarquePourcentage, 9, true, "33.3333%"}, // above 4: four decimals
+        {100.0 / 3, CTableauBase::kMarquePourcentage, 0, true, "33 %"},
+        {100.0 / 3, CTableauBase::kMarquePourcentage, 1, true, "33.3 %"},
+        {100.0 / 3, CTableauBase::kMarquePourcentage, 2, true, "33.33 %"},
+        {100.0 / 3, CTableauBase::kMarquePourcentage, 3, true, "33.333 %"},
+        {100.0 / 3, CTableauBase::kMarquePourcentage, 4, true, "33.3333 %"},
+        {100.0 / 3, CTableauBase::kMarquePourcentage, 9, true, "33.3333 %"}, // above 4: four decimals
         {2.5, CTableauBase::kMarqueReel, 2, true, "2.50"},
         {1e7, CTableauBase::kMarqueReel, 1, true, "10000000.0"},
         {2.0, CTableauBase::kMarqueSignificativite, 0, true, "++"},
-        {0.0, CTableauBase::kMarqueSignificativite, 0, true, " "},
+        {0.0, CTableauBase::kMarqueSignificativite, 0, true, ""},
         {-3.0, CTableauBase::kMarqueSignificativite, 0, true, "---"},
         {-2.9, CTableauBase::kMarqueSignificativite, 0, true, "--"},
         {-1.0, CTableauBase::kMarqueSignificativite, 0, true, "-"},
         {1.0, CTableauBase::kMarqueSignificativite, 0, true, "+"},
         {3.7, CTableauBase::kMarqueSignificativite, 0, true, "+++"},
-        {4.0, CTableauBase::kMarqueSignificativite, 0, true, " "},
-        {-0.5, CTableauBase::kMarqueSignificativite, 0, true, " "},
-        {1e300, CTableauBase::kMarqueSignificativite, 0, true, " "},
+        {4.0, CTableauBase::kMarqueSignificativite, 0, true, ""},
+        {-0.5, CTableauBase::kMarqueSignificativite, 0, true, ""},
+        {1e300, CTableauBase::kMarqueSignificativite, 0, true, ""},
         {1.0, CTableauBase::kMarqueTexte, 0, true, "second"},
         {1.9, CTableauBase::kMarqueTexte, 0, true, "second"},
         {2.0, CTableauBase::kMarqueTexte, 0, true, ""},
@@ -79,12 +79,12 @@ TEST_F(TableauTest, CellTextsByMarkerAndDecimals) {
         {-0.049, CTableauBase::kMarqueReel, 1, true, "0.0"},
         {-0.0, CTableauBase::kMarqueEffectif, 0, true, "0"},
         {-0.5, CTableauBase::kMarqueEffectif, 0, true, "0"},   // printf: "-0" (half to even)
-        {-0.00004, CTableauBase::kMarquePourcentage, 4, true, "0.0000%"},
+        {-0.00004, CTableauBase::kMarquePourcentage, 4, true, "0.0000 %"},
         // Values that do not round to zero keep printf's rounding and sign: -0.05 is stored a
         // little beyond -0.05, -0.25 exactly, -0.00005 a little beyond.
         {-0.05, CTableauBase::kMarqueReel, 1, true, "-0.1"},
         {-0.25, CTableauBase::kMarqueReel, 1, true, "-0.2"},
-        {-0.00005, CTableauBase::kMarquePourcentage, 4, true, "-0.0001%"},
+        {-0.00005, CTableauBase::kMarquePourcentage, 4, true, "-0.0001 %"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "value " << c.value << " marker " << c.marker << " decimals " << c.decimals);
@@ -113,9 +113,9 @@ TEST_F(TableauTest, SampleShowsCountsAndPercentages) {
     table.SetPresentation(presentation);
     const std::vector<std::vector<std::string>> expected{
         {"", "Colonne 1", "Colonne 2"},
-        {"Ligne 1", "100", "20.0%"},
-        {"Ligne 2", "200", "40.0%"},
-        {"Ligne 3", "200", "40.0%"},
+        {"Ligne 1", "100", "20.0 %"},
+        {"Ligne 2", "200", "40.0 %"},
+        {"Ligne 3", "200", "40.0 %"},
     };
     ASSERT_EQ(table.DonnerNbLignesEnTete() + table.DonnerNbLignes(), 4);
     ASSERT_EQ(table.DonnerNbColonnesEnTete() + table.DonnerNbColonnes(), 3);
@@ -143,7 +143,7 @@ TEST_F(TableauTest, TransposedThreeByTwo) {
     const std::vector<std::vector<std::string>> expected{
         {"", "Ligne 1", "Ligne 2", "Ligne 3"},
         {"Colonne 1", "100", "200", "200"},
-        {"Colonne 2", "20.0%", "40.0%", "40.0%"},
+        {"Colonne 2", "20.0 %", "40.0 %", "40.0 %"},
     };
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 4; ++column)

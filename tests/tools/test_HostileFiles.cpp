@@ -148,7 +148,8 @@ TEST_F(HostileToolFilesTest, ExportsFollowTheUsersLinkWriteThroughNothingPlanted
 
         const Outcome refused = RunPromptly(&qesrun::Command::Run, {Demo(), flat, option, Pipe()}, Pipe());
         EXPECT_EQ(refused.exitCode, qesrun::Command::kExportFailed);
-        EXPECT_EQ(refused.err, "qesrun: Impossible d'ouvrir le fichier '" + Pipe() + "'...\n");
+        EXPECT_EQ(refused.err, "qesrun: Impossible d'ouvrir le fichier '" + Pipe() +
+                                   "' : ce n'est pas un fichier ordinaire (un tube, un périphérique ou une socket).\n");
         EXPECT_TRUE(fs::is_fifo(Pipe()));
     }
 }
@@ -179,7 +180,8 @@ TEST_F(HostileToolFilesTest, ANewQuestionnaireFollowsTheUsersLinkAndRefusesAPipe
             refusal = error.what();
         }
     }));
-    EXPECT_EQ(refusal, folder.Sub("tubes/demo.qes") + ": not a regular file");
+    EXPECT_EQ(refusal, "Impossible d'écrire le fichier '" + folder.Sub("tubes/demo.qes") +
+                           "' : ce n'est pas un fichier ordinaire (un tube, un périphérique ou une socket)");
     EXPECT_TRUE(fs::is_fifo(folder.Sub("tubes/demo.qes")));
 }
 

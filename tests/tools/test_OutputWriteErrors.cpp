@@ -25,13 +25,19 @@ constexpr const char* kNotWritten = "Les résultats n'ont pas pu être écrits e
 
 using Tool = std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>;
 
-TEST(OutputWriteErrors, EveryToolFailsWithAMessageWhenItsOutputCannotBeWritten) {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full on this system";
+// Each test runs the tools on a demo questionnaire of its own.
+class OutputWriteErrors : public ::testing::Test {
+protected:
+    void SetUp() override { qesbuild::DemoSurvey::Write(folder.path()); }
+
     tools_test::TempFolder folder;
-    qesbuild::DemoSurvey::Write(folder.path());
     const std::string demo = folder.Sub("demo.qes");
     const std::string source = MORVANE_SOURCE_DIR;
+};
+
+TEST_F(OutputWriteErrors, EveryToolFailsWithAMessageWhenItsOutputCannotBeWritten) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
     const struct {
         const char* name;
         Tool run;
@@ -61,19 +67,14 @@ struct Exit {
     int status = -1;     // the exit status, or the signal
 };
 
-// Runs the program with its standard output a pipe nobody reads any more (the reader closed it
-// at once, as `| head -c 0` would) and its error stream into the file; SIGPIPE is left to its
-// default action, as a shell leaves it.
-Exit RunIntoAClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
-                        const std::string& errorFile) {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return {};
+// Runs the program with its standard output on the descriptor, which the caller closes, and its
+// error stream into the file; SIGPIPE is left to its default action, as a shell leaves it.
+Exit RunWithOutput(int output, const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& errorFile) {
     const pid_t child = ::fork();
     if (child == 0) {
         std::signal(SIGPIPE, SIG_DFL);
-        ::close(ends[0]);
-        ::dup2(ends[1], STDOUT_FILENO);
+        ::dup2(output, STDOUT_FILENO);
         const int error = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(error, STDERR_FILENO);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -83,8 +84,6 @@ Exit RunIntoAClosedPipe(const std::string& program, const std::vector<std::strin
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
-    ::close(ends[0]);
-    ::close(ends[1]);
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child)
         return {};
@@ -93,11 +92,32 @@ Exit RunIntoAClosedPipe(const std::string& program, const std::vector<std::strin
     return {false, WIFSIGNALED(status) ? WTERMSIG(status) : -1};
 }
 
-TEST(OutputWriteErrors, EveryToolIntoAClosedPipeFailsWithAMessageRatherThanDyingOfSigpipe) {
-    tools_test::TempFolder folder;
-    qesbuild::DemoSurvey::Write(folder.path());
-    const std::string demo = folder.Sub("demo.qes");
-    const std::string source = MORVANE_SOURCE_DIR;
+// Runs the program with its standard output a pipe nobody reads any more (the reader closed it
+// at once, as `| head -c 0` would): no process holds its reading end.
+Exit RunIntoAClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& errorFile) {
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    ::close(ends[0]);
+    const Exit exit = RunWithOutput(ends[1], program, arguments, errorFile);
+    ::close(ends[1]);
+    return exit;
+}
+
+// Runs the program with its standard output on a device that refuses every byte as a full disk
+// does.
+Exit RunOntoAFullDevice(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& errorFile) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        return {};
+    const Exit exit = RunWithOutput(full, program, arguments, errorFile);
+    ::close(full);
+    return exit;
+}
+
+TEST_F(OutputWriteErrors, EveryToolIntoAClosedPipeFailsWithAMessageRatherThanDyingOfSigpipe) {
     const std::string bin = std::string(MORVANE_BINARY_DIR) + "/bin/";
     const struct {
         const char* name;
@@ -115,6 +135,53 @@ TEST(OutputWriteErrors, EveryToolIntoAClosedPipeFailsWithAMessageRatherThanDying
         EXPECT_EQ(exit.status, 1);
         const std::string said = tools_test::ReadBytes(errorFile);
         EXPECT_NE(said.find(std::string(c.name) + ": " + kNotWritten), std::string::npos) << said;
+    }
+}
+
+
+// The same failure reads the same way whatever the size of what was printed: an output that
+// passes the tool's buffer fails in the middle of the run, a short one only at its last flush.
+// The reason is the system's, said in French (written here by hand), never the C library's
+// English text, and never dropped.
+TEST_F(OutputWriteErrors, TheReasonIsFrenchAndTheSameForASmallAndALargeOutput) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    const std::string bin = std::string(MORVANE_BINARY_DIR) + "/bin/";
+    // Beyond this many bytes an output cannot be held until the end of the run.
+    constexpr std::size_t kHeld = 1 << 16;
+    const struct {
+        const char* name;
+        bool large;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"statistics-run", false, {"pca", source + "/tests/fixtures/decathlon.csv", "--columns", "1-10"}},
+        {"statistics-run", true, {"mca", demo, "--questions", "SEXE,TRANCHE,CSP,REGION", "--axes", "6"}},
+        {"qesrun", false, {demo, source + "/tests/golden/qesrun-cross.req"}},
+        {"qesrun", true, {demo, folder.Sub("long.req")}},
+        {"qesformula", false, {demo, "??AGE??"}},
+    };
+    tools_test::WriteText(folder.Sub("long.req"), "type reponses\nlignes SERVICE\n");
+    const struct {
+        const char* target;
+        Exit (*run)(const std::string&, const std::vector<std::string>&, const std::string&);
+        const char* reason;
+    } targets[] = {
+        {"/dev/full", &RunOntoAFullDevice, "le disque est plein"},
+        {"a closed pipe", &RunIntoAClosedPipe, "le tube a été fermé par le programme qui le lisait"},
+    };
+    for (const auto& c : cases) {
+        const tools_test::Outcome whole = tools_test::RunProgram(c.name, c.arguments, folder);
+        ASSERT_EQ(whole.exitCode, 0) << c.name << ": " << whole.err;
+        ASSERT_EQ(whole.out.size() > kHeld, c.large) << c.name << ": " << whole.out.size() << " bytes";
+        for (const auto& target : targets) {
+            SCOPED_TRACE(std::string(c.name) + (c.large ? ", large, " : ", small, ") + target.target);
+            const std::string errorFile = folder.Sub("refused.err");
+            const Exit exit = target.run(bin + c.name, c.arguments, errorFile);
+            EXPECT_TRUE(exit.exited) << "ended by signal " << exit.status;
+            EXPECT_EQ(exit.status, 1);
+            EXPECT_EQ(tools_test::ReadBytes(errorFile), std::string(c.name) + ": " + kNotWritten + " : " +
+                                                            target.reason + ".\n");
+        }
     }
 }
 

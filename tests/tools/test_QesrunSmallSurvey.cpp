@@ -95,12 +95,12 @@ TEST_F(QesrunSmallSurvey, ALineGivenTwiceShowsTheSameNumbersEachTime) {
         // Satisfait 3, Neutre 1, Insatisfait 1 of 5 respondents; the not-asked modality follows.
         {"type tri-simple\nlignes SATISF total total\n",
          "Satisfaction\nBase : 5\nBase : 5\tEffectifs\tPourcentage\n"
-         "Satisfait\t3\t60.0%\nNeutre\t1\t20.0%\nInsatisfait\t1\t20.0%\nNon interrogé\t0\t0.0%\n"
-         "Total\t5\t100.0%\nTotal\t5\t100.0%\n"},
+         "Satisfait\t3\t60.0 %\nNeutre\t1\t20.0 %\nInsatisfait\t1\t20.0 %\nNon interrogé\t0\t0.0 %\n"
+         "Total\t5\t100.0 %\nTotal\t5\t100.0 %\n"},
         // Neutre and Satisfait kept: 4 respondents.
         {"type tri-simple\nlignes SATISF 2 1 2\n",
          "Satisfaction\nBase : 4\nBase : 4\tEffectifs\tPourcentage\n"
-         "Neutre\t1\t25.0%\nSatisfait\t3\t75.0%\nNeutre\t1\t25.0%\n"},
+         "Neutre\t1\t25.0 %\nSatisfait\t3\t75.0 %\nNeutre\t1\t25.0 %\n"},
         // Neutre: woman 3; Satisfait: man 1, women 2 and 5; 4 units crossed (1 man, 3 women).
         {"type tri-croise\nlignes SATISF 2 1 2 total\ncolonnes SEXE 2 1 2 total\ncalculs 0\nfusion 0\n",
          "Satisfaction x Sexe\nBase : 4\nBase : 4\tFemme\tHomme\tFemme\tTotal\n"

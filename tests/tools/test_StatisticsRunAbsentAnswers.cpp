@@ -23,6 +23,7 @@
 #include "tools/qesbuild/DescriptionParser.h"
 #include "tools/qesbuild/QesWriter.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -193,6 +194,61 @@ TEST_F(StatisticsRunAbsentAnswers, TheTypologyGroupsAsTheWindowDoes) {
     }
     EXPECT_EQ(groups, kExpectedGroups);
     EXPECT_NEAR(Line(run.out, "Total", "Résultats par groupe").at(3), kExpectedShare, 1e-9);
+}
+
+// Six interviews who all answer both questions: each question's "Non interrogé" column holds
+// nobody. The window leaves such a column's cells empty and lists p - 1 eigenvalues of the p
+// columns (the trivial one, 0, sorts last and is dropped): the tool prints the same.
+//
+// By hand: A and B cross as 2 1 / 1 2, phi = (2 x 2 - 1 x 1) / 3^2 = 1/3, and the multiple
+// correspondence analysis of two two-modality questions has the eigenvalues (1 + phi) / 2 = 2/3
+// and (1 - phi) / 2 = 1/3, the rest 0. A modality's coordinate on an axis is sqrt(eigenvalue)
+// times its standard coordinate, here +-1: |A1| = sqrt(2/3) on the first axis, sqrt(1/3) on the
+// second.
+TEST(StatisticsRunEmptyModality, AColumnNobodyHoldsPrintsEmptyAndTheWindowsEigenvaluesAreListed) {
+    tools_test::TempFolder folder;
+    constexpr const char* kAnswered = R"(
+questionnaire "Tous" language=fr
+language 1036 fr "Français"
+question 1 A closed
+  modality 1 fr "A1"
+  modality 2 fr "A2"
+question 2 B closed
+  modality 1 fr "B1"
+  modality 2 fr "B2"
+records
+Cle1,1;1,2;1
+1,1,1
+2,1,1
+3,1,2
+4,2,1
+5,2,2
+6,2,2
+end
+)";
+    qesbuild::FixtureDescription fixture = qesbuild::DescriptionParser::Parse(kAnswered, "tous.txt", folder.path());
+    qesbuild::WriteFixture(fixture, folder.Sub("tous.qes"));
+    const RunResult run = StatisticsRun({"mca", folder.Sub("tous.qes"), "--questions", "A,B", "--axes", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // Columns A1, A2, A:Non interrogé, B1, B2, B:Non interrogé: five eigenvalues.
+    const std::vector<double> expected = {2.0 / 3.0, 1.0 / 3.0, 0.0, 0.0, 0.0};
+    for (std::size_t k = 1; k <= expected.size(); ++k) {
+        const std::vector<double> line = Line(run.out, "Axe " + std::to_string(k), "Valeurs propres");
+        ASSERT_EQ(line.size(), 3u) << k << "\n" << run.out;
+        EXPECT_NEAR(line[0], expected[k - 1], 1e-9) << k;
+    }
+    EXPECT_TRUE(Line(run.out, "Axe 6", "Valeurs propres").empty()) << run.out;
+
+    for (const char* empty : {"A:Non interrogé", "B:Non interrogé"}) {
+        const std::vector<double> line = Line(run.out, empty, "Coordonnées des colonnes");
+        ASSERT_EQ(line.size(), 2u) << empty << "\n" << run.out;
+        EXPECT_TRUE(std::isnan(line[0]) && std::isnan(line[1])) << empty << ": a number where there is none";
+    }
+    const std::vector<double> a1 = Line(run.out, "A:A1", "Coordonnées des colonnes");
+    ASSERT_EQ(a1.size(), 2u) << run.out;
+    EXPECT_NEAR(std::abs(a1[0]), std::sqrt(2.0 / 3.0), 1e-9);
+    EXPECT_NEAR(std::abs(a1[1]), std::sqrt(1.0 / 3.0), 1e-9);
 }
 
 } // namespace

@@ -49,8 +49,8 @@ TEST_F(TablePrinterTest, TitleTitleBlockThenTheGridAsTheTableShowsIt) {
     EXPECT_EQ(Printed(*SmallTable()), "Satisfaction\n"
                                       "Base : 12\n"
                                       "Base : 12\tEffectifs\tPourcentage\tSignificativité\n"
-                                      "Oui\t9\t75.0%\t++\n"
-                                      "Non\\tpas du tout\t3\t25.0%\t\n");
+                                      "Oui\t9\t75.0 %\t++\n"
+                                      "Non\\tpas du tout\t3\t25.0 %\t\n");
 }
 
 TEST_F(TablePrinterTest, ATransposedTableIsPrintedAsDisplayed) {
@@ -63,7 +63,7 @@ TEST_F(TablePrinterTest, ATransposedTableIsPrintedAsDisplayed) {
                                "Base : 12\n"
                                "\tOui\tNon\\tpas du tout\n"
                                "Effectifs\t9\t3\n"
-                               "Pourcentage\t75.0%\t25.0%\n"
+                               "Pourcentage\t75.0 %\t25.0 %\n"
                                "Significativité\t++\t\n");
 }
 

@@ -191,13 +191,13 @@ const PrintedCase kPrinted[] = {
     {"script", "type statistiques\nlignes VDOUBLE\n",
      "VDOUBLE\nBase : 8\nBase : 8\t \nMoyenne\t76.8\nEcart-type\t26.0\n"},
     {"crossing", "type tri-simple\nlignes CROISE\n",
-     "CROISE\nBase : 8\nBase : 8\tEffectifs\tPourcentage\nHomme du Nord\t2\t25.0%\nFemme du Sud\t2\t25.0%\n"
-     "Autres\t4\t50.0%\n"},
+     "CROISE\nBase : 8\nBase : 8\tEffectifs\tPourcentage\nHomme du Nord\t2\t25.0 %\nFemme du Sud\t2\t25.0 %\n"
+     "Autres\t4\t50.0 %\n"},
     {"dictionary", "type tri-simple\nlignes THEMES\n",
-     "THEMES\nBase : 6\nBase : 6\tEffectifs\tPourcentage\nPrix\t5\t83.3%\nService\t2\t33.3%\n"},
+     "THEMES\nBase : 6\nBase : 6\tEffectifs\tPourcentage\nPrix\t5\t83.3 %\nService\t2\t33.3 %\n"},
     {"grouping", "type tri-simple\nlignes GROUPES\n",
-     "GROUPES\nBase : 8\nBase : 8\tEffectifs\tPourcentage\nGroupe 1\t4\t50.0%\nGroupe 2\t4\t50.0%\n"
-     "Non interrogé\t0\t0.0%\n"},
+     "GROUPES\nBase : 8\nBase : 8\tEffectifs\tPourcentage\nGroupe 1\t4\t50.0 %\nGroupe 2\t4\t50.0 %\n"
+     "Non interrogé\t0\t0.0 %\n"},
     // Groupe 1 holds men of the north twice and one "Autres" (3); Groupe 2 woman 6 and three
     // "Autres" (4, 7, 8).
     {"crossing by grouping", "type tri-croise\nlignes CROISE\ncolonnes GROUPES 1 2\ncalculs 0\n",
@@ -205,19 +205,19 @@ const PrintedCase kPrinted[] = {
      "Autres\t1\t3\n"},
     // The field keeps VDOUBLE above 70: interviews 2, 4, 6, 7 and 8.
     {"field reading the script", "type tri-simple\nlignes SEXE\nchamp Doubles au-dessus de 70\n",
-     "SEXE\nBase : 5\nBase : 5\tEffectifs\tPourcentage\nHomme\t2\t40.0%\nFemme\t3\t60.0%\nNon interrogé\t0\t0.0%\n"},
+     "SEXE\nBase : 5\nBase : 5\tEffectifs\tPourcentage\nHomme\t2\t40.0 %\nFemme\t3\t60.0 %\nNon interrogé\t0\t0.0 %\n"},
     {"grouping under the field", "type tri-simple\nlignes GROUPES\nchamp Doubles au-dessus de 70\n",
-     "GROUPES\nBase : 5\nBase : 5\tEffectifs\tPourcentage\nGroupe 1\t1\t20.0%\nGroupe 2\t4\t80.0%\n"
-     "Non interrogé\t0\t0.0%\n"},
+     "GROUPES\nBase : 5\nBase : 5\tEffectifs\tPourcentage\nGroupe 1\t1\t20.0 %\nGroupe 2\t4\t80.0 %\n"
+     "Non interrogé\t0\t0.0 %\n"},
     // Raking CROISE alone to 4, 8 and 4 weighs men of the north 4 / 2 = 2, women of the south
     // 8 / 2 = 4 and the others 4 / 4 = 1: men 2 + 2 + 1 + 1 = 6, women 4 + 4 + 1 + 1 = 10.
     {"weighting raking the crossing", "type tri-simple\nlignes SEXE\nredressement Par croisement\n",
-     "SEXE\nBase : 16.0\nBase : 16.0\tEffectifs\tPourcentage\nHomme\t6\t37.5%\nFemme\t10\t62.5%\n"
-     "Non interrogé\t0\t0.0%\n"},
+     "SEXE\nBase : 16.0\nBase : 16.0\tEffectifs\tPourcentage\nHomme\t6\t37.5 %\nFemme\t10\t62.5 %\n"
+     "Non interrogé\t0\t0.0 %\n"},
     // Prix: 2 + 1 + 2 + 4 + 1 = 10 and Service: 4 + 2 = 6 of the base 2 + 4 + 1 + 2 + 4 + 1 = 14
     // (71.4 % and 42.9 %).
     {"dictionary under the weighting", "type tri-simple\nlignes THEMES\nredressement Par croisement\n",
-     "THEMES\nBase : 14.0\nBase : 14.0\tEffectifs\tPourcentage\nPrix\t10\t71.4%\nService\t6\t42.9%\n"},
+     "THEMES\nBase : 14.0\nBase : 14.0\tEffectifs\tPourcentage\nPrix\t10\t71.4 %\nService\t6\t42.9 %\n"},
 };
 
 TEST_F(ToolsComputedQuestions, QesrunCountsComputedQuestionsAsTheProgramDoes) {

@@ -46,7 +46,7 @@ TEST(ToolsUnderEveryLocale, QesrunAndStatisticsRunPrintTheSameBytesWithADecimalP
         // The golden table's test value of very satisfied people in Île-de-France.
         {"qesrun", bin + "qesrun " + folder.Sub("demo.qes") + " " + source + "/tests/golden/qesrun-cross-values.req" +
                        " --rtf " + rtf + " --txt " + text,
-         {rtf, text}, "10.5%"},
+         {rtf, text}, "10.5 %"},
         // The decathlon's first eigenvalue (FactoMineR: 3.271906).
         {"statistics-run pca", bin + "statistics-run pca " + source + "/tests/fixtures/decathlon.csv --columns 1-10",
          {}, "3.27190"},

@@ -228,7 +228,7 @@ TEST_F(CodagePostalTest, FilesThatCannotBeUsedBuildNothing) {
          utf16},
         {"no caption line", kFiles + "classification.txt", noCaption, "CP", StringTable::kFichierLibellesVide,
          noCaption},
-        {"no postcode file", missing, kFiles + "types.txt", "CP", StringTable::kImpossibleOuvrirFichier,
+        {"no postcode file", missing, kFiles + "types.txt", "CP", StringTable::kOuvertureFichierImpossible,
          missing},
         {"no settings", "", "", "CP", StringTable::kFichiersCodesPostauxNonDefinis, ""},
         {"a closed question", kFiles + "classification.txt", kFiles + "types.txt", "SEXE",

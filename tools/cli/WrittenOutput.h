@@ -10,7 +10,9 @@ namespace cli {
 class WrittenOutput {
 public:
     // Flushes `out`. True when every write to it succeeded; otherwise tells so on `err`, after
-    // "COMMAND: ", in French with the system's reason when it is known, and answers false.
+    // "COMMAND: ", in French with the system's reason in French (FileError) when it is known, and
+    // answers false. The reason is always known on a tool's StandardOutput, whenever the write
+    // failed; on another stream only when the flush itself failed.
     static bool Check(std::ostream& out, std::ostream& err, const std::string& command);
 
     // A reader that goes away (`| head`) must not end the tool by SIGPIPE before it can say so:

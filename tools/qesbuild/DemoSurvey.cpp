@@ -1,6 +1,8 @@
 #include "tools/qesbuild/DemoSurvey.h"
 
+#include "app/StringTable.h"
 #include "platform/db/Value.h"
+#include "platform/files/FileError.h"
 #include "tools/qesbuild/CellValue.h"
 #include "tools/qesbuild/DescriptionParser.h"
 #include "tools/qesbuild/OpenAnswerPhrases.h"
@@ -12,6 +14,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace qesbuild {
@@ -273,7 +276,11 @@ void DemoSurvey::WriteRecords(QesWriter& writer, std::uint64_t seed, int intervi
 
 void DemoSurvey::Write(const std::filesystem::path& directory, std::uint64_t seed, int interviews,
                        ExistingFile existing) {
-    std::filesystem::create_directories(directory);
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error)
+        throw std::runtime_error(StringTable::Format(
+            Message(StringTable::kCreationDossierImpossible, {directory.string(), FileError::Text(error.value())})));
     FixtureDescription description = Description();
     QesWriter writer(directory / "demo.qes", *description.questionnaire, description.fileVersion,
                      description.interviewers, existing);

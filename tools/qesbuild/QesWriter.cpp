@@ -13,16 +13,15 @@
 #include <cerrno>
 #include <sqlite3.h>
 #include <stdexcept>
-#include <system_error>
 
 namespace qesbuild {
 
 namespace {
 
-// The system's own words, still English: the tools' one table of French reasons is to take this
-// over. Ours for what the system has no number for.
-std::string Reason(int error) {
-    return error == FileError::kNotRegularFile ? "not a regular file" : std::generic_category().message(error);
+// The file that cannot be written, with the system's reason in French.
+std::string NotWritten(const FileWriter& writer) {
+    return StringTable::Format(
+        Message(StringTable::kEcritureFichierImpossible, {writer.FinalPath().string(), FileError::Text(writer.Error())}));
 }
 
 [[noreturn]] void RefuseExisting(const std::filesystem::path& target) {
@@ -50,7 +49,7 @@ QesWriter::QesWriter(std::filesystem::path target, CQuestionnaire& questionnaire
         std::filesystem::symlink_status(target, ignored).type() != std::filesystem::file_type::not_found)
         RefuseExisting(target);
     if (!writer_->OpenFolder())
-        throw std::runtime_error(writer_->FinalPath().string() + ": " + Reason(writer_->Error()));
+        throw std::runtime_error(NotWritten(*writer_));
     // Members go in reverse order: a failure below closes the database before the writer removes
     // its folder.
     file_ = std::make_unique<CDBStructure>(writer_->TemporaryPath().string());
@@ -93,7 +92,7 @@ void QesWriter::Commit() {
     if (!committed && existing_ == ExistingFile::Keep && writer_->Error() == EEXIST)
         RefuseExisting(writer_->FinalPath());
     if (!committed)
-        throw std::runtime_error(writer_->FinalPath().string() + ": " + Reason(writer_->Error()));
+        throw std::runtime_error(NotWritten(*writer_));
 }
 
 void WriteFixture(FixtureDescription& fixture, const std::filesystem::path& target, ExistingFile existing) {

@@ -1,6 +1,7 @@
 // qesbuild: writes questionnaire files (".qes") from a text description, the demo questionnaire,
 // or a large synthetic questionnaire for measurements.
 #include "app/StringTable.h"
+#include "platform/files/FileError.h"
 #include "tools/cli/RunFiles.h"
 #include "tools/qesbuild/DemoSurvey.h"
 #include "tools/qesbuild/DescriptionParser.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     try {
         return Run(arguments);
     } catch (const std::exception& error) {
-        std::cerr << "qesbuild: " << error.what() << "\n";
+        std::cerr << "qesbuild: " << FileError::Reason(error) << "\n";
         return 1;
     }
 }

@@ -10,6 +10,7 @@
 #include "tools/cli/WrittenOutput.h"
 #include "formula/EvaluerFormule.h"
 #include "formula/FormulaErrorText.h"
+#include "platform/files/FileError.h"
 #include "platform/questionnaire/StaticTools.h"
 
 #include <exception>
@@ -134,7 +135,7 @@ int Command::Run(const std::vector<std::string>& arguments, std::ostream& out, s
     try {
         status = Compute(*read, out, err);
     } catch (const std::exception& error) {
-        err << "qesformula: " << error.what() << '\n';
+        err << "qesformula: " << FileError::Reason(error) << '\n';
     }
     // Results that did not reach the output in full were not printed.
     return cli::WrittenOutput::Check(out, err, "qesformula") ? status : kNoResult;

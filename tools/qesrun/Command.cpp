@@ -5,6 +5,7 @@
 #include "app/Registre.h"
 #include "app/StringTable.h"
 #include "export/TableListExports.h"
+#include "platform/files/FileError.h"
 #include "tabulation/ExecuteurTraitement.h"
 #include "tools/cli/RunFiles.h"
 #include "tools/cli/RunScope.h"
@@ -204,7 +205,7 @@ int Command::Run(const std::vector<std::string>& arguments, std::ostream& out, s
     try {
         status = Compute(*read, out, err);
     } catch (const std::exception& error) {
-        err << "qesrun: " << error.what() << '\n';
+        err << "qesrun: " << FileError::Reason(error) << '\n';
     }
     // Tables that did not reach the output in full were not printed.
     return cli::WrittenOutput::Check(out, err, "qesrun") ? status : kNoTable;

@@ -1,5 +1,6 @@
 // qesrun: computes one tabulation request on a questionnaire and prints its tables as
 // tab-separated text (docs/request-format.md).
+#include "tools/cli/StandardOutput.h"
 #include "tools/cli/WrittenOutput.h"
 #include "tools/qesrun/Command.h"
 
@@ -10,5 +11,6 @@
 int main(int argc, char** argv) {
     cli::WrittenOutput::ReportClosedPipes();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return qesrun::Command::Run(arguments, std::cout, std::cerr);
+    cli::StandardOutput out;
+    return qesrun::Command::Run(arguments, out.Stream(), std::cerr);
 }

@@ -1,5 +1,6 @@
 #include "tools/statrun/StatisticsCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "statistics/CentresMobilesNumerique.h"
 #include "statistics/CentresMobilesQualitatif.h"
 #include "statistics/Dendogramme.h"
+#include "statistics/FactorResults.h"
 #include "statistics/MoteurClassificationModalites.h"
 #include "statistics/MoteurClassificationNumerique.h"
 #include "statistics/TableauDisjonctif.h"
@@ -212,9 +214,10 @@ std::string Number(double value) { return CStaticTools::FormatG(value, g_digits)
 // computed (an infinity, NaN) prints as an empty cell.
 std::string Cell(double value) { return value == kValeurManquante || !std::isfinite(value) ? "" : Number(value); }
 
-void PrintEigenvalues(const std::vector<double>& table, std::ostream& out) {
+// The first `rows` rows of the eigenvalue table (3 values a row).
+void PrintEigenvalues(const std::vector<double>& table, std::size_t rows, std::ostream& out) {
     out << "Valeurs propres\n\tValeur propre\tInformation\tInformation cumulée\n";
-    for (std::size_t k = 0; k * 3 < table.size(); ++k)
+    for (std::size_t k = 0; k < rows && k * 3 + 2 < table.size(); ++k)
         out << "Axe " << k + 1 << "\t" << Cell(table[k * 3]) << "\t" << Cell(table[k * 3 + 1]) << "\t"
             << Cell(table[k * 3 + 2]) << "\n";
 }
@@ -240,7 +243,7 @@ int Analyse(const Options& options, const Table& t, int axes, std::ostream& out,
         if (!engine.Calculer())
             return Fail(engine.GetErreur(), err);
         engine.DonnerResultats(axes, r);
-        PrintEigenvalues(r.valeursPropres, out);
+        PrintEigenvalues(r.valeursPropres, r.valeursPropres.size() / 3, out);
         PrintCoordinates("Coordonnées des lignes", r.coordonneesLignes, t.rowLabels, r.axes, out);
         PrintCoordinates("Corrélations Questions x Axes", r.correlations, t.columnLabels, r.axes, out);
         return 0;
@@ -255,11 +258,18 @@ int Analyse(const Options& options, const Table& t, int axes, std::ostream& out,
         CAcm engine(t.activeRows, t.extraRows, t.activeColumns, t.extraColumns, t.bytes.data());
         if (!engine.Calculer())
             return Fail(engine.GetErreur(), err);
-        engine.DonnerResultats(axes, r);
+        // As in the window: the trivial eigenvalue, 0, sorts last and is neither listed nor offered.
+        engine.DonnerResultats(std::min(axes, t.activeColumns - 1), r);
     }
-    PrintEigenvalues(r.valeursPropres, out);
-    PrintCoordinates("Coordonnées des lignes", r.coordonneesLignes, t.rowLabels, r.axes, out);
-    PrintCoordinates("Coordonnées des colonnes", r.coordonneesColonnes, t.columnLabels, r.axes, out);
+    // A point no active row or column holds has no profile: its cells print empty, as in the window.
+    FactorResults shown;
+    shown.SetCorrespondances(std::move(r));
+    const ResultatsCorrespondances& c = shown.Correspondances();
+    const std::size_t eigenvalues =
+        options.method == "mca" ? static_cast<std::size_t>(std::max(t.activeColumns - 1, 0)) : c.valeursPropres.size() / 3;
+    PrintEigenvalues(c.valeursPropres, eigenvalues, out);
+    PrintCoordinates("Coordonnées des lignes", c.coordonneesLignes, t.rowLabels, c.axes, out);
+    PrintCoordinates("Coordonnées des colonnes", c.coordonneesColonnes, t.columnLabels, c.axes, out);
     return 0;
 }
 

@@ -4,7 +4,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +19,7 @@ TEST(FileErrorTest, TheReasonsUsersMeetAreFrenchPhrases) {
         const char* text;
     } cases[] = {
         {ENOSPC, "le disque est plein"},
+        {EPIPE, "le tube a été fermé par le programme qui le lisait"},
         {EDQUOT, "le quota d'espace disque est atteint"},
         {EACCES, "l'accès est refusé"},
         {EPERM, "l'opération n'est pas permise"},
@@ -25,6 +30,7 @@ TEST(FileErrorTest, TheReasonsUsersMeetAreFrenchPhrases) {
         {ENOTDIR, "un élément du chemin n'est pas un dossier"},
         {EIO, "erreur de lecture ou d'écriture sur le disque"},
         {EMFILE, "le programme a trop de fichiers ouverts"},
+        {ENFILE, "le système a trop de fichiers ouverts"},
         {ELOOP, "le chemin passe par trop de liens symboliques"},
         {ENAMETOOLONG, "le nom du fichier est trop long"},
         {EBUSY, "le fichier est occupé"},
@@ -37,6 +43,27 @@ TEST(FileErrorTest, TheReasonsUsersMeetAreFrenchPhrases) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileError::Text(c.error), c.text) << c.error;
+}
+
+// std::filesystem and the thread library report the system's number inside an English what():
+// the number is read, never the text. Another exception keeps its own text.
+TEST(FileErrorTest, TheReasonOfAnExceptionIsTheSystemsNumberInFrench) {
+    const std::filesystem::filesystem_error missing("cannot create directories", "/absent/x",
+                                                    std::make_error_code(std::errc::no_such_file_or_directory));
+    const std::system_error closed(std::make_error_code(std::errc::broken_pipe), "write");
+    const std::bad_alloc memory;
+    const std::runtime_error own("la requête est vide");
+    const struct {
+        const std::exception& failure;
+        const char* reason;
+    } cases[] = {
+        {missing, "le fichier ou son dossier n'existe pas"},
+        {closed, "le tube a été fermé par le programme qui le lisait"},
+        {memory, "la mémoire est insuffisante"},
+        {own, "la requête est vide"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileError::Reason(c.failure), c.reason) << c.failure.what();
 }
 
 TEST(FileErrorTest, AFullDiskIsSaidSo) {
