@@ -195,6 +195,8 @@ const std::map<int, std::string>& Entries() {
         {kChampEtudeConditionIllisible,
          "Le champ d'étude '%s' ne peut pas être appliqué : sa condition %d sur la question '%s' ne peut pas "
          "être évaluée. %s"},
+        {kConditionQuestionNonTestable, "Seule une question fermée ou numérique peut porter une condition."},
+        {kConditionTypeInconnu, "Son type de condition (%d) n'existe pas."},
         {kSauvegarderModifications, "Souhaitez-vous sauvegarder les modifications ?"},
         {kNomDejaUtilise, "Nom déjà utilisé..."},
         {kSupprimerEnregistrement, "Souhaitez-vous vraiment supprimer cet enregistrement ?"},

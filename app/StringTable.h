@@ -164,6 +164,8 @@ enum Id : int {
     kChampEtudeQuestionSupprimee = 64530,
     kChampEtudeRegroupementSupprime = 64531,
     kChampEtudeConditionIllisible = 64532,
+    kConditionQuestionNonTestable = 64533,
+    kConditionTypeInconnu = 64534,
     // A recode edited, and the study fields and weightings that select its modalities.
     kSelectionsSuivies = 64540,
     kChampEtudeSuivi = 64541,

@@ -252,8 +252,25 @@ std::string UnreadableFailure(const CChampEtude& field, std::size_t slot, const 
         Message(StringTable::kChampEtudeConditionIllisible, {field.name, std::to_string(slot + 1), question.name, reason}));
 }
 
+// Why a slot on a question of the survey cannot be tested, or empty when it can: only a closed or
+// a free numeric question carries a condition, and only with a kind of its table. A stored slot
+// that breaks either (a damaged record, a question whose kind changed) would otherwise hold for
+// every unit or for none without a word.
+std::string UntestableReason(const CChampCondition& condition) {
+    const CQuestionEtendue& question = *condition.question;
+    const bool closed = question.EstAModalite();
+    if (!closed && !question.EstNumeriqueLibre())
+        return StringTable::Format(Message(StringTable::kConditionQuestionNonTestable, {}));
+    const bool known = closed ? KindOf(ClosedKinds(), condition.kind) != nullptr
+                              : KindOf(NumericKinds(), condition.kind) != nullptr;
+    if (!known)
+        return StringTable::Format(Message(StringTable::kConditionTypeInconnu, {std::to_string(condition.kind)}));
+    return {};
+}
+
 // One truth per unit for the slot; false, with the sentence that refuses the field, when the slot
-// names a question that is gone or whose answers cannot be had at the level.
+// names a question that is gone, that cannot carry its condition, or whose answers cannot be had
+// at the level.
 bool ConditionTruths(const CChampEtude& field, std::size_t slot, int level, Truths& truths, CDataAccess& access,
                      std::string& error) {
     const CChampCondition& condition = field.conditions[slot];
@@ -266,14 +283,14 @@ bool ConditionTruths(const CChampEtude& field, std::size_t slot, int level, Trut
         return false;
     }
     CQuestionEtendue& question = *condition.question;
+    const std::string untestable = UntestableReason(condition);
+    if (!untestable.empty()) {
+        error = UnreadableFailure(field, slot, question, untestable);
+        return false;
+    }
     access.SetErrorText({});
-    bool read = true;
-    if (question.EstAModalite())
-        read = ClosedTruths(condition, level, truths, access);
-    else if (question.EstNumeriqueLibre())
-        read = NumericTruths(condition, level, truths, access);
-    else
-        truths.assign(truths.size(), 1);
+    const bool read = question.EstAModalite() ? ClosedTruths(condition, level, truths, access)
+                                              : NumericTruths(condition, level, truths, access);
     if (!read)
         error = UnreadableFailure(field, slot, question, access.GetErrorText());
     return read;

@@ -66,7 +66,6 @@ TEST_F(ChampEtudeTest, EveryClosedKindKeepsTheUnitsItsRuleGives) {
         {3, {0, 1}, {1, 1, 0, 0, 0, 0, 0}}, // nothing else, and at least one answer
         {4, {0, 1}, {1, 0, 0, 0, 0, 0, 0}}, // both and nothing else
         {4, {}, {0, 0, 0, 0, 0, 0, 0}},     // no answer at all: interview 4 answers "not asked"
-        {5, {0}, {0, 0, 0, 0, 0, 0, 0}},    // an unknown kind holds for nobody
     };
     for (const Case& c : cases)
         EXPECT_EQ(ApplyOne("ACHATS", c.kind, c.selection), Kept(c.passes)) << "kind " << c.kind;
@@ -83,7 +82,6 @@ TEST_F(ChampEtudeTest, EveryNumericKindKeepsTheUnitsItsRuleGives) {
         {3, {1, 0, 0, 1, 0, 0, 1}}, // non-response and not asked fail "<>" although they differ
         {4, {1, 0, 0, 0, 0, 0, 0}}, {5, {1, 1, 0, 0, 0, 1, 0}}, {6, {0, 0, 0, 1, 0, 0, 1}},
         {7, {0, 1, 0, 1, 0, 1, 1}}, {8, {0, 1, 0, 1, 0, 1, 0}}, {9, {1, 0, 0, 0, 0, 0, 1}},
-        {10, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ApplyOne("AGE", c.kind, {}, 35.0, 50.0), Kept(c.passes)) << "kind " << c.kind;
@@ -118,9 +116,41 @@ TEST_F(ChampEtudeTest, TwoConditionsJoinedByAndOrOrGiveTheHandCountedWeights) {
     EXPECT_EQ(Apply(24), Kept({1, 1, 0, 1, 1, 1, 1}));
 }
 
-TEST_F(ChampEtudeTest, QuestionsThatCannotBeTestedAndFieldsWithoutConditions) {
-    // An open question tests nothing; a field without conditions filters nobody.
-    EXPECT_EQ(ApplyOne("AVIS", 0, {0}), Kept({1, 1, 1, 1, 1, 1, 1}));
+TEST_F(ChampEtudeTest, AConditionItsQuestionCannotCarryRefusesTheField) {
+    // A stored slot on an open question, or with a kind its question's table does not have,
+    // would hold for everyone or for no one: the field is refused, by name, whatever the
+    // connector, and the weights stay as they were.
+    struct Case {
+        const char* question;
+        std::int16_t kind;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"AVIS", 0, "Seule une question fermée ou numérique peut porter une condition."},
+        {"ACHATS", 5, "Son type de condition (5) n'existe pas."},
+        {"AGE", 10, "Son type de condition (10) n'existe pas."},
+    };
+    for (const Case& c : cases) {
+        for (std::int16_t connector : {0, 1}) {
+            CChampEtude field;
+            field.name = "Inapplicable";
+            field.connectors = {connector, connector, connector};
+            SetCondition(field, 0, c.question, c.kind, {0});
+            AddField(11, field);
+            CVecteurDouble weights(7);
+            weights.Remplir(1.0);
+            std::string error;
+            EXPECT_FALSE(AppliquerChampEtude(11, 0, weights, context, error)) << c.question;
+            EXPECT_EQ(error, std::string("Le champ d'étude 'Inapplicable' ne peut pas être appliqué : sa condition 1 "
+                                         "sur la question '") +
+                                 c.question + "' ne peut pas être évaluée. " + c.reason);
+            EXPECT_EQ(weights.GetAt(0), 1.0);
+        }
+    }
+}
+
+TEST_F(ChampEtudeTest, FieldsWithoutConditions) {
+    // A field without conditions filters nobody.
     AddField(40, CChampEtude());
     EXPECT_EQ(Apply(40), Kept({1, 1, 1, 1, 1, 1, 1}));
     // A weight already 0 stays 0, and none is raised.
