@@ -1,5 +1,6 @@
 # The factor analyses of statistics_benchmark.sh by a direct eigen-decomposition, the fastest form
-# in R: the MCA from the Burt table of the disjunctive table, the CA from its table, the PCA from
+# in R: the MCA from the Burt table (each pair of questions counted by tabulate), the CA from its
+# table, the PCA from
 # the correlation matrix; each with FactoMineR's outputs on 5 axes: the eigenvalues, and the
 # coordinates, qualities (squared cosines) and contributions of the columns (modalities,
 # variables) and of the rows (interviews). Processor seconds, the reading of the data not timed.
@@ -27,18 +28,27 @@ correspondence <- function(cross, masses, total, rowDistances, columnDistances, 
 }
 mca <- function(codes, q) {
     n <- nrow(codes)
-    # The disjunctive table's column of each answer, and the Burt table.
+    # Each answer's column of the disjunctive table, and the Burt table block by block: each pair
+    # of questions counted by tabulate of a combined code (the disjunctive table is never made).
     levels <- vapply(seq_len(q), function(j) max(codes[, j]), integer(1))
     offsets <- c(0L, cumsum(levels))[seq_len(q)]
     columns <- codes + rep(offsets, each = n)
-    z <- matrix(0, n, sum(levels))
-    z[cbind(rep(seq_len(n), q), as.vector(columns))] <- 1
-    burt <- crossprod(z)
+    p <- sum(levels)
+    burt <- matrix(0, p, p)
+    for (a in seq_len(q)) for (b in a:q) {
+        block <- matrix(tabulate(codes[, a] + levels[a] * (codes[, b] - 1L), levels[a] * levels[b]), levels[a], levels[b])
+        burt[offsets[a] + seq_len(levels[a]), offsets[b] + seq_len(levels[b])] <- block
+        burt[offsets[b] + seq_len(levels[b]), offsets[a] + seq_len(levels[a])] <- t(block)
+    }
     c <- diag(burt) / (n * q)
     cross <- (n * burt / (n * q)^2 - tcrossprod(c)) / sqrt(tcrossprod(c))
     correspondence(cross, c, n, rowDistances = rowSums(matrix(1 / c[columns], n)) / q^2 - 1,
                    columnDistances = 1 / (q * c) - 1,
-                   rowCoordinates = function(g, lambda) z %*% g / q / rep(sqrt(lambda), each = n))
+                   rowCoordinates = function(g, lambda) {
+                       # A row's coordinates: the mean of its answers' columns, scaled.
+                       f <- Reduce(`+`, lapply(seq_len(q), function(j) g[columns[, j], , drop = FALSE]))
+                       f / q / rep(sqrt(lambda), each = n)
+                   })
 }
 ca <- function(x) {
     total <- sum(x)
