@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <limits>
 
@@ -120,10 +119,9 @@ void WorkerPool::RunOn(unsigned threads, int count, const std::function<void(int
         StartWorkers();
         woken = std::min(helpers, static_cast<int>(m_workers.size()));
         m_job = &job;
-        SetSeats(woken);
+        m_seats = woken;
     }
-    // Workers still looking for a job take their seats without being woken.
-    for (int i = m_lingering.load(std::memory_order_acquire); i < woken; ++i)
+    for (int i = 0; i < woken; ++i)
         m_wake.notify_one();
     RunTasks(job);
     {
@@ -131,7 +129,7 @@ void WorkerPool::RunOn(unsigned threads, int count, const std::function<void(int
         // the job lives on this stack.
         std::unique_lock lock(m_mutex);
         m_job = nullptr;
-        SetSeats(0);
+        m_seats = 0;
         m_idle.wait(lock, [&] { return m_busyWorkers == 0; });
     }
     job.failures.ThrowFirst();
@@ -149,69 +147,23 @@ void WorkerPool::StartWorkers() {
     }
 }
 
-// Called with m_mutex held.
-void WorkerPool::SetSeats(int seats) {
-    m_seats = seats;
-    m_openSeats.store(seats, std::memory_order_release);
-}
-
-// A worker takes a seat of the job, runs tasks, then looks for the next job a little (see
-// Linger) before it sleeps until woken.
+// A worker sleeps until a job has a seat for it, runs tasks, and sleeps again.
 void WorkerPool::Work() {
     t_insideJob = true;
-    Budget budget;
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [&] { return m_stopping || (m_job != nullptr && m_seats > 0); });
         if (m_stopping)
             return;
         Job* job = m_job;
-        SetSeats(m_seats - 1);
+        --m_seats;
         ++m_busyWorkers;
         lock.unlock();
-        const auto start = std::chrono::steady_clock::now();
-        if (budget.lastEnd != std::chrono::steady_clock::time_point{})
-            budget.lastGap = start - budget.lastEnd;
         RunTasks(*job);
-        budget.lastEnd = std::chrono::steady_clock::now();
-        budget.worked += budget.lastEnd - start;
         lock.lock();
         if (--m_busyWorkers == 0)
             m_idle.notify_all();
-        lock.unlock();
-        Linger(budget);
-        lock.lock();
     }
-}
-
-// The jobs of a table follow each other closely (reading a question, then counting it; the next
-// table), and a sleeping thread takes longer to wake than such a gap on a busy machine. So a
-// worker that ran tasks keeps looking for the next job, yielding the processor to any thread that
-// wants it, but only while jobs come that closely: for twice the last gap it saw between two of
-// its jobs, and never more in all than the time it spent on tasks. A worker whose last gap was
-// longer than half of kLingerMost sleeps at once: jobs that come that far apart (large jobs
-// between serial steps, as in the search for significant tables) would find it still looking,
-// gap after gap, and a thread that spins through every gap of a long search costs the machine
-// more processor than the search's own work.
-std::chrono::steady_clock::duration WorkerPool::LingerAllowance(const Budget& budget) {
-    if (budget.lastGap > std::chrono::steady_clock::duration(kLingerMost) / 2)
-        return std::chrono::steady_clock::duration::zero();
-    return std::min(budget.worked - budget.lingered, 2 * budget.lastGap);
-}
-
-void WorkerPool::Linger(Budget& budget) {
-    const auto allowance = LingerAllowance(budget);
-    if (allowance <= std::chrono::steady_clock::duration::zero())
-        return;
-    m_lingering.fetch_add(1, std::memory_order_acq_rel);
-    const auto start = std::chrono::steady_clock::now();
-    auto now = start;
-    while (m_openSeats.load(std::memory_order_acquire) <= 0 && now - start < allowance) {
-        std::this_thread::yield();
-        now = std::chrono::steady_clock::now();
-    }
-    m_lingering.fetch_sub(1, std::memory_order_acq_rel);
-    budget.lingered += now - start;
 }
 
 void WorkerPool::RunTasks(Job& job) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -14,12 +12,12 @@
 // thread that hands it over: reading a large file in pieces, counting a table in chunks.
 //
 // Starting threads for every table cost more than counting a small one: the threads are started
-// once, on the first job that wants them, and sleep between jobs. A sleeping thread costs nothing,
-// but waking one costs some microseconds of processor on both sides: a job says how much work it
-// holds, and only as many threads are woken as that work pays for (none for a small job, which
+// once, on the first job that wants them, and sleep between jobs, on a condition variable: an idle
+// worker takes no processor time, however long it waits, and leaves the cores to the rest of the
+// machine. Waking one costs some microseconds of processor on both sides: a job says how much work
+// it holds, and only as many threads are woken as that work pays for (none for a small job, which
 // then runs on the caller's thread alone). The caller never waits for a woken thread that has not
-// started: it takes the tasks left itself. After a job a worker looks for the next one a little
-// before it sleeps, while jobs follow each other closely (see Linger).
+// started: it takes the tasks left itself.
 //
 // Which thread runs a task is left to chance; a job whose result must not depend on it has each
 // task write only its own slot and combines the slots in task order afterwards.
@@ -58,23 +56,10 @@ public:
 
 private:
     struct Job;
-    // The time a worker spent on tasks and looking for the next job, when its last job ended,
-    // and how long it waited before that one.
-    struct Budget {
-        std::chrono::steady_clock::duration worked{};
-        std::chrono::steady_clock::duration lingered{};
-        std::chrono::steady_clock::time_point lastEnd{};
-        std::chrono::steady_clock::duration lastGap{};
-    };
-    static constexpr std::chrono::microseconds kLingerMost{1000};
 
     void RunOn(unsigned threads, int count, const std::function<void(int)>& task);
     void StartWorkers();
-    void SetSeats(int seats);
     void Work();
-    void Linger(Budget& budget);
-    // How long a worker looks for the next job after its last one, from what it worked and waited.
-    static std::chrono::steady_clock::duration LingerAllowance(const Budget& budget);
     static void RunTasks(Job& job);
     static void RunInOrder(int count, const std::function<void(int)>& task);
 
@@ -85,10 +70,6 @@ private:
     std::condition_variable m_idle;
     Job* m_job = nullptr;
     int m_seats = 0; // workers the job still takes
-    // The same, read without the mutex by lingering workers; and the workers looking for a job,
-    // read by the submitter so that it wakes only as many others as the seats they leave.
-    std::atomic<int> m_openSeats{0};
-    std::atomic<int> m_lingering{0};
     int m_busyWorkers = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_workers;

@@ -79,3 +79,29 @@ holds() { awk "BEGIN { print (($1) ? \"met\" : \"missed\") }"; }
 
 # seconds VALUE: the value with three decimals, "-" without one.
 seconds() { if [ -n "$1" ]; then printf '%.3f' "$1"; else printf -- '-'; fi; }
+
+# median_spread [FORMAT]: the median of the numbers read (one a line), then their least and
+# largest, "median (min..max)", each in FORMAT (default %.3f); "-" when none was read. A goal is
+# judged on the median of at least 5 runs, and said to be at its edge when the spread crosses it.
+median_spread() {
+    sort -g | awk -v f="${1:-%.3f}" '{ v[NR] = $1 }
+        END { if (NR == 0) { print "-"; exit }
+              m = (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)
+              printf f " (" f ".." f ")\n", m, v[1], v[NR] }'
+}
+
+# median_of SUMMARY: the median of a "median (min..max)" summary, "-" without one.
+median_of() { printf '%s\n' "${1:--}" | awk '{ print $1 }'; }
+
+# goal_verdict SUMMARY GOAL [ge|gt|le|lt]: the verdict of a goal on a "median (min..max)"
+# summary: "met" or "missed" as the median is at least GOAL (ge, the default), above it (gt), at
+# most (le) or below (lt), both ends of the spread agreeing; "at its edge" when the spread crosses
+# the goal (one end meets it, the other misses it); "not measured" without a figure.
+goal_verdict() {
+    printf '%s\n' "${1:--}" | tr '()' '  ' | sed 's/\.\./ /' | awk -v g="$2" -v how="${3:-ge}" '
+        function holds(v) { return how == "le" ? v <= g : how == "lt" ? v < g : how == "gt" ? v > g : v >= g }
+        { if ($1 == "-" || $1 == "") { print "not measured"; exit }
+          lo = ($2 == "" ? $1 : $2); hi = ($3 == "" ? $1 : $3)
+          if (holds(lo + 0) != holds(hi + 0)) print "at its edge"
+          else print (holds($1 + 0) ? "met" : "missed") }'
+}

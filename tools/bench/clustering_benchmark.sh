@@ -30,7 +30,6 @@ N1=$(MORVANE_THREADS=1 "$RUN" "$WORK" numeric)
 NA=$("$RUN" "$WORK" numeric)
 C1=$(MORVANE_THREADS=1 "$RUN" "$WORK" closed)
 CA=$("$RUN" "$WORK" closed)
-H1=$(MORVANE_THREADS=1 "$RUN" "$WORK" hac)
 HA=$("$RUN" "$WORK" hac)
 LA=$("$RUN" "$WORK" hac-large)
 
@@ -69,16 +68,33 @@ ours <- readBin(file.path(work, "kmeans-groups.bin"), integer(), n = 1000000)
 cat("fastest", fastest, "\n")
 cat("kmeans", k$seconds, k$value$iter, sprintf("%.10f", 100 * k$value$betweenss / k$value$totss),
     sum(k$value$cluster != ours), "\n")
-z <- raw("hac.bin", 2000, 10)
+RSCRIPT
+    # The classification of 2,000 rows: hclust in a fresh process of each round, its merges
+    # compared with ours.
+    cat > "$WORK/hclust.R" <<'RSCRIPT'
+work <- commandArgs(trailingOnly = TRUE)[1]
+z <- matrix(readBin(file.path(work, "hac.bin"), double(), n = 2000 * 10), ncol = 10, byrow = TRUE)
 m <- colMeans(z)
 z <- sweep(sweep(z, 2, m), 2, sqrt(colMeans(z^2) - m^2), "/")
 t <- system.time(h <- hclust(dist(z)^2, method = "centroid"))
 m <- matrix(readBin(file.path(work, "hac-merges.bin"), integer(), n = 2 * 1999), ncol = 2, byrow = TRUE)
 same <- sum(pmin(m[, 1], m[, 2]) == pmin(h$merge[, 1], h$merge[, 2]) & pmax(m[, 1], m[, 2]) == pmax(h$merge[, 1], h$merge[, 2]))
-cat("hclust", seconds(t), t[["elapsed"]], same, "\n")
+cat("hclust", t[["user.self"]] + t[["sys.self"]], t[["elapsed"]], same, "\n")
 RSCRIPT
     ROUT=$(Rscript "$WORK/clustering.R" "$WORK")
 fi
+# The classification of 2,000 rows: ours on one thread, on all, then R, in 5 rounds; elapsed
+# seconds, "round side seconds" lines.
+for i in 1 2 3 4 5; do
+    echo "$i one $(MORVANE_THREADS=1 "$RUN" "$WORK" hac | awk '$1 == "hac" { print $3 }')"
+    echo "$i all $("$RUN" "$WORK" hac | awk '$1 == "hac" { print $3 }')"
+    [ $HAVE_R = 1 ] && echo "$i r $(Rscript "$WORK/hclust.R" "$WORK" | tee "$WORK/hclust.txt" | awk '{ print $3 }')"
+done > "$WORK/hac-rounds.txt"
+hac() { awk -v k="$1" '$2 == k { print $3 }' "$WORK/hac-rounds.txt" | median_spread; }
+hac_ratio() {
+    awk -v a="$1" -v b="$2" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
+        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/hac-rounds.txt" | median_spread %.2f
+}
 LOAD_END=$(load_average)
 
 echo "Typology and classification; seconds (one thread: processor time; all threads: elapsed); k-means: best of 3 runs on each side"
@@ -106,14 +122,16 @@ fi
 echo "  one thread and all threads give the same groups: $( [ "$(value "$N1" groups-hash 2)" = "$(value "$NA" groups-hash 2)" ] && echo yes || echo NO)"
 printf '%-46s %9.3f %9.3f   (%s iterations)\n' "k-means 100,000 x 10 closed questions, 5 groups" \
     "$(value "$C1" kmeans-closed 2)" "$(value "$CA" kmeans-closed 3)" "$(value "$C1" iterations 2)"
-H1T=$(value "$H1" hac 2); HAT=$(value "$HA" hac 3)
+H1T=$(hac one); HAT=$(hac all)
+printf 'classification of 2,000 numeric rows, elapsed seconds, the median of 5 rounds (min..max), ours and R alternating:\n'
+printf '  %-44s %s   goal <= 2 s: %s\n' "ours, 1 thread" "$H1T" "$(goal_verdict "$H1T" 2 le)"
+printf '  %-44s %s   goal <= 2 s: %s\n' "ours, all threads" "$HAT" "$(goal_verdict "$HAT" 2 le)"
+printf '  all threads / 1 thread %s (the classification of rows without start partition runs on the calling thread)\n' \
+    "$(hac_ratio all one)"
 if [ $HAVE_R = 1 ]; then
-    RH=$(value "$ROUT" hclust 2)
-    printf '%-46s %9.3f %9.3f %9.3f %9s %s\n' "classification of 2,000 numeric rows" "$H1T" "$HAT" "$RH" \
-        "$(ratio "$RH" "$H1T")" "$(ratio "$RH" "$HAT")  goal <= 2 s: $(verdict "$HAT" 2 le)"
-    echo "  merges the same as hclust's: $(value "$ROUT" hclust 4) of 1999; peak memory $(value "$HA" peak-mb 2) MB"
-else
-    printf '%-46s %9.3f %9.3f   goal <= 2 s: %s\n' "classification of 2,000 numeric rows" "$H1T" "$HAT" "$(verdict "$HAT" 2 le)"
+    printf '  %-44s %s\n' "R, hclust(dist(z)^2, \"centroid\")" "$(hac r)"
+    printf '  R / ours: 1 thread %s, all threads %s\n' "$(hac_ratio r one)" "$(hac_ratio r all)"
+    echo "  merges the same as hclust's: $(awk '{ print $4 }' "$WORK/hclust.txt") of 1999; peak memory $(value "$HA" peak-mb 2) MB"
 fi
 LT=$(value "$LA" hac-large 3)
 printf '%-46s %9s %9.3f   goal <= 3 s: %s; peak memory %s MB\n' "classification of 1,000,000 rows, start 50 groups" "" \

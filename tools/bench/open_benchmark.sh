@@ -2,9 +2,11 @@
 # Opening a synthetic questionnaire of 1,000,000 interviews x 50 questions with our code: first
 # from the response tables, beside SQLite counting the interview table and SQLite reading its keys
 # in key order (the least a walk of the table that gives the keys costs); then, the database
-# inverted, from the inverted level file (its fingerprint checked as opening always does). Best of
-# three runs each; our figures are the opening alone, SQLite's a whole sqlite3 process (skipped,
-# with a word, when sqlite3 is not installed).
+# inverted, from the inverted level file (its fingerprint checked as opening always does). Ours and
+# sqlite3 alternate in 5 rounds, each a fresh process; each figure the median of the rounds
+# (min..max), each goal judged on the median (of the rounds' ratios for a ratio), "at its edge"
+# when the spread crosses it. Our figures are the opening alone, SQLite's a whole sqlite3 process
+# (skipped, with a word, when sqlite3 is not installed).
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
@@ -14,32 +16,42 @@ FILE=$WORK/s.qes
 "$BIN/qesbuild" synthetic "$FILE" --interviews 1000000 --questions 50 --seed 1 >/dev/null
 sync # the file written out first: its write-back would otherwise run under the first timings
 
-# Our opening, three times: "seconds interviews questions source peak-bytes" of the best run.
-open_three() { for _ in 1 2 3; do "$BIN/open_benchmark" "$FILE"; done | sort -n | head -1; }
-
-set -- $(open_three)
-TABLES=$1 INTERVIEWS=$2 TABLES_SOURCE=$4 TABLES_PEAK=$5
+RUNS=5
 HAVE_SQLITE=0
 command -v sqlite3 >/dev/null 2>&1 && HAVE_SQLITE=1
-if [ $HAVE_SQLITE = 1 ]; then
-    COUNT=$(for _ in 1 2 3; do elapsed sqlite3 "$FILE" 'SELECT count(*) FROM "VEL Reponse1"'; done | least)
-    KEYS=$(for _ in 1 2 3; do elapsed sqlite3 "$FILE" 'SELECT sum("Cle1") FROM (SELECT "Cle1" FROM "VEL Reponse1" ORDER BY "Cle1")'; done | least)
-fi
+# Our opening: "seconds interviews questions source peak-bytes", as "round ours-SOURCE ..." lines.
+for i in $(seq $RUNS); do
+    echo "$i tables $("$BIN/open_benchmark" "$FILE")"
+    if [ $HAVE_SQLITE = 1 ]; then
+        echo "$i count $(elapsed sqlite3 "$FILE" 'SELECT count(*) FROM "VEL Reponse1"')"
+        echo "$i keys $(elapsed sqlite3 "$FILE" 'SELECT sum("Cle1") FROM (SELECT "Cle1" FROM "VEL Reponse1" ORDER BY "Cle1")')"
+    fi
+done > "$WORK/rounds.txt"
 "$BIN/read_benchmark" invert "$FILE" >/dev/null 2>&1
-set -- $(open_three)
-INVERTED=$1 INVERTED_SOURCE=$4 INVERTED_PEAK=$5
+for i in $(seq $RUNS); do echo "$i inverted $("$BIN/open_benchmark" "$FILE")"; done >> "$WORK/rounds.txt"
+INTERVIEWS=$(awk '$2 == "tables" { print $4; exit }' "$WORK/rounds.txt")
+figure() { awk -v k="$1" -v f="${2:-3}" '$2 == k { print $f }' "$WORK/rounds.txt" | median_spread "${3:-%.3f}"; }
+ratio_of() {
+    awk -v a="$1" -v b="$2" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
+        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/rounds.txt" | median_spread %.1f
+}
+source_of() { awk -v k="$1" '$2 == k { print $6; exit }' "$WORK/rounds.txt"; }
+per_interview() { awk -v k="$1" -v n="$INTERVIEWS" '$2 == k { print $7 / n }' "$WORK/rounds.txt" | median_spread %.1f; }
 
-row() { printf '%-52s %8.3f  %s\n' "$1" "$2" "$3"; }
-printf '%s interviews, load average %s\n' "$INTERVIEWS" "$(load_average)"
+row() { printf '%-52s %s  %s\n' "$1" "$2" "$3"; }
+printf '%s interviews, load average %s; seconds, the median of %s rounds (min..max)\n' "$INTERVIEWS" "$(load_average)" "$RUNS"
 printf '%-52s %8s\n' "opening 1,000,000 interviews x 50 questions" seconds
 if [ $HAVE_SQLITE = 1 ]; then
-    row "ours, from the response tables ($TABLES_SOURCE)" "$TABLES" \
-        "$(printf '%sx count(*), goal <= 2x: %s' "$(ratio "$TABLES" "$COUNT")" "$(holds "$TABLES <= 2 * $COUNT")")"
-    row "sqlite3 count(*) of the interview table" "$COUNT"
-    row "sqlite3 reading the keys in key order" "$KEYS"
+    X=$(ratio_of tables count)
+    row "ours, from the response tables ($(source_of tables))" "$(figure tables)" \
+        "$X x count(*), goal <= 2x: $(goal_verdict "$X" 2 le)"
+    row "sqlite3 count(*) of the interview table" "$(figure count)"
+    row "sqlite3 reading the keys in key order" "$(figure keys)" "sqlite3 / ours $(ratio_of keys tables)"
 else
-    row "ours, from the response tables ($TABLES_SOURCE)" "$TABLES" "(sqlite3 not installed: its figures skipped)"
+    row "ours, from the response tables ($(source_of tables))" "$(figure tables)" "(sqlite3 not installed: its figures skipped)"
 fi
-row "ours, from the inverted level file ($INVERTED_SOURCE)" "$INVERTED" "goal <= 0.1 s: $(verdict "$INVERTED" 0.1 le)"
-printf 'peak memory once opened: %.1f bytes per interview from the tables, %.1f from the inverted files (goal <= 40)\n' \
-    "$(awk "BEGIN { print $TABLES_PEAK / $INTERVIEWS }")" "$(awk "BEGIN { print $INVERTED_PEAK / $INTERVIEWS }")"
+INVERTED=$(figure inverted)
+row "ours, from the inverted level file ($(source_of inverted))" "$INVERTED" "goal <= 0.1 s: $(goal_verdict "$INVERTED" 0.1 le)"
+TP=$(per_interview tables); IP=$(per_interview inverted)
+printf 'peak memory once opened, bytes per interview: from the tables %s (goal <= 40: %s), from the inverted files %s (goal <= 40: %s)\n' \
+    "$TP" "$(goal_verdict "$TP" 40 le)" "$IP" "$(goal_verdict "$IP" 40 le)"

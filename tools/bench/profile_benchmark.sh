@@ -5,13 +5,18 @@
 # cell calculations (counts, row and column profiles) and a chi-square test line per pair. Ours
 # runs the requests through the request runner in one process, after the database was inverted, so
 # that the answers are read from the inverted files in the page cache; with all its worker threads
-# and with one (MORVANE_THREADS=1), best of 3 fresh processes each.
+# and with one (MORVANE_THREADS=1), a fresh process each.
 # R computes the same blocks on the same codes already in memory, in its fastest form: tabulate()
 # of the pair's combined code (the counts of the cells, no factor made; table() and xtabs() make
 # factors first and take about 10 and 15 times its processor time on such a pair, so they are not
-# timed here), prop.table for the percentages, chisq.test for the test line; best of 3. Both are
-# checked to agree on the count of the first cell and on the chi-square of the first pair of each
-# size. Without R, ours is printed alone.
+# timed here), prop.table for the percentages, the chi-square of the test line by its formula
+# (sum(observed^2 / expected) - total: chisq.test's own statistic without its checks); in one
+# process, and in as many processes of parallel's mclapply as ours has threads, one row question
+# each. 5 rounds, each ours in fresh processes on all threads and on one, then R in a fresh
+# process (its reading of the CSV not timed): each figure the median of the rounds (min..max),
+# each goal judged on the median of the rounds' ratios, "at its edge" when their spread crosses
+# it. Both are checked to agree on the count of the first cell and on the chi-square of the first
+# pair of each size. Without R, ours is printed alone.
 # Usage: profile_benchmark.sh [BIN [INTERVIEWS]]; run after
 #   cmake --preset release && cmake --build --preset release
 set -e
@@ -19,41 +24,34 @@ set -e
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 N=${2:-1000000}
 bench_folder profile
-RUNS=3
+RUNS=5
+# The goal, R / ours on the same cores, for each line.
+GOAL=10
 SIDES="25 10"
 LOAD_START=$(load_average)
 
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 50 --seed 1 >/dev/null
 # Inverts the database and writes the answers as CSV for R.
 "$BIN/tabulation_benchmark" prepare "$WORK/s.qes" "$WORK/data.csv"
-# The best of RUNS processes of every figure of a side, each name followed by "-SIDE".
-ours() {
-    for side in $SIDES; do
-        for i in $(seq $RUNS); do "$BIN/profile_benchmark" run "$WORK/s.qes" "$side"; done |
-            best_lines | sed "s/^\([^ ]*\)/\1-$side/"
-    done
-}
-ALL=$(ours)
-ONE=$(MORVANE_THREADS=1 ours)
-
-# ---- R: the CSV is read once (not timed); each job timed with proc.time(), best of three.
-R=""
-if command -v Rscript >/dev/null 2>&1; then
-    cat > "$WORK/profiles.R" <<'RSCRIPT'
+cat > "$WORK/profiles.R" <<'RSCRIPT'
+# Usage: Rscript profiles.R DATA.csv WORKERS SIDE...: "crossed-SIDE" and "advanced-SIDE" seconds in
+# one process, the same with "-w" in WORKERS processes, then the check values.
 args <- commandArgs(trailingOnly = TRUE)
 d <- if (requireNamespace("data.table", quietly = TRUE)) as.data.frame(data.table::fread(args[1])) else read.csv(args[1])
+workers <- as.integer(args[2])
 now <- function() proc.time()[["elapsed"]]
-best <- function(name, job) {
-    seconds <- Inf
-    for (run in 1:3) {
-        start <- now()
-        result <- job()
-        seconds <- min(seconds, now() - start)
-    }
-    cat(name, seconds, "\n")
+timed <- function(name, job) {
+    start <- now()
+    result <- job()
+    cat(name, now() - start, "\n")
     result
 }
-for (side in as.integer(args[-1])) {
+# The chi-square of a table by its formula.
+chiSquare <- function(counts) {
+    total <- sum(counts)
+    sum(counts^2 / (outer(rowSums(counts), colSums(counts)) / total)) - total
+}
+for (side in as.integer(args[-(1:2)])) {
     rows <- paste0("Q", seq_len(side))
     columns <- paste0("Q", side + seq_len(side))
     # The codes of each question as integers, blank as NA, and its number of modalities (as our
@@ -67,40 +65,68 @@ for (side in as.integer(args[-1])) {
         counts <- matrix(tabulate(codes[[r]] + nr * (codes[[c]] - 1L), nr * nc), nr, nc)
         result <- list(counts = counts, row = 100 * prop.table(counts, 1), column = 100 * prop.table(counts, 2))
         if (test)
-            result$chi2 <- unname(suppressWarnings(chisq.test(counts, correct = FALSE))$statistic)
+            result$chi2 <- chiSquare(counts)
         result
     }
-    blocks <- function(test) lapply(rows, function(r) lapply(columns, function(c) block(r, c, test)))
-    crossed <- best(paste0("crossed-", side), function() blocks(FALSE))
-    advanced <- best(paste0("advanced-", side), function() blocks(TRUE))
+    line <- function(r, test) lapply(columns, function(c) block(r, c, test))
+    blocks <- function(test) lapply(rows, line, test = test)
+    inWorkers <- function(test) parallel::mclapply(rows, line, test = test, mc.cores = workers)
+    crossed <- timed(paste0("crossed-", side), function() blocks(FALSE))
+    advanced <- timed(paste0("advanced-", side), function() blocks(TRUE))
+    timed(paste0("crossed-", side, "-w"), function() inWorkers(FALSE))
+    timed(paste0("advanced-", side, "-w"), function() inWorkers(TRUE))
     cat(paste0("count_first-", side), format(crossed[[1]][[1]]$counts[1, 1], digits = 15), "\n")
     cat(paste0("chi2_first-", side), format(advanced[[1]][[1]]$chi2, digits = 15), "\n")
 }
 RSCRIPT
-    R=$(Rscript "$WORK/profiles.R" "$WORK/data.csv" $SIDES)
-else
-    echo "R is not installed (Rscript): its columns are left empty" >&2
-fi
-
-THREADS=$(value "$ALL" threads-10 | awk '{ printf "%d", $1 }')
-row() { # name, key
-    O1=$(value "$ONE" "$2"); ON=$(value "$ALL" "$2"); RR=$(value "$R" "$2")
-    RN=$(ratio "$RR" "$ON")
-    printf '%-58s %8s %8s %8s %7s %7s  >= 15: %s\n' "$1" "$(seconds "$O1")" "$(seconds "$ON")" "$(seconds "$RR")" \
-        "$(ratio "$RR" "$O1")" "$RN" "$(verdict "$RN" 15)"
+HAVE_R=yes
+command -v Rscript >/dev/null 2>&1 || { HAVE_R=no; echo "R is not installed (Rscript): its columns are left empty" >&2; }
+# One process of ours per side: its figures, each name followed by "-SIDE".
+ours() {
+    for side in $SIDES; do
+        "$BIN/profile_benchmark" run "$WORK/s.qes" "$side" | sed "s/^\([^ ]*\)/\1-$side/"
+    done
 }
-printf '%s\n' "$N interviews x 50 closed questions; seconds, best of $RUNS runs"
+THREADS=$(ours | awk '$1 == "threads-10" { printf "%d", $2 }')
+# Rounds: ours on all threads, on one, then R: "round side name value" lines.
+for i in $(seq $RUNS); do
+    ours | sed "s/^/$i all /" >> "$WORK/rounds.txt"
+    MORVANE_THREADS=1 ours | sed "s/^/$i one /" >> "$WORK/rounds.txt"
+    # shellcheck disable=SC2086
+    [ $HAVE_R = yes ] && Rscript "$WORK/profiles.R" "$WORK/data.csv" "$THREADS" $SIDES | tee "$WORK/r.txt" |
+        sed "s/^/$i r /" >> "$WORK/rounds.txt"
+done
+touch "$WORK/r.txt"
+ALL=$(awk '$2 == "all" { print $3, $4 }' "$WORK/rounds.txt" | best_lines)
+R=$(cat "$WORK/r.txt")
+# figure SIDE NAME: the rounds' values, median (min..max).
+figure() { awk -v s="$1" -v k="$2" '$2 == s && $3 == k { print $4 }' "$WORK/rounds.txt" | median_spread; }
+# ratio_of SIDE_A NAME_A SIDE_B NAME_B: the rounds' ratios, median (min..max).
+ratio_of() {
+    awk -v sa="$1" -v a="$2" -v sb="$3" -v b="$4" '$2 == sa && $3 == a { x[$1] = $4 } $2 == sb && $3 == b { y[$1] = $4 }
+        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/rounds.txt" | median_spread %.1f
+}
+row() { # name, key
+    for threads in one all; do
+        if [ $threads = one ]; then RK=$2; LABEL="$1, 1 thread"; else RK=$2-w; LABEL="$1, $THREADS threads"; fi
+        X=$(ratio_of r "$RK" "$threads" "$2")
+        printf '%-64s %8s %8s %-16s >= %s: %s\n' "$LABEL" "$(median_of "$(figure "$threads" "$2")")" \
+            "$(median_of "$(figure r "$RK")")" "$X" "$GOAL" "$(goal_verdict "$X" "$GOAL")"
+        printf '    ours %s, R %s\n' "$(figure "$threads" "$2")" "$(figure r "$RK")"
+    done
+}
+printf '%s\n' "$N interviews x 50 closed questions; seconds, the median of $RUNS rounds (min..max)"
 printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$(load_average)"
-printf '%-58s %8s %8s %8s %7s %7s  %s\n' "" "ours 1th" "ours ${THREADS}th" "R" "R/1th" "R/${THREADS}th" \
-    "goal (R/${THREADS}th)"
+printf '%-64s %8s %8s %-16s %s\n' "" ours R "R/ours" "goal"
 for side in $SIDES; do
     row "crossed profile $side x $side questions ($((side * side)) blocks)" "crossed-$side"
     row "advanced table $side x $side, 3 calculations and a test line" "advanced-$side"
 done
-MEMORY=$(value "$ALL" memory-25)
-printf 'peak memory (ours, 25 x 25) %.0f MB (goal <= 300 MB: %s)\n' "$MEMORY" "$(verdict "$MEMORY" 300 le)"
+MEMORY=$(awk '$2 == "all" && $3 == "memory-25" { print $4 }' "$WORK/rounds.txt" | median_spread %.0f)
+printf 'peak memory (ours, 25 x 25) %s MB (goal <= 300 MB: %s)\n' "$MEMORY" "$(goal_verdict "$MEMORY" 300 le)"
 printf 'R has the codes in memory as integers and counts each pair with tabulate of a combined code, its fastest form\n'
-printf '(table() and xtabs() make factors first, about 10 and 15 times slower: not timed here)\n'
+printf '(table() and xtabs() make factors first, about 10 and 15 times slower: not timed here), the chi-square by its\n'
+printf 'formula; on 1 thread in one process, on %s threads in %s processes of mclapply, one row question each\n' "$THREADS" "$THREADS"
 for side in $SIDES; do
     printf '%s x %s: count of Q1 = 1 x Q%d = 1: ours %s, R %s; chi-square of Q1 x Q%d: ours %s, R %s\n' \
         "$side" "$side" $((side + 1)) "$(value "$ALL" "count_first-$side")" "$(value "$R" "count_first-$side")" \

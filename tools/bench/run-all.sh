@@ -5,8 +5,8 @@
 # search for significant cross tables and the regression, the raking, the factor analyses, the
 # typology and the classification, the lexical engine, the repeated-segment window, the specific
 # segments and the characteristic answers, the long lists of the open-answer windows sorted,
-# opening and reading 1,000,000 interviews, a study field's formula, the exports, and the
-# printing of large tables. Every figure is measured in this run, on this machine; a peer that
+# opening and reading 1,000,000 interviews, a study field's formula, the exports, the printing
+# of large tables, and the worker pool's cost while idle. Every figure is measured in this run, on this machine; a peer that
 # is not installed is named and skipped by its script. A benchmark that fails is named at the
 # end, after the others have run, and the run then fails.
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -17,15 +17,17 @@ export BIN
 FAILED=
 
 # The tabulation script takes the number of interviews (it finds BIN in the environment); the
-# others take BIN.
+# others take BIN. A new benchmark is run by adding its name (NAME for NAME_benchmark.sh) to the
+# list of the loop.
 bash "$HERE/tabulation_benchmark.sh" 1000000 || FAILED="$FAILED tabulation_benchmark.sh"
 echo
 echo "Scaling (ours):"
 bash "$HERE/tabulation_benchmark.sh" 100000 ours || FAILED="$FAILED tabulation_benchmark.sh-100000"
 bash "$HERE/tabulation_benchmark.sh" 4000000 ours || FAILED="$FAILED tabulation_benchmark.sh-4000000"
 echo
-for script in profile significance raking statistics clustering openanswers segment_window lexical_recalculation \
-    list_sort answers_window open read formula export print; do
+SCRIPTS="profile significance raking statistics clustering openanswers segment_window lexical_recalculation
+    list_sort answers_window open read formula export print pool_idle"
+for script in $SCRIPTS; do
     bash "$HERE/${script}_benchmark.sh" "$BIN" || FAILED="$FAILED ${script}_benchmark.sh"
     echo
 done

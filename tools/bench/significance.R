@@ -1,33 +1,47 @@
-# The R side of significance_benchmark.sh, in R's fastest form of each task.
+# The R side of significance_benchmark.sh, each task in every usual form, the fastest measured.
 #
 # The search for significant cross tables: every pair of Q1..Q50 by Q51..Q100, its weighted cross
-# table tested by chisq.test (no continuity correction: the chi-square of the table), the pairs of
-# risk at most THRESHOLD % listed. The weighted table of a pair is made in each usual form: xtabs(w
-# ~ a + b); rowsum of the weights on a combined key of the two codes; data.table's sum by the two
-# columns on one thread and on its own threads (when the package is installed). tabulate counts
-# without weights: it cannot make these tables. Every form makes the tables of the same SAMPLE
-# pairs (Qk by Q50+k), timed twice, the best kept; their chi-squares must agree within 1e-9
-# (relative) with the first form's (a table without a chi-square, as one with an empty row, in
-# every form alike). The fastest then makes the whole search, which is the time
-# the ratio uses.
+# table tested for independence (the chi-square of the table, no continuity correction), the pairs
+# of risk at most THRESHOLD % listed. A pair's table in each usual form: xtabs(w ~ a + b) and
+# chisq.test, as the manual shows it; rowsum of the weights on a combined key of the two codes with
+# chisq.test; the same with the chi-square by its formula, sum(observed^2 / expected) - total, and
+# the key's row part made once per row question (the shared work of its 50 pairs); data.table's
+# sum by the two columns with the formula, on one thread and on WORKERS. tabulate counts without
+# weights: it cannot make these tables. Every form makes the tables of the same SAMPLE pairs (Qk
+# by Q50+k), best of 2; their chi-squares must agree within 1e-9 (relative) with the first form's.
+# The whole search is made by the fastest form on one thread in one process, and on WORKERS cores
+# (as many as ours has threads) by the faster of: that form in WORKERS processes of parallel's
+# mclapply, one row question each; data.table on WORKERS threads. These two are timed on the pairs
+# of the first WORKERS row questions by the first 10 column questions before the choice.
 #
 # The regression of Q1 on Q2..Q11 over the interviews that answered all eleven, in each usual
 # form: lm() on a data frame (its model frame and matrix made in its time), .lm.fit() on the
-# design matrix, and the normal equations (crossprod, solve) on the same matrix; the data in
-# memory as each form takes it, made beforehand. Each gives what ours gives: the coefficients,
-# their standard errors and probabilities, every interview's fitted value. Best of 3 each; the coefficients and
-# standard errors of every form must agree within 1e-9 (relative) with lm()'s; the fastest is
-# the time the ratio uses.
+# design matrix, the normal equations (crossprod, solve) on the same matrix, and the normal
+# equations with the cross products of the rows summed in WORKERS processes of mclapply, a block
+# of rows each; the data in memory as each form takes it, made beforehand. Each gives what ours
+# gives: the coefficients, their standard errors and probabilities, every interview's fitted
+# value. Best of 3 each; the coefficients and standard errors of every form must agree within
+# 1e-9 (relative) with lm()'s.
 #
-# Usage: Rscript significance.R DIR INTERVIEWS THRESHOLD [SAMPLE]; prints "name value..." lines:
-# "scan-form NAME SECONDS PROCESSOR" for each form on the sample, "scan-agreement", "scan-used",
-# "scan", "scan-cpu"; the same with "rlm" for the regression; then one "pair i j risk" line per
-# significant pair and one "coef j value" line per coefficient of the fastest regression form.
+# Processor time is the process's and its worker processes' (user and system).
+#
+# Usage:
+#   Rscript significance.R DIR INTERVIEWS THRESHOLD WORKERS forms [SAMPLE]
+#       "scan-form NAME SECONDS PROCESSOR" for each form on the sample, "scan-agreement SAMPLE
+#       DIFFERENCE", "scan-cores-form NAME SECONDS PROCESSOR" for the two forms on WORKERS cores,
+#       "scan-one NAME" and "scan-all NAME" (the forms kept); the same with "rlm-form",
+#       "rlm-agreement", "rlm-one", "rlm-all" for the regression
+#   Rscript significance.R DIR INTERVIEWS THRESHOLD WORKERS measure SCAN_ONE SCAN_ALL RLM_ONE RLM_ALL
+#       one run of each kept form: "scan-one|scan-all|rlm-one|rlm-all SECONDS PROCESSOR", then one
+#       "pair i j risk" line per significant pair (of the search on all cores) and one "coef j
+#       value" line per coefficient (of the regression on all cores)
 args <- commandArgs(trailingOnly = TRUE)
 work <- args[1]
 n <- as.integer(args[2])
 threshold <- as.numeric(args[3])
-sample <- if (length(args) >= 4) as.integer(args[4]) else 20L
+workers <- as.integer(args[4])
+mode <- args[5]
+sample <- if (mode == "forms" && length(args) >= 6) as.integer(args[6]) else 20L
 questions <- 100L
 side <- 50L
 codes <- readBin(file.path(work, "codes.bin"), integer(), n = n * questions, size = 1, signed = FALSE)
@@ -35,13 +49,25 @@ m <- matrix(codes, ncol = questions, byrow = TRUE)
 rm(codes)
 m[m == 0L] <- NA_integer_
 w <- readBin(file.path(work, "weights.bin"), double(), n = n)
-processor <- function(t) t[["user.self"]] + t[["sys.self"]]
-# The name of the form of least elapsed time.
-fastestOf <- function(times) names(times)[which.min(vapply(times, function(t) t[["elapsed"]], numeric(1)))]
+# Elapsed and processor seconds of an expression's run, its worker processes included.
+timing <- function(t) c(elapsed = t[["elapsed"]],
+                        processor = sum(t[c("user.self", "sys.self")]) + sum(t[c("user.child", "sys.child")], na.rm = TRUE))
+measure <- function(f) {
+    t <- system.time(value <- f())
+    list(time = timing(t), value = value)
+}
+bestOf <- function(runs, f) {
+    best <- NULL
+    for (run in seq_len(runs)) {
+        r <- measure(f)
+        if (is.null(best) || r$time[["elapsed"]] < best$time[["elapsed"]]) best <- r
+    }
+    best
+}
 haveDataTable <- requireNamespace("data.table", quietly = TRUE)
 
-# ---- The weighted cross table of questions i and j in each form: a matrix of the row codes by
-# the column codes present among the interviews that answered both.
+# ---- The weighted cross table of questions i and j: a matrix of the row codes by the column
+# codes present among the interviews that answered both.
 asMatrix <- function(rows, columns, values) {
     rowCodes <- sort(unique(rows))
     columnCodes <- sort(unique(columns))
@@ -49,72 +75,70 @@ asMatrix <- function(rows, columns, values) {
     table[cbind(match(rows, rowCodes), match(columns, columnCodes))] <- values
     table
 }
+byChisqTest <- function(table) {
+    test <- suppressWarnings(chisq.test(table, correct = FALSE))
+    c(unname(test$statistic), unname(test$parameter))
+}
+# The chi-square of a table by its formula, and its degrees of freedom; NaN, as chisq.test gives,
+# for a table of one row or column.
+byFormula <- function(table) {
+    total <- sum(table)
+    expected <- outer(rowSums(table), colSums(table)) / total
+    df <- (nrow(table) - 1) * (ncol(table) - 1)
+    c(if (df > 0) sum(table^2 / expected) - total else NaN, df)
+}
+# A form: the per-row work (done once for row question i), then the test of pair (row, j).
+rowsumKey <- function(i) m[, i] * 256L
+rowsumTable <- function(key, j) {
+    # A blank on either side makes the key NA: its group is dropped.
+    s <- suppressWarnings(rowsum(w, key + m[, j]))
+    k <- as.integer(rownames(s))
+    keep <- !is.na(k)
+    asMatrix(k[keep] %/% 256L, k[keep] %% 256L, s[keep, 1])
+}
 forms <- list(
-    xtabs = function(i, j) {
+    xtabs_chisq.test = list(row = identity, pair = function(i, j) {
         a <- m[, i]
         b <- m[, j]
-        unclass(xtabs(w ~ a + b))
-    },
-    rowsum = function(i, j) {
-        # A blank on either side makes the key NA: its group is dropped.
-        s <- rowsum(w, m[, i] * 256L + m[, j])
-        key <- as.integer(rownames(s))
-        keep <- !is.na(key)
-        asMatrix(key[keep] %/% 256L, key[keep] %% 256L, s[keep, 1])
-    }
+        byChisqTest(unclass(xtabs(w ~ a + b)))
+    }),
+    rowsum_chisq.test = list(row = identity, pair = function(i, j) byChisqTest(rowsumTable(rowsumKey(i), j))),
+    rowsum_formula = list(row = rowsumKey, pair = function(key, j) byFormula(rowsumTable(key, j)))
 )
 if (haveDataTable) {
     dt <- data.table::as.data.table(m)
     dt[, w := w]
-    dtThreads <- data.table::getDTthreads()
-    dtCross <- function(threads) function(i, j) {
+    dtForm <- function(threads) list(row = identity, pair = function(i, j) {
         old <- data.table::setDTthreads(threads)
         on.exit(data.table::setDTthreads(old))
         x <- names(dt)[i]
         y <- names(dt)[j]
         s <- dt[, list(s = sum(w)), keyby = c(x, y)]
         keep <- !is.na(s[[x]]) & !is.na(s[[y]])
-        asMatrix(s[[x]][keep], s[[y]][keep], s$s[keep])
-    }
-    forms$data.table <- dtCross(1L)
-    if (dtThreads > 1) forms[[paste0("data.table_", dtThreads, "th")]] <- dtCross(dtThreads)
+        byFormula(asMatrix(s[[x]][keep], s[[y]][keep], s$s[keep]))
+    })
+    forms$data.table_formula <- dtForm(1L)
+    forms[[paste0("data.table_formula_", workers, "th")]] <- dtForm(workers)
 }
-chiSquare <- function(table) suppressWarnings(chisq.test(table, correct = FALSE))
+threadedName <- paste0("data.table_formula_", workers, "th")
+workersName <- function(name) paste0(name, "_", workers, "w")
 
-samplePairs <- cbind(seq_len(sample), side + seq_len(sample))
-onSample <- function(form) {
-    lapply(seq_len(sample), function(k) chiSquare(form(samplePairs[k, 1], samplePairs[k, 2]))$statistic)
+# The statistics of the pairs of row questions `rows` by every column question: a matrix of
+# (row, column, chi-square, df) lines.
+rowTests <- function(form, i, columns) {
+    shared <- form$row(i)
+    t(vapply(columns, function(j) c(i, j, form$pair(shared, j)), numeric(4)))
 }
-timings <- list()
-reference <- NULL
-worst <- 0
-for (name in names(forms)) {
-    best <- NULL
-    for (run in 1:2) {
-        t <- system.time(statistics <- unlist(onSample(forms[[name]])))
-        if (is.null(best) || t[["elapsed"]] < best[["elapsed"]]) best <- t
-    }
-    if (is.null(reference)) reference <- statistics
-    gaps <- abs(statistics - reference) / pmax(abs(reference), 1e-300)
-    gaps[is.nan(statistics) & is.nan(reference)] <- 0
-    difference <- max(gaps)
-    if (!(difference <= 1e-9)) stop(paste("the form", name, "gives other chi-squares:", difference))
-    worst <- max(worst, difference)
-    timings[[name]] <- best
-    cat("scan-form", name, best[["elapsed"]], processor(best), "\n")
+search <- function(name, rows = seq_len(side), columns = side + seq_len(side)) {
+    inWorkers <- endsWith(name, paste0("_", workers, "w"))
+    form <- forms[[if (inWorkers) sub(paste0("_", workers, "w$"), "", name) else name]]
+    parts <- if (inWorkers) parallel::mclapply(rows, function(i) rowTests(form, i, columns), mc.cores = workers)
+             else lapply(rows, function(i) rowTests(form, i, columns))
+    tests <- do.call(rbind, parts)
+    risk <- 100 * pchisq(tests[, 3], tests[, 4], lower.tail = FALSE)
+    keep <- !is.na(risk) & risk <= threshold
+    sprintf("pair %d %d %.17g", tests[keep, 1], tests[keep, 2], risk[keep])
 }
-cat("scan-agreement", sample, worst, "\n")
-fastest <- fastestOf(timings)
-cat("scan-used", fastest, "\n")
-
-pairs <- character()
-form <- forms[[fastest]]
-t <- system.time(for (i in seq_len(side)) for (j in side + seq_len(side)) {
-    risk <- 100 * chiSquare(form(i, j))$p.value
-    if (!is.na(risk) && risk <= threshold) pairs <- c(pairs, sprintf("pair %d %d %.17g", i, j, risk))
-})
-cat("scan", t[["elapsed"]], "\n")
-cat("scan-cpu", processor(t), "\n")
 
 # ---- The regression.
 d <- as.data.frame(m[, 1:11])
@@ -147,29 +171,80 @@ regressionForms <- list(
         withErrors(b, drop(x %*% b), inverse)
     }
 )
-regressionTimes <- list()
-coefficients <- list()
-gap <- function(b) max(abs(b - coefficients[[1]]) / abs(coefficients[[1]]))
-for (name in names(regressionForms)) {
-    best <- NULL
-    for (run in 1:3) {
-        t <- system.time(fit <- regressionForms[[name]]())
-        if (is.null(best) || t[["elapsed"]] < best[["elapsed"]]) best <- t
-    }
-    b <- c(fit$b, fit$se)
-    difference <- if (length(coefficients) == 0) 0 else gap(b)
-    if (!(difference <= 1e-9)) stop(paste("the form", name, "gives other coefficients:", difference))
-    coefficients[[name]] <- b
-    regressionTimes[[name]] <- best
-    cat("rlm-form", name, best[["elapsed"]], processor(best), "\n")
+regressionForms[[workersName("normal.equations")]] <- function() {
+    blocks <- split(seq_len(nrow(x)), cut(seq_len(nrow(x)), workers, labels = FALSE))
+    parts <- parallel::mclapply(blocks, function(rows) {
+        xb <- x[rows, , drop = FALSE]
+        list(xx = crossprod(xb), xy = crossprod(xb, y[rows]))
+    }, mc.cores = workers)
+    inverse <- solve(Reduce(`+`, lapply(parts, `[[`, "xx")))
+    b <- drop(inverse %*% Reduce(`+`, lapply(parts, `[[`, "xy")))
+    withErrors(b, drop(x %*% b), inverse)
 }
-cat("rlm-agreement", max(vapply(coefficients, gap, numeric(1))), "\n")
-fastestRegression <- fastestOf(regressionTimes)
-cat("rlm-used", fastestRegression, "\n")
-cat("rlm", regressionTimes[[fastestRegression]][["elapsed"]], "\n")
-cat("rlm-cpu", processor(regressionTimes[[fastestRegression]]), "\n")
+oneProcess <- function(name) !endsWith(name, paste0("_", workers, "w")) && !endsWith(name, paste0("_", workers, "th"))
+fastest <- function(times) names(times)[which.min(times)]
 
-cat(pairs, sep = "\n")
+if (mode == "forms") {
+    reference <- NULL
+    worst <- 0
+    times <- c()
+    for (name in names(forms)) {
+        form <- forms[[name]]
+        run <- bestOf(2, function() {
+            unlist(lapply(seq_len(sample), function(k) form$pair(form$row(k), side + k)[1]))
+        })
+        statistics <- run$value
+        if (is.null(reference)) reference <- statistics
+        gaps <- abs(statistics - reference) / pmax(abs(reference), 1e-300)
+        gaps[is.nan(statistics) & is.nan(reference)] <- 0
+        difference <- max(gaps)
+        if (!(difference <= 1e-9)) stop(paste("the form", name, "gives other chi-squares:", difference))
+        worst <- max(worst, difference)
+        times[name] <- run$time[["elapsed"]]
+        cat("scan-form", name, run$time[["elapsed"]], run$time[["processor"]], "\n")
+    }
+    cat("scan-agreement", sample, worst, "\n")
+    one <- fastest(times[vapply(names(times), oneProcess, logical(1))])
+    cat("scan-one", one, "\n")
+    # On all cores: the fastest one-process form in WORKERS processes, or data.table's threads,
+    # on the pairs of the first WORKERS row questions by the first 10 column questions.
+    candidates <- c(workersName(one), if (haveDataTable) threadedName)
+    coresTimes <- c()
+    for (name in candidates) {
+        run <- bestOf(2, function() search(name, seq_len(workers), side + seq_len(10)))
+        coresTimes[name] <- run$time[["elapsed"]]
+        cat("scan-cores-form", name, run$time[["elapsed"]], run$time[["processor"]], "\n")
+    }
+    cat("scan-all", fastest(coresTimes), "\n")
+
+    coefficients <- list()
+    gap <- function(b) max(abs(b - coefficients[[1]]) / abs(coefficients[[1]]))
+    times <- c()
+    for (name in names(regressionForms)) {
+        run <- bestOf(3, regressionForms[[name]])
+        b <- c(run$value$b, run$value$se)
+        difference <- if (length(coefficients) == 0) 0 else gap(b)
+        if (!(difference <= 1e-9)) stop(paste("the form", name, "gives other coefficients:", difference))
+        coefficients[[name]] <- b
+        times[name] <- run$time[["elapsed"]]
+        cat("rlm-form", name, run$time[["elapsed"]], run$time[["processor"]], "\n")
+    }
+    cat("rlm-agreement", max(vapply(coefficients, gap, numeric(1))), "\n")
+    cat("rlm-one", fastest(times[vapply(names(times), oneProcess, logical(1))]), "\n")
+    cat("rlm-all", fastest(times), "\n")
+    quit(save = "no")
+}
+
+# ---- measure: one run of each kept form.
+scanOne <- measure(function() search(args[6]))
+cat("scan-one", scanOne$time, "\n")
+scanAll <- measure(function() search(args[7]))
+cat("scan-all", scanAll$time, "\n")
+rlmOne <- measure(regressionForms[[args[8]]])
+cat("rlm-one", rlmOne$time, "\n")
+rlmAll <- measure(regressionForms[[args[9]]])
+cat("rlm-all", rlmAll$time, "\n")
+cat(scanAll$value, sep = "\n")
 cat("\n")
-b <- coefficients[[fastestRegression]][seq_len(ncol(x))]
+b <- rlmAll$value$b
 for (k in seq_along(b)) cat(sprintf("coef %d %.17g\n", k - 1, b[[k]]))

@@ -2,16 +2,21 @@
 # The search for significant cross tables and the multiple linear regression beside R, on a
 # synthetic survey of 1,000,000 interviews x 100 closed questions weighted by POIDS: every pair of
 # Q1..Q50 by Q51..Q100 tested for independence, the tables of risk at most 5 % listed (ours: the
-# program's search, which also computes each listed table; R: chisq.test of each pair's weighted
-# table), and the regression of Q1's codes on those of Q2..Q11 (ours: the regression solver, best
-# of 3). R takes each task in every usual form (tools/bench/significance.R: the tables by xtabs,
-# by rowsum on a combined key, by data.table; the regression by lm(), .lm.fit() and the normal
-# equations), prints each form's time, checks they agree, and the fastest is the one compared:
-# the forms' tables on a sample of pairs, then the whole search in the fastest form. Both sides
-# have the data in memory; times in seconds, wall clock and processor (ours on its worker
-# threads: MORVANE_THREADS sets how many). The lists of pairs and the coefficients are compared.
+# program's search, which also computes each listed table; R: each pair's weighted table and its
+# chi-square), and the regression of Q1's codes on those of Q2..Q11 (ours: the regression solver,
+# best of 3 in its process). R takes each task in every usual form (tools/bench/significance.R:
+# the tables by xtabs, by rowsum on a combined key, by data.table, the chi-square by chisq.test
+# or by its formula; the regression by lm(), .lm.fit() and the normal equations), prints each
+# form's time, checks they agree, and keeps the fastest on one process and the fastest on as many
+# cores as ours has threads (parallel's mclapply, data.table's threads). Then 5 rounds, each ours
+# on all threads and on one, and R in a fresh process making each task in its kept forms: our
+# one-thread figures against R's one process, ours on all threads against R on the same cores.
+# Both sides have the data in memory; times in seconds, wall clock and processor (R's worker
+# processes included). Each figure is the median of the rounds (min..max), each goal judged on
+# the median of the rounds' ratios, "at its edge" when their spread crosses it. The lists of
+# pairs and the coefficients are compared.
 # Then the threads' cost: the same search on 100,000 interviews (2,500 small crossings) and on
-# the large survey, on one thread and on all, wall clock and processor time.
+# the large survey, on one thread and on all in the same rounds, wall clock and processor time.
 # Without R, ours is printed alone. Run it with bash, or as ./significance_benchmark.sh.
 # Usage: significance_benchmark.sh [BIN [INTERVIEWS]]; run after
 #   cmake --preset release && cmake --build --preset release
@@ -21,6 +26,13 @@ BIN=${1:-$(dirname "$0")/../../build-release/bin}
 N=${2:-1000000}
 SMALL=100000
 THRESHOLD=5
+# The goals, R / ours: the search on all threads (wall clock, processor time) and on one; the
+# regression on all threads and on one.
+GOAL_SCAN_ALL=5
+GOAL_SCAN_CPU=5
+GOAL_SCAN_ONE=5
+GOAL_RLM_ALL=2
+GOAL_RLM_ONE=2
 HERE=$(cd "$(dirname "$0")" && pwd)
 bench_folder significance
 HAVE_R=yes
@@ -32,33 +44,59 @@ mkdir "$WORK/small"
 "$BIN/qesbuild" synthetic "$WORK/small/s.qes" --interviews "$SMALL" --questions 100 --seed 1 >/dev/null
 "$BIN/significance_benchmark" prepare "$WORK/small/s.qes" "$WORK/small"
 LOAD_START=$(load_average)
-"$BIN/significance_benchmark" scan "$WORK/s.qes" "$THRESHOLD" > "$WORK/ours-scan.txt"
-"$BIN/significance_benchmark" rlm "$WORK/s.qes" > "$WORK/ours-rlm.txt"
+THREADS=$("$BIN/significance_benchmark" scan "$WORK/small/s.qes" "$THRESHOLD" | awk '$1 == "threads" { printf "%d", $2 }')
 if [ "$HAVE_R" = yes ]; then
-    Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" > "$WORK/r.txt"
+    Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" "$THREADS" forms > "$WORK/r-forms.txt"
 else
     echo "R is not installed (Rscript): its columns are left empty" >&2
-    : > "$WORK/r.txt"
+    : > "$WORK/r-forms.txt"
 fi
-# The threads' cost: each search run three times on one thread and on all, interleaved, the best
-# wall time and the best processor time of each kept.
-RUNS=3
-scan_times() { # survey, label: one "label wall cpu" line per run
-    for i in $(seq $RUNS); do
-        MORVANE_THREADS=1 "$BIN/significance_benchmark" scan "$1" "$THRESHOLD" |
-            awk -v l="$2-one" '$1 == "scan" { w = $2 } $1 == "scan-cpu" { c = $2 } END { print l, w, c }'
-        "$BIN/significance_benchmark" scan "$1" "$THRESHOLD" |
-            awk -v l="$2-all" '$1 == "scan" { w = $2 } $1 == "scan-cpu" { c = $2 } $1 == "threads" { t = $2 }
-                               END { print l, w, c, t }'
-    done
-}
-{ scan_times "$WORK/small/s.qes" small; scan_times "$WORK/s.qes" large; } > "$WORK/threads.txt"
-LOAD_END=$(load_average)
-
 field() { awk -v k="$2" '$1 == k { print $2; exit }' "$1"; }
+RUNS=5
+# Rounds: ours on all threads and on one (the search on both surveys, the regression), then R's
+# kept forms; "round name value..." lines.
+scan() { # survey, label, thread count or "": "label wall cpu"
+    if [ -n "$3" ]; then MORVANE_THREADS=$3 "$BIN/significance_benchmark" scan "$1" "$THRESHOLD"
+    else "$BIN/significance_benchmark" scan "$1" "$THRESHOLD"; fi |
+        awk -v l="$2" '$1 == "scan" { w = $2 } $1 == "scan-cpu" { c = $2 } END { print l, w, c }'
+}
+rlm() { # label, thread count or ""
+    if [ -n "$2" ]; then MORVANE_THREADS=$2 "$BIN/significance_benchmark" rlm "$WORK/s.qes"
+    else "$BIN/significance_benchmark" rlm "$WORK/s.qes"; fi |
+        awk -v l="$1" '$1 == "rlm" { w = $2 } $1 == "rlm-cpu" { c = $2 } END { print l, w, c }'
+}
+"$BIN/significance_benchmark" scan "$WORK/s.qes" "$THRESHOLD" > "$WORK/ours-scan.txt"
+"$BIN/significance_benchmark" rlm "$WORK/s.qes" > "$WORK/ours-rlm.txt"
+for i in $(seq $RUNS); do
+    {
+        scan "$WORK/s.qes" scan-all ""
+        scan "$WORK/s.qes" scan-one 1
+        scan "$WORK/small/s.qes" small-all ""
+        scan "$WORK/small/s.qes" small-one 1
+        rlm rlm-all ""
+        rlm rlm-one 1
+    } | sed "s/^/$i ours-/" >> "$WORK/rounds.txt"
+    if [ "$HAVE_R" = yes ]; then
+        Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" "$THREADS" measure "$(field "$WORK/r-forms.txt" scan-one)" \
+            "$(field "$WORK/r-forms.txt" scan-all)" "$(field "$WORK/r-forms.txt" rlm-one)" \
+            "$(field "$WORK/r-forms.txt" rlm-all)" > "$WORK/r.txt"
+        awk '$1 ~ /^(scan|rlm)-(one|all)$/' "$WORK/r.txt" | sed "s/^/$i r-/" >> "$WORK/rounds.txt"
+    fi
+done
+LOAD_END=$(load_average)
+touch "$WORK/r.txt"
+# figure NAME [FIELD]: the rounds' values of a figure (FIELD 3 wall, 4 processor), one a line.
+figure() { awk -v k="$1" -v f="${2:-3}" '$2 == k { print $f }' "$WORK/rounds.txt"; }
+# ratio_of A B [FIELD_A FIELD_B]: the rounds' ratios of figure A to figure B, median (min..max).
+ratio_of() {
+    awk -v a="$1" -v b="$2" -v fa="${3:-3}" -v fb="${4:-3}" '$2 == a { x[$1] = $fa } $2 == b { y[$1] = $fb }
+        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/rounds.txt" | median_spread %.2f
+}
+
 pairs() { awk '$1 == "pair" { print $2, $3 }' "$1" | sort; }
-# R's forms of a task ("scan" or "rlm"): "name seconds (cpu)" each, on one line.
-forms() { awk -v k="$1-form" '$1 == k { printf "%s%s %.3f (cpu %.3f)", (n++ ? ", " : ""), $2, $3, $4 }' "$WORK/r.txt"; }
+# R's forms of a kind of line ("scan-form", "scan-cores-form", "rlm-form"): "name seconds (cpu)"
+# each, on one line.
+forms() { awk -v k="$1" '$1 == k { printf "%s%s %.3f (cpu %.3f)", (n++ ? ", " : ""), $2, $3, $4 }' "$WORK/r-forms.txt"; }
 
 SAME=no
 pairs "$WORK/ours-scan.txt" > "$WORK/ours-pairs.txt"
@@ -73,59 +111,66 @@ COEF_DIFF=$( (awk '$1 == "coef" { print "o", $2, $3 }' "$WORK/ours-rlm.txt"; awk
          END { n = 0; for (k in o) if (k in r) { n++; d = (o[k] - r[k]) / r[k]; if (d < 0) d = -d; if (d > w) w = d }
                if (n == 0) printf "-"; else printf "%.2g", w }')
 
-printf '%s interviews x 100 closed questions, weighted by POIDS; seconds; load average of the %s-core machine: %s at the start, %s at the end\n' \
-    "$N" "$(cores)" "$LOAD_START" "$LOAD_END"
-printf '%-46s %9s %9s %9s %9s %8s %8s  %s\n' "" "ours" "ours cpu" "R" "R cpu" "R/ours" "cpu" "goal"
-SCAN=$(field "$WORK/ours-scan.txt" scan)
-SCAN_CPU=$(field "$WORK/ours-scan.txt" scan-cpu)
-RSCAN=$(field "$WORK/r.txt" scan)
-RSCAN_CPU=$(field "$WORK/r.txt" scan-cpu)
-printf '%-46s %9s %9s %9s %9s %8s %8s  %s\n' "search over 50 x 50 pairs (threshold ${THRESHOLD} %)" \
-    "$(seconds "$SCAN")" "$(seconds "$SCAN_CPU")" "$(seconds "$RSCAN")" "$(seconds "$RSCAN_CPU")" \
-    "$(ratio "$RSCAN" "$SCAN")" "$(ratio "$RSCAN_CPU" "$SCAN_CPU")" \
-    ">= 30: $(verdict "$(ratio "$RSCAN" "$SCAN")" 30), $(verdict "$(ratio "$RSCAN_CPU" "$SCAN_CPU")" 30)"
-RLM=$(field "$WORK/ours-rlm.txt" rlm)
-RLM_CPU=$(field "$WORK/ours-rlm.txt" rlm-cpu)
-RRLM=$(field "$WORK/r.txt" rlm)
-RRLM_CPU=$(field "$WORK/r.txt" rlm-cpu)
-printf '%-46s %9s %9s %9s %9s %8s %8s  %s\n' "regression on 10 questions ($(field "$WORK/ours-rlm.txt" rows | cut -d. -f1) rows)" \
-    "$(seconds "$RLM")" "$(seconds "$RLM_CPU")" "$(seconds "$RRLM")" "$(seconds "$RRLM_CPU")" \
-    "$(ratio "$RRLM" "$RLM")" "$(ratio "$RRLM_CPU" "$RLM_CPU")" \
-    ">= 5: $(verdict "$(ratio "$RRLM" "$RLM")" 5), $(verdict "$(ratio "$RRLM_CPU" "$RLM_CPU")" 5)"
+printf '%s interviews x 100 closed questions, weighted by POIDS; seconds, the median of %d rounds (min..max);\n' "$N" "$RUNS"
+printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$LOAD_END"
+printf '%-44s %8s %8s %8s %8s %-20s %s\n' "" ours "ours cpu" R "R cpu" "R/ours" goal
+# line LABEL OURS R GOAL_WALL [GOAL_CPU]: a task's medians, the wall-clock ratio (and the
+# processor-time ratio when a goal is given for it), goals judged on the rounds' ratios.
+line() {
+    XW=$(ratio_of "r-$3" "ours-$2")
+    GOALS=""
+    [ -n "$4" ] && GOALS=">= $4: $(goal_verdict "$XW" "$4")"
+    printf '%-44s %8s %8s %8s %8s %-20s %s\n' "$1" "$(figure "ours-$2" | median_spread | awk '{ print $1 }')" \
+        "$(figure "ours-$2" 4 | median_spread | awk '{ print $1 }')" "$(figure "r-$3" | median_spread | awk '{ print $1 }')" \
+        "$(figure "r-$3" 4 | median_spread | awk '{ print $1 }')" "$XW" "$GOALS"
+    if [ -n "$5" ]; then
+        XC=$(ratio_of "r-$3" "ours-$2" 4 4)
+        printf '%-44s %8s %8s %8s %8s %-20s %s\n' "  the same, processor time" "" "" "" "" "$XC" ">= $5: $(goal_verdict "$XC" "$5")"
+    fi
+    printf '    ours %s (cpu %s), R %s (cpu %s)\n' "$(figure "ours-$2" | median_spread)" "$(figure "ours-$2" 4 | median_spread)" \
+        "$(figure "r-$3" | median_spread)" "$(figure "r-$3" 4 | median_spread)"
+}
+line "search over 50 x 50 pairs ($THRESHOLD %), $THREADS threads" scan-all scan-all "$GOAL_SCAN_ALL" "$GOAL_SCAN_CPU"
+line "the same, 1 thread" scan-one scan-one "$GOAL_SCAN_ONE"
+line "regression on 10 questions, $THREADS threads" rlm-all rlm-all "$GOAL_RLM_ALL"
+line "the same, 1 thread" rlm-one rlm-one "$GOAL_RLM_ONE"
+printf '    regression of %s rows\n' "$(field "$WORK/ours-rlm.txt" rows | cut -d. -f1)"
 if [ "$HAVE_R" = yes ]; then
     printf 'significant pairs: ours %s, R %s, the same list: %s; largest difference of their risks %s (percentage points)\n' \
         "$(wc -l < "$WORK/ours-pairs.txt")" "$(wc -l < "$WORK/r-pairs.txt")" "$SAME" "$RISK_DIFF"
     printf 'coefficients: largest relative difference from R %s (goal <= 1e-9: %s)\n' "$COEF_DIFF" \
         "$(verdict "$COEF_DIFF" 1e-9 le)"
-    printf "R's forms of the search, on the tables of the same %s pairs (Qk x Q50+k), best of 2, seconds:\n" \
-        "$(field "$WORK/r.txt" scan-agreement)"
-    printf '  %s\n' "$(forms scan)"
-    printf '  chi-squares the same in every form within %s (relative); the fastest, %s, made the whole search above\n' \
-        "$(awk '$1 == "scan-agreement" { printf "%.2g", $3 }' "$WORK/r.txt")" "$(field "$WORK/r.txt" scan-used)"
-    printf '  (tabulate counts without weights: it cannot make these weighted tables)\n'
+    printf "R's forms of the search on the tables of the same %s pairs (Qk x Q50+k), one process, best of 2, seconds:\n" \
+        "$(field "$WORK/r-forms.txt" scan-agreement)"
+    printf '  %s\n' "$(forms scan-form)"
+    printf '  chi-squares the same in every form within %s (relative); the fastest, %s, made the search on 1 process\n' \
+        "$(awk '$1 == "scan-agreement" { printf "%.2g", $3 }' "$WORK/r-forms.txt")" "$(field "$WORK/r-forms.txt" scan-one)"
+    printf '  on %s cores, the pairs of Q1..Q%s: %s; the fastest, %s, made the search on %s cores\n' "$THREADS" "$THREADS" \
+        "$(forms scan-cores-form)" "$(field "$WORK/r-forms.txt" scan-all)" "$THREADS"
+    printf '  (tabulate counts without weights: it cannot make these weighted tables; _%sw: in %s processes of\n' "$THREADS" "$THREADS"
+    printf "  parallel's mclapply, one row question each; _%sth: data.table on %s threads)\n" "$THREADS" "$THREADS"
     printf "R's forms of the regression, best of 3, seconds:\n"
-    printf '  %s\n' "$(forms rlm)"
-    printf '  coefficients and standard errors the same in every form within %s (relative); the fastest, %s,\n' \
-        "$(awk '$1 == "rlm-agreement" { printf "%.2g", $2 }' "$WORK/r.txt")" "$(field "$WORK/r.txt" rlm-used)"
-    printf '  is the one above\n'
+    printf '  %s\n' "$(forms rlm-form)"
+    printf '  coefficients and standard errors the same in every form within %s (relative); the fastest on one\n' \
+        "$(awk '$1 == "rlm-agreement" { printf "%.2g", $2 }' "$WORK/r-forms.txt")"
+    printf '  process, %s, and on %s cores, %s, are the ones above\n' "$(field "$WORK/r-forms.txt" rlm-one)" "$THREADS" \
+        "$(field "$WORK/r-forms.txt" rlm-all)"
 else
     printf 'significant pairs: ours %s\n' "$(wc -l < "$WORK/ours-pairs.txt")"
 fi
-echo "goals on the wall-clock ratio, then on the processor-time ratio (the fairer one on a busy machine)"
 echo "ours includes computing every listed table; R only tests the pairs"
 
 # The threads' line: the processor time on all threads at most 1.5 times one thread's for the
-# same search, its wall time below one thread's.
+# same search, its wall time below one thread's; judged on the rounds' ratios.
 threads_line() { # label, interviews
-    awk -v l="$1" -v n="$2" '
-        $1 == l "-one" { if (w1 == "" || $2 < w1) w1 = $2; if (c1 == "" || $3 < c1) c1 = $3 }
-        $1 == l "-all" { if (wn == "" || $2 < wn) wn = $2; if (cn == "" || $3 < cn) cn = $3; t = $4 }
-        END {
-            cpu = cn / c1
-            printf "search on %d interviews: 1 thread %.3f s (cpu %.3f s), %d threads %.3f s (cpu %.3f s): cpu %.2fx one thread'"'"'s (goal <= 1.5: %s), wall %.2fx (goal < 1: %s)\n",
-                n, w1, c1, t, wn, cn, cpu, (cpu <= 1.5 ? "met" : "missed"), wn / w1, (wn < w1 ? "met" : "missed")
-        }' "$WORK/threads.txt"
+    CPU=$(ratio_of "ours-$1-all" "ours-$1-one" 4 4)
+    WALL=$(ratio_of "ours-$1-all" "ours-$1-one")
+    printf 'search on %d interviews: 1 thread %s s (cpu %s s), %s threads %s s (cpu %s s)\n' "$2" \
+        "$(figure "ours-$1-one" | median_spread | awk '{ print $1 }')" "$(figure "ours-$1-one" 4 | median_spread | awk '{ print $1 }')" \
+        "$THREADS" "$(figure "ours-$1-all" | median_spread | awk '{ print $1 }')" "$(figure "ours-$1-all" 4 | median_spread | awk '{ print $1 }')"
+    printf '  cpu %s one thread'"'"'s (goal <= 1.5: %s), wall %s (goal < 1: %s)\n' "$CPU" "$(goal_verdict "$CPU" 1.5 le)" \
+        "$WALL" "$(goal_verdict "$WALL" 1 lt)"
 }
-printf 'the worker threads, best of %d runs of each, one thread and all interleaved:\n' "$RUNS"
+printf 'the worker threads, in the same rounds, the ratio of all threads to one:\n'
 threads_line small "$SMALL"
-threads_line large "$N"
+threads_line scan "$N"

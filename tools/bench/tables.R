@@ -1,29 +1,37 @@
-# The tables of tabulation_benchmark.sh in R, each task in every usual form, timed in the same run:
-# weighted frequencies of every question (counts and percentages), the weighted cross table of Q1
-# by Q2 and of Q1 by every other question (counts, row and column percentages, chi-square).
-# Forms: rowsum (on a combined key for the crosses), tapply, xtabs, data.table's grouping (when
-# the package is installed). table and tabulate count without weights: they cannot make these
-# tables. data.table groups on several threads by default: it is timed on one thread (as every
-# other form counts) and on its default threads, so that one-thread figures compare with one
-# thread and all-threads figures with R's best. Every form is checked to give the counts of the
-# first form; each form is timed twice (its first run also loads what it needs), the fastest form
-# of each task again up to RUNS runs, and the best time kept; likewise the fastest on one thread.
-# Usage: Rscript tables.R DATA.csv RUNS; prints "name value" lines.
+# The tables of tabulation_benchmark.sh in R: weighted frequencies of every question (counts and
+# percentages), the weighted cross table of Q1 by Q2 and of Q1 by every other question (counts, row
+# and column percentages, chi-square).
+# Forms on one thread: rowsum (on a combined key for the crosses), tapply, xtabs, data.table's
+# grouping on one thread. Forms on WORKERS cores, as many as ours has threads: rowsum in WORKERS
+# processes of parallel's mclapply, one question (or pair) each, and data.table's grouping on
+# WORKERS threads. table and tabulate count without weights: they cannot make these tables.
+# Usage:
+#   Rscript tables.R DATA.csv forms WORKERS
+#       every form of every task timed twice (its first run also loads what it needs), every form
+#       checked to give the counts of the first; prints "task_form seconds" lines, the fastest form
+#       of each task on one thread ("task_one_form NAME") and of all ("task_form NAME"), the check
+#       values and whether data.table is installed
+#   Rscript tables.R DATA.csv measure WORKERS TASK:FORM...
+#       one timed run of each task in the form named: "TASK FORM seconds" lines
 args <- commandArgs(trailingOnly = TRUE)
-runs <- as.integer(args[2])
+mode <- args[2]
+workers <- as.integer(args[3])
 haveDataTable <- requireNamespace("data.table", quietly = TRUE)
 d <- if (haveDataTable) as.data.frame(data.table::fread(args[1])) else read.csv(args[1])
 questions <- grep("^Q", names(d), value = TRUE)
 w <- d$POIDS
 dt <- if (haveDataTable) data.table::as.data.table(d) else NULL
-dtThreads <- if (haveDataTable) data.table::getDTthreads() else 1L
-threadedForm <- paste0("data.table_", dtThreads, "th")
+workersForm <- function(name) paste0(name, "_", workers, "w")
+threadsForm <- function(name) paste0(name, "_", workers, "th")
 onThreads <- function(n, f) function(...) {
     old <- data.table::getDTthreads()
     data.table::setDTthreads(n)
     on.exit(data.table::setDTthreads(old))
     f(...)
 }
+# The job's items (questions or pairs) each made in a process of its own, WORKERS at a time.
+inWorkers <- function(items, f) parallel::mclapply(items, f, mc.cores = workers)
+inOrder <- function(items, f) lapply(items, f)
 
 # ---- Counts, as a vector named by code, or a matrix of row codes by column codes.
 byCode <- function(values, codes) {
@@ -32,8 +40,9 @@ byCode <- function(values, codes) {
     names(v) <- codes[keep]
     v[order(as.integer(names(v)))]
 }
+rowsumFrequency <- function(q) { s <- suppressWarnings(rowsum(w, d[[q]])); byCode(s[, 1], as.integer(rownames(s))) }
 frequencyForms <- list(
-    rowsum = function(q) { s <- suppressWarnings(rowsum(w, d[[q]])); byCode(s[, 1], as.integer(rownames(s))) },
+    rowsum = rowsumFrequency,
     tapply = function(q) { s <- tapply(w, d[[q]], sum); byCode(as.vector(s), as.integer(names(s))) },
     xtabs = function(q) { s <- xtabs(w ~ d[[q]]); byCode(as.vector(s), as.integer(names(s))) }
 )
@@ -43,8 +52,9 @@ if (haveDataTable) {
         byCode(s$s, s[[q]])
     }
     frequencyForms$data.table <- onThreads(1L, dtFrequency)
-    if (dtThreads > 1) frequencyForms[[threadedForm]] <- onThreads(dtThreads, dtFrequency)
+    frequencyForms[[threadsForm("data.table")]] <- onThreads(workers, dtFrequency)
 }
+frequencyForms[[workersForm("rowsum")]] <- rowsumFrequency
 frequency <- function(counts) cbind(counts, 100 * counts / sum(counts))
 
 asMatrix <- function(rows, columns, values) {
@@ -55,12 +65,13 @@ asMatrix <- function(rows, columns, values) {
     m[cbind(match(rows[keep], rowCodes), match(columns[keep], columnCodes))] <- values[keep]
     m
 }
+rowsumCross <- function(x, y) {
+    s <- suppressWarnings(rowsum(w, x * 1000L + y))
+    key <- as.integer(rownames(s))
+    asMatrix(key %/% 1000L, key %% 1000L, s[, 1])
+}
 crossForms <- list(
-    rowsum = function(x, y) {
-        s <- suppressWarnings(rowsum(w, x * 1000L + y))
-        key <- as.integer(rownames(s))
-        asMatrix(key %/% 1000L, key %% 1000L, s[, 1])
-    },
+    rowsum = rowsumCross,
     tapply = function(x, y) { m <- tapply(w, list(x, y), sum); m[is.na(m)] <- 0; m },
     xtabs = function(x, y) { m <- xtabs(w ~ x + y); m <- unclass(m); attr(m, "call") <- NULL; m }
 )
@@ -70,8 +81,9 @@ if (haveDataTable) {
         asMatrix(s[[x]], s[[y]], s$s)
     }
     crossForms$data.table <- onThreads(1L, dtCross)
-    if (dtThreads > 1) crossForms[[threadedForm]] <- onThreads(dtThreads, dtCross)
+    crossForms[[threadsForm("data.table")]] <- onThreads(workers, dtCross)
 }
+crossForms[[workersForm("rowsum")]] <- rowsumCross
 # data.table groups by column name, the others take the columns.
 crossCounts <- function(form, name, x, y) if (startsWith(name, "data.table")) form(x, y) else form(d[[x]], d[[y]])
 cross <- function(counts) {
@@ -79,15 +91,20 @@ cross <- function(counts) {
     list(counts = counts, row = 100 * prop.table(counts, 1), column = 100 * prop.table(counts, 2),
          chi2 = unname(suppressWarnings(chisq.test(counts, correct = FALSE))$statistic))
 }
+# The forms in WORKERS processes spread the job's items; the others make them in order.
+spread <- function(name) if (endsWith(name, paste0("_", workers, "w"))) inWorkers else inOrder
+oneThread <- function(name) !endsWith(name, paste0("_", workers, "w")) && !endsWith(name, paste0("_", workers, "th"))
 
 tasks <- list(
     frequencies = list(forms = frequencyForms,
-                       job = function(form, name) lapply(questions, function(q) frequency(form(q)))),
+                       job = function(form, name) spread(name)(questions, function(q) frequency(form(q)))),
     cross = list(forms = crossForms,
                  job = function(form, name) list(cross(crossCounts(form, name, "Q1", "Q2")))),
     crosses = list(forms = crossForms,
-                   job = function(form, name) lapply(questions[-1], function(q) cross(crossCounts(form, name, "Q1", q))))
+                   job = function(form, name) spread(name)(questions[-1], function(q) cross(crossCounts(form, name, "Q1", q))))
 )
+# One cross table is one item: it is not spread over processes.
+tasks$cross$forms[[workersForm("rowsum")]] <- NULL
 
 now <- function() proc.time()[["elapsed"]]
 timed <- function(job) {
@@ -95,6 +112,18 @@ timed <- function(job) {
     result <- job()
     list(seconds = now() - start, result = result)
 }
+
+if (mode == "measure") {
+    for (pair in args[-(1:3)]) {
+        parts <- strsplit(pair, ":", fixed = TRUE)[[1]]
+        task <- parts[1]
+        name <- parts[2]
+        run <- timed(function() tasks[[task]]$job(tasks[[task]]$forms[[name]], name))
+        cat(task, name, run$seconds, "\n")
+    }
+    quit(save = "no")
+}
+
 countsOf <- function(table) if (is.list(table) && !is.null(table$counts)) table$counts else table[, 1]
 same <- function(a, b) {
     all(mapply(function(x, y) {
@@ -114,29 +143,9 @@ for (task in names(tasks)) {
         times[name] <- min(run$seconds, timed(function() tasks[[task]]$job(forms[[name]], name))$seconds)
         cat(paste0(task, "_", name), times[[name]], "\n")
     }
-    againBest <- function(name) {
-        best <- times[[name]]
-        for (again in seq_len(max(runs - 2, 0))) {
-            run <- timed(function() tasks[[task]]$job(forms[[name]], name))
-            best <- min(best, run$seconds)
-        }
-        best
-    }
-    fastest <- names(which.min(times))
-    oneThread <- times[names(times) != threadedForm]
-    fastestOne <- names(which.min(oneThread))
-    best <- againBest(fastest)
-    bestOne <- if (fastestOne == fastest) best else againBest(fastestOne)
-    # Timed again, the fastest one-thread form may beat the form first found fastest of all: the
-    # fastest of all is then that one.
-    if (bestOne < best) {
-        best <- bestOne
-        fastest <- fastestOne
-    }
-    cat(task, best, "\n")
-    cat(paste0(task, "_form"), fastest, "\n")
-    cat(paste0(task, "_one"), bestOne, "\n")
-    cat(paste0(task, "_one_form"), fastestOne, "\n")
+    cat(paste0(task, "_form"), names(which.min(times)), "\n")
+    one <- times[vapply(names(times), oneThread, logical(1))]
+    cat(paste0(task, "_one_form"), names(which.min(one)), "\n")
     results[[task]] <- first
 }
 last <- length(questions)

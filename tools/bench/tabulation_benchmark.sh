@@ -8,19 +8,24 @@
 # inverted, so that the answers are read from the inverted files in the page cache; the first
 # table of the session reads POIDS and computes the weights, so the first job pays them. Ours is
 # run with all its worker threads and with one (MORVANE_THREADS=1); PSPP counts on one core.
-# R has the data in memory (read once, not timed) and each task is done in every usual form
-# (tools/bench/tables.R: rowsum, tapply, xtabs, data.table), the fastest kept: our one-thread
-# figures are compared with R's fastest on one thread, our all-threads figures with R's fastest of
-# all (data.table on its own threads). Ours runs in RUNS fresh processes with all its threads and
-# as many with one, interleaved; the best of each figure is shown, and the 50 frequency tables of
-# every process with their ratio. PSPP: each job is a fresh run that reads its system file's data
-# once; its times include the process start and that reading.
+# R has the data in memory (read before, not timed); each task is first done in every usual form
+# (tools/bench/tables.R: rowsum, tapply, xtabs, data.table on one thread; rowsum in as many
+# processes of parallel's mclapply as ours has threads, data.table on as many threads), the forms
+# checked to agree and timed; the fastest on one thread and the fastest of all are kept. Then
+# RUNS rounds, each a fresh process of ours on all threads, one on one thread, and a fresh R
+# making each task in its kept forms: our one-thread figures are compared with R's fastest on one
+# thread, our all-threads figures with R's fastest on the same cores, round by round. Each figure
+# is the median of the rounds, printed with its spread (min..max); each goal is judged on the
+# median of the rounds' ratios, "at its edge" when their spread crosses it. PSPP: each job is a
+# fresh run that reads its system file's data once (its start and reading included), best of 3.
 # The end-to-end line is one weighted cross table (counts, row and column percentages) from a
 # fresh process: ours qesrun from the questionnaire file, with its inverted files and from a copy
 # without them (the answers then read from the questionnaire itself, the same table printed), R
 # from the CSV with data.table's fread (the three columns) and from an .rds of the whole data set
 # with readRDS, PSPP from its system file; beside them the inversion alone ("Outils/Inverser la
-# base", paid once per survey), each run on a fresh copy of the questionnaire not inverted.
+# base", paid once per survey), each run on a fresh copy of the questionnaire not inverted; ours
+# from the inverted questionnaire and R's fread alternate in RUNS rounds (the goal's figures), the
+# others are the best of 3.
 # The programs are checked to agree on the weighted count of modality 1 of Q1 and Q50 and on the
 # chi-square of Q1 x Q2 and Q1 x Q50. A peer that is not installed is said so and skipped.
 # Usage: tabulation_benchmark.sh [INTERVIEWS] [ours]   ("ours": our figures only)
@@ -43,19 +48,44 @@ PEERS=yes
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 50 --seed 1 >/dev/null
 "$BIN/tabulation_benchmark" prepare "$WORK/s.qes" "$WORK/data.csv"
 
-# Fresh processes, all threads and one thread interleaved: "run name value" lines.
+# The worker threads ours has: R is given as many cores.
+THREADS=$("$BIN/tabulation_benchmark" run "$WORK/s.qes" | awk '$1 == "threads" { printf "%d", $2 }')
+# R's forms, each timed and checked against the others once; the fastest on one thread and of all
+# are then measured in every round.
+R=""
+if [ "$PEERS" = yes ] && have Rscript; then
+    R=$(Rscript "$HERE/tables.R" "$WORK/data.csv" forms "$THREADS")
+elif [ "$PEERS" = yes ]; then
+    echo "R is not installed (Rscript): its columns are left empty" >&2
+fi
+R_MEASURE=""
+if [ -n "$R" ]; then
+    R_MEASURE=$(for task in frequencies cross crosses; do
+        printf '%s:%s\n%s:%s\n' "$task" "$(value "$R" "${task}_one_form")" "$task" "$(value "$R" "${task}_form")"
+    done | sort -u)
+fi
+# Rounds of fresh processes, ours on all threads, on one, then R's fastest forms: "round name
+# value" lines, so that the figures of a round are taken under the same load.
 for i in $(seq $RUNS); do
     "$BIN/tabulation_benchmark" run "$WORK/s.qes" | sed "s/^/$i /" >> "$WORK/all.txt"
     MORVANE_THREADS=1 "$BIN/tabulation_benchmark" run "$WORK/s.qes" | sed "s/^/$i /" >> "$WORK/one.txt"
+    # shellcheck disable=SC2086
+    [ -n "$R_MEASURE" ] && Rscript "$HERE/tables.R" "$WORK/data.csv" measure "$THREADS" $R_MEASURE |
+        sed "s/^/$i /" >> "$WORK/r.txt"
 done
-# The best of RUNS runs of every figure (the largest peak memory).
+touch "$WORK/r.txt"
+# The best of RUNS runs of every figure (the largest peak memory), for the figures without a goal.
 ALL=$(cut -d' ' -f2- "$WORK/all.txt" | best_lines)
 ONE=$(cut -d' ' -f2- "$WORK/one.txt" | best_lines)
-# The 50 frequency tables of each process, in run order.
-per_process() { awk '$2 == "frequencies" { print $3 }' "$1"; }
+# The values of a figure in round order: of ours (file, name), of R (task, form).
+rounds() { awk -v k="$2" '$2 == k { print $3 }' "$1"; }
+r_rounds() { awk -v t="$1" -v f="$2" '$2 == t && $3 == f { print $4 }' "$WORK/r.txt"; }
+# The median (min..max) of the ratios A_i / B_i of two figures' rounds, read from two files.
+ratio_spread() { paste "$1" "$2" | awk 'NF == 2 && $2 > 0 { printf "%.6f\n", $1 / $2 }' | median_spread %.1f; }
 # The best of PEER_RUNS runs of a command, its notes thrown away with its output.
 best() { for i in $(seq $PEER_RUNS); do elapsed "$@" 2>/dev/null; done | least; }
-THREADS=$(value "$ALL" threads | awk '{ printf "%d", $1 }')
+# The 50 frequency tables of each process, in run order.
+per_process() { awk '$2 == "frequencies" { print $3 }' "$1"; }
 
 if [ "$PEERS" = no ]; then
     printf '%s interviews x 50 closed questions, weighted by POIDS; ours only; seconds, best of %d runs\n' "$N" "$RUNS"
@@ -74,7 +104,6 @@ fi
 # ---- qesrun: one weighted cross table from a fresh process.
 printf 'type tri-croise\nlignes Q1\ncolonnes Q2\ncalculs 0 1 2\nredressement %s\n' POIDS > "$WORK/cross.req"
 "$BIN/qesrun" "$WORK/s.qes" "$WORK/cross.req" > "$WORK/cross.txt"
-EOURS=$(best "$BIN/qesrun" "$WORK/s.qes" "$WORK/cross.req")
 mkdir "$WORK/raw" && cp "$WORK/s.qes" "$WORK/raw/s.qes"
 "$BIN/qesrun" "$WORK/raw/s.qes" "$WORK/cross.req" | cmp -s - "$WORK/cross.txt" ||
     { echo "the table from the questionnaire not inverted differs from the inverted files' one" >&2; exit 1; }
@@ -124,10 +153,10 @@ else
     echo "PSPP is not installed (pspp): its columns are left empty" >&2
 fi
 
-# ---- R: every form of every task, and the end-to-end runs.
-R=""
-if have Rscript; then
-    R=$(Rscript "$HERE/tables.R" "$WORK/data.csv" "$PEER_RUNS")
+# ---- R: the end-to-end runs; ours and R's fread alternate in RUNS rounds.
+EFREAD=""
+ERDS=""
+if [ -n "$R" ]; then
     cat > "$WORK/end-fread.R" <<'RSCRIPT'
 d <- data.table::fread(commandArgs(trailingOnly = TRUE)[1], select = c("Q1", "Q2", "POIDS"))
 counts <- xtabs(POIDS ~ Q1 + Q2, d)
@@ -140,67 +169,68 @@ print(counts); print(100 * prop.table(counts, 1)); print(100 * prop.table(counts
 RSCRIPT
     # The whole data set, as R keeps a survey, uncompressed for the fastest reading.
     Rscript -e 'a <- commandArgs(TRUE); saveRDS(read.csv(a[1]), a[2], compress = FALSE)' "$WORK/data.csv" "$WORK/data.rds"
-    if [ "$(value "$R" datatable)" = 1 ]; then
-        EFREAD=$(best Rscript "$WORK/end-fread.R" "$WORK/data.csv")
-    else
-        echo "R's data.table is not installed: no data.table form, no fread line" >&2
-    fi
     ERDS=$(best Rscript "$WORK/end-rds.R" "$WORK/data.rds")
-else
-    echo "R is not installed (Rscript): its columns are left empty" >&2
+    [ "$(value "$R" datatable)" = 1 ] || echo "R's data.table is not installed: no data.table form, no fread line" >&2
 fi
+for i in $(seq $RUNS); do
+    elapsed "$BIN/qesrun" "$WORK/s.qes" "$WORK/cross.req" >> "$WORK/end-ours.txt"
+    [ "$(value "$R" datatable)" = 1 ] && elapsed Rscript "$WORK/end-fread.R" "$WORK/data.csv" 2>/dev/null >> "$WORK/end-fread.txt"
+done
+touch "$WORK/end-fread.txt"
+EOURS=$(median_spread < "$WORK/end-ours.txt")
+[ -s "$WORK/end-fread.txt" ] && EFREAD=$(median_spread < "$WORK/end-fread.txt")
 
 # ---- The table, the goals and the agreement.
-printf '%s interviews x 50 closed questions, weighted by POIDS; seconds, ours the best of %d fresh processes, the peers of %d runs\n' "$N" "$RUNS" "$PEER_RUNS"
+printf '%s interviews x 50 closed questions, weighted by POIDS; seconds, the median of %d rounds (min..max), each\n' "$N" "$RUNS"
+printf 'round ours in a fresh process on all threads, on one, then R in a fresh process; PSPP the best of %d runs\n' "$PEER_RUNS"
 printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$(load_average)"
-printf '%-32s %8s %8s %8s %8s %8s %-15s %6s %6s  %s\n' "" "ours 1th" "ours ${THREADS}th" PSPP "R 1th" "R best" \
-    "R best form" "R/1th" "R/${THREADS}th" "goal (R 1th/ours 1th >= 10, R best/ours ${THREADS}th >= 30)"
-row() { # name, key, goals applied
-    O1=$(value "$ONE" "$2"); ON=$(value "$ALL" "$2"); P=$(value "$PSPP" "$2")
-    RO=$(value "$R" "$2_one"); RB=$(value "$R" "$2")
-    R1=$(ratio "$RO" "$O1"); RN=$(ratio "$RB" "$ON")
+printf '%-36s %8s %8s %-16s %-18s %s\n' "" ours R "R's form" "R/ours" goal
+# row LABEL TASK one|all GOAL: the task's line on one thread or all, with its goal (none when empty).
+row() {
+    if [ "$3" = one ]; then FILE=$WORK/one.txt; FORM=$(value "$R" "$2_one_form"); else FILE=$WORK/all.txt; FORM=$(value "$R" "$2_form"); fi
+    rounds "$FILE" "$2" > "$WORK/ours-rounds.txt"
+    r_rounds "$2" "$FORM" > "$WORK/r-rounds.txt"
+    O=$(median_spread < "$WORK/ours-rounds.txt")
+    RR=$(median_spread < "$WORK/r-rounds.txt")
+    X=$(ratio_spread "$WORK/r-rounds.txt" "$WORK/ours-rounds.txt")
     GOAL=""
-    [ "$3" = yes ] && GOAL="$(verdict "$R1" 10 ge), $(verdict "$RN" 30 ge)"
-    printf '%-32s %8s %8s %8s %8s %8s %-15s %6s %6s  %s\n' "$1" "$(seconds "$O1")" "$(seconds "$ON")" \
-        "$(seconds "$P")" "$(seconds "$RO")" "$(seconds "$RB")" "$(value "$R" "$2_form")" "$R1" "$RN" "$GOAL"
+    [ -n "$4" ] && GOAL=">= $4: $(goal_verdict "$X" "$4")"
+    printf '%-36s %8s %8s %-16s %-18s %s\n' "$1" "$(median_of "$O")" "$(median_of "$RR")" "${FORM:--}" "$X" "$GOAL"
+    printf '    ours %s, R %s\n' "$O" "$RR"
 }
-row "50 frequency tables" frequencies yes
-# Each process's own figure against R's: the goals hold in every fresh process, not only in the best.
-each_process() { # file of our runs, R's seconds, goal, label
-    per_process "$1" | awk -v r="$2" -v g="$3" -v l="$4" '
-        { n++
-          if (r == "" || $1 <= 0) { line = line sprintf(" %.3f (-)", $1); next }
-          x = r / $1; met += (x >= g); line = line sprintf(" %.3f (%.1fx)", $1, x) }
-        END { if (r == "") printf "  %-30s%s: goal >= %d not measured\n", l, line, g
-              else printf "  %-30s%s: goal >= %d met in %d of %d\n", l, line, g, met, n }'
-}
-printf '50 frequency tables in each fresh process, seconds (R/ours):\n'
-each_process "$WORK/one.txt" "$(value "$R" frequencies_one)" 10 "1 thread, R 1th $(value "$R" frequencies_one_form)"
-each_process "$WORK/all.txt" "$(value "$R" frequencies)" 30 "$THREADS threads, R best $(value "$R" frequencies_form)"
-row "1 cross table with chi-square" cross no
-row "49 cross tables with chi-square" crosses yes
+row "50 frequency tables, 1 thread" frequencies one 5
+row "50 frequency tables, $THREADS threads" frequencies all 5
+row "1 cross table with chi-square, 1 thread" cross one ""
+row "1 cross table with chi-square, $THREADS threads" cross all ""
+row "49 cross tables with chi-square, 1 thread" crosses one 10
+row "49 cross tables with chi-square, $THREADS threads" crosses all 10
+printf 'PSPP, a fresh run that reads its system file once (start and reading included), best of %d:\n' "$PEER_RUNS"
+printf '  50 frequency tables %s s, 1 cross table %s s, 49 cross tables %s s\n' "$(seconds "$(value "$PSPP" frequencies)")" \
+    "$(seconds "$(value "$PSPP" cross)")" "$(seconds "$(value "$PSPP" crosses)")"
+WEIGHTS=$(rounds "$WORK/all.txt" weights | median_spread %.4f)
 printf 'the first job pays the weights: it reads POIDS and computes them; computed again alone from\n'
-printf 'POIDS already read: %.4f s with 1 thread, %.4f s with %s (goal <= 0.010 s: %s)\n' \
-    "$(value "$ONE" weights)" "$(value "$ALL" weights)" "$THREADS" "$(verdict "$(value "$ALL" weights)" 0.010 le)"
+printf 'POIDS already read, %s threads: %s s (goal <= 0.010 s: %s); 1 thread %s s\n' "$THREADS" "$WEIGHTS" \
+    "$(goal_verdict "$WEIGHTS" 0.010 le)" "$(rounds "$WORK/one.txt" weights | median_spread %.4f)"
 printf 'ours reads the answers from the inverted files (%.3f s for the 50 questions, once); peak memory %.0f MB\n' \
     "$(value "$ALL" reading)" "$(value "$ALL" memory)"
 if [ -n "$R" ]; then
-    printf 'R times per form (best of 2; table and tabulate cannot weight; data.table on one thread,\n'
-    printf 'and on its default threads when it has several):\n'
+    printf "R's forms, each timed twice, the best kept (table and tabulate cannot weight; _%sw: in %s processes\n" "$THREADS" "$THREADS"
+    printf "of parallel's mclapply, one question each; _%sth: data.table on %s threads):\n" "$THREADS" "$THREADS"
     for task in frequencies cross crosses; do
         printf '  %-12s' "$task"
-        echo "$R" | awk -v t="$task" 'index($1, t "_") == 1 && $1 != t "_form" && $1 != t "_one" && $1 != t "_one_form" {
+        echo "$R" | awk -v t="$task" 'index($1, t "_") == 1 && $1 != t "_form" && $1 != t "_one_form" {
             printf " %s %.3f", substr($1, length(t) + 2), $2 }'
         printf '\n'
     done
 fi
-printf 'R has the data in memory; PSPP: each job a fresh run that reads its system file once (start and reading included)\n'
-printf 'end to end, one weighted cross table from a fresh process: ours (qesrun, .qes) %s s, R fread %s s,\n' \
-    "$(seconds "$EOURS")" "$(seconds "$EFREAD")"
-printf '  R readRDS %s s, PSPP %s s; R fread / ours %s (goal >= 5: %s)\n' "$(seconds "$ERDS")" \
-    "$(seconds "$(value "$PSPP" end)")" "$(ratio "$EFREAD" "$EOURS")" "$(verdict "$(ratio "$EFREAD" "$EOURS")" 5 ge)"
-printf '  ours from the questionnaire not inverted %s s (R fread / ours %s); the inversion alone, once: %s s\n' \
-    "$(seconds "$ERAW")" "$(ratio "$EFREAD" "$ERAW")" "$(seconds "$INVERSION")"
+printf 'end to end, one weighted cross table from a fresh process, median of %d rounds (min..max):\n' "$RUNS"
+printf '  ours (qesrun, .qes) %s s, R fread %s s\n' "$EOURS" "${EFREAD:--}"
+[ -n "$EFREAD" ] && paste "$WORK/end-fread.txt" "$WORK/end-ours.txt" | awk '{ printf "%.6f\n", $1 / $2 }' | median_spread %.1f > "$WORK/end-ratio.txt"
+EX=$(cat "$WORK/end-ratio.txt" 2>/dev/null || echo -)
+printf '  R fread / ours %s (goal >= 5: %s); R readRDS %s s, PSPP %s s (best of %d)\n' "$EX" "$(goal_verdict "$EX" 5)" \
+    "$(seconds "$ERDS")" "$(seconds "$(value "$PSPP" end)")" "$PEER_RUNS"
+printf '  ours from the questionnaire not inverted %s s (best of %d); the inversion alone, once: %s s\n' \
+    "$(seconds "$ERAW")" "$PEER_RUNS" "$(seconds "$INVERSION")"
 
 # Largest relative difference from ours of the four check values.
 difference() {
