@@ -78,7 +78,7 @@ void CExecuteurTraitement::CalculerProfilsOuvertes(std::unique_ptr<CTraitement> 
         for (int i = 0; i < profile->GetCount(); ++i) {
             if (profile->IsSeparator(i))
                 continue;
-            auto copy = std::make_unique<CTraitement>(*request);
+            auto copy = request->CopieSansProfils({CTraitement::kLignes});
             AxesTraitement::DefinirAxeProfilQuestion(*copy, *profile, i, CTraitement::kLignes);
             copy->title = request->title + " - " + profile->GetQuestion(i)->GetCaption();
             Calculer(std::move(copy));
@@ -88,7 +88,7 @@ void CExecuteurTraitement::CalculerProfilsOuvertes(std::unique_ptr<CTraitement> 
     std::vector<std::unique_ptr<CProfil>> parts;
     if (DecoupageProfils::DecouperProfilSeparateurs(*profile, parts)) {
         for (const auto& part : parts) {
-            auto copy = std::make_unique<CTraitement>(*request);
+            auto copy = request->CopieSansProfils({CTraitement::kLignes});
             copy->SetProfilAxe(part.get(), CTraitement::kLignes);
             Calculer(std::move(copy));
         }
