@@ -25,7 +25,7 @@ bash "$HERE/tabulation_benchmark.sh" 100000 ours || FAILED="$FAILED tabulation_b
 bash "$HERE/tabulation_benchmark.sh" 4000000 ours || FAILED="$FAILED tabulation_benchmark.sh-4000000"
 echo
 for script in profile significance raking statistics clustering openanswers segment_window lexical_recalculation \
-    list_sort answers_window open read formula export print; do
+    list_sort answers_window open read formula export print bounded_work; do
     bash "$HERE/${script}_benchmark.sh" "$BIN" || FAILED="$FAILED ${script}_benchmark.sh"
     echo
 done
