@@ -107,7 +107,42 @@ db::Database& CommittedState::VersionSource() const {
     return m_writeLock ? *m_writer : *m_connection;
 }
 
+void CommittedState::BeginReuse() {
+    const std::lock_guard<std::mutex> lock(m_idleMutex);
+    ++m_reuseDepth;
+}
+
+void CommittedState::EndReuse() {
+    std::vector<std::unique_ptr<db::Database>> closed;
+    {
+        const std::lock_guard<std::mutex> lock(m_idleMutex);
+        if (m_reuseDepth > 0 && --m_reuseDepth == 0)
+            closed = std::move(m_idle);
+    }
+}
+
+std::unique_ptr<db::Database> CommittedState::PreterConnexion(const std::string& path) {
+    const std::lock_guard<std::mutex> lock(m_idleMutex);
+    if (m_reuseDepth == 0 || m_depth == 0 || !m_held || path != m_path || m_idle.empty())
+        return nullptr;
+    std::unique_ptr<db::Database> lent = std::move(m_idle.back());
+    m_idle.pop_back();
+    return lent;
+}
+
+void CommittedState::ReprendreConnexion(const std::string& path, std::unique_ptr<db::Database> connection) {
+    if (connection == nullptr || !connection->isReadOnly())
+        return;
+    const std::lock_guard<std::mutex> lock(m_idleMutex);
+    if (m_reuseDepth > 0 && m_depth > 0 && m_held && path == m_path)
+        m_idle.push_back(std::move(connection));
+}
+
 void CommittedState::Release() {
+    {
+        const std::lock_guard<std::mutex> lock(m_idleMutex);
+        m_idle.clear();
+    }
     m_read.reset();
     m_writeLock.reset();
     m_held = false;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Message.h"
 
@@ -48,6 +50,18 @@ public:
     // open connections of its own.
     bool Shared() const { return m_depth > 0 && m_held && m_shared; }
 
+    // The readers of a request open the file again and again (a request split in thousands of
+    // parts opens it for each), and each new connection parses the whole schema, whose size grows
+    // with the questions. Between BeginReuse and the matching EndReuse (see ReusedConnections),
+    // while the state is held, a reading connection of the file at `path` that a reader is done
+    // with is kept for the next one; the outermost EndReuse closes them. Lent: an idle one, or
+    // null (the reader opens its own). Taken back: kept then, closed otherwise. Threads may lend
+    // and take back at once.
+    void BeginReuse();
+    void EndReuse();
+    std::unique_ptr<db::Database> PreterConnexion(const std::string& path);
+    void ReprendreConnexion(const std::string& path, std::unique_ptr<db::Database> connection);
+
 private:
     Message Hold(const std::string& path);
     bool LockWriters();
@@ -60,6 +74,9 @@ private:
     std::unique_ptr<db::ReadTransaction> m_read;
     std::unique_ptr<db::Database> m_writer;
     std::unique_ptr<db::Transaction> m_writeLock;
+    std::mutex m_idleMutex;
+    int m_reuseDepth = 0;
+    std::vector<std::unique_ptr<db::Database>> m_idle; // reading connections kept for the next reader
     int m_depth = 0;
     bool m_held = false;
     bool m_shared = false; // no other program can commit while held

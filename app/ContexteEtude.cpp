@@ -376,12 +376,14 @@ void CContexteEtude::PreparerLibellesInterviews() {
     labelsReady = true;
 }
 
+// Each interview is numbered by its own number, not by its place: the two differ in a file made
+// by exporting a study field's interviews.
 void CContexteEtude::NumberLabelsFrom(std::size_t first) {
     const auto count = static_cast<std::size_t>(std::max<std::int32_t>(interviewCount, 0));
     interviewLabels.resize(std::max(count, first));
     for (std::size_t i = first; i < count; ++i)
-        interviewLabels[i] = StringTable::Format(
-            Message(StringTable::kIntvw, {std::to_string(static_cast<long long>(i) + 1)}));
+        interviewLabels[i] =
+            StringTable::Format(Message(StringTable::kIntvw, {std::to_string(DonnerNumeroInterview(i))}));
 }
 
 void CContexteEtude::RechargerLibellesInterviews() {

@@ -538,9 +538,16 @@ CDataAccess::CDataAccess(CEnquete& survey, bool wishInverted, db::Database::Acce
 CDataAccess::CDataAccess(const std::string& path)
     : CResponseReader(nullptr, false), m_path(path), m_access(db::Database::Access::ReadWrite) {}
 
-CDataAccess::~CDataAccess() = default;
+// A reading connection goes back to the computation's held state, for the next reader.
+CDataAccess::~CDataAccess() {
+    if (GetEnquete() != nullptr)
+        GetEnquete()->GetCommittedState().ReprendreConnexion(m_path, std::move(m_database));
+}
 
 bool CDataAccess::IsOpen() {
+    if (m_database == nullptr && m_openError.empty() && GetEnquete() != nullptr &&
+        m_access == db::Database::Access::ReadOnly)
+        m_database = GetEnquete()->GetCommittedState().PreterConnexion(m_path);
     if (m_database == nullptr && m_openError.empty()) {
         try {
             m_database = std::make_unique<db::Database>(m_path, m_access);

@@ -138,6 +138,11 @@ CQuestionNiveau* CEnquete::DonnerNiveau(int i) const {
     return levels[static_cast<std::size_t>(i)].get();
 }
 
+std::int32_t CEnquete::DonnerNumeroInterview(std::size_t i) const {
+    const CQuestionNiveau* interviews = DonnerNiveau(0);
+    return interviews != nullptr ? interviews->DonnerNumeroInterview(i) : static_cast<std::int32_t>(i + 1);
+}
+
 bool CEnquete::EstQuestionFermee(int i) const {
     const CQuestionEtendue* question = DonnerQuestion(i);
     return question != nullptr && question->EstFermee();

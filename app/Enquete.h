@@ -54,6 +54,8 @@ public:
     int DonnerNbreNiveaux() const { return static_cast<int>(levels.size()); }
     CQuestionNiveau* DonnerNiveau(int i) const; // null out of range
     std::int32_t DonnerNbreInterviews() const { return interviewCount; }
+    // The own number ("Cle1") of interview i, counted from 0 in key order (CQuestionNiveau).
+    std::int32_t DonnerNumeroInterview(std::size_t i) const;
     bool EstQuestionFermee(int i) const;
     bool EstQuestionNumerique(int i) const;
     int DonnerNbreModalites(int i) const;

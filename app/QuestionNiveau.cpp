@@ -69,6 +69,12 @@ CQuestionNiveau::CQuestionNiveau(CEnquete* survey) : CQuestionEtendue(survey) {}
 
 CQuestionNiveau::CQuestionNiveau(CEnquete* survey, const CQuestion& model) : CQuestionEtendue(survey, model) {}
 
+std::int32_t CQuestionNiveau::DonnerNumeroInterview(std::size_t row) const {
+    if (row < m_records.size() && m_records.KeyLength() > 0)
+        return m_records.Key(row)[0];
+    return static_cast<std::int32_t>(row + 1);
+}
+
 // ---- Loading --------------------------------------------------------------------------------
 
 bool CQuestionNiveau::ChargerEffectifs(CEnquete& survey, int levelIndex, std::string& error) {

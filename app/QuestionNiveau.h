@@ -53,6 +53,11 @@ public:
     bool EstCharge() const { return m_loaded; }
     int GetNbreEnregistrements() const { return m_recordCount; }
     const CRecordKeys& GetEnregistrements() const { return m_records; }
+    // The number of the interview that record `row` belongs to: the first value of its key, the
+    // interview's own number as stored ("Cle1"), which an export of a study field's interviews
+    // keeps, gaps included. Where the records are not read (or the row is past them) the
+    // interview is numbered by its place, row + 1.
+    std::int32_t DonnerNumeroInterview(std::size_t row) const;
 
 private:
     bool LoadAncestor(CEnquete& survey, int ancestorLevel, std::string& error);

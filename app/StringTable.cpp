@@ -509,6 +509,7 @@ const std::map<int, std::string>& Entries() {
          "La classification ne peut pas donner %s groupes : elle ne regroupe que %s éléments."},
         {kStatrunDepartTropPetit,
          "La partition de départ n'a que %s groupe(s) (--start) : elle ne peut pas donner %s groupes (--groups)."},
+        {kStatrunOptionHorsBornes, "L'option --%s attend un nombre entier de %s à %s, et non '%s'."},
         {kOutilAttention, "attention : %s"},
         {kOutilErreur, "erreur : %s"},
         {kOutilQuestionNon, "réponse Non à la question : %s"},

@@ -411,6 +411,7 @@ enum Id : int {
     kStatrunTropDeGroupes = 66119,
     kStatrunDepartTropPetit = 66120,
     kCsvIllisible = 66121,
+    kStatrunOptionHorsBornes = 66122,
     // The command-line tools' own messages, and qesrun's refusals of a request text.
     kOutilAttention = 66200,
     kOutilErreur = 66201,

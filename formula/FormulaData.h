@@ -25,6 +25,10 @@ public:
         // The index of the closed question's not-asked modality (code -2), which the reader puts
         // in a row without any answer; -1 when it has none. Like an empty slot, it is no answer.
         int notAsked = -1;
+
+        // Whether a cell of the code matrix holds an answer: neither an empty slot nor the
+        // not-asked modality.
+        bool EstReponse(int cell) const { return cell >= 0 && cell != notAsked; }
     };
 
     // Data read from the survey's questionnaire.

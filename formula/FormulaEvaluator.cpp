@@ -129,10 +129,8 @@ void FormulaEvaluator::Reference(CValeurFormule& node, std::size_t index, std::i
         }
         const int width = codes.GetNbColonnes();
         const std::int16_t* row = codes.DonnerCellules() + static_cast<std::size_t>(interview) * width;
-        const int notAsked = answers->notAsked;
-        const auto answered = [notAsked](std::int16_t cell) { return cell >= 0 && cell != notAsked; };
         if (width == 1) {
-            if (answered(row[0]))
+            if (answers->EstReponse(row[0]))
                 node.DefinirNombre(row[0] + 1);
             else
                 node.DefinirErreur();
@@ -140,7 +138,7 @@ void FormulaEvaluator::Reference(CValeurFormule& node, std::size_t index, std::i
         }
         std::vector<double>& list = node.ViderListe();
         for (int c = 0; c < width; ++c)
-            if (answered(row[c]))
+            if (answers->EstReponse(row[c]))
                 list.push_back(row[c] + 1);
         return;
     }

@@ -163,7 +163,8 @@ public:
     // the segment (kConcordanceSegment, by segment index; the whole sequence, not running past
     // the corpus), in corpus order: the entry's text, then for each place up to ten forms before
     // it and after it (the segment's last form) within its answer, each form followed by one
-    // blank, and the interview number (answer index + 1). Nothing for an index out of range.
+    // blank, and the interview's own number (answer i is interview i's, at the interview level).
+    // Nothing for an index out of range.
     void Concordances(int kind, int index, std::string& text, std::vector<std::string>& left,
                       std::vector<std::string>& right, std::vector<std::int32_t>& interviews) const;
 

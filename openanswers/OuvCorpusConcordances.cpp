@@ -1,5 +1,7 @@
 #include "openanswers/OuvCorpus.h"
 
+#include "app/ContexteEtude.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -50,10 +52,10 @@ void COuvCorpus::Concordances(int kind, int index, std::string& text, std::vecto
     };
     const std::size_t span = motif.sequence ? motif.forms.size() : 1;
     std::size_t answerStart = 0;
-    std::int32_t interview = 1;
+    std::size_t answer = 0;
     for (std::size_t position = 0; position < corpus.size(); ++position) {
         if (corpus[position] == kFinReponse) {
-            ++interview;
+            ++answer;
             answerStart = position + 1;
             continue;
         }
@@ -69,6 +71,6 @@ void COuvCorpus::Concordances(int kind, int index, std::string& text, std::vecto
             after += formText(corpus[p]) + ' ';
         left.push_back(std::move(before));
         right.push_back(std::move(after));
-        interviews.push_back(interview);
+        interviews.push_back(m_survey.DonnerNumeroInterview(answer));
     }
 }

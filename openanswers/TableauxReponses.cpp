@@ -36,9 +36,14 @@ constexpr double kCodesShareByModality = 0.8;
 constexpr long long kRowsPerReport = 4096;
 
 // The progress shows before anything is read. A read stopped by the analyst leaves no error
-// text, as the reading layer does.
+// text, as the reading layer does. A question asked in a loop has several answers per interview,
+// which no interview number tells apart: it is refused, as the dictionary refuses it.
 bool ReadAnswers(CContexteEtude& context, CQuestionEtendue& open, std::vector<std::string>& answers,
                  std::string& error, const ProgressSlice& progression) {
+    if (open.level != 0) {
+        error = StringTable::Format(Message(StringTable::kOuverteHorsNiveauInterview, {open.GetCaption()}));
+        return false;
+    }
     if (!progression.Report(0.0))
         return false;
     CDataAccess access(context, true);
@@ -99,7 +104,7 @@ std::unique_ptr<CTableau> TableauxReponses::ConstruireTableauReponses(CContexteE
             return nullptr;
         const CLigne label(answers[listed[row]]);
         table->SetLibelleLigne(0, static_cast<std::int32_t>(row), &label);
-        table->SetValeur(static_cast<std::int32_t>(row), 0, static_cast<double>(listed[row] + 1));
+        table->SetValeur(static_cast<std::int32_t>(row), 0, context.DonnerNumeroInterview(listed[row]));
     }
     return table;
 }
@@ -150,7 +155,7 @@ TableauxReponses::ConstruireTableauReponsesSelon(CContexteEtude& context, CQuest
             const CLigne answer(answers[i]);
             table->SetLibelleLigne(0, row, &category);
             table->SetLibelleLigne(1, row, &answer);
-            table->SetValeur(row, 0, static_cast<double>(i + 1));
+            table->SetValeur(row, 0, context.DonnerNumeroInterview(i));
             ++row;
         }
     }

@@ -12,10 +12,11 @@ class CTableau;
 class CTraitement;
 
 // The listings of the open answers: one row per non-empty answer, in interview order, valued
-// with the interview number (index + 1) in the column "Numéro d'interview"; the table's total
-// counts every answer read, empty ones included. Under a study field (-1: every interview) only
-// the answers of the interviews it keeps are listed and counted. Null (the reader's text in
-// `error`) when the answers, the codes or the field cannot be read.
+// with the interview's own number (its key as stored, gaps included) in the column "Numéro
+// d'interview"; the table's total counts every answer read, empty ones included. Under a study
+// field (-1: every interview) only the answers of the interviews it keeps are listed and counted.
+// Null (the reason in `error`) for a question asked in a loop, whose answers no interview number
+// tells apart, and when the answers, the codes or the field cannot be read.
 //
 // A listing of a large survey has hundreds of thousands of rows: its reading and its rows report
 // to `progression`, the reading as the response tables are walked. When the analyst stops it, the

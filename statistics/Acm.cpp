@@ -15,6 +15,10 @@ Index Ix(int i) { return static_cast<Index>(i); }
 constexpr double kValeurPropreNulle = 1e-10;
 // Rows summed between two reports of progress.
 constexpr int kLignesParRapport = 65536;
+// Modalities crossed between two reports, and the share of the progress that making the
+// interviews' matrix takes before it is diagonalised.
+constexpr int kModalitesParRapport = 256;
+constexpr double kPartMatrice = 0.1;
 } // namespace
 
 CAcm::CAcm(int n, int nIllustratifs, int p, int q, const std::uint8_t* tableau)
@@ -32,7 +36,17 @@ bool CAcm::Calculer() {
     m_calcule = false;
     m_annule = false;
     m_erreur = Message();
+    m_v.clear();
+    m_lignesDiagonalisees.clear();
     MargesTableauOctets(m_margesLignes, m_margesColonnes, m_total, m_tableau, m_n, m_nIllustratifs, m_p, m_q);
+    m_parInterviews = m_p > m_n;
+    if (!(m_parInterviews ? CalculerParInterviews() : CalculerParModalites()))
+        return false;
+    m_calcule = true;
+    return true;
+}
+
+bool CAcm::CalculerParModalites() {
     std::vector<double> s(At(m_p, 0, m_p), 0.0);
     std::vector<int> ones;
     for (int i = 0; i < m_n; ++i) {
@@ -70,8 +84,100 @@ bool CAcm::Calculer() {
     m_valeursPropres.assign(Ix(m_p), 0.0);
     for (int k = 0; k < m_p; ++k)
         m_valeursPropres[Ix(k)] = d[At(k, k, m_p)];
-    m_calcule = true;
     return true;
+}
+
+// With B the p × n table of b_ij = x_ij / √(r_i c_j) - √(r_i c_j) / N, the modalities' matrix is
+// S = Bᵀ B and the interviews' K = B Bᵀ: K_il = Σ_j x_ij x_lj / (c_j √(r_i r_l)) - √(r_i r_l) / N.
+// The two have the same non-zero eigenvalues; the p - m others are 0.
+bool CAcm::CalculerParInterviews() {
+    for (int i = 0; i < m_n; ++i)
+        if (m_margesLignes[Ix(i)] != 0.0)
+            m_lignesDiagonalisees.push_back(i);
+    const int m = static_cast<int>(m_lignesDiagonalisees.size());
+    // The interviews holding each modality, by their place among the rows diagonalised.
+    std::vector<std::vector<int>> holders(Ix(m_p));
+    std::vector<int> ones;
+    for (int a = 0; a < m; ++a) {
+        Ones(m_lignesDiagonalisees[Ix(a)], 0, m_p, ones);
+        for (int j : ones)
+            holders[Ix(j)].push_back(a);
+    }
+    std::vector<double> k(At(m, 0, m), 0.0);
+    const ProgressSlice making = m_progression.Part(0.0, kPartMatrice);
+    for (int j = 0; j < m_p; ++j) {
+        if (!making.ReportEvery(j, m_p, kModalitesParRapport)) {
+            m_annule = true;
+            return false;
+        }
+        const std::vector<int>& rows = holders[Ix(j)];
+        if (rows.empty())
+            continue;
+        const double share = 1.0 / m_margesColonnes[Ix(j)];
+        for (std::size_t x = 0; x < rows.size(); ++x)
+            for (std::size_t y = 0; y <= x; ++y)
+                k[At(rows[x], rows[y], m)] += share;
+    }
+    for (int a = 0; a < m; ++a)
+        for (int b = 0; b <= a; ++b) {
+            const double root = std::sqrt(m_margesLignes[Ix(m_lignesDiagonalisees[Ix(a)])] *
+                                          m_margesLignes[Ix(m_lignesDiagonalisees[Ix(b)])]);
+            const double value = k[At(a, b, m)] / root - root / m_total;
+            k[At(a, b, m)] = value;
+            k[At(b, a, m)] = value;
+        }
+    const EigenStatus status = m_interviews.Decomposer(std::move(k), m, m_progression.Part(kPartMatrice, 1.0));
+    if (m_interviews.Annule()) {
+        m_annule = true;
+        return false;
+    }
+    if (status != EigenStatus::Ok) {
+        m_erreur = MessageValeursPropres(status);
+        return false;
+    }
+    m_valeursPropres = m_interviews.ValeursPropres();
+    m_valeursPropres.resize(Ix(m_p), 0.0);
+    std::stable_sort(m_valeursPropres.begin(), m_valeursPropres.end(), std::greater<>());
+    return true;
+}
+
+std::vector<double> CAcm::VecteursAxes(int axes) const {
+    std::vector<double> vectors(At(m_p, 0, axes), 0.0);
+    if (!m_parInterviews) {
+        for (int j = 0; j < m_p; ++j)
+            for (int k = 0; k < axes; ++k)
+                vectors[At(j, k, axes)] = m_v[At(j, k, m_p)];
+        return vectors;
+    }
+    // v_k = Bᵀ y_k / √λ_k for an eigenvector y_k of the interviews' matrix: only on axes with
+    // inertia, the others having no direction to carry over.
+    int counted = 0;
+    while (counted < axes && m_valeursPropres[Ix(counted)] > kValeurPropreNulle)
+        ++counted;
+    const int m = static_cast<int>(m_lignesDiagonalisees.size());
+    const std::vector<double> y = m_interviews.VecteursPropres(counted);
+    std::vector<double> held(At(m_p, 0, counted), 0.0); // Σ over the holders of j of y_ak / √r_a
+    std::vector<double> weighted(Ix(counted), 0.0);     // Σ over a of √r_a y_ak
+    std::vector<int> ones;
+    for (int a = 0; a < m; ++a) {
+        const double r = m_margesLignes[Ix(m_lignesDiagonalisees[Ix(a)])];
+        Ones(m_lignesDiagonalisees[Ix(a)], 0, m_p, ones);
+        for (int k = 0; k < counted; ++k) {
+            const double value = y[At(a, k, counted)];
+            weighted[Ix(k)] += std::sqrt(r) * value;
+            for (int j : ones)
+                held[At(j, k, counted)] += value / std::sqrt(r);
+        }
+    }
+    for (int j = 0; j < m_p; ++j) {
+        const double c = m_margesColonnes[Ix(j)];
+        if (c == 0.0)
+            continue;
+        for (int k = 0; k < counted; ++k)
+            vectors[At(j, k, axes)] = (held[At(j, k, counted)] / std::sqrt(c) - std::sqrt(c) / m_total * weighted[Ix(k)]) /
+                                      std::sqrt(m_valeursPropres[Ix(k)]);
+    }
+    return vectors;
 }
 
 bool CAcm::DonnerResultats(int axes, ResultatsCorrespondances& r) const {
@@ -91,6 +197,7 @@ bool CAcm::DonnerResultats(int axes, ResultatsCorrespondances& r) const {
 
     // Standard coordinates of the active modalities, and their weighted mean per axis, which a
     // row's profile minus the average profile subtracts.
+    const std::vector<double> v = VecteursAxes(a);
     std::vector<double> standard(At(m_p, 0, a), 0.0);
     std::vector<double> centre(Ix(a), 0.0);
     double massSum = 0.0;
@@ -99,7 +206,7 @@ bool CAcm::DonnerResultats(int axes, ResultatsCorrespondances& r) const {
             continue;
         massSum += mass(j);
         for (int k = 0; k < a; ++k) {
-            standard[At(j, k, a)] = m_v[At(j, k, m_p)] / std::sqrt(mass(j));
+            standard[At(j, k, a)] = v[At(j, k, a)] / std::sqrt(mass(j));
             centre[Ix(k)] += mass(j) * standard[At(j, k, a)];
         }
     }

@@ -5,6 +5,7 @@
 
 #include "app/Message.h"
 #include "app/ProgressSlice.h"
+#include "statistics/HouseholderEigen.h"
 #include "statistics/ResultatsCorrespondances.h"
 
 // Multiple correspondence analysis of a disjunctive 0/1 byte table: n active and n' illustrative
@@ -17,6 +18,12 @@
 //
 // An interview holds few modalities among many, so the sums run over the ones of each row:
 // the cost grows with the answers given, not with the table's width squared.
+//
+// The matrix diagonalised is the smaller of the two that carry the same non-zero eigenvalues: the
+// p × p one of the modalities, or, when there are more active modalities than active interviews
+// (a question of thousands of modalities), the one of the interviews that chose something, of
+// their order; the modalities' axes are then taken from the interviews' ones. Its memory and its
+// time are bounded by the smaller side of the table.
 class CAcm {
 public:
     CAcm(int n, int nIllustratifs, int p, int q, const std::uint8_t* tableau);
@@ -37,6 +44,12 @@ public:
 private:
     // The columns among [first, last) holding a 1 in row i.
     void Ones(int i, int first, int last, std::vector<int>& out) const;
+    // The two ways to the eigenvalues (and the eigenvectors of the modalities).
+    bool CalculerParModalites();
+    bool CalculerParInterviews();
+    // The unit eigenvectors of the modalities on the first `axes` axes, p × axes row-major; 0 on
+    // an axis without inertia when they come from the interviews' matrix.
+    std::vector<double> VecteursAxes(int axes) const;
 
     int m_n;
     int m_nIllustratifs;
@@ -48,7 +61,10 @@ private:
     std::vector<double> m_margesColonnes;
     double m_total = 0.0;
     std::vector<double> m_valeursPropres; // p
-    std::vector<double> m_v;              // p × p eigenvectors
+    std::vector<double> m_v;              // p × p eigenvectors, by the modalities' matrix
+    std::vector<int> m_lignesDiagonalisees; // by the interviews': the active rows holding a modality
+    HouseholderEigen m_interviews;          // and their matrix
+    bool m_parInterviews = false;
     Message m_erreur;
     ProgressSlice m_progression;
     bool m_annule = false;

@@ -193,7 +193,7 @@ void CExecuteurTraitement::CalculerComparaisonModalites(std::unique_ptr<CTraitem
         if (DecoupageProfils::DecouperProfilSeparateurs(*request->GetProfilAxe(CTraitement::kLignes),
                                                         parts)) {
             for (const auto& part : parts) {
-                auto copy = std::make_unique<CTraitement>(*request);
+                auto copy = request->CopieSansProfils({CTraitement::kLignes});
                 copy->SetProfilAxe(part.get(), CTraitement::kLignes);
                 Calculer(std::move(copy));
             }

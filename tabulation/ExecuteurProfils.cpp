@@ -102,7 +102,7 @@ NiveauxLibelles CalculationLabels(const Calculs& calculations) {
 // table (13), or an advanced table of two one-question profiles (14). Titled "row x column".
 std::unique_ptr<CTraitement> PairRequest(const CTraitement& request, const CProfil& rows, int i,
                                          const CProfil& columns, int j, std::int16_t type) {
-    auto copy = std::make_unique<CTraitement>(request);
+    auto copy = request.CopieSansProfils({CTraitement::kLignes, CTraitement::kColonnes});
     switch (type) {
     case CTraitement::kProfilsCroises:
         AxesTraitement::AjouterAxeAvecTotal(*copy, rows, i, CTraitement::kLignes,
@@ -154,7 +154,7 @@ void ComputeOneQuestionEach(const CTraitement& request, const CProfil& profile, 
     for (int i = 0; i < profile.GetCount(); ++i) {
         if (profile.IsSeparator(i))
             continue;
-        auto copy = std::make_unique<CTraitement>(request);
+        auto copy = request.CopieSansProfils({axis});
         AxesTraitement::DefinirAxeProfilQuestion(*copy, profile, i, axis);
         compute(std::move(copy));
     }
@@ -170,7 +170,7 @@ bool ComputeSeparatedParts(const CTraitement& request, std::initializer_list<int
         if (profile == nullptr || !DecoupageProfils::DecouperProfilSeparateurs(*profile, parts))
             continue;
         for (const auto& part : parts) {
-            auto copy = std::make_unique<CTraitement>(request);
+            auto copy = request.CopieSansProfils({axis});
             copy->SetProfilAxe(part.get(), axis);
             compute(std::move(copy));
         }
@@ -294,7 +294,7 @@ void CExecuteurTraitement::CalculerProfilsSimples(std::unique_ptr<CTraitement> r
         for (int i = 0; i < profile.GetCount(); ++i) {
             if (profile.IsSeparator(i))
                 continue;
-            auto copy = std::make_unique<CTraitement>(*request);
+            auto copy = request->CopieSansProfils({CTraitement::kLignes});
             AxesTraitement::AjouterAxeAvecTotal(*copy, profile, i, CTraitement::kLignes, withTotal);
             copy->SetTypeAxe(CTraitement::kLignes, CTraitement::kAxeFermee);
             copy->type = CTraitement::kTriSimple;

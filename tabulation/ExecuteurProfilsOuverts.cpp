@@ -4,6 +4,7 @@
 #include "app/DataAccess.h"
 #include "app/Ligne.h"
 #include "app/QuestionEtendue.h"
+#include "app/QuestionNiveau.h"
 #include "app/ReadingProgress.h"
 #include "app/StringTable.h"
 #include "app/VecteurPoids.h"
@@ -77,7 +78,7 @@ void CExecuteurTraitement::CalculerProfilsOuvertes(std::unique_ptr<CTraitement> 
         for (int i = 0; i < profile->GetCount(); ++i) {
             if (profile->IsSeparator(i))
                 continue;
-            auto copy = std::make_unique<CTraitement>(*request);
+            auto copy = request->CopieSansProfils({CTraitement::kLignes});
             AxesTraitement::DefinirAxeProfilQuestion(*copy, *profile, i, CTraitement::kLignes);
             copy->title = request->title + " - " + profile->GetQuestion(i)->GetCaption();
             Calculer(std::move(copy));
@@ -87,7 +88,7 @@ void CExecuteurTraitement::CalculerProfilsOuvertes(std::unique_ptr<CTraitement> 
     std::vector<std::unique_ptr<CProfil>> parts;
     if (DecoupageProfils::DecouperProfilSeparateurs(*profile, parts)) {
         for (const auto& part : parts) {
-            auto copy = std::make_unique<CTraitement>(*request);
+            auto copy = request->CopieSansProfils({CTraitement::kLignes});
             copy->SetProfilAxe(part.get(), CTraitement::kLignes);
             Calculer(std::move(copy));
         }
@@ -129,11 +130,15 @@ void CExecuteurTraitement::CalculerProfilsOuvertes(std::unique_ptr<CTraitement> 
         table->SetMarque(q, CTableauBase::kMarqueTexte);
     }
     const ProgressSlice making = m_progression.Part(kReadingShare, 1.0);
+    // A unit is labelled by the own number of its interview (several units of a loop share it).
+    const CQuestionNiveau* level = GetContexte().DonnerNiveau(request->level);
     for (int row = 0; row < rows; ++row) {
         if (!making.ReportEvery(row, rows, kRowsPerReport))
             return;
         const std::size_t unit = units[Index(row)];
-        const CLigne label(StringTable::Format(Message(StringTable::kIntvw, {std::to_string(unit + 1)})));
+        const std::int32_t interview = level != nullptr ? level->DonnerNumeroInterview(unit)
+                                                        : static_cast<std::int32_t>(unit + 1);
+        const CLigne label(StringTable::Format(Message(StringTable::kIntvw, {std::to_string(interview)})));
         table->SetLibelleLigne(0, row, &label);
         for (int q = 0; q < columns; ++q) {
             const std::vector<std::string>& texts = answers[Index(q)];

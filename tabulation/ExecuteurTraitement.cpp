@@ -7,6 +7,7 @@
 
 #include "app/ContexteEtude.h"
 #include "app/OneStateScope.h"
+#include "app/ReusedConnections.h"
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
@@ -92,6 +93,9 @@ int CExecuteurTraitement::Executer(std::unique_ptr<CTraitement> request) {
         m_context.GetUserInterface().ShowMessage(oneState.Refusal(), UserInterface::Icon::Warning);
         return 0;
     }
+    // The parts of a request (thousands, for a profile cut at its separators) read with the
+    // connections the parts before them opened.
+    const ReusedConnections reused(m_context);
     return Calculer(std::move(request));
 }
 

@@ -9,17 +9,23 @@
 #include "tabulation/Profil.h"
 #include "tabulation/Traitement.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 namespace ProfileChecks {
 namespace {
 
-std::unordered_set<const CQuestionEtendue*> QuestionsOf(const CEnquete& survey) {
-    std::unordered_set<const CQuestionEtendue*> questions;
+// The survey's questions, sorted by address: every part of a request split by its profile is
+// checked again, and a sorted copy costs each part far less than a hash set of the survey's
+// thousands of questions.
+std::vector<const CQuestionEtendue*> QuestionsOf(const CEnquete& survey) {
+    std::vector<const CQuestionEtendue*> questions;
     questions.reserve(survey.questions.size());
     for (const auto& question : survey.questions)
-        questions.insert(question.get());
+        questions.push_back(question.get());
+    std::sort(questions.begin(), questions.end(), std::less<>());
     return questions;
 }
 
@@ -60,13 +66,13 @@ void CheckModalities(const CSousProfil& line, std::vector<Message>& faults) {
 std::vector<Message> FaultsOf(const CEnquete& survey, const CProfil* profile, std::int16_t axisKind) {
     std::vector<Message> faults;
     bool anyQuestion = false;
-    const std::unordered_set<const CQuestionEtendue*> known = QuestionsOf(survey);
+    const std::vector<const CQuestionEtendue*> known = QuestionsOf(survey);
     for (int i = 0; profile != nullptr && i < profile->GetCount(); ++i) {
         const CSousProfil* line = profile->GetSousProfil(i);
         if (line == nullptr || line->IsSeparator())
             continue;
         anyQuestion = true;
-        if (!known.contains(line->GetQuestion())) {
+        if (!std::binary_search(known.begin(), known.end(), line->GetQuestion(), std::less<>())) {
             faults.emplace_back(StringTable::kProfilQuestionAbsente,
                                 std::vector<std::string>{std::to_string(i + 1)});
             continue;

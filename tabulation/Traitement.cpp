@@ -10,9 +10,11 @@
 
 CTraitement::Side::Side() = default;
 
-CTraitement::Side::Side(const Side& other)
+CTraitement::Side::Side(const Side& other) : Side(other, true) {}
+
+CTraitement::Side::Side(const Side& other, bool withProfile)
     : kind(other.kind), question(other.question),
-      profile(other.profile ? std::make_unique<CProfil>(*other.profile) : nullptr),
+      profile(withProfile && other.profile ? std::make_unique<CProfil>(*other.profile) : nullptr),
       grouping(other.grouping ? std::make_unique<CRecodageModalite>(*other.grouping) : nullptr),
       totalOption(other.totalOption) {
     CLigne::CopierLignes(lines, other.lines);
@@ -27,12 +29,23 @@ CTraitement::Side::~Side() = default;
 
 CTraitement::CTraitement() = default;
 
-CTraitement::CTraitement(const CTraitement& other)
+CTraitement::CTraitement(const CTraitement& other) : CTraitement(other, {true, true}) {}
+
+CTraitement::CTraitement(const CTraitement& other, std::array<bool, 2> withProfiles)
     : CObjet(other), type(other.type), title(other.title), studyFieldName(other.studyFieldName),
       weightingName(other.weightingName), level(other.level), studyFieldId(other.studyFieldId),
       weightingId(other.weightingId), presentation(other.presentation), chartPresentation(other.chartPresentation),
-      mergeOptions(other.mergeOptions), openAsChart(other.openAsChart), m_axes(other.m_axes),
+      mergeOptions(other.mergeOptions), openAsChart(other.openAsChart),
+      m_axes{Side(other.m_axes[kLignes], withProfiles[kLignes]), Side(other.m_axes[kColonnes], withProfiles[kColonnes])},
       m_style(other.m_style ? std::make_unique<CStyle>(*other.m_style) : nullptr) {}
+
+std::unique_ptr<CTraitement> CTraitement::CopieSansProfils(std::initializer_list<int> axes) const {
+    std::array<bool, 2> withProfiles{true, true};
+    for (const int axis : axes)
+        if (axis == kLignes || axis == kColonnes)
+            withProfiles[static_cast<std::size_t>(axis)] = false;
+    return std::unique_ptr<CTraitement>(new CTraitement(*this, withProfiles));
+}
 
 CTraitement::~CTraitement() = default;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,10 @@ public:
     CTraitement(const CTraitement& other);
     CTraitement& operator=(const CTraitement&) = delete;
     ~CTraitement() override;
+    // The same copy without the profiles of the axes named (0 the rows, 1 the columns), which it
+    // leaves empty: each part of a request split by its profile takes a part of that profile, and
+    // copying the whole profile into each of thousands of parts made the split quadratic.
+    std::unique_ptr<CTraitement> CopieSansProfils(std::initializer_list<int> axes) const;
 
     const RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
@@ -213,6 +218,7 @@ private:
 
         Side();
         Side(const Side& other);
+        Side(const Side& other, bool withProfile);
         Side& operator=(const Side&) = delete;
         Side(Side&&) noexcept;
         Side& operator=(Side&&) noexcept;
@@ -220,6 +226,8 @@ private:
     };
     class ArchiveReader;
     class ArchiveWriter;
+
+    CTraitement(const CTraitement& other, std::array<bool, 2> withProfiles);
 
     // The side of axis 0 or 1; null for any other.
     Side* SideOf(int axis);

@@ -188,20 +188,23 @@ CValeurScript ScriptEvaluator::Lire(int token, int interview) const {
     }
     const CMatriceCodes* codes = answers != nullptr ? answers->codes : nullptr;
     const bool hasRow = codes != nullptr && interview < codes->GetNbLignes() && codes->GetNbColonnes() > 0;
+    // Empty slots, the not-asked modality and codes outside the modalities are no answers.
+    const auto answered = [&](int code) { return answers->EstReponse(code) && code < read.modalities; };
     if (reference.kind == E::kQuestionFermee) {
-        // The first answer slot as the modality's position counted from 1, whatever it holds.
+        // The first answer slot as the modality's position counted from 1. An interview that was
+        // not asked has no position: its value is the error value, as in the formulas of study
+        // fields, which the script stores as NR.
         if (!hasRow)
             return CValeurScript::Nombre(CValeurScript::kNonReponse);
-        return CValeurScript::Nombre(codes->GetAt(interview, 0) + 1.0);
+        const int code = codes->GetAt(interview, 0);
+        return answered(code) ? CValeurScript::Nombre(code + 1.0) : CValeurScript::Erreur();
     }
     std::vector<double> elements;
     if (hasRow) {
         for (int slot = 0; slot < codes->GetNbColonnes(); ++slot) {
             const int code = codes->GetAt(interview, slot);
-            // Empty slots, the not-asked marker and codes outside the modalities are no answers.
-            if (code < 0 || code >= read.modalities || code == answers->notAsked)
-                continue;
-            elements.push_back(code + 1.0);
+            if (answered(code))
+                elements.push_back(code + 1.0);
         }
     }
     return CValeurScript::Liste(std::move(elements));

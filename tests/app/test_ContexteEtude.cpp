@@ -290,6 +290,24 @@ TEST_F(OpenedContextTest, NumberedLabelsWithoutALabelQuestion) {
     EXPECT_FALSE(context.DonnerLibelleInterview(-1, text));
 }
 
+// A file made by exporting a study field's interviews keeps their own numbers, gaps included:
+// the labels give those, not the interviews' places.
+TEST(ContextLabels, NumberedLabelsGiveTheInterviewsOwnNumbers) {
+    SettingsInMemory settings;
+    TemporaryFolder folder;
+    const std::string path = folder.Sub("clients.qes");
+    WriteQuestionnaire(kClients, path);
+    CContexteEtude context;
+    auto keys = std::make_unique<survey_test::ScriptedRecordKeys>();
+    keys->keysByLevel[0] = CRecordKeys{{100001}, {100002}, {100007}};
+    context.SetRecordKeySource(std::move(keys));
+    context.questionnairePath = path;
+    ASSERT_TRUE(context.OuvrirEtude());
+    EXPECT_EQ(Label(context, 0), "Intvw 100001");
+    EXPECT_EQ(Label(context, 1), "Intvw 100002");
+    EXPECT_EQ(Label(context, 2), "Intvw 100007");
+}
+
 // The answers of the label question are read by a subclass here, as the data access will.
 struct LabelledContext : CContexteEtude {
     std::vector<std::string> answers;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgressScope.h"
 #include "app/StringTable.h"
 #include "statistics/Acm.h"
 #include "statistics/Acp.h"
 #include "statistics/Afc.h"
 #include "ReferenceData.h"
+#include "support/RecordingUserInterface.h"
 
 // Expected values come from the reference package's analyses listed in
 // tests/fixtures/README-reference-data.md (children.csv, decathlon.csv), and, for the multiple
@@ -274,6 +276,101 @@ TEST_F(SmallSurveyMca, ContributionsAndQualities) {
     }
     for (int j = 0; j < 9; ++j)
         EXPECT_NEAR(Cell(results.contributionsColonnes, j, 0, 2), mca_fixture::kColumnContributionsAxis1[j], 1e-3) << j;
+}
+
+// More modalities than interviews (11 against 6): the engine diagonalises the interviews' matrix
+// and carries its axes over to the modalities. Reference: R 4.2.2, FactoMineR's MCA(df, ind.sup = 7,
+// quali.sup = 4) and a correspondence analysis written independently (svd of
+// D_r^-1/2 (P - r cᵀ) D_c^-1/2) of the table below, which agree.
+//   interview   A  B  C  | D (illustrative)
+//   1 .. 6      1  1  4  | 1
+//               2  2  3  | 1
+//               3  3  1  | 2
+//               1  4  2  | 2
+//               2  1  2  | 1
+//               3  2  1  | 2
+//   7 (illus.)  1  3  3  | 2
+TEST(Acm, MoreModalitiesThanInterviewsGiveTheSameAnalysis) {
+    const std::vector<std::uint8_t> table = {
+        1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, //
+        0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, //
+        0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, //
+        1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, //
+        0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, //
+        0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1, //
+        1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1,
+    };
+    const double eigenvalues[] = {9.425737302583e-01, 7.017926468265e-01, 5.0e-01, 3.333333333333e-01,
+                                  1.889669562485e-01};
+    const double rows[7][2] = {{-1.024071552028, -0.550835398525}, {0.265757342385, 1.628039166061},
+                               {1.342439793877, -0.869487197691},  {-1.024071552028, -0.550835398525},
+                               {-0.671219896938, 0.434743598845},  {1.111165864731, -0.091624770166},
+                               {0.206571137968, 0.098659991563}};
+    const double columns[13][2] = {
+        {-1.054806108228, -0.657532819900}, {-0.208815672281, 1.231173025446}, {1.263621780508, -0.573640205546},
+        {-0.873085367939, -0.069289454359}, {0.709123794403, 0.917009775491},  {1.382729255300, -1.037907822364},
+        {-1.054806108228, -0.657532819900}, {1.263621780508, -0.573640205546}, {-0.873085367939, -0.069289454359},
+        {0.273733283089, 1.943392139710},   {-1.054806108228, -0.657532819900}, {-0.490812484263, 0.601604410331},
+        {0.490812484263, -0.601604410331}};
+    const double rowContributions[6] = {18.5435987659, 1.2488318378, 31.8656698911,
+                                        18.5435987659, 7.9664174728, 21.8318832665};
+    const double rowQualities[6] = {34.9574181224, 2.3542321677, 60.0714866728,
+                                    34.9574181224, 22.5268075023, 61.7344789472};
+    const double columnContributions[11] = {13.1155778911, 0.5140061796, 18.8224592225, 8.9857758042,
+                                            5.9277008100,  11.2690282179, 6.5577889455, 18.8224592225,
+                                            8.9857758042,  0.4416389572, 6.5577889455};
+
+    CAcm engine(6, 1, 11, 2, table.data());
+    ASSERT_TRUE(engine.Calculer()) << StringTable::Format(engine.GetErreur());
+    ASSERT_EQ(engine.ValeursPropres().size(), 11u);
+    for (int k = 0; k < 11; ++k)
+        EXPECT_NEAR(engine.ValeursPropres()[static_cast<std::size_t>(k)], k < 5 ? eigenvalues[k] : 0.0, 1e-10) << k;
+    ResultatsCorrespondances r;
+    ASSERT_TRUE(engine.DonnerResultats(2, r));
+    for (int k = 0; k < 2; ++k) {
+        const double sign = SignOf(Cell(r.coordonneesLignes, 0, k, 2), rows[0][k]);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_NEAR(sign * Cell(r.coordonneesLignes, i, k, 2), rows[i][k], 1e-9) << i << "," << k;
+        for (int j = 0; j < 13; ++j)
+            EXPECT_NEAR(sign * Cell(r.coordonneesColonnes, j, k, 2), columns[j][k], 1e-9) << j << "," << k;
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(Cell(r.contributionsLignes, i, 0, 2), rowContributions[i], 1e-8) << i;
+        EXPECT_NEAR(Cell(r.qualitesLignes, i, 0, 2), rowQualities[i], 1e-8) << i;
+    }
+    for (int j = 0; j < 11; ++j)
+        EXPECT_NEAR(Cell(r.contributionsColonnes, j, 0, 2), columnContributions[j], 1e-8) << j;
+}
+
+// An analysis of more modalities than interviews spends its time diagonalising the interviews'
+// matrix: it reports its progress there, step after step, and stops when the analyst cancels,
+// with nothing computed and nothing to say.
+TEST(Acm, MoreModalitiesThanInterviewsReportsItsProgressAndStopsWhenCancelled) {
+    // 60 interviews answering a question of 240 modalities and one of 5.
+    constexpr int kInterviews = 60;
+    constexpr int kColumns = 245;
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(kInterviews * kColumns), 0);
+    for (int i = 0; i < kInterviews; ++i) {
+        table[static_cast<std::size_t>(i * kColumns + (i * 37) % 240)] = 1;
+        table[static_cast<std::size_t>(i * kColumns + 240 + (i * 7) % 5)] = 1;
+    }
+    const auto run = [&](int cancelAt, RecordingUserInterface& ui) {
+        CAcm engine(kInterviews, 0, kColumns, 0, table.data());
+        ProgressScope progress(ui, Message(StringTable::kAnalyseCorrespondancesMultiples));
+        engine.SetProgression(progress.Whole());
+        ui.cancelAtReport = cancelAt;
+        const bool done = engine.Calculer();
+        EXPECT_EQ(engine.EstAnnule(), !done);
+        EXPECT_EQ(engine.GetErreur(), Message());
+        return done;
+    };
+    RecordingUserInterface whole;
+    EXPECT_TRUE(run(0, whole));
+    EXPECT_GE(whole.reports, kInterviews - 2) << "a report at every step of the reduction";
+    EXPECT_EQ(whole.lastProgress, whole.progressSteps);
+    RecordingUserInterface cancelled;
+    EXPECT_FALSE(run(20, cancelled));
+    EXPECT_EQ(cancelled.reports, 20) << "nothing is computed after the cancel";
 }
 
 // A modality chosen by no active interview has margin 0: it takes no part in the matrix and its

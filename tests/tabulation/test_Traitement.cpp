@@ -587,6 +587,30 @@ TEST_F(TraitementTest, CopiesAreDeepAndKeepCalculationLines) {
     EXPECT_EQ(copy.studyFieldName, "Hommes");
 }
 
+// The part of a request split by its profile: everything copied but the profiles named, which
+// the part sets to its own.
+TEST_F(TraitementTest, ACopyWithoutTheProfilesNamedKeepsTheRest) {
+    CTraitement request = SimpleProfiles();
+    const CProfil columns = ClosedProfile();
+    request.SetProfilAxe(&columns, CTraitement::kColonnes);
+    request.SetCalculsLignes(Calculations({1, 2}));
+    request.title = "Profils";
+    const auto rowsLeft = request.CopieSansProfils({CTraitement::kLignes});
+    EXPECT_EQ(rowsLeft->GetProfilAxe(CTraitement::kLignes), nullptr);
+    ASSERT_NE(rowsLeft->GetProfilAxe(CTraitement::kColonnes), nullptr);
+    EXPECT_NE(rowsLeft->GetProfilAxe(CTraitement::kColonnes), request.GetProfilAxe(CTraitement::kColonnes));
+    EXPECT_EQ(rowsLeft->GetProfilAxe(CTraitement::kColonnes)->GetCount(), 3);
+    EXPECT_EQ(rowsLeft->type, CTraitement::kProfilsSimples);
+    EXPECT_EQ(rowsLeft->GetTypeAxe(CTraitement::kLignes), CTraitement::kAxeProfilFermees);
+    EXPECT_EQ(rowsLeft->GetTotalAxe(CTraitement::kLignes), 1);
+    EXPECT_EQ(rowsLeft->GetCalculsLignes().size(), 2u);
+    EXPECT_EQ(rowsLeft->title, "Profils");
+    const auto bothLeft = request.CopieSansProfils({CTraitement::kLignes, CTraitement::kColonnes});
+    EXPECT_EQ(bothLeft->GetProfilAxe(CTraitement::kLignes), nullptr);
+    EXPECT_EQ(bothLeft->GetProfilAxe(CTraitement::kColonnes), nullptr);
+    EXPECT_EQ(request.GetProfilAxe(CTraitement::kLignes)->GetCount(), 3) << "the request keeps its own";
+}
+
 TEST_F(TraitementTest, AxisOperations) {
     CTraitement request = SimpleProfiles();
     request.DefinirModalitesAxe(q1, Chosen(*q1, {0}), CTraitement::kLignes);

@@ -69,6 +69,48 @@ TEST(StatisticsRun, UsageAndDataErrors) {
     EXPECT_NE(refused.err.find("ligne 15 et de la colonne 6"), std::string::npos) << refused.err;
 }
 
+// A whole-number option outside its bounds is a usage error that names the option, its bounds and
+// the value given, before the synopsis. The stability runs are bounded as the typology window's
+// field bounds them: each costs a whole typology.
+TEST(StatisticsRun, CountOptionsOutsideTheirBoundsAreRefusedNamingThem) {
+    const std::string table = Fixture("typology-reference.csv");
+    const std::vector<std::string> kmeans = {"kmeans", table, "--columns", "1-3", "--groups", "3"};
+    const std::vector<std::string> hac = {"hac", table, "--columns", "1-3"};
+    const std::vector<std::string> pca = {"pca", table, "--columns", "1-3"};
+    const std::vector<std::string> regression = {"regression", table, "--target", "1", "--columns", "2-3"};
+    const struct {
+        const std::vector<std::string>& command;
+        const char* option;
+        const char* value;
+        const char* bounds;
+    } cases[] = {
+        {kmeans, "--stability", "32768", "de 0 à 32767"},
+        {kmeans, "--stability", "-1", "de 0 à 32767"},
+        {kmeans, "--stability", "1e8", "de 0 à 32767"},
+        {kmeans, "--groups", "0", "de 1 à 2147483647"},
+        {kmeans, "--seed", "-3", "de 0 à 2147483647"},
+        {kmeans, "--seed", "2147483648", "de 0 à 2147483647"},
+        {hac, "--start", "-1", "de 0 à 2147483647"},
+        {hac, "--groups", "0", "de 1 à 2147483647"},
+        {pca, "--axes", "0", "de 1 à 2147483647"},
+        {pca, "--digits", "18", "de 1 à 17"},
+        {pca, "--digits", "beaucoup", "de 1 à 17"},
+        {regression, "--digits", "0", "de 1 à 17"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command[0] + " " + c.option + " " + c.value);
+        std::vector<std::string> arguments = c.command;
+        arguments.insert(arguments.end(), {c.option, c.value});
+        const RunResult run = StatisticsRun(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        const std::string reason = std::string("statistics-run: L'option ") + c.option + " attend un nombre entier " +
+                                   c.bounds + ", et non '" + c.value + "'.\n";
+        EXPECT_EQ(run.err.substr(0, reason.size()), reason);
+        EXPECT_NE(run.err.find("utilisation : statistics-run"), std::string::npos) << run.err;
+    }
+}
+
 // What is not a table of numbers is refused with the place of the fault, never analysed as zeros
 // or as the digits in front of a word.
 TEST(StatisticsRun, TablesThatAreNotTablesOfNumbersAreRefusedWithTheirLineAndColumn) {

@@ -202,7 +202,21 @@ struct InterviewCase {
     std::vector<double> stored;
 };
 
-class ScriptOnAnswersTest : public FixtureStudyTest {};
+class ScriptOnAnswersTest : public FixtureStudyTest {
+protected:
+    // Every script computed on the open survey stores its values.
+    void ExpectStored(const std::vector<InterviewCase>& cases) {
+        for (const InterviewCase& item : cases) {
+            SCOPED_TRACE(item.script);
+            std::vector<double> values;
+            ScriptError error;
+            ASSERT_TRUE(CalculerScript(item.script, context, values, error)) << StringTable::Format(error.message);
+            ASSERT_EQ(values.size(), item.stored.size());
+            for (std::size_t i = 0; i < values.size(); ++i)
+                EXPECT_NEAR(values[i], item.stored[i], 1e-9) << "interview " << i;
+        }
+    }
+};
 
 TEST_F(ScriptOnAnswersTest, GivesEveryInterviewItsValue) {
     OpenFixture(kHousehold, "scripts");
@@ -226,15 +240,46 @@ TEST_F(ScriptOnAnswersTest, GivesEveryInterviewItsValue) {
         {"??AGE?? >= 18 ET ??SEXE?? = 2", {0, 0, 0, 0, 1}},
         {"??AGE?? + ??REVENU?? ET ??SEXE?? - 1", {0, 1, 1, 0, 1}},
     };
-    for (const InterviewCase& item : cases) {
-        SCOPED_TRACE(item.script);
-        std::vector<double> values;
-        ScriptError error;
-        ASSERT_TRUE(CalculerScript(item.script, context, values, error)) << StringTable::Format(error.message);
-        ASSERT_EQ(values.size(), item.stored.size());
-        for (std::size_t i = 0; i < values.size(); ++i)
-            EXPECT_NEAR(values[i], item.stored[i], 1e-9) << "interview " << i;
-    }
+    ExpectStored(cases);
+}
+
+// An interview that was not asked a closed question (no answer stored, or the code -2 of no
+// answer) has no modality position: a single answer is the error value, as in the formulas of
+// study fields, which the script stores as NR; a list of answers is empty.
+TEST_F(ScriptOnAnswersTest, AClosedQuestionNotAskedGivesNoModality) {
+    OpenFixture(R"(
+questionnaire "Scripts" language=fr
+language 1036 fr "Français"
+question 1 SEXE closed
+  modality 1 fr "Homme"
+  modality 2 fr "Femme"
+question 2 LOISIRS closed answers=2
+  modality 10 fr "Sport"
+  modality 20 fr "Lecture"
+records
+Cle1,1;1,2;1,2;2
+1,1,10,20
+2,,20,
+3,-2,,
+4,2,-2,
+end
+)",
+                "absents");
+    // Per interview, from the records above: SEXE positions 1, none, none, 2; LOISIRS positions
+    // {1, 2}, {2}, {}, {}.
+    const std::vector<InterviewCase> cases{
+        {"??SEXE?? * 2", {2, NR, NR, 4}},
+        {"??SEXE??", {1, NR, NR, 2}},
+        {"??SEXE?? + 1", {2, NR, NR, 3}},
+        {"SI ??SEXE?? = 1 ALORS 10 SINON 20 FINSI", {10, 20, 20, 20}},
+        {"??SEXE?? <> 2", {1, 1, 1, 0}},
+        {"CVNRNI(??SEXE??)", {1, NR, NR, 2}},
+        {"TAILLE(??LOISIRS??)", {2, 1, 0, 0}},
+        {"??LOISIRS??", {NR, NR, NR, NR}},
+        {"TAILLE(??LOISIRS?? + 1)", {2, 2, 1, 1}},
+        {"2 <= ??LOISIRS??", {1, 1, 0, 0}},
+    };
+    ExpectStored(cases);
 }
 
 TEST_F(ScriptOnAnswersTest, ARefusedScriptGivesNoValues) {

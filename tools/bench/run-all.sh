@@ -6,9 +6,10 @@
 # typology and the classification, the lexical engine, the repeated-segment window, the specific
 # segments and the characteristic answers, the long lists of the open-answer windows sorted,
 # opening and reading 1,000,000 interviews, a study field's formula, the exports, the printing
-# of large tables, and the worker pool's cost while idle. Every figure is measured in this run, on this machine; a peer that
-# is not installed is named and skipped by its script. A benchmark that fails is named at the
-# end, after the others have run, and the run then fails.
+# of large tables, the work that once grew faster than its size (a profile of 3,000 parts, an MCA
+# of 10,000 modalities), and the worker pool's cost while idle. Every figure is measured in this
+# run, on this machine; a peer that is not installed is named and skipped by its script. A
+# benchmark that fails is named at the end, after the others have run, and the run then fails.
 HERE=$(cd "$(dirname "$0")" && pwd)
 # The C locale for every script, whatever the caller's (each script also sets it for itself).
 . "$HERE/bench-common.sh"
@@ -26,7 +27,7 @@ bash "$HERE/tabulation_benchmark.sh" 100000 ours || FAILED="$FAILED tabulation_b
 bash "$HERE/tabulation_benchmark.sh" 4000000 ours || FAILED="$FAILED tabulation_benchmark.sh-4000000"
 echo
 SCRIPTS="profile significance raking statistics clustering openanswers segment_window lexical_recalculation
-    list_sort answers_window open read formula export print pool_idle"
+    list_sort answers_window open read formula export print bounded_work pool_idle"
 for script in $SCRIPTS; do
     bash "$HERE/${script}_benchmark.sh" "$BIN" || FAILED="$FAILED ${script}_benchmark.sh"
     echo

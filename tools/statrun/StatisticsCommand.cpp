@@ -35,6 +35,7 @@
 #include "tools/statrun/CsvFile.h"
 #include "tools/statrun/CsvTable.h"
 #include "tools/statrun/TestModes.h"
+#include "tools/statrun/WholeNumberOption.h"
 
 namespace statrun {
 namespace {
@@ -273,25 +274,19 @@ int Analyse(const Options& options, const Table& t, int axes, std::ostream& out,
     return 0;
 }
 
-// A whole-number option within bounds; the default when it is absent, nullopt when it is wrong.
-std::optional<int> IntOption(const Options& options, const char* name, int fallback, int least) {
-    const auto it = options.values.find(name);
-    if (it == options.values.end())
-        return fallback;
-    try {
-        std::size_t used = 0;
-        const int value = std::stoi(it->second, &used);
-        if (used == it->second.size() && value >= least)
-            return value;
-    } catch (...) {
-    }
-    return std::nullopt;
-}
+// The whole-number options. Every run of the stability check costs a whole typology: their
+// number is bounded as the typology window's field bounds it.
+constexpr WholeNumberOption kAxes{"axes", 1, kLargestWholeNumber, 2};
+constexpr WholeNumberOption kGroups{"groups", 1, kLargestWholeNumber, 0};
+constexpr WholeNumberOption kPartitionGroups{"groups", 1, kLargestWholeNumber, 2};
+constexpr WholeNumberOption kSeed{"seed", 0, kLargestWholeNumber, 0};
+constexpr WholeNumberOption kStability{"stability", 0, 32767, -1};
+constexpr WholeNumberOption kStart{"start", 0, kLargestWholeNumber, 0};
 
 int Typology(const Options& options, const Table& t, std::ostream& out, std::ostream& err) {
-    const std::optional<int> groups = IntOption(options, "groups", 0, 1);
-    const std::optional<int> seed = IntOption(options, "seed", 0, 0);
-    const std::optional<int> stability = IntOption(options, "stability", -1, 0);
+    const std::optional<int> groups = ReadWholeNumber(options.values, kGroups, err);
+    const std::optional<int> seed = ReadWholeNumber(options.values, kSeed, err);
+    const std::optional<int> stability = ReadWholeNumber(options.values, kStability, err);
     if (!groups || *groups < 1 || !seed || !stability) {
         return Usage(err);
     }
@@ -321,9 +316,9 @@ int Typology(const Options& options, const Table& t, std::ostream& out, std::ost
 }
 
 int Classification(const Options& options, const Table& t, std::ostream& out, std::ostream& err) {
-    const std::optional<int> groups = IntOption(options, "groups", 2, 1);
-    const std::optional<int> start = IntOption(options, "start", 0, 0);
-    const std::optional<int> seed = IntOption(options, "seed", 0, 0);
+    const std::optional<int> groups = ReadWholeNumber(options.values, kPartitionGroups, err);
+    const std::optional<int> start = ReadWholeNumber(options.values, kStart, err);
+    const std::optional<int> seed = ReadWholeNumber(options.values, kSeed, err);
     if (!groups || !start || !seed)
         return Usage(err);
     if (*start > 0 && *groups > *start)
@@ -379,26 +374,11 @@ int RunAnalysis(const std::vector<std::string>& arguments, std::ostream& out, st
     const std::optional<Options> options = Parse(arguments);
     if (!options)
         return Usage(err);
-    int axes = 2;
-    if (options->values.count("axes")) {
-        try {
-            axes = std::stoi(options->values.at("axes"));
-        } catch (...) {
-            axes = 0;
-        }
-        if (axes < 1)
-            return Usage(err);
-    }
-    g_digits = 9;
-    if (options->values.count("digits")) {
-        try {
-            g_digits = std::stoi(options->values.at("digits"));
-        } catch (...) {
-            g_digits = 0;
-        }
-        if (g_digits < 1 || g_digits > 17)
-            return Usage(err);
-    }
+    const std::optional<int> axes = ReadWholeNumber(options->values, kAxes, err);
+    const std::optional<int> digits = ReadWholeNumber(options->values, kDigits, err);
+    if (!axes || !digits)
+        return Usage(err);
+    g_digits = *digits;
     cli::RunScope scope;
     CContexteEtude context;
     auto userInterface = std::make_unique<cli::StreamUserInterface>(err, "statistics-run");
@@ -422,7 +402,7 @@ int RunAnalysis(const std::vector<std::string>& arguments, std::ostream& out, st
         return Fail(Message(StringTable::kStatrunDeuxColonnesActives), err);
     if (const auto cluster = kClusterMethods.find(options->method); cluster != kClusterMethods.end())
         return cluster->second(*options, table, out, err);
-    return Analyse(*options, table, axes, out, err);
+    return Analyse(*options, table, *axes, out, err);
 }
 
 } // namespace

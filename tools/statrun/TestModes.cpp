@@ -24,6 +24,7 @@
 #include "tools/cli/StreamUserInterface.h"
 #include "tools/statrun/CsvFile.h"
 #include "tools/statrun/CsvTable.h"
+#include "tools/statrun/WholeNumberOption.h"
 
 namespace statrun {
 namespace {
@@ -35,6 +36,9 @@ int Usage(std::ostream& err) {
 }
 
 using Values = std::map<std::string, std::string>;
+
+// What becomes of a missing explanatory value: the mean, 0, or the interview goes.
+constexpr WholeNumberOption kMissing{"missing", 0, 2, 0};
 
 struct Printer {
     int digits = 9;
@@ -183,10 +187,9 @@ int RegressionOfSurvey(CContexteEtude& context, const Values& values, const Prin
         analysis.explicativesActives.Add(question);
     }
     if (values.count("missing")) {
-        const std::optional<int> mode = Integer(values, "missing");
-        if (!mode || *mode < 0 || *mode > 2) {
+        const std::optional<int> mode = ReadWholeNumber(values, kMissing, err);
+        if (!mode)
             return Usage(err);
-        }
         analysis.modeValeursManquantes = *mode;
     }
     if (!analysis.Recalculer())
@@ -339,14 +342,10 @@ int RunTestMode(const std::vector<std::string>& arguments, std::ostream& out, st
         }
         values[arguments[i].substr(2)] = arguments[i + 1];
     }
-    Printer print{9, out};
-    if (values.count("digits")) {
-        const std::optional<int> digits = Integer(values, "digits");
-        if (!digits || *digits < 1 || *digits > 17) {
-            return Usage(err);
-        }
-        print.digits = *digits;
-    }
+    const std::optional<int> digits = ReadWholeNumber(values, kDigits, err);
+    if (!digits)
+        return Usage(err);
+    const Printer print{*digits, out};
     const std::string& input = arguments[1];
     if (!EndsWith(input, ".qes"))
         return mode->csv(input, values, print, err);
