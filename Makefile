@@ -29,9 +29,11 @@ build: deps
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 
-$(DEMO): build
+# The demo questionnaire is made once: what the analyst defines in it (variables, fields,
+# weightings) stays from one `make run` to the next. Remove the file to start again.
+$(DEMO): | build
 	@mkdir -p build/demo
-	$(BIN)/qesbuild demo build/demo --replace
+	$(BIN)/qesbuild demo build/demo
 
 demo: $(DEMO)
 
