@@ -339,6 +339,8 @@ int Run(const char* path) {
     Report("crosses", SecondsSince(start));
 
     Report("reading", ReadingSeconds(context, closed));
+    // The peak of the tables' own work, before the floor below copies every question's codes.
+    Report("memory", PeakMegabytes());
     double floorSum = 0.0;
     Report("count_floor", CountFloorSeconds(context, closed, weighting, floorSum));
     ReportValue("count_floor_sum", floorSum);
@@ -355,7 +357,6 @@ int Run(const char* path) {
     }
     Report("weights", weights);
     Report("threads", WorkerPool::Shared().ThreadCount());
-    Report("memory", PeakMegabytes());
     Report("tables", tables);
     ReportValue("count_first", firstCount);
     ReportValue("count_last", lastCount);
