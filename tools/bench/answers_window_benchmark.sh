@@ -4,8 +4,10 @@
 # answers read and put in their table by the request runner, the table's window opened, sized and
 # painted, until the program is back in its event loop; a change of that window's width; the
 # window scrolled to its last row; and beside them the dictionary window of the same question,
-# opened from its caches. Goal: each back in the event loop within a second. Best of three runs
-# each. The machine's load is printed: the figures of a loaded machine are slower.
+# opened from its caches. Goal: each back in the event loop within a second. 5 processes (each
+# figure the best of three in its process): each figure the median of the 5 (min..max), its goal
+# "at its edge" when their spread crosses it. The machine's load is printed: the figures of a
+# loaded machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
 # Usage: answers_window_benchmark.sh [BIN [INTERVIEWS]]
 set -euo pipefail
@@ -21,19 +23,23 @@ bench_folder answers-window
 LOAD_BEFORE=$(load_average)
 
 # Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
-OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/answers_window_benchmark" "$WORK/big.qes" 2>"$WORK/errors") ||
-    { cat "$WORK/errors" >&2; exit 1; }
+window() {
+    QT_QPA_PLATFORM=offscreen "$BIN/answers_window_benchmark" "$WORK/big.qes" 2>"$WORK/errors" ||
+        { cat "$WORK/errors" >&2; return 1; }
+}
+runs_of 5 window > "$WORK/runs.txt"
+OUT=$(medians "$WORK/runs.txt")
 # printf pads by bytes: a label gets one more place for each byte its accented letters add.
 width() { echo $((46 + $(printf '%s' "$1" | wc -c) - $(printf '%s' "$1" | LC_ALL=C.UTF-8 wc -m))); }
 timed() {
     local figure
-    figure=$(value "$OUT" "$2")
-    printf '  %-*s %8s s   within a second: %s\n' "$(width "$1")" "$1" "$(seconds "$figure")" \
-        "$(verdict "$figure" 1 le)"
+    figure=$(spread_of "$WORK/runs.txt" "$2")
+    printf '  %-*s %-22s s   within a second: %s\n' "$(width "$1")" "$1" "$figure" "$(goal_verdict "$figure" 1 le)"
 }
 
-printf '%s interviews, %s answers listed, load average %s before, %s after (%s cores)\n' \
+printf '%s interviews, %s answers listed, load average %s before, %s after (%s cores);\n' \
     "$(value "$OUT" interviews)" "$(value "$OUT" rows)" "$LOAD_BEFORE" "$(load_average)" "$(cores)"
+printf 'seconds, the median of 5 processes (min..max)\n'
 timed "answers listed, window opened (AVIS)" answers_open
 timed "its width changed" answers_resize
 timed "scrolled to its last row" answers_scroll_end

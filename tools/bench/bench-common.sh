@@ -105,3 +105,38 @@ goal_verdict() {
           if (holds(lo + 0) != holds(hi + 0)) print "at its edge"
           else print (holds($1 + 0) ? "met" : "missed") }'
 }
+
+# runs_of N COMMAND...: the "name value" lines COMMAND prints (its standard output), of N runs
+# one after the other, each line prefixed with its run's number: "run name value". A run that
+# fails ends the script (set -e), its error stream shown.
+runs_of() {
+    runs_count=$1
+    shift
+    for runs_i in $(seq "$runs_count"); do
+        "$@" | sed "s/^/$runs_i /"
+    done
+}
+
+# medians FILE: "name median" lines of the "run name value" lines of FILE, for `value`; a value
+# that is not a number (a word the driver names) is taken from the first run.
+medians() {
+    for medians_k in $(awk '{ print $2 }' "$1" | sort -u); do
+        if awk -v k="$medians_k" '$2 == k && $3 !~ /^-?[0-9.]+([eE][-+]?[0-9]+)?$/ { found = 1 } END { exit !found }' "$1"; then
+            awk -v k="$medians_k" '$2 == k { print k, $3; exit }' "$1"
+        else
+            printf '%s %s\n' "$medians_k" "$(spread_of "$1" "$medians_k" %.6f | awk '{ print $1 }' |
+                sed 's/\(\.[0-9]*[1-9]\)0*$/\1/; s/\.0*$//')"
+        fi
+    done
+}
+
+# spread_of FILE NAME [FORMAT]: "median (min..max)" of NAME's values in the "run name value"
+# lines of FILE.
+spread_of() { awk -v k="$2" '$2 == k { print $3 }' "$1" | median_spread "${3:-%.3f}"; }
+
+# ratio_spread_of FILE A B: "median (min..max)" of the runs' ratios of A to B, read from the
+# "run name value" lines of FILE (the two figures of a run taken together).
+ratio_spread_of() {
+    awk -v a="$2" -v b="$3" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
+        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$1" | median_spread %.2f
+}

@@ -13,8 +13,9 @@
 #   x 2,000 one of the interviews has the same eigenvalues. R's FactoMineR::MCA() on the same
 #   answers (read before, not timed) is the peer, timed once, and the two are checked to find the
 #   same first eigenvalue.
-# Ours is timed best of 3 processes, with its peak memory; 3,000 tables must come out. The goal is
-# an absolute one: under a few seconds each. The machine's load is printed: the other work of the
+# Ours is timed in 5 processes, with its peak memory; 3,000 tables must come out. The goal is an
+# absolute one, under a few seconds each, judged on the median of the 5 (min..max beside), "at
+# its edge" when their spread crosses it. The machine's load is printed: the other work of the
 # machine slows every side.
 # Usage: bounded_work_benchmark.sh [BIN]; run after
 #   cmake --preset release && cmake --build --preset release
@@ -22,7 +23,7 @@ set -e
 . "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 bench_folder bounded
-RUNS=3
+RUNS=5
 PARTS=3000
 MODALITIES=9990
 INTERVIEWS=2000
@@ -61,20 +62,28 @@ awk -v m="$MODALITIES" -v n="$INTERVIEWS" 'BEGIN {
 }' > "$WORK/grand.txt"
 "$BIN/qesbuild" "$WORK/grand.txt" "$WORK/grand.qes" >/dev/null
 
-# time_best NAME OUTPUT COMMAND...: "NAME seconds peak-MB" of the fastest of RUNS runs, the output
-# of the last one kept in OUTPUT.
-time_best() {
+# time_runs NAME OUTPUT COMMAND...: "NAME seconds peak-MB" lines of RUNS runs, the output of the
+# last one kept in OUTPUT; the three commands take turns, one run each in a round.
+time_runs() {
     name=$1
     output=$2
     shift 2
-    for i in $(seq $RUNS); do
-        /usr/bin/time -f "%e %M" -o "$WORK/time.txt" "$@" > "$output"
-        cat "$WORK/time.txt"
-    done | sort -g | head -1 | awk -v n="$name" '{ printf "%s %s %.0f\n", n, $1, $2 / 1024 }'
+    /usr/bin/time -f "%e %M" -o "$WORK/time.txt" "$@" > "$output"
+    awk -v n="$name" '{ printf "%s %s %.0f\n", n, $1, $2 / 1024 }' "$WORK/time.txt"
 }
-PROFILE=$(time_best profile "$WORK/parts.out" "$BIN/qesrun" "$WORK/wide.qes" "$WORK/parts.req")
-ROWS=$(time_best rows "$WORK/rows.out" "$BIN/qesrun" "$WORK/rows.qes" "$WORK/parts.req")
-MCA=$(time_best mca "$WORK/mca.out" "$BIN/statistics-run" mca "$WORK/grand.qes" --questions BIG,Q2,Q3 --digits 12)
+for i in $(seq $RUNS); do
+    time_runs profile "$WORK/parts.out" "$BIN/qesrun" "$WORK/wide.qes" "$WORK/parts.req"
+    time_runs rows "$WORK/rows.out" "$BIN/qesrun" "$WORK/rows.qes" "$WORK/parts.req"
+    time_runs mca "$WORK/mca.out" "$BIN/statistics-run" mca "$WORK/grand.qes" --questions BIG,Q2,Q3 --digits 12
+done > "$WORK/runs.txt"
+# figures NAME: "median (min..max)" of the seconds, then the median peak memory.
+figures() {
+    printf '%s ' "$(awk -v k="$1" '$1 == k { print $2 }' "$WORK/runs.txt" | median_spread)"
+    awk -v k="$1" '$1 == k { print $3 }' "$WORK/runs.txt" | median_spread %.0f | awk '{ print $1 }'
+}
+PROFILE=$(figures profile)
+ROWS=$(figures rows)
+MCA=$(figures mca)
 
 TABLES=$(grep -c '^Base : [0-9]*$' "$WORK/parts.out" || true)
 EIGEN=$(awk -F'\t' '$1 == "Axe 1" { print $2; exit }' "$WORK/mca.out")
@@ -97,15 +106,15 @@ else
     echo "$SKIPPED" >&2
 fi
 
-row() { # label, figures "name seconds MB", peer seconds
-    s=$(echo "$2" | awk '{ print $2 }')
+row() { # label, figures "median (min..max) MB", peer seconds
+    s=$(echo "$2" | awk '{ print $1, $2 }')
     mb=$(echo "$2" | awk '{ print $3 }')
-    goal=$([ -n "$4" ] && printf '<= %s s: %s' "$GOAL" "$(verdict "$s" "$GOAL" le)" || printf '(for information)')
-    printf '%-70s %8s %6s MB %8s   %s\n' "$1" "$(seconds "$s")" "$mb" "$(seconds "$3")" "$goal"
+    goal=$([ -n "$4" ] && printf '<= %s s: %s' "$GOAL" "$(goal_verdict "$s" "$GOAL" le)" || printf '(for information)')
+    printf '%-70s %-22s %6s MB %8s   %s\n' "$1" "$s" "$mb" "$(seconds "$3")" "$goal"
 }
-printf 'Bounded work; seconds (ours best of %s runs) and peak memory\n' "$RUNS"
+printf 'Bounded work; seconds, the median of %s runs of ours (min..max), R one run; peak memory (median)\n' "$RUNS"
 printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$(load_average)"
-printf '%-70s %8s %9s %8s   %s\n' "" "ours" "memory" "R" "goal (ours)"
+printf '%-70s %-22s %9s %8s   %s\n' "" "ours" "memory" "R" "goal (ours)"
 row "profile of $PARTS questions cut into $PARTS tables, $INTERVIEWS interviews, inverted" "$PROFILE" "" goal
 row "the same on the response tables (rows of $PARTS columns)" "$ROWS" ""
 row "multiple correspondence analysis, $((MODALITIES + 10)) modalities x $INTERVIEWS interviews" "$MCA" "$R_SECONDS" goal

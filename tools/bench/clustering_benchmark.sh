@@ -14,10 +14,13 @@
 #   fastest kept, plus kmeans(z, centers = z[start, ], algorithm = "Lloyd") from the rows ours
 #   drew (same partition); best of 3 each.
 # - R, kmeans() alone: the same call on z standardised beforehand, the standardisation not timed.
-# Both ratios compare R with the same run of ours. Ours runs on one worker thread (processor
-# seconds, compared with R's, which computes on one thread) and on all of them (elapsed seconds).
-# The machine's load is printed: the other work of the machine slows both sides. Without R, ours
-# alone is printed.
+# Ours runs on one worker thread (processor seconds, compared with R's, which computes on one
+# thread: kmeans() has no parallel form) and on all of them (elapsed seconds). Ours on one
+# thread, on all, and R alternate in 5 rounds, each a fresh process; each figure is the median of
+# the rounds (min..max), each goal judged on the median of the rounds' ratios, "at its edge" when
+# their spread crosses it. The classification of 1,000,000 rows is timed in 5 processes, its goal
+# judged on their median. The machine's load is printed: the other work of the machine slows
+# both sides. Without R, ours alone is printed.
 # Run after: cmake --preset release && cmake --build --preset release --target clustering_benchmark
 set -e
 . "$(dirname "$0")/bench-common.sh"
@@ -31,7 +34,7 @@ NA=$("$RUN" "$WORK" numeric)
 C1=$(MORVANE_THREADS=1 "$RUN" "$WORK" closed)
 CA=$("$RUN" "$WORK" closed)
 HA=$("$RUN" "$WORK" hac)
-LA=$("$RUN" "$WORK" hac-large)
+for i in 1 2 3 4 5; do "$RUN" "$WORK" hac-large; done > "$WORK/large.txt"
 
 echo "$NA" | awk '$1 == "start" { $1 = ""; print }' > "$WORK/start.txt"
 
@@ -83,6 +86,24 @@ cat("hclust", t[["user.self"]] + t[["sys.self"]], t[["elapsed"]], same, "\n")
 RSCRIPT
     ROUT=$(Rscript "$WORK/clustering.R" "$WORK")
 fi
+# The numeric k-means in 5 rounds: ours on one thread (processor seconds), on all (elapsed), then
+# R (standardisation in its fastest form, and kmeans()): "round name seconds" lines.
+for i in 1 2 3 4 5; do
+    echo "$i one $(MORVANE_THREADS=1 "$RUN" "$WORK" numeric | awk '$1 == "kmeans" { print $2 }')"
+    echo "$i all $("$RUN" "$WORK" numeric | awk '$1 == "kmeans" { print $3 }')"
+    if [ $HAVE_R = 1 ]; then
+        R_ROUND=$(Rscript "$WORK/clustering.R" "$WORK")
+        R_FORM=$(value "$R_ROUND" fastest 2)
+        R_ALONE=$(value "$R_ROUND" kmeans 2)
+        echo "$i r-alone $R_ALONE"
+        echo "$i r-both $(echo "$R_ROUND" | awk -v f="$R_FORM" -v k="$R_ALONE" '$1 == "standardise" && $2 == f { printf "%.6f", $3 + k }')"
+    fi
+done > "$WORK/kmeans-rounds.txt"
+kmeans() { awk -v k="$1" '$2 == k { print $3 }' "$WORK/kmeans-rounds.txt" | median_spread; }
+kmeans_ratio() {
+    awk -v a="$1" -v b="$2" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
+        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/kmeans-rounds.txt" | median_spread %.1f
+}
 # The classification of 2,000 rows: ours on one thread, on all, then R, in 5 rounds; elapsed
 # seconds, "round side seconds" lines.
 for i in 1 2 3 4 5; do
@@ -97,22 +118,22 @@ hac_ratio() {
 }
 LOAD_END=$(load_average)
 
-echo "Typology and classification; seconds (one thread: processor time; all threads: elapsed); k-means: best of 3 runs on each side"
+echo "Typology and classification; seconds (one thread: processor time; all threads: elapsed); the median of 5 rounds (min..max)"
 echo "load average of the $(cores)-core machine: $LOAD_START at the start, $LOAD_END at the end"
-printf '%-46s %9s %9s %9s %9s %s\n' case "ours 1th" "ours all" "R" "R/1th" "R/all"
-K1=$(value "$N1" kmeans 2); KA=$(value "$NA" kmeans 3)
-printf '%-46s %9.3f %9.3f\n' "k-means 1,000,000 x 10 numeric, 5 groups" "$K1" "$KA"
+printf '%-46s %s\n' "k-means 1,000,000 x 10 numeric, 5 groups" "(ours: the best of 3 runs in each round's process; R: the best of 3)"
+printf '  %-44s %s\n' "ours, 1 thread (processor)" "$(kmeans one)"
+printf '  %-44s %s\n' "ours, all threads" "$(kmeans all)"
 if [ $HAVE_R = 1 ]; then
-    RK=$(value "$ROUT" kmeans 2)
     RFORM=$(value "$ROUT" fastest 2)
-    RS=$(echo "$ROUT" | awk -v f="$RFORM" '$1 == "standardise" && $2 == f { print $3 }')
-    RSK=$(echo "$RS $RK" | awk '{ printf "%.3f", $1 + $2 }')
     rline() {
-        printf '  %-44s %9s %9s %9.3f %9s %s\n' "$1" "" "" "$2" "$(ratio "$2" "$K1")" \
-            "$(ratio "$2" "$KA")  goal R/1th >= 1: $(verdict "$(ratio "$2" "$K1")" 1), R/all >= 5: $(verdict "$(ratio "$2" "$KA")" 5)"
+        X1=$(kmeans_ratio "$2" one)
+        XA=$(kmeans_ratio "$2" all)
+        printf '  %-44s %s\n' "$1" "$(kmeans "$2")"
+        printf '    R / ours 1 thread %s (goal >= 1: %s); all threads %s (goal >= 5: %s)\n' "$X1" "$(goal_verdict "$X1" 1)" \
+            "$XA" "$(goal_verdict "$XA" 5)"
     }
-    rline "R: standardisation, then kmeans()" "$RSK"
-    rline "R: kmeans() alone, on z standardised before" "$RK"
+    rline "R: standardisation, then kmeans()" r-both
+    rline "R: kmeans() alone, on z standardised before" r-alone
     echo "  R's standardisation, processor seconds per form:$(echo "$ROUT" | awk '$1 == "standardise" { printf " %s %.3f", $2, $3 }') ($RFORM kept)"
     echo "  iterations: ours $(value "$N1" iterations 2), R $(value "$ROUT" kmeans 3); explained share: ours $(value "$N1" share 2), R $(value "$ROUT" kmeans 4);"
     echo "  rows in another group than R's: $(value "$ROUT" kmeans 5) (start rows $(cat "$WORK/start.txt"), seed $(value "$N1" seed 2))"
@@ -133,6 +154,6 @@ if [ $HAVE_R = 1 ]; then
     printf '  R / ours: 1 thread %s, all threads %s\n' "$(hac_ratio r one)" "$(hac_ratio r all)"
     echo "  merges the same as hclust's: $(awk '{ print $4 }' "$WORK/hclust.txt") of 1999; peak memory $(value "$HA" peak-mb 2) MB"
 fi
-LT=$(value "$LA" hac-large 3)
-printf '%-46s %9s %9.3f   goal <= 3 s: %s; peak memory %s MB\n' "classification of 1,000,000 rows, start 50 groups" "" \
-    "$LT" "$(verdict "$LT" 3 le)" "$(value "$LA" peak-mb 2)"
+LT=$(awk '$1 == "hac-large" { print $3 }' "$WORK/large.txt" | median_spread)
+printf '%-46s %s   goal <= 3 s: %s; peak memory %s MB\n' "classification of 1,000,000 rows, start 50 groups" \
+    "$LT" "$(goal_verdict "$LT" 3 le)" "$(awk '$1 == "peak-mb" { print $2 }' "$WORK/large.txt" | median_spread %.0f)"

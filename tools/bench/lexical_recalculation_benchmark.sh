@@ -4,8 +4,10 @@
 # segments' search on the same answers, all in this run: the search computed and written, as the
 # segment window reads them again, then the recalculation in the window of the specific segments
 # (the segments read from their cache) and in the window of the characteristic answers, long and
-# short. Goal: each window's recalculation within the search's time. Best of three runs each; the
-# machine's load is printed beside them: the figures of a loaded machine are slower.
+# short. Goal: each window's recalculation within the search's time. 5 processes (each figure the
+# best of three in its process): each figure the median of the 5 (min..max), each goal judged on
+# the processes' ratios to the search, "at its edge" when their spread crosses it; the machine's
+# load is printed beside them: the figures of a loaded machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
 # Usage: lexical_recalculation_benchmark.sh [BIN [INTERVIEWS]]
 # Started with sh, it runs itself again with bash.
@@ -19,18 +21,23 @@ bench_folder lexical-recalculation
 LOAD_BEFORE=$(load_average)
 
 # Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
-OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/lexical_recalculation_benchmark" "$WORK/big.qes" 2>"$WORK/errors") ||
-    { cat "$WORK/errors" >&2; exit 1; }
+driver() {
+    QT_QPA_PLATFORM=offscreen "$BIN/lexical_recalculation_benchmark" "$WORK/big.qes" 2>"$WORK/errors" ||
+        { cat "$WORK/errors" >&2; return 1; }
+}
+runs_of 5 driver > "$WORK/runs.txt"
+OUT=$(medians "$WORK/runs.txt")
 SEARCH=$(value "$OUT" search)
 
 printf '%s interviews, %s tokens, %s forms, %s segments, %s categories; load average %s before, %s after\n' \
     "$(value "$OUT" answers)" "$(value "$OUT" tokens)" "$(value "$OUT" forms)" "$(value "$OUT" segments)" \
     "$(value "$OUT" categories)" "$LOAD_BEFORE" "$(load_average)"
-printf '  %-56s %8.3f s\n' "repeated segments searched and written" "$SEARCH"
+printf '  %-56s %8.3f s   %s\n' "repeated segments searched and written" "$SEARCH" "$(spread_of "$WORK/runs.txt" search)"
 for STEP in "specific:specific segments, recalculated" \
             "long:characteristic answers, long, recalculated" \
             "short:characteristic answers, short, recalculated"; do
     T=$(value "$OUT" "${STEP%%:*}")
-    printf '  %-56s %8.3f s   within the search'"'"'s time: %s\n' "${STEP#*:}" "$T" "$(verdict "$T" "$SEARCH" le)"
+    X=$(ratio_spread_of "$WORK/runs.txt" "${STEP%%:*}" search)
+    printf '  %-56s %8.3f s   within the search'"'"'s time: %s (%s of it)\n' "${STEP#*:}" "$T" "$(goal_verdict "$X" 1 le)" "$X"
 done
 printf '  peak memory %s MB\n' "$(value "$OUT" peak)"

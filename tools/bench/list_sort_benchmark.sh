@@ -8,8 +8,10 @@
 # dictionary (type dictionnaire, the window's minimum frequency 1 and stop words left out, sorted
 # by frequency) and, as qesrun makes no concordance, listing the same answers (type reponses).
 # Each window's opening (document, list filled, sized and shown) is timed apart from its closing.
-# Goal: each opening and each sort within a second. Best of three runs each (qesrun too), the
-# caches written beforehand on both sides. The machine's load is printed: the figures of a loaded
+# Goal: each opening and each sort within a second. 5 rounds, each qesrun's two runs then the
+# windows' driver (its figures the best of three in its process), the caches written beforehand
+# on both sides: each figure the median of the rounds (min..max), its goal "at its edge" when
+# their spread crosses it. The machine's load is printed: the figures of a loaded
 # machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
 # Usage: list_sort_benchmark.sh [BIN [INTERVIEWS]]
@@ -45,36 +47,47 @@ printf 'questionnaire "Formes" language=fr\nlanguage 1036 fr "Français"\nquesti
 printf 'type dictionnaire\nlignes AVIS\nfrequence-minimum 1\nmots-outils 0\ntri frequence\n' > "$WORK/dictionary.req"
 printf 'type reponses\nlignes AVIS\n' > "$WORK/answers.req"
 
-# qesrun's best time of three on a survey and a request; the table goes to $WORK/REQUEST.tsv.
+# qesrun on a survey and a request; the table goes to $WORK/REQUEST.tsv.
 qesrun_run() { "$BIN/qesrun" "$WORK/$1" "$WORK/$2.req" > "$WORK/$2.tsv"; }
-qesrun_time() { for _ in 1 2 3; do elapsed qesrun_run "$1" "$2"; done | least; }
+HAVE_QESRUN=no
 if [ -x "$BIN/qesrun" ]; then
+    HAVE_QESRUN=yes
     # The first run writes the lexical caches, which the windows read too.
     "$BIN/qesrun" "$WORK/f.qes" "$WORK/dictionary.req" > /dev/null
-    QESRUN_DICTIONARY=$(qesrun_time f.qes dictionary)
-    QESRUN_ANSWERS=$(qesrun_time s.qes answers)
-    QESRUN_ROWS=$(grep -c . "$WORK/dictionary.tsv" || true)
 else
     echo "qesrun is not built in $BIN: its times are left out"
-    QESRUN_DICTIONARY=
-    QESRUN_ANSWERS=
 fi
 LOAD_BEFORE=$(load_average)
 
-# Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
-OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/list_sort_benchmark" "$WORK/f.qes" "$WORK/s.qes" service 2>"$WORK/errors") ||
-    { cat "$WORK/errors" >&2; exit 1; }
-# qesrun's time for the same table, when qesrun is there.
+windows() {
+    QT_QPA_PLATFORM=offscreen "$BIN/list_sort_benchmark" "$WORK/f.qes" "$WORK/s.qes" service 2>"$WORK/errors" ||
+        { cat "$WORK/errors" >&2; return 1; }
+}
+round() {
+    if [ $HAVE_QESRUN = yes ]; then
+        echo "qesrun_dictionary $(elapsed qesrun_run f.qes dictionary)"
+        echo "qesrun_answers $(elapsed qesrun_run s.qes answers)"
+    fi
+    windows
+}
+runs_of 5 round > "$WORK/rounds.txt"
+OUT=$(medians "$WORK/rounds.txt")
+QESRUN_DICTIONARY=$(value "$OUT" qesrun_dictionary)
+QESRUN_ANSWERS=$(value "$OUT" qesrun_answers)
+QESRUN_ROWS=$(grep -c . "$WORK/dictionary.tsv" || true)
 beside() { [ -n "$1" ] && printf '   %s %8.3f s' "$2" "$1"; printf '\n'; }
 # printf pads by bytes: a label gets one more place for each byte its accented letters add.
 width() { echo $((42 + $(printf '%s' "$1" | wc -c) - $(printf '%s' "$1" | LC_ALL=C.UTF-8 wc -m))); }
 timed() {
-    printf '  %-*s %8.3f s   within a second: %-6s' "$(width "$1")" "$1" "$(value "$OUT" "$2")" "$(verdict "$(value "$OUT" "$2")" 1 le)"
+    printf '  %-*s %8.3f s   within a second: %-6s' "$(width "$1")" "$1" "$(value "$OUT" "$2")" \
+        "$(goal_verdict "$(spread_of "$WORK/rounds.txt" "$2")" 1 le)"
     beside "$3" "$4"
+    printf '    %s\n' "$(spread_of "$WORK/rounds.txt" "$2")"
 }
 closed() { printf '  %-*s %8.3f s\n' "$(width "$1")" "$1" "$(value "$OUT" "$2")"; }
 
-printf '%s interviews in each survey, load average %s before, %s after\n' "$N" "$LOAD_BEFORE" "$(load_average)"
+printf '%s interviews in each survey, load average %s before, %s after; seconds, the median of 5 rounds (min..max)\n' \
+    "$N" "$LOAD_BEFORE" "$(load_average)"
 printf 'Dictionary of forms.csv: %s forms listed' "$(value "$OUT" forms)"
 [ -n "$QESRUN_DICTIONARY" ] && printf ' (qesrun printed %s lines)' "$QESRUN_ROWS"
 printf '\n'

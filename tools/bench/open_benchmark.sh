@@ -1,7 +1,8 @@
 #!/bin/sh
 # Opening a synthetic questionnaire of 1,000,000 interviews x 50 questions with our code: first
-# from the response tables, beside SQLite counting the interview table and SQLite reading its keys
-# in key order (the least a walk of the table that gives the keys costs); then, the database
+# from the response tables, beside SQLite reading the interview table's keys in key order (the
+# least a walk of the table that gives the keys costs: the goal's peer) and counting it (which
+# reads no key: printed beside, without goal); then, the database
 # inverted, from the inverted level file (its fingerprint checked as opening always does). Ours and
 # sqlite3 alternate in 5 rounds, each a fresh process; each figure the median of the rounds
 # (min..max), each goal judged on the median (of the rounds' ratios for a ratio), "at its edge"
@@ -42,11 +43,11 @@ row() { printf '%-52s %s  %s\n' "$1" "$2" "$3"; }
 printf '%s interviews, load average %s; seconds, the median of %s rounds (min..max)\n' "$INTERVIEWS" "$(load_average)" "$RUNS"
 printf '%-52s %8s\n' "opening 1,000,000 interviews x 50 questions" seconds
 if [ $HAVE_SQLITE = 1 ]; then
-    X=$(ratio_of tables count)
-    row "ours, from the response tables ($(source_of tables))" "$(figure tables)" \
-        "$X x count(*), goal <= 2x: $(goal_verdict "$X" 2 le)"
-    row "sqlite3 count(*) of the interview table" "$(figure count)"
-    row "sqlite3 reading the keys in key order" "$(figure keys)" "sqlite3 / ours $(ratio_of keys tables)"
+    X=$(ratio_of keys tables)
+    row "ours, from the response tables ($(source_of tables))" "$(figure tables)" ""
+    row "sqlite3 reading the keys in key order" "$(figure keys)" "sqlite3 / ours $X, goal >= 1: $(goal_verdict "$X" 1)"
+    row "sqlite3 count(*) of the interview table" "$(figure count)" \
+        "(reads no key: ours $(ratio_of tables count) x its time, no goal)"
 else
     row "ours, from the response tables ($(source_of tables))" "$(figure tables)" "(sqlite3 not installed: its figures skipped)"
 fi

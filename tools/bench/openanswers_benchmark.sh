@@ -100,10 +100,15 @@ inWorkers <- function(tokenize) function(x) {
     shares <- split(x, cut(seq_along(x), workers, labels = FALSE))
     merged(parallel::mclapply(shares, function(share) count(tokenize(share)), mc.cores = workers))
 }
-forms <- list(regmatches = function(x) count(byRegmatches(x)))
-if (haveStringi) forms$stringi <- function(x) count(byStringi(x))
-for (name in names(forms)) forms[[paste0(name, "_", workers, "w")]] <- inWorkers(if (name == "stringi") byStringi else byRegmatches)
+single <- list(regmatches = function(x) count(byRegmatches(x)))
+if (haveStringi) single$stringi <- function(x) count(byStringi(x))
+# The forms in workers first: a worker's collections touch every page of the heap it shares with
+# the process, which the one-process forms' millions of strings would have grown.
+forms <- list()
+for (name in names(single)) forms[[paste0(name, "_", workers, "w")]] <- inWorkers(if (name == "stringi") byStringi else byRegmatches)
+forms <- c(forms, single)
 timed <- function(f) {
+    invisible(gc())
     start <- proc.time()[["elapsed"]]
     value <- f(texts)
     list(seconds = proc.time()[["elapsed"]] - start, value = value)
@@ -123,7 +128,7 @@ if (args[4] == "forms") {
     cat("one", names(which.min(one)), "\n")
     cat("all", names(which.min(times)), "\n")
 } else {
-    for (name in args[-(1:3)]) {
+    for (name in names(forms)[names(forms) %in% args[-(1:3)]]) {
         run <- timed(forms[[name]])
         cat(name, run$seconds, "\n")
     }
@@ -178,9 +183,10 @@ for N in 100000 1000000; do
         LOAD=$(figure all load)
         echo "$N open answers: seconds, the median of $RUNS rounds (min..max), each ours on all threads, on one, then R"
     else
-        COUNT1=$(value "$(MORVANE_THREADS=1 "$BIN/openanswers_benchmark" "$FILE")" count)
-        COUNT=$(value "$O" count) BUILD=$(value "$O" build) SEGMENTS=$(value "$O" segments) SPEC=$(value "$O" specificities)
-        LOAD=$(value "$O" load)
+        COUNT1=$(seconds "$(value "$(MORVANE_THREADS=1 "$BIN/openanswers_benchmark" "$FILE")" count)")
+        COUNT=$(seconds "$(value "$O" count)") BUILD=$(seconds "$(value "$O" build)")
+        SEGMENTS=$(seconds "$(value "$O" segments)") SPEC=$(seconds "$(value "$O" specificities)")
+        LOAD=$(seconds "$(value "$O" load)")
         echo "$N open answers: seconds, one run of ours (each figure the best of 3 in its process)"
     fi
     printf '%s open answers (%s tokens, %s forms, %s segments), load average %s\n' "$(value "$O" answers)" \

@@ -64,7 +64,12 @@ double OutsideTasks(const Tasks& tasks, Work work) {
     const double caller = ThreadCpu();
     const double inTasks = tasks.WorkerSeconds();
     work();
-    return (ProcessCpu() - process) - (ThreadCpu() - caller) - (tasks.WorkerSeconds() - inTasks);
+    // The caller's clock read before the process's, as it was read after it at the start: the
+    // caller's share then lies within the process's, and the difference is never below the
+    // workers' own.
+    const double callerAfter = ThreadCpu();
+    const double processAfter = ProcessCpu();
+    return (processAfter - process) - (callerAfter - caller) - (tasks.WorkerSeconds() - inTasks);
 }
 
 } // namespace
@@ -83,7 +88,8 @@ int main(int argc, char** argv) {
     const double caller = ThreadCpu();
     std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
     std::printf("idle-seconds %.3f\n", idleSeconds);
-    std::printf("idle-cpu %.6f\n", (ProcessCpu() - afterBurst) - (ThreadCpu() - caller));
+    const double callerAfter = ThreadCpu();
+    std::printf("idle-cpu %.6f\n", (ProcessCpu() - afterBurst) - (callerAfter - caller));
 
     // Jobs separated by the caller's own work: the workers' processor time outside their tasks,
     // per second of the caller working alone, and the elapsed time of a job.

@@ -4,7 +4,9 @@
 # percentages) and a frequency table of 2,000 modalities. For each: the printer layout of every
 # page, the print preview from its opening to its first sheet on the screen (goal: within 1 s
 # of the table, which is computed beside it), and every page drawn (goal: within 3 s). The
-# machine's load is printed before and after: the figures of a loaded machine are slower.
+# machine's load is printed before and after: the figures of a loaded machine are slower. 5
+# processes: each figure the median of the 5, each goal judged on the 5 (min..max), "at its edge"
+# when their spread crosses it.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
@@ -12,10 +14,15 @@ BIN=${1:-$(dirname "$0")/../../build-release/bin}
 bench_folder print
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews 1000000 --questions 50 --seed 7 >/dev/null
 # Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
-OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/print_benchmark" run "$WORK/s.qes" 2>"$WORK/errors") ||
-    { cat "$WORK/errors" >&2; exit 1; }
+print_once() {
+    QT_QPA_PLATFORM=offscreen "$BIN/print_benchmark" run "$WORK/s.qes" 2>"$WORK/errors" ||
+        { cat "$WORK/errors" >&2; return 1; }
+}
+runs_of 5 print_once > "$WORK/runs.txt"
+OUT=$(medians "$WORK/runs.txt")
 
-printf 'load average (1 min): %.2f before, %.2f after\n' "$(value "$OUT" load_before)" "$(value "$OUT" load_after)"
+printf 'load average (1 min): %.2f before, %.2f after; seconds, the median of 5 processes\n' \
+    "$(awk '$2 == "load_before" { print $3; exit }' "$WORK/runs.txt")" "$(awk '$2 == "load_after" { v = $3 } END { print v }' "$WORK/runs.txt")"
 printf 'crossed profile 25 x 25 questions: %.0f rows x %.0f columns, computed in %.2f s\n' \
     "$(value "$OUT" profile_rows)" "$(value "$OUT" profile_columns)" "$(value "$OUT" profile_table)"
 printf '%-34s %6s %10s %12s %12s\n' "" pages "layout s" "1st page s" "all pages s"
@@ -26,7 +33,9 @@ for t in profile tall; do
     esac
     printf '%-34s %6.0f %10.2f %12.2f %12.2f\n' "$NAME" "$(value "$OUT" ${t}_pages)" "$(value "$OUT" ${t}_layout)" \
         "$(value "$OUT" ${t}_first_page)" "$(value "$OUT" ${t}_all_pages)"
-    printf '%-34s first page <= 1 s: %s; all pages <= 3 s: %s; preview pages = printed pages: %s\n' "" \
-        "$(verdict "$(value "$OUT" ${t}_first_page)" 1 le)" "$(verdict "$(value "$OUT" ${t}_all_pages)" 3 le)" \
+    printf '%-34s first page %s, goal <= 1 s: %s\n' "" "$(spread_of "$WORK/runs.txt" ${t}_first_page %.2f)" \
+        "$(goal_verdict "$(spread_of "$WORK/runs.txt" ${t}_first_page)" 1 le)"
+    printf '%-34s all pages %s, goal <= 3 s: %s; preview pages = printed pages: %s\n' "" \
+        "$(spread_of "$WORK/runs.txt" ${t}_all_pages %.2f)" "$(goal_verdict "$(spread_of "$WORK/runs.txt" ${t}_all_pages)" 3 le)" \
         "$([ "$(value "$OUT" ${t}_preview_pages)" = "$(value "$OUT" ${t}_pages)" ] && echo yes || echo NO)"
 done

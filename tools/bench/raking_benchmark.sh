@@ -99,7 +99,7 @@ if [ $HAVE_R = 1 ] && r_package survey r-cran-survey survey::rake; then
 else
     RAKE_SKIPPED=$SKIPPED
 fi
-figure() { awk -v s="$1" -v k="$2" '$2 == s && $3 == k { print $4 }' "$WORK/rounds.txt" | median_spread; }
+figure() { awk -v s="$1" -v k="$2" '$2 == s && $3 == k { print $4 }' "$WORK/rounds.txt" | median_spread "${3:-%.3f}"; }
 ratio_of() {
     awk -v sa="$1" -v a="$2" -v sb="$3" -v b="$4" '$2 == sa && $3 == a { x[$1] = $4 } $2 == sb && $3 == b { y[$1] = $4 }
         END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/rounds.txt" | median_spread %.1f
@@ -107,7 +107,7 @@ ratio_of() {
 RAKING=$(figure all raking)
 echo "1,000,000 interviews, data in memory; seconds, the median of $RUNS rounds (min..max)"
 echo "load average of the $(cores)-core machine: $LOAD_START at the start, $(load_average) at the end"
-printf '  %-54s %s\n' "weighted cross table (counts, planes, chi-square)" "$(figure all cross)"
+printf '  %-54s %s\n' "weighted cross table (counts, planes, chi-square)" "$(figure all cross %.4f)"
 printf '  %-54s %s   goal <= 0.1 s: %s\n' "raking 4 closed questions to uniform targets, all threads" "$RAKING" \
     "$(goal_verdict "$RAKING" 0.1 le)"
 printf '  %-54s %s\n' "the same, 1 thread" "$(figure one raking)"

@@ -60,5 +60,5 @@ X=$(ratio_of cat inverted)
 printf 'cat / inverted %s (goal >= 0.33: %s)\n' "$X" "$(goal_verdict "$X" 0.33)"
 if [ $HAVE_SQLITE = 1 ]; then
     X=$(ratio_of sqlite3 tables)
-    printf 'sqlite3 / tables %s (goal >= 0.5: %s)\n' "$X" "$(goal_verdict "$X" 0.5)"
+    printf 'sqlite3 / tables %s (goal >= 0.5: %s; below 1, ours is the slower)\n' "$X" "$(goal_verdict "$X" 0.5)"
 fi

@@ -3,8 +3,11 @@
 # (qesbuild synthetic --open), beside qesrun printing the same inventory (type segments, sorted
 # by frequency): opened with no lexical cache (everything computed from the answers), opened
 # again from the caches, and its list sorted and refilled. Goal: the window within twice qesrun's
-# time for the same table, computed and from the caches. Best of three runs each (qesrun: of
-# three runs too). The machine's load is printed: the figures of a loaded machine are slower.
+# time for the same table, computed and from the caches. 5 rounds, each qesrun computing, qesrun
+# from the caches, then the window's driver (its own figures the best of three in its process):
+# each figure the median of the rounds (min..max), each goal judged on the rounds' ratios, "at
+# its edge" when their spread crosses it. The machine's load is printed: the figures of a loaded
+# machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
 # Started with sh, it runs itself again with bash.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
@@ -16,29 +19,39 @@ bench_folder segment-window
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 1 --open >/dev/null
 printf 'type segments\nlignes AVIS\ntri frequence\n' > "$WORK/segments.req"
 
-# qesrun's best time of three, the caches removed before each run or kept; the inventory it
-# printed in $WORK/qesrun.tsv.
+# qesrun, the caches removed before its run or kept; the inventory it printed in $WORK/qesrun.tsv.
 qesrun_run() {
     [ "$1" = computed ] && rm -f "$WORK"/s.dat/Dic* "$WORK"/s.dat/Crp* "$WORK"/s.dat/Lem* "$WORK"/s.dat/Sgm*
     "$BIN/qesrun" "$WORK/s.qes" "$WORK/segments.req" > "$WORK/qesrun.tsv"
 }
-qesrun_time() { for RUN in 1 2 3; do elapsed qesrun_run "$1"; done | least; }
-QESRUN_COMPUTED=$(qesrun_time computed)
-QESRUN_CACHED=$(qesrun_time cached)
-ROWS=$(($(wc -l < "$WORK/qesrun.tsv")))
 LOAD_BEFORE=$(load_average)
-
 # Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
-OUT=$(QT_QPA_PLATFORM=offscreen "$BIN/segment_window_benchmark" "$WORK/s.qes" 2>"$WORK/errors") ||
-    { cat "$WORK/errors" >&2; exit 1; }
-within_twice() { holds "$1 <= 2 * $2"; }
+window() {
+    QT_QPA_PLATFORM=offscreen "$BIN/segment_window_benchmark" "$WORK/s.qes" 2>"$WORK/errors" ||
+        { cat "$WORK/errors" >&2; return 1; }
+}
+round() {
+    echo "qesrun_computed $(elapsed qesrun_run computed)"
+    echo "qesrun_cached $(elapsed qesrun_run cached)"
+    window
+}
+runs_of 5 round > "$WORK/rounds.txt"
+ROWS=$(($(wc -l < "$WORK/qesrun.tsv")))
+OUT=$(medians "$WORK/rounds.txt")
+# line LABEL OURS QESRUN: the medians, the goal judged on the rounds' ratios ours / qesrun.
+line() {
+    X=$(ratio_spread_of "$WORK/rounds.txt" "$2" "$3")
+    printf '  %-52s %8.3f s   qesrun %8.3f s   within twice: %s\n' "$1" "$(value "$OUT" "$2")" "$(value "$OUT" "$3")" \
+        "$(goal_verdict "$X" 2 le)"
+    printf '    ours %s, qesrun %s, ours / qesrun %s\n' "$(spread_of "$WORK/rounds.txt" "$2")" \
+        "$(spread_of "$WORK/rounds.txt" "$3")" "$X"
+}
 
-printf '%s interviews, %s segments listed (qesrun printed %s lines), load average %s before, %s after\n' \
+printf '%s interviews, %s segments listed (qesrun printed %s lines), load average %s before, %s after;\n' \
     "$(value "$OUT" answers)" "$(value "$OUT" segments)" "$ROWS" "$LOAD_BEFORE" "$(load_average)"
-printf '  %-52s %8.3f s   qesrun %8.3f s   within twice: %s\n' "window opened, everything computed" \
-    "$(value "$OUT" open_computed)" "$QESRUN_COMPUTED" "$(within_twice "$(value "$OUT" open_computed)" "$QESRUN_COMPUTED")"
-printf '  %-52s %8.3f s   qesrun %8.3f s   within twice: %s\n' "window opened from the caches" \
-    "$(value "$OUT" open_cached)" "$QESRUN_CACHED" "$(within_twice "$(value "$OUT" open_cached)" "$QESRUN_CACHED")"
+printf 'seconds, the median of 5 rounds (min..max)\n'
+line "window opened, everything computed" open_computed qesrun_computed
+line "window opened from the caches" open_cached qesrun_cached
 printf '  %-52s %8.3f s\n' "list sorted by \"Effectif\" (header click)" "$(value "$OUT" sort_frequency)"
 printf '  %-52s %8.3f s\n' "list sorted by \"Libellé\"" "$(value "$OUT" sort_text)"
 printf '  %-52s %8.3f s\n' "list refilled (Enter in \"Fréquence minimale :\")" "$(value "$OUT" refill)"

@@ -23,7 +23,9 @@
 # value. Best of 3 each; the coefficients and standard errors of every form must agree within
 # 1e-9 (relative) with lm()'s.
 #
-# Processor time is the process's and its worker processes' (user and system).
+# Processor time is the process's and its worker processes' (user and system), each worker
+# reporting its own: the kernel counts a child's time when the child is reaped, which mclapply may
+# leave to a later call.
 #
 # Usage:
 #   Rscript significance.R DIR INTERVIEWS THRESHOLD WORKERS forms [SAMPLE]
@@ -32,7 +34,9 @@
 #       "scan-one NAME" and "scan-all NAME" (the forms kept); the same with "rlm-form",
 #       "rlm-agreement", "rlm-one", "rlm-all" for the regression
 #   Rscript significance.R DIR INTERVIEWS THRESHOLD WORKERS measure SCAN_ONE SCAN_ALL RLM_ONE RLM_ALL
-#       one run of each kept form: "scan-one|scan-all|rlm-one|rlm-all SECONDS PROCESSOR", then one
+#       one run of each kept form of the search, the best of 3 of the regression's:
+#       "scan-one|scan-all|rlm-one|rlm-all SECONDS PROCESSOR" (scan-one timed on the pairs of the
+#       first 10 row questions, times 5), then one
 #       "pair i j risk" line per significant pair (of the search on all cores) and one "coef j
 #       value" line per coefficient (of the regression on all cores)
 args <- commandArgs(trailingOnly = TRUE)
@@ -49,12 +53,26 @@ m <- matrix(codes, ncol = questions, byrow = TRUE)
 rm(codes)
 m[m == 0L] <- NA_integer_
 w <- readBin(file.path(work, "weights.bin"), double(), n = n)
+# A worker's processor seconds since START (a proc.time()), handed back with its result.
+ownProcessor <- function(start) sum((proc.time() - start)[c("user.self", "sys.self")])
+# parts of work made in WORKERS processes of mclapply, each worker's processor time kept in the
+# attribute "workers" of the list of results.
+inWorkers <- function(items, f) {
+    parts <- parallel::mclapply(items, function(item) {
+        start <- proc.time()
+        list(value = f(item), processor = ownProcessor(start))
+    }, mc.cores = workers)
+    structure(lapply(parts, `[[`, "value"), workers = sum(vapply(parts, `[[`, numeric(1), "processor")))
+}
 # Elapsed and processor seconds of an expression's run, its worker processes included.
-timing <- function(t) c(elapsed = t[["elapsed"]],
-                        processor = sum(t[c("user.self", "sys.self")]) + sum(t[c("user.child", "sys.child")], na.rm = TRUE))
 measure <- function(f) {
-    t <- system.time(value <- f())
-    list(time = timing(t), value = value)
+    start <- proc.time()
+    value <- f()
+    t <- proc.time() - start
+    workersTime <- attr(value, "workers")
+    list(time = c(elapsed = t[["elapsed"]],
+                  processor = sum(t[c("user.self", "sys.self")]) + if (is.null(workersTime)) 0 else workersTime),
+         value = value)
 }
 bestOf <- function(runs, f) {
     best <- NULL
@@ -130,14 +148,14 @@ rowTests <- function(form, i, columns) {
     t(vapply(columns, function(j) c(i, j, form$pair(shared, j)), numeric(4)))
 }
 search <- function(name, rows = seq_len(side), columns = side + seq_len(side)) {
-    inWorkers <- endsWith(name, paste0("_", workers, "w"))
-    form <- forms[[if (inWorkers) sub(paste0("_", workers, "w$"), "", name) else name]]
-    parts <- if (inWorkers) parallel::mclapply(rows, function(i) rowTests(form, i, columns), mc.cores = workers)
+    spread <- endsWith(name, paste0("_", workers, "w"))
+    form <- forms[[if (spread) sub(paste0("_", workers, "w$"), "", name) else name]]
+    parts <- if (spread) inWorkers(rows, function(i) rowTests(form, i, columns))
              else lapply(rows, function(i) rowTests(form, i, columns))
     tests <- do.call(rbind, parts)
     risk <- 100 * pchisq(tests[, 3], tests[, 4], lower.tail = FALSE)
     keep <- !is.na(risk) & risk <= threshold
-    sprintf("pair %d %d %.17g", tests[keep, 1], tests[keep, 2], risk[keep])
+    structure(sprintf("pair %d %d %.17g", tests[keep, 1], tests[keep, 2], risk[keep]), workers = attr(parts, "workers"))
 }
 
 # ---- The regression.
@@ -173,13 +191,13 @@ regressionForms <- list(
 )
 regressionForms[[workersName("normal.equations")]] <- function() {
     blocks <- split(seq_len(nrow(x)), cut(seq_len(nrow(x)), workers, labels = FALSE))
-    parts <- parallel::mclapply(blocks, function(rows) {
+    parts <- inWorkers(blocks, function(rows) {
         xb <- x[rows, , drop = FALSE]
         list(xx = crossprod(xb), xy = crossprod(xb, y[rows]))
-    }, mc.cores = workers)
+    })
     inverse <- solve(Reduce(`+`, lapply(parts, `[[`, "xx")))
     b <- drop(inverse %*% Reduce(`+`, lapply(parts, `[[`, "xy")))
-    withErrors(b, drop(x %*% b), inverse)
+    structure(withErrors(b, drop(x %*% b), inverse), workers = attr(parts, "workers"))
 }
 oneProcess <- function(name) !endsWith(name, paste0("_", workers, "w")) && !endsWith(name, paste0("_", workers, "th"))
 fastest <- function(times) names(times)[which.min(times)]
@@ -235,14 +253,19 @@ if (mode == "forms") {
     quit(save = "no")
 }
 
-# ---- measure: one run of each kept form.
-scanOne <- measure(function() search(args[6]))
-cat("scan-one", scanOne$time, "\n")
+# ---- measure: one run of each kept form. The search on one process takes a minute or more: it is
+# timed on the pairs of the first ONE_PROCESS_ROWS row questions by all 50 column questions, and
+# its times scaled to the 50 rows (every pair costs the same: a pass over the interviews).
+oneProcessRows <- 10L
+scanOne <- measure(function() search(args[6], rows = seq_len(oneProcessRows)))
+cat("scan-one", scanOne$time * side / oneProcessRows, "\n")
 scanAll <- measure(function() search(args[7]))
 cat("scan-all", scanAll$time, "\n")
-rlmOne <- measure(regressionForms[[args[8]]])
+# The regression's kept forms the best of 3, as ours: a first run would also pay the collection of
+# what the search left behind (R's times then three times its others).
+rlmOne <- bestOf(3, regressionForms[[args[8]]])
 cat("rlm-one", rlmOne$time, "\n")
-rlmAll <- measure(regressionForms[[args[9]]])
+rlmAll <- bestOf(3, regressionForms[[args[9]]])
 cat("rlm-all", rlmAll$time, "\n")
 cat(scanAll$value, sep = "\n")
 cat("\n")

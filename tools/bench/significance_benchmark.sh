@@ -9,8 +9,11 @@
 # or by its formula; the regression by lm(), .lm.fit() and the normal equations), prints each
 # form's time, checks they agree, and keeps the fastest on one process and the fastest on as many
 # cores as ours has threads (parallel's mclapply, data.table's threads). Then 5 rounds, each ours
-# on all threads and on one, and R in a fresh process making each task in its kept forms: our
-# one-thread figures against R's one process, ours on all threads against R on the same cores.
+# on all threads and on one, and R in a fresh process making each task in its kept forms (the
+# regression the best of 3 there, as ours): our one-thread figures against R's one process, ours
+# on all threads against R on the same cores.
+# R's search on one process, a minute or more, is timed on the pairs of Q1..Q10 by Q51..Q100 and
+# its times multiplied by 5 (each pair costs the same, a pass over the interviews).
 # Both sides have the data in memory; times in seconds, wall clock and processor (R's worker
 # processes included). Each figure is the median of the rounds (min..max), each goal judged on
 # the median of the rounds' ratios, "at its edge" when their spread crosses it. The lists of
@@ -27,12 +30,14 @@ N=${2:-1000000}
 SMALL=100000
 THRESHOLD=5
 # The goals, R / ours: the search on all threads (wall clock, processor time) and on one; the
-# regression on all threads and on one.
+# regression on all threads and on one. R's normal equations are two passes of its BLAS over the
+# design matrix (the cross products, the fitted values), the least the regression's outputs ask:
+# on one thread ours does the same passes, so the goal there is not to be slower.
 GOAL_SCAN_ALL=5
 GOAL_SCAN_CPU=5
 GOAL_SCAN_ONE=5
 GOAL_RLM_ALL=2
-GOAL_RLM_ONE=2
+GOAL_RLM_ONE=1
 HERE=$(cd "$(dirname "$0")" && pwd)
 bench_folder significance
 HAVE_R=yes
@@ -132,6 +137,7 @@ line() {
 }
 line "search over 50 x 50 pairs ($THRESHOLD %), $THREADS threads" scan-all scan-all "$GOAL_SCAN_ALL" "$GOAL_SCAN_CPU"
 line "the same, 1 thread" scan-one scan-one "$GOAL_SCAN_ONE"
+printf "    (R's search on one process timed on the 500 pairs of Q1..Q10, its times multiplied by 5)\n"
 line "regression on 10 questions, $THREADS threads" rlm-all rlm-all "$GOAL_RLM_ALL"
 line "the same, 1 thread" rlm-one rlm-one "$GOAL_RLM_ONE"
 printf '    regression of %s rows\n' "$(field "$WORK/ours-rlm.txt" rows | cut -d. -f1)"

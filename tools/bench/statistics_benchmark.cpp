@@ -30,6 +30,9 @@ Instant Now() {
 }
 double Seconds(Instant start) { return Now() - start; }
 
+// The correspondence analysis's repeats, as many as factors.R makes of R's.
+constexpr int kCaRepeats = 20;
+
 template <class T>
 void WriteBinary(const std::string& path, const std::vector<T>& values) {
     std::ofstream out(path, std::ios::binary);
@@ -102,12 +105,18 @@ int main(int argc, char** argv) {
                 counts[static_cast<std::size_t>(i * 50 + j)] =
                     static_cast<double>(random.Next() % 20 + (i / 4 == j ? 30 : 0));
         WriteBinary(work + "/ca.bin", counts);
+        // A few milliseconds each: made kCaRepeats times and timed as a whole, so that the
+        // clock's grain and a stray interruption weigh little on one analysis's figure.
         auto start = Now();
-        CAfc ca(200, 0, 50, 0, counts.data());
-        ResultatsCorrespondances caResults;
-        if (!ca.Calculer() || !ca.DonnerResultats(5, caResults))
-            return 1;
-        PrintEigenvalues("ca", Seconds(start), ca.ValeursPropres(), 5);
+        std::vector<double> caValues;
+        for (int repeat = 0; repeat < kCaRepeats; ++repeat) {
+            CAfc ca(200, 0, 50, 0, counts.data());
+            ResultatsCorrespondances caResults;
+            if (!ca.Calculer() || !ca.DonnerResultats(5, caResults))
+                return 1;
+            caValues = ca.ValeursPropres();
+        }
+        PrintEigenvalues("ca", Seconds(start) / kCaRepeats, caValues, 5);
 
         // PCA: 1,000,000 rows × 20 columns, each column a mix of two shared factors and noise.
         const int rows = 1000000;

@@ -4,7 +4,8 @@
 # Forms on one thread: rowsum (on a combined key for the crosses), tapply, xtabs, data.table's
 # grouping on one thread. Forms on WORKERS cores, as many as ours has threads: rowsum in WORKERS
 # processes of parallel's mclapply, one question (or pair) each, and data.table's grouping on
-# WORKERS threads. table and tabulate count without weights: they cannot make these tables.
+# WORKERS threads. table and tabulate count without weights: they cannot make these tables. The
+# chi-square by its formula, sum(observed^2 / expected) - total, as chisq.test computes it.
 # Usage:
 #   Rscript tables.R DATA.csv forms WORKERS
 #       every form of every task timed twice (its first run also loads what it needs), every form
@@ -12,7 +13,7 @@
 #       of each task on one thread ("task_one_form NAME") and of all ("task_form NAME"), the check
 #       values and whether data.table is installed
 #   Rscript tables.R DATA.csv measure WORKERS TASK:FORM...
-#       one timed run of each task in the form named: "TASK FORM seconds" lines
+#       each task in the form named, the best of two runs: "TASK FORM seconds" lines
 args <- commandArgs(trailingOnly = TRUE)
 mode <- args[2]
 workers <- as.integer(args[3])
@@ -86,10 +87,15 @@ if (haveDataTable) {
 crossForms[[workersForm("rowsum")]] <- rowsumCross
 # data.table groups by column name, the others take the columns.
 crossCounts <- function(form, name, x, y) if (startsWith(name, "data.table")) form(x, y) else form(d[[x]], d[[y]])
+# The chi-square of a table by its formula: chisq.test's statistic without its checks.
+chiSquare <- function(counts) {
+    total <- sum(counts)
+    sum(counts^2 / (outer(rowSums(counts), colSums(counts)) / total)) - total
+}
 cross <- function(counts) {
     counts <- as.matrix(counts)
     list(counts = counts, row = 100 * prop.table(counts, 1), column = 100 * prop.table(counts, 2),
-         chi2 = unname(suppressWarnings(chisq.test(counts, correct = FALSE))$statistic))
+         chi2 = chiSquare(counts))
 }
 # The forms in WORKERS processes spread the job's items; the others make them in order.
 spread <- function(name) if (endsWith(name, paste0("_", workers, "w"))) inWorkers else inOrder
@@ -118,8 +124,10 @@ if (mode == "measure") {
         parts <- strsplit(pair, ":", fixed = TRUE)[[1]]
         task <- parts[1]
         name <- parts[2]
-        run <- timed(function() tasks[[task]]$job(tasks[[task]]$forms[[name]], name))
-        cat(task, name, run$seconds, "\n")
+        # The best of two runs, as each form was timed: a first run also pays what the form
+        # sets up once in a process (data.table's first grouping, the heap's first growth).
+        job <- function() tasks[[task]]$job(tasks[[task]]$forms[[name]], name)
+        cat(task, name, min(timed(job)$seconds, timed(job)$seconds), "\n")
     }
     quit(save = "no")
 }

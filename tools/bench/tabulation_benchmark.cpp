@@ -242,6 +242,43 @@ double ReadingSeconds(CContexteEtude& context, const std::vector<CQuestionEtendu
     return SecondsSince(start);
 }
 
+// The floor of the frequency tables' counting: every question's codes read beforehand, then on
+// one thread each interview adds its weight to its code's counter, and nothing else (no table, no
+// percentages, no order kept for the last bits). The sum of the counts, so that the loop is kept.
+double CountFloorSeconds(CContexteEtude& context, const std::vector<CQuestionEtendue*>& closed,
+                         std::int32_t weighting, double& sum) {
+    CMoteurTableau engine(context);
+    CVecteurPoids* weights = nullptr;
+    std::string error;
+    if (!engine.DonnerPoidsInterviews(0, -1, weighting, weights, error))
+        return -1.0;
+    std::vector<CMatriceCodes> codes;
+    CDataAccess access(context, true);
+    for (CQuestionEtendue* question : closed) {
+        CMatriceCodes* read = nullptr;
+        if (access.LireReponsesFermees(*question, read)) {
+            codes.push_back(*read);
+            access.MemoriserReponsesFermees(*question, read);
+        }
+    }
+    const Clock::time_point start = Clock::now();
+    std::vector<double> counts(1 << 16);
+    for (const CMatriceCodes& question : codes) {
+        const std::int16_t* cell = question.DonnerCellules();
+        const int rows = question.GetNbLignes();
+        const int columns = question.GetNbColonnes();
+        for (int row = 0; row < rows; ++row)
+            counts[static_cast<std::uint16_t>(cell[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)])] +=
+                weights->GetAt(row);
+    }
+    const double seconds = SecondsSince(start);
+    sum = 0.0;
+    for (double count : counts)
+        sum += count;
+    engine.LibererPoids(0, -1, weighting, weights);
+    return seconds;
+}
+
 // The weighting's vector of weights, computed into the weight cache.
 bool ComputeWeights(CContexteEtude& context, std::int32_t weighting) {
     CMoteurTableau engine(context);
@@ -302,6 +339,11 @@ int Run(const char* path) {
     Report("crosses", SecondsSince(start));
 
     Report("reading", ReadingSeconds(context, closed));
+    // The peak of the tables' own work, before the floor below copies every question's codes.
+    Report("memory", PeakMegabytes());
+    double floorSum = 0.0;
+    Report("count_floor", CountFloorSeconds(context, closed, weighting, floorSum));
+    ReportValue("count_floor_sum", floorSum);
     // The weights alone, again from POIDS already read (the best of five): the share of the first
     // job they took.
     double weights = 0.0;
@@ -315,7 +357,6 @@ int Run(const char* path) {
     }
     Report("weights", weights);
     Report("threads", WorkerPool::Shared().ThreadCount());
-    Report("memory", PeakMegabytes());
     Report("tables", tables);
     ReportValue("count_first", firstCount);
     ReportValue("count_last", lastCount);

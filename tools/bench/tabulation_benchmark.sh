@@ -13,8 +13,9 @@
 # processes of parallel's mclapply as ours has threads, data.table on as many threads), the forms
 # checked to agree and timed; the fastest on one thread and the fastest of all are kept. Then
 # RUNS rounds, each a fresh process of ours on all threads, one on one thread, and a fresh R
-# making each task in its kept forms: our one-thread figures are compared with R's fastest on one
-# thread, our all-threads figures with R's fastest on the same cores, round by round. Each figure
+# making each task in its kept forms (the best of two runs in that process, as the forms were
+# timed): our one-thread figures are compared with R's fastest on one thread, our all-threads
+# figures with R's fastest on the same cores, round by round. Each figure
 # is the median of the rounds, printed with its spread (min..max); each goal is judged on the
 # median of the rounds' ratios, "at its edge" when their spread crosses it. PSPP: each job is a
 # fresh run that reads its system file's data once (its start and reading included), best of 3.
@@ -213,6 +214,22 @@ printf 'POIDS already read, %s threads: %s s (goal <= 0.010 s: %s); 1 thread %s 
     "$(goal_verdict "$WEIGHTS" 0.010 le)" "$(rounds "$WORK/one.txt" weights | median_spread %.4f)"
 printf 'ours reads the answers from the inverted files (%.3f s for the 50 questions, once); peak memory %.0f MB\n' \
     "$(value "$ALL" reading)" "$(value "$ALL" memory)"
+# The floor of the 50 frequency tables on one thread, each part the median of the rounds on one
+# thread: reading the answers, the weights, and a plain weighted count of the codes read.
+FLOOR_READ=$(rounds "$WORK/one.txt" reading | median_spread %.4f)
+FLOOR_WEIGHTS=$(rounds "$WORK/one.txt" weights | median_spread %.4f)
+FLOOR_COUNT=$(rounds "$WORK/one.txt" count_floor | median_spread %.4f)
+FLOOR=$(awk -v a="$(median_of "$FLOOR_READ")" -v b="$(median_of "$FLOOR_WEIGHTS")" -v c="$(median_of "$FLOOR_COUNT")" \
+    'BEGIN { printf "%.4f", a + b + c }')
+printf 'the floor of the 50 frequency tables on 1 thread: reading the answers %s s + the weights %s s\n' \
+    "$(median_of "$FLOOR_READ")" "$(median_of "$FLOOR_WEIGHTS")"
+printf '  + a plain weighted count of the codes read (each interview adds its weight, nothing else) %s s = %s s\n' \
+    "$FLOOR_COUNT" "$FLOOR"
+[ -n "$R" ] && printf '  ours 1 thread %s s is %s times the floor; R 1 thread %s s is %s times it\n' \
+    "$(rounds "$WORK/one.txt" frequencies | median_spread | awk '{ print $1 }')" \
+    "$(ratio "$(rounds "$WORK/one.txt" frequencies | median_spread | awk '{ print $1 }')" "$FLOOR")" \
+    "$(r_rounds frequencies "$(value "$R" frequencies_one_form)" | median_spread | awk '{ print $1 }')" \
+    "$(ratio "$(r_rounds frequencies "$(value "$R" frequencies_one_form)" | median_spread | awk '{ print $1 }')" "$FLOOR")"
 if [ -n "$R" ]; then
     printf "R's forms, each timed twice, the best kept (table and tabulate cannot weight; _%sw: in %s processes\n" "$THREADS" "$THREADS"
     printf "of parallel's mclapply, one question each; _%sth: data.table on %s threads):\n" "$THREADS" "$THREADS"
