@@ -108,12 +108,14 @@ goal_verdict() {
 
 # runs_of N COMMAND...: the "name value" lines COMMAND prints (its standard output), of N runs
 # one after the other, each line prefixed with its run's number: "run name value". A run that
-# fails ends the script (set -e), its error stream shown.
+# fails is named and fails the call (and so the script, under set -e): its figures are not
+# left out of the medians unsaid, as a pipe's status would let them be.
 runs_of() {
     runs_count=$1
     shift
     for runs_i in $(seq "$runs_count"); do
-        "$@" | sed "s/^/$runs_i /"
+        runs_out=$("$@") || { echo "run $runs_i of $runs_count failed: $*" >&2; return 1; }
+        printf '%s\n' "$runs_out" | sed "s/^/$runs_i /"
     done
 }
 

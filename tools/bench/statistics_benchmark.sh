@@ -30,11 +30,16 @@ FM_SKIPPED=
 [ $HAVE_R = 1 ] && ! r_package FactoMineR r-cran-factominer "FactoMineR's MCA, CA and PCA" && FM_SKIPPED=$SKIPPED
 [ $HAVE_R = 1 ] && ! r_package Matrix r-cran-matrix "R's direct MCA" && { echo "$SKIPPED" >&2; HAVE_R=0; }
 for i in $(seq $RUNS); do
-    "$BIN/statistics_benchmark" "$WORK" | sed "s/^/$i ours /" >> "$WORK/rounds.txt"
+    # Through a variable: a pipe's status would hide a failed run and leave its figures out.
+    OURS=$("$BIN/statistics_benchmark" "$WORK")
+    echo "$OURS" | sed "s/^/$i ours /" >> "$WORK/rounds.txt"
     # The last round also checks the direct form's outputs against FactoMineR's.
     CHECK=
     [ "$i" = $RUNS ] && CHECK=check
-    [ $HAVE_R = 1 ] && Rscript "$HERE/factors.R" "$WORK" $CHECK | tee "$WORK/r-$i.txt" | sed "s/^/$i r /" >> "$WORK/rounds.txt"
+    if [ $HAVE_R = 1 ]; then
+        Rscript "$HERE/factors.R" "$WORK" $CHECK > "$WORK/r-$i.txt"
+        sed "s/^/$i r /" "$WORK/r-$i.txt" >> "$WORK/rounds.txt"
+    fi
 done
 for i in $(seq $RUNS); do "$BIN/statistics_benchmark" "$WORK" --large-only; done > "$WORK/large.txt"
 # R's failure would leave its columns empty: it fails the benchmark instead.
