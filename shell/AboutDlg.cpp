@@ -1,6 +1,7 @@
 #include "shell/AboutDlg.h"
 
 #include "app/InfoVersion.h"
+#include "framework/WindowSize.h"
 #include "shell/FrenchInterface.h"
 #include "shell/ProgramIcon.h"
 
@@ -41,4 +42,6 @@ CAboutDlg::CAboutDlg(const CInfoVersion& info, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buttons);
+    // Its texts can be shorter than its title: a build dated "lundi 4 mai" would clip it.
+    WindowSize::FitContentsToScreen(*this);
 }

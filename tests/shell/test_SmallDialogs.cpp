@@ -6,6 +6,7 @@
 #include "app/Registre.h"
 #include "app/StringTable.h"
 #include "framework/FrameworkCommands.h"
+#include "framework/WindowSize.h"
 #include "shell/AboutDlg.h"
 #include "shell/LanguesDlg.h"
 #include "shell/OptionsDlg.h"
@@ -13,6 +14,7 @@
 #include "shell/SaisieValeurDlg.h"
 #include "tools/screenshot/ModalAnswers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -255,6 +257,16 @@ TEST_F(SmallDialogsTest, TheAboutBoxShowsTheNameVersionAndDateOfTheBuild) {
     EXPECT_EQ(date, QLocale(QLocale::French, QLocale::France)
                         .toString(QDate(built.year, built.month, built.day), QLocale::LongFormat));
     EXPECT_FALSE(date.isEmpty());
+}
+
+// Its texts are as long as the build's version and date: the shortest still leave its title whole.
+TEST_F(SmallDialogsTest, TheAboutBoxOfAShortVersionAndDateShowsItsTitleWhole) {
+    CInfoVersion info;
+    ASSERT_TRUE(info.Charger("1.0.0", "2026-05-04"));
+    CAboutDlg dialog(info);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_GE(dialog.width(), WindowSize::TitleBarWidth(dialog));
 }
 
 // ---- The progress window -----------------------------------------------------------------------
