@@ -136,9 +136,10 @@ medians() {
 # lines of FILE.
 spread_of() { awk -v k="$2" '$2 == k { print $3 }' "$1" | median_spread "${3:-%.3f}"; }
 
-# ratio_spread_of FILE A B: "median (min..max)" of the runs' ratios of A to B, read from the
-# "run name value" lines of FILE (the two figures of a run taken together).
+# ratio_spread_of FILE A B [FORMAT]: "median (min..max)" of the runs' ratios of A to B, read from
+# the "run name value" lines of FILE (the two figures of a run taken together), each in FORMAT
+# (default %.2f).
 ratio_spread_of() {
     awk -v a="$2" -v b="$3" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
-        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$1" | median_spread %.2f
+        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$1" | median_spread "${4:-%.2f}"
 }

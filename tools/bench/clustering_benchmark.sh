@@ -99,11 +99,8 @@ for i in 1 2 3 4 5; do
         echo "$i r-both $(echo "$R_ROUND" | awk -v f="$R_FORM" -v k="$R_ALONE" '$1 == "standardise" && $2 == f { printf "%.6f", $3 + k }')"
     fi
 done > "$WORK/kmeans-rounds.txt"
-kmeans() { awk -v k="$1" '$2 == k { print $3 }' "$WORK/kmeans-rounds.txt" | median_spread; }
-kmeans_ratio() {
-    awk -v a="$1" -v b="$2" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
-        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/kmeans-rounds.txt" | median_spread %.1f
-}
+kmeans() { spread_of "$WORK/kmeans-rounds.txt" "$1"; }
+kmeans_ratio() { ratio_spread_of "$WORK/kmeans-rounds.txt" "$1" "$2" %.1f; }
 # The classification of 2,000 rows: ours on one thread, on all, then R, in 5 rounds; elapsed
 # seconds, "round side seconds" lines.
 for i in 1 2 3 4 5; do
@@ -111,11 +108,8 @@ for i in 1 2 3 4 5; do
     echo "$i all $("$RUN" "$WORK" hac | awk '$1 == "hac" { print $3 }')"
     [ $HAVE_R = 1 ] && echo "$i r $(Rscript "$WORK/hclust.R" "$WORK" | tee "$WORK/hclust.txt" | awk '{ print $3 }')"
 done > "$WORK/hac-rounds.txt"
-hac() { awk -v k="$1" '$2 == k { print $3 }' "$WORK/hac-rounds.txt" | median_spread; }
-hac_ratio() {
-    awk -v a="$1" -v b="$2" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
-        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/hac-rounds.txt" | median_spread %.2f
-}
+hac() { spread_of "$WORK/hac-rounds.txt" "$1"; }
+hac_ratio() { ratio_spread_of "$WORK/hac-rounds.txt" "$1" "$2"; }
 LOAD_END=$(load_average)
 
 echo "Typology and classification; seconds (one thread: processor time; all threads: elapsed); the median of 5 rounds (min..max)"

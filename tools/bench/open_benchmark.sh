@@ -32,10 +32,7 @@ done > "$WORK/rounds.txt"
 for i in $(seq $RUNS); do echo "$i inverted $("$BIN/open_benchmark" "$FILE")"; done >> "$WORK/rounds.txt"
 INTERVIEWS=$(awk '$2 == "tables" { print $4; exit }' "$WORK/rounds.txt")
 figure() { awk -v k="$1" -v f="${2:-3}" '$2 == k { print $f }' "$WORK/rounds.txt" | median_spread "${3:-%.3f}"; }
-ratio_of() {
-    awk -v a="$1" -v b="$2" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
-        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/rounds.txt" | median_spread %.1f
-}
+ratio_of() { ratio_spread_of "$WORK/rounds.txt" "$1" "$2" %.1f; }
 source_of() { awk -v k="$1" '$2 == k { print $6; exit }' "$WORK/rounds.txt"; }
 per_interview() { awk -v k="$1" -v n="$INTERVIEWS" '$2 == k { print $7 / n }' "$WORK/rounds.txt" | median_spread %.1f; }
 

@@ -39,11 +39,8 @@ done
 # The driver's notes of the first round: each opening's time and the checksum of the codes read,
 # the same from the tables and from the inverted files.
 cat "$WORK/notes-1.txt" >&2
-figure() { awk -v k="$1" '$2 == k { print $3 }' "$WORK/rounds.txt" | median_spread "${2:-%.3f}"; }
-ratio_of() {
-    awk -v a="$1" -v b="$2" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
-        END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/rounds.txt" | median_spread %.2f
-}
+figure() { spread_of "$WORK/rounds.txt" "$1" "${2:-%.3f}"; }
+ratio_of() { ratio_spread_of "$WORK/rounds.txt" "$1" "$2"; }
 printf '%-44s %s\n' "50 closed questions x 1,000,000 interviews" "seconds, the median of $RUNS rounds (min..max)"
 echo "load average of the $(cores)-core machine: $LOAD_START at the start, $(load_average) at the end"
 printf '%-44s %s\n' "response tables (one walk)" "$(figure tables)"
