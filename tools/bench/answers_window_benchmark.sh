@@ -22,11 +22,7 @@ bench_folder answers-window
 "$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 20 --seed 7 --open >/dev/null
 LOAD_BEFORE=$(load_average)
 
-# Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
-window() {
-    QT_QPA_PLATFORM=offscreen "$BIN/answers_window_benchmark" "$WORK/big.qes" 2>"$WORK/errors" ||
-        { cat "$WORK/errors" >&2; return 1; }
-}
+window() { offscreen "$BIN/answers_window_benchmark" "$WORK/big.qes"; }
 runs_of 5 window > "$WORK/runs.txt"
 OUT=$(medians "$WORK/runs.txt")
 # printf pads by bytes: a label gets one more place for each byte its accented letters add.

@@ -21,6 +21,12 @@ bench_folder() {
     export XDG_CONFIG_HOME
 }
 
+# offscreen COMMAND...: COMMAND (a driver of the windows) on Qt's offscreen display; Qt's notes on
+# that display go to a file of the folder, shown only when the command fails.
+offscreen() {
+    QT_QPA_PLATFORM=offscreen "$@" 2>"$WORK/errors" || { cat "$WORK/errors" >&2; return 1; }
+}
+
 # r_package PACKAGE DEBIAN WHAT: true when R and its package PACKAGE are installed; else false,
 # with SKIPPED saying what is missing (DEBIAN: the package that brings it) and that WHAT is skipped.
 r_package() {

@@ -20,11 +20,7 @@ bench_folder lexical-recalculation
 "$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
 LOAD_BEFORE=$(load_average)
 
-# Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
-driver() {
-    QT_QPA_PLATFORM=offscreen "$BIN/lexical_recalculation_benchmark" "$WORK/big.qes" 2>"$WORK/errors" ||
-        { cat "$WORK/errors" >&2; return 1; }
-}
+driver() { offscreen "$BIN/lexical_recalculation_benchmark" "$WORK/big.qes"; }
 runs_of 5 driver > "$WORK/runs.txt"
 OUT=$(medians "$WORK/runs.txt")
 SEARCH=$(value "$OUT" search)

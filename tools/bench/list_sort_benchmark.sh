@@ -59,10 +59,7 @@ else
 fi
 LOAD_BEFORE=$(load_average)
 
-windows() {
-    QT_QPA_PLATFORM=offscreen "$BIN/list_sort_benchmark" "$WORK/f.qes" "$WORK/s.qes" service 2>"$WORK/errors" ||
-        { cat "$WORK/errors" >&2; return 1; }
-}
+windows() { offscreen "$BIN/list_sort_benchmark" "$WORK/f.qes" "$WORK/s.qes" service; }
 round() {
     if [ $HAVE_QESRUN = yes ]; then
         echo "qesrun_dictionary $(elapsed qesrun_run f.qes dictionary)"

@@ -13,11 +13,7 @@ set -e
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 bench_folder print
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews 1000000 --questions 50 --seed 7 >/dev/null
-# Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
-print_once() {
-    QT_QPA_PLATFORM=offscreen "$BIN/print_benchmark" run "$WORK/s.qes" 2>"$WORK/errors" ||
-        { cat "$WORK/errors" >&2; return 1; }
-}
+print_once() { offscreen "$BIN/print_benchmark" run "$WORK/s.qes"; }
 runs_of 5 print_once > "$WORK/runs.txt"
 OUT=$(medians "$WORK/runs.txt")
 

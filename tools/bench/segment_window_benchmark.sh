@@ -25,11 +25,7 @@ qesrun_run() {
     "$BIN/qesrun" "$WORK/s.qes" "$WORK/segments.req" > "$WORK/qesrun.tsv"
 }
 LOAD_BEFORE=$(load_average)
-# Qt's notes on the offscreen display go to a file, shown only when the benchmark fails.
-window() {
-    QT_QPA_PLATFORM=offscreen "$BIN/segment_window_benchmark" "$WORK/s.qes" 2>"$WORK/errors" ||
-        { cat "$WORK/errors" >&2; return 1; }
-}
+window() { offscreen "$BIN/segment_window_benchmark" "$WORK/s.qes"; }
 round() {
     echo "qesrun_computed $(elapsed qesrun_run computed)"
     echo "qesrun_cached $(elapsed qesrun_run cached)"
