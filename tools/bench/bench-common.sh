@@ -112,16 +112,24 @@ goal_verdict() {
           else print (holds($1 + 0) ? "met" : "missed") }'
 }
 
-# runs_of N COMMAND...: the "name value" lines COMMAND prints (its standard output), of N runs
-# one after the other, each line prefixed with its run's number: "run name value". A run that
-# fails is named and fails the call (and so the script, under set -e): its figures are not
-# left out of the medians unsaid, as a pipe's status would let them be.
+# tagged PREFIX COMMAND...: the lines COMMAND prints (its standard output), each prefixed with
+# PREFIX and a blank, as a round's "round name value" lines. A command that fails is named and
+# fails the call (and so the script, under set -e): its figures are not left out of the medians
+# unsaid, as a pipe's status would let them be.
+tagged() {
+    tagged_prefix=$1
+    shift
+    tagged_out=$("$@") || { echo "run \"$tagged_prefix\" failed: $*" >&2; return 1; }
+    [ -z "$tagged_out" ] || printf '%s\n' "$tagged_out" | sed "s/^/$tagged_prefix /"
+}
+
+# runs_of N COMMAND...: the "name value" lines COMMAND prints, of N runs one after the other,
+# each line prefixed with its run's number: "run name value" (a run that fails fails the call).
 runs_of() {
     runs_count=$1
     shift
     for runs_i in $(seq "$runs_count"); do
-        runs_out=$("$@") || { echo "run $runs_i of $runs_count failed: $*" >&2; return 1; }
-        printf '%s\n' "$runs_out" | sed "s/^/$runs_i /"
+        tagged "$runs_i" "$@" || return 1
     done
 }
 

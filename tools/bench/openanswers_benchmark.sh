@@ -165,11 +165,11 @@ for N in 100000 1000000; do
         [ $HAVE_R = yes ] && answers "$FILE" "$WORK/answers.txt" &&
             LC_ALL=C.UTF-8 Rscript "$WORK/tokens.R" "$WORK/answers.txt" "$THREADS" "$WORK/r-count.tsv" forms > "$WORK/r-forms.txt"
         for i in $(seq $RUNS); do
-            "$BIN/openanswers_benchmark" "$FILE" | sed "s/^/$i all /" >> "$WORK/rounds.txt"
-            MORVANE_THREADS=1 "$BIN/openanswers_benchmark" "$FILE" | sed "s/^/$i one /" >> "$WORK/rounds.txt"
+            tagged "$i all" "$BIN/openanswers_benchmark" "$FILE" >> "$WORK/rounds.txt"
+            tagged "$i one" env MORVANE_THREADS=1 "$BIN/openanswers_benchmark" "$FILE" >> "$WORK/rounds.txt"
             # shellcheck disable=SC2046
-            [ $HAVE_R = yes ] && LC_ALL=C.UTF-8 Rscript "$WORK/tokens.R" "$WORK/answers.txt" "$THREADS" "$WORK/r-count.tsv" \
-                $(awk '$1 == "one" || $1 == "all" { print $2 }' "$WORK/r-forms.txt" | sort -u) | sed "s/^/$i rform /" >> "$WORK/rounds.txt"
+            [ $HAVE_R = yes ] && tagged "$i rform" env LC_ALL=C.UTF-8 Rscript "$WORK/tokens.R" "$WORK/answers.txt" "$THREADS" \
+                "$WORK/r-count.tsv" $(awk '$1 == "one" || $1 == "all" { print $2 }' "$WORK/r-forms.txt" | sort -u) >> "$WORK/rounds.txt"
         done
         # R's count of a round: its fastest form on one process ("r-one") and on all cores ("r").
         if [ $HAVE_R = yes ]; then

@@ -102,17 +102,23 @@ command -v Rscript >/dev/null 2>&1 || { HAVE_R=no; echo "R is not installed (Rsc
 # One process of ours per side: its figures, each name followed by "-SIDE".
 ours() {
     for side in $SIDES; do
-        "$BIN/profile_benchmark" run "$WORK/s.qes" "$side" | sed "s/^\([^ ]*\)/\1-$side/"
+        # Through a variable: a pipe's status would hide a failed run.
+        ours_out=$("$BIN/profile_benchmark" run "$WORK/s.qes" "$side") ||
+            { echo "profile_benchmark run on the side $side failed" >&2; return 1; }
+        printf '%s\n' "$ours_out" | sed "s/^\([^ ]*\)/\1-$side/"
     done
 }
-THREADS=$(ours | awk '$1 == "threads-10" { printf "%d", $2 }')
+FIRST=$(ours)
+THREADS=$(printf '%s\n' "$FIRST" | awk '$1 == "threads-10" { printf "%d", $2 }')
 # Rounds: ours on all threads, on one, then R: "round side name value" lines.
 for i in $(seq $RUNS); do
-    ours | sed "s/^/$i all /" >> "$WORK/rounds.txt"
-    MORVANE_THREADS=1 ours | sed "s/^/$i one /" >> "$WORK/rounds.txt"
-    # shellcheck disable=SC2086
-    [ $HAVE_R = yes ] && Rscript "$WORK/profiles.R" "$WORK/data.csv" "$THREADS" $SIDES | tee "$WORK/r.txt" |
-        sed "s/^/$i r /" >> "$WORK/rounds.txt"
+    tagged "$i all" ours >> "$WORK/rounds.txt"
+    MORVANE_THREADS=1 tagged "$i one" ours >> "$WORK/rounds.txt"
+    if [ $HAVE_R = yes ]; then
+        # shellcheck disable=SC2086
+        Rscript "$WORK/profiles.R" "$WORK/data.csv" "$THREADS" $SIDES > "$WORK/r.txt"
+        sed "s/^/$i r /" "$WORK/r.txt" >> "$WORK/rounds.txt"
+    fi
 done
 touch "$WORK/r.txt"
 ALL=$(awk '$2 == "all" { print $3, $4 }' "$WORK/rounds.txt" | best_lines)

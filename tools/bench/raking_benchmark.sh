@@ -81,11 +81,12 @@ cat("rake", seconds, "\n")
 RSCRIPT
 HAVE_R=0
 command -v Rscript >/dev/null 2>&1 && HAVE_R=1
+# Ours: the driver's notes go to a file, shown only when it fails.
+ours() { "$BIN/raking_benchmark" "$WORK/s.qes" "$WORK/data.csv" "$WORK/ours.txt" 2>"$WORK/notes.txt" || { cat "$WORK/notes.txt" >&2; return 1; }; }
 for i in $(seq $RUNS); do
-    "$BIN/raking_benchmark" "$WORK/s.qes" "$WORK/data.csv" "$WORK/ours.txt" 2>/dev/null | sed "s/^/$i all /" >> "$WORK/rounds.txt"
-    MORVANE_THREADS=1 "$BIN/raking_benchmark" "$WORK/s.qes" "$WORK/data.csv" "$WORK/ours.txt" 2>/dev/null |
-        sed "s/^/$i one /" >> "$WORK/rounds.txt"
-    [ $HAVE_R = 1 ] && Rscript "$WORK/ipf.R" "$WORK/data.csv" "$WORK/ipf.txt" | sed "s/^/$i r /" >> "$WORK/rounds.txt"
+    tagged "$i all" ours >> "$WORK/rounds.txt"
+    MORVANE_THREADS=1 tagged "$i one" ours >> "$WORK/rounds.txt"
+    [ $HAVE_R = 1 ] && tagged "$i r" Rscript "$WORK/ipf.R" "$WORK/data.csv" "$WORK/ipf.txt" >> "$WORK/rounds.txt"
 done
 # Largest relative difference of a file of weights from ours (interviews weighted 0 by both are equal).
 difference() {

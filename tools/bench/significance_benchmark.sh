@@ -60,15 +60,17 @@ field() { awk -v k="$2" '$1 == k { print $2; exit }' "$1"; }
 RUNS=5
 # Rounds: ours on all threads and on one (the search on both surveys, the regression), then R's
 # kept forms; "round name value..." lines.
+# A run of the driver through a variable, named when it fails: a pipe's status would hide it and
+# leave its figures out of the medians.
 scan() { # survey, label, thread count or "": "label wall cpu"
-    if [ -n "$3" ]; then MORVANE_THREADS=$3 "$BIN/significance_benchmark" scan "$1" "$THRESHOLD"
-    else "$BIN/significance_benchmark" scan "$1" "$THRESHOLD"; fi |
-        awk -v l="$2" '$1 == "scan" { w = $2 } $1 == "scan-cpu" { c = $2 } END { print l, w, c }'
+    scan_out=$(env ${3:+MORVANE_THREADS=$3} "$BIN/significance_benchmark" scan "$1" "$THRESHOLD") ||
+        { echo "run \"$2\" failed: significance_benchmark scan $1" >&2; return 1; }
+    printf '%s\n' "$scan_out" | awk -v l="$2" '$1 == "scan" { w = $2 } $1 == "scan-cpu" { c = $2 } END { print l, w, c }'
 }
 rlm() { # label, thread count or ""
-    if [ -n "$2" ]; then MORVANE_THREADS=$2 "$BIN/significance_benchmark" rlm "$WORK/s.qes"
-    else "$BIN/significance_benchmark" rlm "$WORK/s.qes"; fi |
-        awk -v l="$1" '$1 == "rlm" { w = $2 } $1 == "rlm-cpu" { c = $2 } END { print l, w, c }'
+    rlm_out=$(env ${2:+MORVANE_THREADS=$2} "$BIN/significance_benchmark" rlm "$WORK/s.qes") ||
+        { echo "run \"$1\" failed: significance_benchmark rlm" >&2; return 1; }
+    printf '%s\n' "$rlm_out" | awk -v l="$1" '$1 == "rlm" { w = $2 } $1 == "rlm-cpu" { c = $2 } END { print l, w, c }'
 }
 "$BIN/significance_benchmark" scan "$WORK/s.qes" "$THRESHOLD" > "$WORK/ours-scan.txt"
 "$BIN/significance_benchmark" rlm "$WORK/s.qes" > "$WORK/ours-rlm.txt"
@@ -80,7 +82,8 @@ for i in $(seq $RUNS); do
         scan "$WORK/small/s.qes" small-one 1
         rlm rlm-all ""
         rlm rlm-one 1
-    } | sed "s/^/$i ours-/" >> "$WORK/rounds.txt"
+    } > "$WORK/ours-round.txt"
+    sed "s/^/$i ours-/" "$WORK/ours-round.txt" >> "$WORK/rounds.txt"
     if [ "$HAVE_R" = yes ]; then
         Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" "$THREADS" measure "$(field "$WORK/r-forms.txt" scan-one)" \
             "$(field "$WORK/r-forms.txt" scan-all)" "$(field "$WORK/r-forms.txt" rlm-one)" \

@@ -30,9 +30,7 @@ FM_SKIPPED=
 [ $HAVE_R = 1 ] && ! r_package FactoMineR r-cran-factominer "FactoMineR's MCA, CA and PCA" && FM_SKIPPED=$SKIPPED
 [ $HAVE_R = 1 ] && ! r_package Matrix r-cran-matrix "R's direct MCA" && { echo "$SKIPPED" >&2; HAVE_R=0; }
 for i in $(seq $RUNS); do
-    # Through a variable: a pipe's status would hide a failed run and leave its figures out.
-    OURS=$("$BIN/statistics_benchmark" "$WORK")
-    echo "$OURS" | sed "s/^/$i ours /" >> "$WORK/rounds.txt"
+    tagged "$i ours" "$BIN/statistics_benchmark" "$WORK" >> "$WORK/rounds.txt"
     # The last round also checks the direct form's outputs against FactoMineR's.
     CHECK=
     [ "$i" = $RUNS ] && CHECK=check

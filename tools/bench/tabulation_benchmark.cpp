@@ -230,21 +230,24 @@ double CrossWithChiSquare(CContexteEtude& context, CQuestionEtendue& rows, CQues
 
 // The share of the jobs spent reading: every question read from its inverted file (in the page
 // cache) and given back, as each table reads it (the survey's answer cache keeps only the last few
-// questions read).
+// questions read). -1 when a question cannot be read: a figure of fewer questions would pass for
+// the whole.
 double ReadingSeconds(CContexteEtude& context, const std::vector<CQuestionEtendue*>& closed) {
     CDataAccess access(context, true);
     const Clock::time_point start = Clock::now();
     for (CQuestionEtendue* question : closed) {
         CMatriceCodes* codes = nullptr;
-        if (access.LireReponsesFermees(*question, codes))
-            access.MemoriserReponsesFermees(*question, codes);
+        if (!access.LireReponsesFermees(*question, codes))
+            return -1.0;
+        access.MemoriserReponsesFermees(*question, codes);
     }
     return SecondsSince(start);
 }
 
 // The floor of the frequency tables' counting: every question's codes read beforehand, then on
 // one thread each interview adds its weight to its code's counter, and nothing else (no table, no
-// percentages, no order kept for the last bits). The sum of the counts, so that the loop is kept.
+// percentages, no order kept for the last bits). The sum of the counts, so that the loop is kept;
+// -1 when the weights or a question cannot be read.
 double CountFloorSeconds(CContexteEtude& context, const std::vector<CQuestionEtendue*>& closed,
                          std::int32_t weighting, double& sum) {
     CMoteurTableau engine(context);
@@ -256,10 +259,12 @@ double CountFloorSeconds(CContexteEtude& context, const std::vector<CQuestionEte
     CDataAccess access(context, true);
     for (CQuestionEtendue* question : closed) {
         CMatriceCodes* read = nullptr;
-        if (access.LireReponsesFermees(*question, read)) {
-            codes.push_back(*read);
-            access.MemoriserReponsesFermees(*question, read);
+        if (!access.LireReponsesFermees(*question, read)) {
+            engine.LibererPoids(0, -1, weighting, weights);
+            return -1.0;
         }
+        codes.push_back(*read);
+        access.MemoriserReponsesFermees(*question, read);
     }
     const Clock::time_point start = Clock::now();
     std::vector<double> counts(1 << 16);
@@ -338,11 +343,18 @@ int Run(const char* path) {
     }
     Report("crosses", SecondsSince(start));
 
-    Report("reading", ReadingSeconds(context, closed));
+    const double reading = ReadingSeconds(context, closed);
     // The peak of the tables' own work, before the floor below copies every question's codes.
-    Report("memory", PeakMegabytes());
+    const double memory = PeakMegabytes();
     double floorSum = 0.0;
-    Report("count_floor", CountFloorSeconds(context, closed, weighting, floorSum));
+    const double countFloor = CountFloorSeconds(context, closed, weighting, floorSum);
+    if (reading < 0.0 || countFloor < 0.0) {
+        std::fprintf(stderr, "a question or the weights could not be read again\n");
+        return 1;
+    }
+    Report("reading", reading);
+    Report("memory", memory);
+    Report("count_floor", countFloor);
     ReportValue("count_floor_sum", floorSum);
     // The weights alone, again from POIDS already read (the best of five): the share of the first
     // job they took.

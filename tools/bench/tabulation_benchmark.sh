@@ -68,11 +68,11 @@ fi
 # Rounds of fresh processes, ours on all threads, on one, then R's fastest forms: "round name
 # value" lines, so that the figures of a round are taken under the same load.
 for i in $(seq $RUNS); do
-    "$BIN/tabulation_benchmark" run "$WORK/s.qes" | sed "s/^/$i /" >> "$WORK/all.txt"
-    MORVANE_THREADS=1 "$BIN/tabulation_benchmark" run "$WORK/s.qes" | sed "s/^/$i /" >> "$WORK/one.txt"
+    tagged "$i" "$BIN/tabulation_benchmark" run "$WORK/s.qes" >> "$WORK/all.txt"
+    tagged "$i" env MORVANE_THREADS=1 "$BIN/tabulation_benchmark" run "$WORK/s.qes" >> "$WORK/one.txt"
     # shellcheck disable=SC2086
-    [ -n "$R_MEASURE" ] && Rscript "$HERE/tables.R" "$WORK/data.csv" measure "$THREADS" $R_MEASURE |
-        sed "s/^/$i /" >> "$WORK/r.txt"
+    [ -n "$R_MEASURE" ] && tagged "$i" Rscript "$HERE/tables.R" "$WORK/data.csv" measure "$THREADS" $R_MEASURE \
+        >> "$WORK/r.txt"
 done
 touch "$WORK/r.txt"
 # The best of RUNS runs of every figure (the largest peak memory), for the figures without a goal.
