@@ -140,6 +140,8 @@ public:
             const double rowTotal = m_matrix.RowTotal(r);
             At(CrossPlanes::kCount, r, totalColumn) = rowTotal;
             At(CrossPlanes::kRowPercentage, r, totalColumn) = 100.0;
+            // A Total is not tested: no value rather than a 0 that reads as a cell as expected.
+            At(CrossPlanes::kTestValue, r, totalColumn) = kValeurManquante;
             if (grandTotal > 0.0) {
                 At(CrossPlanes::kColumnPercentage, r, totalColumn) = 100.0 * rowTotal / grandTotal;
                 At(CrossPlanes::kTotalPercentage, r, totalColumn) = 100.0 * rowTotal / grandTotal;
@@ -173,6 +175,11 @@ private:
 
         const double expected = m_columnSums[Index(j)] * m_rowSums[Index(r)] / m_keptTotal;
         At(CrossPlanes::kExpectedCount, r, j) = expected;
+        // A group or column that holds nobody has nothing to test (as in a plain cross table).
+        if (!(expected > 0.0)) {
+            At(CrossPlanes::kTestValue, r, j) = kValeurManquante;
+            return;
+        }
         const CellFigures figures{count,    rowTotal,    m_matrix.ColumnTotal(c),
                                   expected, m_keptTotal, m_matrix.GrandTotal()};
         const std::optional<double> z = TestValue(figures, settings.type);

@@ -171,6 +171,20 @@ TEST_F(CrossTableAgreesWithQesrunTest, EveryCellOfTheFramesTableIsTheCellQesrunP
     EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Effectifs"), "41");
     EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Valeur test"), test_support::Shown("-3.8"));
     EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Significativité"), "---");
+
+    // Every interview answered SATISF and REGION (sqlite3 counts no NULL in "10;1" nor "4;1"):
+    // nobody is expected in their "Non interrogé", whose cells have no test value, as they have
+    // no profile, where a 0 would read as a cell exactly as expected.
+    const struct {
+        const char* row;
+        const char* column;
+    } empty[] = {{"Non interrogé", "Île-de-France"}, {"Non interrogé", "Non interrogé"}, {"Très satisfait", "Non interrogé"},
+                 {"Non réponse", "Non interrogé"}, {"Total", "Non interrogé"}};
+    for (const auto& cell : empty) {
+        SCOPED_TRACE(std::string(cell.row) + " x " + cell.column);
+        EXPECT_EQ(CellOf(*table, cell.row, cell.column, "Effectifs"), "0");
+        EXPECT_EQ(CellOf(*table, cell.row, cell.column, "Valeur test"), "");
+    }
 }
 
 // A significance mode the analyst keeps in his settings reaches the program at start-up: the line
