@@ -15,6 +15,7 @@
 #include "tools/qesrun/Command.h"
 #include "tools/qesrun/TablePrinter.h"
 #include "tools/screenshot/ModalAnswers.h"
+#include "support/PrintedGrid.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -42,24 +43,6 @@ constexpr const char* kCrossRequest = "type tri-croise\n"
 
 std::string Path2000() {
     return DemoSurveyFolder::QuestionnairePath(qesbuild::DemoSurvey::kInterviews);
-}
-
-// The cells of printed tables: one row per line, cells split at the tabs.
-Grid Cells(const std::string& printed) {
-    Grid grid;
-    std::istringstream lines(printed);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> row;
-        std::size_t start = 0;
-        for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
-            row.push_back(line.substr(start, tab - start));
-            start = tab + 1;
-        }
-        row.push_back(line.substr(start));
-        grid.push_back(std::move(row));
-    }
-    return grid;
 }
 
 class CrossTableAgreesWithQesrunTest : public MorvaneAppTest {
@@ -154,8 +137,8 @@ TEST_F(CrossTableAgreesWithQesrunTest, EveryCellOfTheFramesTableIsTheCellQesrunP
     const std::string program = Printed(*table);
     const std::string qesrun = Qesrun(table->title);
 
-    const Grid expected = Cells(qesrun);
-    const Grid shown = Cells(program);
+    const Grid expected = PrintedGrid(qesrun);
+    const Grid shown = PrintedGrid(program);
     ASSERT_EQ(shown.size(), expected.size()) << program << "\n---\n" << qesrun;
     for (std::size_t row = 0; row < shown.size(); ++row) {
         ASSERT_EQ(shown[row].size(), expected[row].size()) << "line " << row;
