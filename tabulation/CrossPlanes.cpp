@@ -38,6 +38,9 @@ public:
         }
         SumKeptCells();
         if (!(m_keptTotal > 0.0)) {
+            // Nobody is expected anywhere: no cell has a test value; the other planes stay 0.
+            std::fill_n(m_planes.begin() + static_cast<std::ptrdiff_t>(kTestValue) * m_R * m_C,
+                        static_cast<std::size_t>(m_R) * m_C, kValeurManquante);
             return;
         }
         WriteCounts();

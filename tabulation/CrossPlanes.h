@@ -18,8 +18,9 @@ class CEnquete;
 // Total column, -1 when the table has none.
 //
 // Output: 8 planes of R x C doubles, plane p of cell (i, j) at (p x R + i) x C + j. A cell whose
-// expected count is 0 (its line or its column holds nobody) has the missing value as its test
-// value; a test that cannot be made on a cell someone is expected in leaves 0 and no mark.
+// expected count is 0 (its line or its column holds nobody, or the whole table) has the missing
+// value as its test value; a test that cannot be made on a cell someone is expected in leaves 0
+// and no mark.
 namespace CrossPlanes {
 
 enum Plane : int {

@@ -135,6 +135,13 @@ public:
 
     double KeptTotal() const { return m_keptTotal; }
 
+    // No group holds anyone: no cell has a test value.
+    void LeaveUntested() {
+        for (int r = 0; r < m_rows; ++r)
+            for (int j = 0; j < m_columns; ++j)
+                At(CrossPlanes::kTestValue, r, j) = kValeurManquante;
+    }
+
     void FillTotalColumn(int totalColumn, double grandTotal) {
         for (int r = 0; r < m_rows; ++r) {
             const double rowTotal = m_matrix.RowTotal(r);
@@ -338,8 +345,10 @@ void CalculerPlansCroisesRegroupes(std::vector<double>& planes, std::span<const 
 
     GroupedCrossPlanes output(planes, matrix, rows, resultColumns);
     output.PlaceCounts(resultColumnOf);
-    if (!(output.KeptTotal() > 0.0))
+    if (!(output.KeptTotal() > 0.0)) {
+        output.LeaveUntested();
         return;
+    }
     if (totalColumn >= 0 && totalColumn < resultColumns)
         output.FillTotalColumn(totalColumn, grandTotal);
     output.FillKeptCells(resultColumnOf, columnBases, grandTotal, settings);

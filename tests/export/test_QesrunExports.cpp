@@ -156,6 +156,28 @@ TEST_F(QesrunExportsTest, TheEmptyLineAndColumnHaveNoTestValueInAnyFile) {
     EXPECT_EQ(checked, 12u);
 }
 
+// The "Non interrogé" line of SATISF alone by REGION: the table holds nobody, and none of its
+// cells has a test value, in any file.
+TEST_F(QesrunExportsTest, ATableThatHoldsNobodyHasNoTestValueInAnyFile) {
+    const std::string request = Path("personne.req");
+    WriteText(request, "type tri-croise\nlignes SATISF -2\ncolonnes REGION\ncalculs 6\n");
+    const Outcome run = Qesrun({Demo(), request, "--xlsx", Path("personne.xlsx"), "--txt", Path("personne.txt"),
+                                "--rtf", Path("personne.rtf")});
+    ASSERT_EQ(run.exitCode, Command::kTablesPrinted) << run.err;
+    // Five regions and REGION's own "Non interrogé".
+    EXPECT_NE(run.out.find("\nNon interrogé\t\t\t\t\t\t\n"), std::string::npos) << run.out;
+    EXPECT_NE(ReadBytes(Path("personne.txt")).find("\r\nNon interrogé\t \t \t \t \t \t \r\n"), std::string::npos);
+    const std::string rtf = ReadBytes(Path("personne.rtf"));
+    EXPECT_NE(rtf.find("Non interrog"), std::string::npos);
+    EXPECT_EQ(rtf.find("0.0\\cell"), std::string::npos);
+    const Workbook workbook(Path("personne.xlsx"));
+    EXPECT_EQ(workbook.At("Feuil1", "A3")->text, "Non interrogé");
+    for (const char* name : {"B3", "C3", "D3", "E3", "F3", "G3"}) {
+        const std::optional<Cell> cell = workbook.At("Feuil1", name);
+        EXPECT_TRUE(!cell.has_value() || Shown(*cell).empty()) << name;
+    }
+}
+
 TEST_F(QesrunExportsTest, SeveralTablesFollowEachOtherInOneFileOrTakeASheetEach) {
     const std::string request = Path("trois.req");
     WriteText(request, "type tri-croise\nlignes SATISF\ncolonnes REGION\ncalculs 0 2 4\nfusion 0\n");

@@ -206,10 +206,12 @@ TEST(CrossPlanes, CellsOfAnEmptyLineOrColumnHaveNoTestValue) {
     }
 }
 
-TEST(CrossPlanes, EmptyTableHasAllPlanesZeroAndNoChiSquare) {
+TEST(CrossPlanes, EmptyTableHasAllPlanesZeroButNoTestValueAndNoChiSquare) {
     const std::vector<double> vide(9, 0.0);
     const Table t = Croiser(vide, 2, 2, true, Type(0));
-    for (double v : t.plans) EXPECT_EQ(v, 0.0);
+    // Nobody is expected in any cell: no test value, Totals included; every other plane is 0.
+    for (std::size_t at = 0; at < t.plans.size(); ++at)
+        EXPECT_EQ(t.plans[at], at / 9 == kTestValue ? kValeurManquante : 0.0) << at;
     double khi = 0;
     int ddl = 0;
     double proba = 0;

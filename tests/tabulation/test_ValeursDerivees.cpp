@@ -203,8 +203,9 @@ TEST_F(PlansCroisesRegroupes, ColumnBasesGivenAreUsedAndLeftAsTheyWere) {
     EXPECT_NEAR(At(CrossPlanes::kColumnPercentage, 1, 1), 20, kTolerance);
 }
 
-// Every kept cell is empty: nothing is measured, only the counts and the totals row are placed.
-TEST(PlansCroisesRegroupesVides, NoKeptUnitLeavesPercentagesAndTestsAtZero) {
+// Every kept cell is empty: nothing is measured, only the counts and the totals row are placed,
+// and no group's cell has a test value.
+TEST(PlansCroisesRegroupesVides, NoKeptUnitLeavesPercentagesAtZeroAndNoTestValue) {
     const std::vector<double> counts = {0, 5, 5, 0, 5, 5, 0, 10, 10};
     const std::vector<std::int16_t> map = {0, -1};
     std::vector<double> planes;
@@ -213,8 +214,11 @@ TEST(PlansCroisesRegroupesVides, NoKeptUnitLeavesPercentagesAndTestsAtZero) {
                                   CrossPlanes::SignificanceSettings{});
 
     ASSERT_EQ(planes.size(), 8u * 3u * 2u);
-    for (std::size_t at = 0; at < planes.size(); ++at)
-        EXPECT_EQ(planes[at], 0.0) << "cell " << at;
+    for (std::size_t at = 0; at < planes.size(); ++at) {
+        // The two groups' cells of the test value plane (its first 4 of 3 x 2).
+        const bool groupTestValue = at / 6 == CrossPlanes::kTestValue && at % 6 < 4;
+        EXPECT_EQ(planes[at], groupTestValue ? kValeurManquante : 0.0) << "cell " << at;
+    }
     EXPECT_EQ(bases, (std::vector<double>{0, 10}));
 }
 
