@@ -38,6 +38,9 @@ public:
         }
         SumKeptCells();
         if (!(m_keptTotal > 0.0)) {
+            // Nobody is expected anywhere: no cell has a test value; the other planes stay 0.
+            std::fill_n(m_planes.begin() + static_cast<std::ptrdiff_t>(kTestValue) * m_R * m_C,
+                        static_cast<std::size_t>(m_R) * m_C, kValeurManquante);
             return;
         }
         WriteCounts();
@@ -196,6 +199,7 @@ private:
         ForEachKeptPair([&](int a, int b, int i, int j) {
             if (!(n > 0.0)) {
                 PlaneAt(kExpectedCount, i, j) = kValeurManquante;
+                PlaneAt(kTestValue, i, j) = kValeurManquante;
                 return;
             }
             // Margins whose product passes the largest double still give their expected count
@@ -203,6 +207,13 @@ private:
             const double product = RowMargin(a) * ColumnMargin(b);
             const double expected = std::isfinite(product) ? product / n : RowMargin(a) / n * ColumnMargin(b);
             PlaneAt(kExpectedCount, i, j) = expected;
+            // A cell of a line or column that nobody answered (a "Non interrogé" nobody falls in)
+            // has nothing to test: it shows no value, as a share of an empty base shows none,
+            // where a 0 would read as a cell exactly as expected.
+            if (!(expected > 0.0)) {
+                PlaneAt(kTestValue, i, j) = kValeurManquante;
+                return;
+            }
             const std::optional<double> z = TestValue(a, b, expected);
             if (!z) return;
             PlaneAt(kTestValue, i, j) = *z;

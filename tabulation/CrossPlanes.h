@@ -17,7 +17,10 @@ class CEnquete;
 // not kept (a 0xFFFF entry of an unsigned map reads as -1); the positions of the Total line and the
 // Total column, -1 when the table has none.
 //
-// Output: 8 planes of R x C doubles, plane p of cell (i, j) at (p x R + i) x C + j.
+// Output: 8 planes of R x C doubles, plane p of cell (i, j) at (p x R + i) x C + j. A cell whose
+// expected count is 0 (its line or its column holds nobody, or the whole table) has the missing
+// value as its test value; a test that cannot be made on a cell someone is expected in leaves 0
+// and no mark.
 namespace CrossPlanes {
 
 enum Plane : int {

@@ -135,11 +135,20 @@ public:
 
     double KeptTotal() const { return m_keptTotal; }
 
+    // No group holds anyone: no cell has a test value.
+    void LeaveUntested() {
+        for (int r = 0; r < m_rows; ++r)
+            for (int j = 0; j < m_columns; ++j)
+                At(CrossPlanes::kTestValue, r, j) = kValeurManquante;
+    }
+
     void FillTotalColumn(int totalColumn, double grandTotal) {
         for (int r = 0; r < m_rows; ++r) {
             const double rowTotal = m_matrix.RowTotal(r);
             At(CrossPlanes::kCount, r, totalColumn) = rowTotal;
             At(CrossPlanes::kRowPercentage, r, totalColumn) = 100.0;
+            // A Total is not tested: no value rather than a 0 that reads as a cell as expected.
+            At(CrossPlanes::kTestValue, r, totalColumn) = kValeurManquante;
             if (grandTotal > 0.0) {
                 At(CrossPlanes::kColumnPercentage, r, totalColumn) = 100.0 * rowTotal / grandTotal;
                 At(CrossPlanes::kTotalPercentage, r, totalColumn) = 100.0 * rowTotal / grandTotal;
@@ -173,6 +182,11 @@ private:
 
         const double expected = m_columnSums[Index(j)] * m_rowSums[Index(r)] / m_keptTotal;
         At(CrossPlanes::kExpectedCount, r, j) = expected;
+        // A group or column that holds nobody has nothing to test (as in a plain cross table).
+        if (!(expected > 0.0)) {
+            At(CrossPlanes::kTestValue, r, j) = kValeurManquante;
+            return;
+        }
         const CellFigures figures{count,    rowTotal,    m_matrix.ColumnTotal(c),
                                   expected, m_keptTotal, m_matrix.GrandTotal()};
         const std::optional<double> z = TestValue(figures, settings.type);
@@ -331,8 +345,10 @@ void CalculerPlansCroisesRegroupes(std::vector<double>& planes, std::span<const 
 
     GroupedCrossPlanes output(planes, matrix, rows, resultColumns);
     output.PlaceCounts(resultColumnOf);
-    if (!(output.KeptTotal() > 0.0))
+    if (!(output.KeptTotal() > 0.0)) {
+        output.LeaveUntested();
         return;
+    }
     if (totalColumn >= 0 && totalColumn < resultColumns)
         output.FillTotalColumn(totalColumn, grandTotal);
     output.FillKeptCells(resultColumnOf, columnBases, grandTotal, settings);

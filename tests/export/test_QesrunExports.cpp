@@ -110,6 +110,74 @@ TEST_F(QesrunExportsTest, TheWorkbookHoldsEveryCellQesrunPrintsAndTheOtherFilesT
     EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n");
 }
 
+// Nobody of the demo is in "Non interrogé" of SATISF or of REGION (every interview answered
+// both: sqlite3 counts no NULL in "10;1" nor in "4;1"), so every cell of that line and of that
+// column expects nobody and has no test value: blank in the workbook and the text file as in the
+// printout, never a 0 that reads as a cell exactly as expected.
+TEST_F(QesrunExportsTest, TheEmptyLineAndColumnHaveNoTestValueInAnyFile) {
+    const Outcome run = Qesrun({Demo(), GoldenRequest("qesrun-cross-values"), "--xlsx", Path("valeurs.xlsx"),
+                                "--txt", Path("valeurs.txt")});
+    ASSERT_EQ(run.exitCode, Command::kTablesPrinted) << run.err;
+    std::vector<std::string> lines = Split(run.out, '\n');
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    std::vector<std::string> text = Split(ReadBytes(Path("valeurs.txt")), '\n');
+    const Workbook workbook(Path("valeurs.xlsx"));
+    // Printed lines 2 and 3 are the two header rows: the column modalities, then the calculations.
+    ASSERT_GT(lines.size(), 4u);
+    const std::vector<std::string> modalities = Split(lines[2], '\t');
+    const std::vector<std::string> calculations = Split(lines[3], '\t');
+    std::string modality;
+    std::size_t checked = 0;
+    for (std::size_t line = 4; line < lines.size(); ++line) {
+        const std::vector<std::string> fields = Split(lines[line], '\t');
+        const std::string* textLine = nullptr;
+        for (const std::string& written : text)
+            if (written.rfind(fields[0] + "\t", 0) == 0)
+                textLine = &written;
+        ASSERT_NE(textLine, nullptr) << fields[0];
+        const std::vector<std::string> textFields = Split(*textLine, '\t');
+        for (std::size_t column = 1; column < fields.size(); ++column) {
+            if (!modalities[column].empty())
+                modality = modalities[column];
+            if (calculations[column] != "Valeur test" || (fields[0] != "Non interrogé" && modality != "Non interrogé"))
+                continue;
+            SCOPED_TRACE(fields[0] + " x " + modality);
+            EXPECT_EQ(fields[column], "");
+            const std::optional<Cell> cell =
+                workbook.At("Feuil1", NomCelluleExcel(static_cast<std::int32_t>(line - 1), static_cast<std::int32_t>(column)));
+            EXPECT_TRUE(!cell.has_value() || cell->kind == Cell::Kind::Blank || Shown(*cell).empty());
+            ASSERT_LT(column, textFields.size());
+            EXPECT_EQ(textFields[column].find_first_not_of(" \r"), std::string::npos) << textFields[column];
+            ++checked;
+        }
+    }
+    // 7 lines of the "Non interrogé" column and 5 more cells on its line.
+    EXPECT_EQ(checked, 12u);
+}
+
+// The "Non interrogé" line of SATISF alone by REGION: the table holds nobody, and none of its
+// cells has a test value, in any file.
+TEST_F(QesrunExportsTest, ATableThatHoldsNobodyHasNoTestValueInAnyFile) {
+    const std::string request = Path("personne.req");
+    WriteText(request, "type tri-croise\nlignes SATISF -2\ncolonnes REGION\ncalculs 6\n");
+    const Outcome run = Qesrun({Demo(), request, "--xlsx", Path("personne.xlsx"), "--txt", Path("personne.txt"),
+                                "--rtf", Path("personne.rtf")});
+    ASSERT_EQ(run.exitCode, Command::kTablesPrinted) << run.err;
+    // Five regions and REGION's own "Non interrogé".
+    EXPECT_NE(run.out.find("\nNon interrogé\t\t\t\t\t\t\n"), std::string::npos) << run.out;
+    EXPECT_NE(ReadBytes(Path("personne.txt")).find("\r\nNon interrogé\t \t \t \t \t \t \r\n"), std::string::npos);
+    const std::string rtf = ReadBytes(Path("personne.rtf"));
+    EXPECT_NE(rtf.find("Non interrog"), std::string::npos);
+    EXPECT_EQ(rtf.find("0.0\\cell"), std::string::npos);
+    const Workbook workbook(Path("personne.xlsx"));
+    EXPECT_EQ(workbook.At("Feuil1", "A3")->text, "Non interrogé");
+    for (const char* name : {"B3", "C3", "D3", "E3", "F3", "G3"}) {
+        const std::optional<Cell> cell = workbook.At("Feuil1", name);
+        EXPECT_TRUE(!cell.has_value() || Shown(*cell).empty()) << name;
+    }
+}
+
 TEST_F(QesrunExportsTest, SeveralTablesFollowEachOtherInOneFileOrTakeASheetEach) {
     const std::string request = Path("trois.req");
     WriteText(request, "type tri-croise\nlignes SATISF\ncolonnes REGION\ncalculs 0 2 4\nfusion 0\n");

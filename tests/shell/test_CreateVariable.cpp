@@ -16,6 +16,7 @@
 #include "tabulation/ExecuteurTraitement.h"
 #include "tools/qesrun/TablePrinter.h"
 #include "tools/screenshot/ModalAnswers.h"
+#include "support/PrintedGrid.h"
 #include "gui/requests/ProfilModalitesDlg.h"
 #include "gui/requests/SelectionProfilDlg.h"
 #include "gui/variables/CalCalculMultivariePage.h"
@@ -236,18 +237,7 @@ protected:
         std::ostringstream out;
         qesrun::TablePrinter::Print(*tables.front(), out);
         m_printed = out.str();
-        std::istringstream lines(out.str());
-        std::vector<std::vector<std::string>> grid;
-        for (std::string line; std::getline(lines, line);) {
-            std::vector<std::string> row;
-            std::size_t start = 0;
-            for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
-                row.push_back(line.substr(start, tab - start));
-                start = tab + 1;
-            }
-            row.push_back(line.substr(start));
-            grid.push_back(std::move(row));
-        }
+        const std::vector<std::vector<std::string>> grid = PrintedGrid(m_printed);
         // Title, base, the column captions, then one row per modality (the names of the
         // calculations stand on a row of their own, without caption, when there are several).
         const auto& header = grid.at(2);

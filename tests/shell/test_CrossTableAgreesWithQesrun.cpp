@@ -15,6 +15,7 @@
 #include "tools/qesrun/Command.h"
 #include "tools/qesrun/TablePrinter.h"
 #include "tools/screenshot/ModalAnswers.h"
+#include "support/PrintedGrid.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -42,24 +43,6 @@ constexpr const char* kCrossRequest = "type tri-croise\n"
 
 std::string Path2000() {
     return DemoSurveyFolder::QuestionnairePath(qesbuild::DemoSurvey::kInterviews);
-}
-
-// The cells of printed tables: one row per line, cells split at the tabs.
-Grid Cells(const std::string& printed) {
-    Grid grid;
-    std::istringstream lines(printed);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> row;
-        std::size_t start = 0;
-        for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
-            row.push_back(line.substr(start, tab - start));
-            start = tab + 1;
-        }
-        row.push_back(line.substr(start));
-        grid.push_back(std::move(row));
-    }
-    return grid;
 }
 
 class CrossTableAgreesWithQesrunTest : public MorvaneAppTest {
@@ -154,8 +137,8 @@ TEST_F(CrossTableAgreesWithQesrunTest, EveryCellOfTheFramesTableIsTheCellQesrunP
     const std::string program = Printed(*table);
     const std::string qesrun = Qesrun(table->title);
 
-    const Grid expected = Cells(qesrun);
-    const Grid shown = Cells(program);
+    const Grid expected = PrintedGrid(qesrun);
+    const Grid shown = PrintedGrid(program);
     ASSERT_EQ(shown.size(), expected.size()) << program << "\n---\n" << qesrun;
     for (std::size_t row = 0; row < shown.size(); ++row) {
         ASSERT_EQ(shown[row].size(), expected[row].size()) << "line " << row;
@@ -171,6 +154,20 @@ TEST_F(CrossTableAgreesWithQesrunTest, EveryCellOfTheFramesTableIsTheCellQesrunP
     EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Effectifs"), "41");
     EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Valeur test"), test_support::Shown("-3.8"));
     EXPECT_EQ(CellOf(*table, "Très satisfait", "Île-de-France", "Significativité"), "---");
+
+    // Every interview answered SATISF and REGION (sqlite3 counts no NULL in "10;1" nor "4;1"):
+    // nobody is expected in their "Non interrogé", whose cells have no test value, as they have
+    // no profile, where a 0 would read as a cell exactly as expected.
+    const struct {
+        const char* row;
+        const char* column;
+    } empty[] = {{"Non interrogé", "Île-de-France"}, {"Non interrogé", "Non interrogé"}, {"Très satisfait", "Non interrogé"},
+                 {"Non réponse", "Non interrogé"}, {"Total", "Non interrogé"}};
+    for (const auto& cell : empty) {
+        SCOPED_TRACE(std::string(cell.row) + " x " + cell.column);
+        EXPECT_EQ(CellOf(*table, cell.row, cell.column, "Effectifs"), "0");
+        EXPECT_EQ(CellOf(*table, cell.row, cell.column, "Valeur test"), "");
+    }
 }
 
 // A significance mode the analyst keeps in his settings reaches the program at start-up: the line

@@ -160,10 +160,12 @@ TEST(CrossPlanes, ColumnTestIsNotMadeWhenTheColumnHoldsEveryone) {
     const std::vector<double> m = {30, 0, 30, 20, 0, 20, 50, 0, 50};
     const Table t = Croiser(m, 2, 2, true, Type(1));
     for (int i = 0; i < 2; ++i) {
-        for (int j = 0; j < 2; ++j) {
-            EXPECT_EQ(t.Plan(kTestValue, i, j), 0.0);
+        // X is expected to hold its line's units: the test cannot be made there and gives 0;
+        // nobody is expected in Y, which has no test value at all.
+        EXPECT_EQ(t.Plan(kTestValue, i, 0), 0.0);
+        EXPECT_EQ(t.Plan(kTestValue, i, 1), kValeurManquante);
+        for (int j = 0; j < 2; ++j)
             EXPECT_EQ(t.Plan(kMark, i, j), 0.0);
-        }
     }
     // Type 0 with p (1 - p) = 0 (one cell holds everyone) is not tested either.
     const std::vector<double> plein = {10, 0, 10, 0, 0, 0, 10, 0, 10};
@@ -172,10 +174,44 @@ TEST(CrossPlanes, ColumnTestIsNotMadeWhenTheColumnHoldsEveryone) {
     for (double v : t0.plans) EXPECT_TRUE(std::isfinite(v));
 }
 
-TEST(CrossPlanes, EmptyTableHasAllPlanesZeroAndNoChiSquare) {
+TEST(CrossPlanes, CellsOfAnEmptyLineOrColumnHaveNoTestValue) {
+    // Lines A, B, C and columns X, Y, Z where nobody answered C nor Z, as the "Non interrogé" of a
+    // question asked of everyone: m = 40, 60, 0; n = 50, 50, 0; N = 100. Every cell of C or Z
+    // has an expected count of 0, hence no test value and no mark, whatever the test and even
+    // when the least expected count marked is 0; the other cells keep theirs.
+    const std::vector<double> m = {30, 10, 0, 40, 20, 40, 0, 60, 0, 0, 0, 0, 50, 50, 0, 100};
+    for (const bool overAnswers : {false, true}) {
+        for (const int type : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << (overAnswers ? " over answers" : ""));
+            SignificanceSettings settings = Type(type);
+            settings.minimumExpectedCount = 0;
+            const Table t = Croiser(m, 3, 3, true, settings, overAnswers);
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) {
+                    const bool empty = i == 2 || j == 2;
+                    EXPECT_EQ(t.Plan(kExpectedCount, i, j) == 0.0, empty) << i << "," << j;
+                    EXPECT_EQ(t.Plan(kTestValue, i, j) == kValeurManquante, empty) << i << "," << j;
+                    if (empty) {
+                        EXPECT_EQ(t.Plan(kMark, i, j), 0.0) << i << "," << j;
+                    }
+                }
+            }
+            // The chi-square adds nothing for them and counts them in no degree of freedom.
+            double khi = 0;
+            int ddl = 0;
+            double proba = 0;
+            CalculerKhiDeux(t.plans, 4, 4, 3, 3, khi, ddl, proba);
+            EXPECT_EQ(ddl, 1);
+        }
+    }
+}
+
+TEST(CrossPlanes, EmptyTableHasAllPlanesZeroButNoTestValueAndNoChiSquare) {
     const std::vector<double> vide(9, 0.0);
     const Table t = Croiser(vide, 2, 2, true, Type(0));
-    for (double v : t.plans) EXPECT_EQ(v, 0.0);
+    // Nobody is expected in any cell: no test value, Totals included; every other plane is 0.
+    for (std::size_t at = 0; at < t.plans.size(); ++at)
+        EXPECT_EQ(t.plans[at], at / 9 == kTestValue ? kValeurManquante : 0.0) << at;
     double khi = 0;
     int ddl = 0;
     double proba = 0;

@@ -182,7 +182,8 @@ TEST_F(PlansCroisesRegroupes, TestValuesAndMarksForEachSignificanceType) {
                 EXPECT_NEAR(At(CrossPlanes::kTestValue, i, j), test.z[i][j], kTolerance) << i << "," << j;
                 EXPECT_EQ(At(CrossPlanes::kMark, i, j), test.mark[i][j]) << i << "," << j;
             }
-            EXPECT_EQ(At(CrossPlanes::kTestValue, i, 2), 0.0);
+            // The Total column is not tested: no value, no mark.
+            EXPECT_EQ(At(CrossPlanes::kTestValue, i, 2), kValeurManquante);
             EXPECT_EQ(At(CrossPlanes::kMark, i, 2), 0.0);
         }
     }
@@ -202,8 +203,9 @@ TEST_F(PlansCroisesRegroupes, ColumnBasesGivenAreUsedAndLeftAsTheyWere) {
     EXPECT_NEAR(At(CrossPlanes::kColumnPercentage, 1, 1), 20, kTolerance);
 }
 
-// Every kept cell is empty: nothing is measured, only the counts and the totals row are placed.
-TEST(PlansCroisesRegroupesVides, NoKeptUnitLeavesPercentagesAndTestsAtZero) {
+// Every kept cell is empty: nothing is measured, only the counts and the totals row are placed,
+// and no group's cell has a test value.
+TEST(PlansCroisesRegroupesVides, NoKeptUnitLeavesPercentagesAtZeroAndNoTestValue) {
     const std::vector<double> counts = {0, 5, 5, 0, 5, 5, 0, 10, 10};
     const std::vector<std::int16_t> map = {0, -1};
     std::vector<double> planes;
@@ -212,24 +214,60 @@ TEST(PlansCroisesRegroupesVides, NoKeptUnitLeavesPercentagesAndTestsAtZero) {
                                   CrossPlanes::SignificanceSettings{});
 
     ASSERT_EQ(planes.size(), 8u * 3u * 2u);
-    for (std::size_t at = 0; at < planes.size(); ++at)
-        EXPECT_EQ(planes[at], 0.0) << "cell " << at;
+    for (std::size_t at = 0; at < planes.size(); ++at) {
+        // The two groups' cells of the test value plane (its first 4 of 3 x 2).
+        const bool groupTestValue = at / 6 == CrossPlanes::kTestValue && at % 6 < 4;
+        EXPECT_EQ(planes[at], groupTestValue ? kValeurManquante : 0.0) << "cell " << at;
+    }
     EXPECT_EQ(bases, (std::vector<double>{0, 10}));
+}
+
+// The planes of a regrouped cross whose source columns are the result columns, without a Total
+// column, every expected count marked (the least expected count asked for is 0).
+std::vector<double> PlansSansTotal(const std::vector<double>& counts, double grandTotal, int rows, int columns,
+                                   int significanceType) {
+    std::vector<std::int16_t> map;
+    for (int c = 0; c < columns; ++c)
+        map.push_back(static_cast<std::int16_t>(c));
+    CrossPlanes::SignificanceSettings settings;
+    settings.type = significanceType;
+    settings.minimumExpectedCount = 0;
+    std::vector<double> planes;
+    std::vector<double> bases;
+    CalculerPlansCroisesRegroupes(planes, counts, grandTotal, rows, columns, columns, map, -1, bases, settings);
+    return planes;
+}
+
+// A group that holds nobody (row 2): each of its cells expects 0 units and has no test value
+// whatever the test; the groups that hold someone keep theirs.
+TEST(PlansCroisesRegroupesVides, AGroupThatHoldsNobodyHasNoTestValue) {
+    //            c0   c1 | row total
+    //   row 0    10   20 |  30
+    //   row 1    30   10 |  40
+    //   row 2     0    0 |   0
+    //   totals   40   30 |  70
+    const std::vector<double> counts = {10, 20, 30, 30, 10, 40, 0, 0, 0, 40, 30, 70};
+    for (int type : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "significance type " << type);
+        const std::vector<double> planes = PlansSansTotal(counts, 70, 3, 2, type);
+        const auto at = [&](int plane, int i, int j) { return planes[static_cast<std::size_t>((plane * 4 + i) * 2 + j)]; };
+        for (int j = 0; j < 2; ++j) {
+            for (int i = 0; i < 2; ++i)
+                EXPECT_NE(at(CrossPlanes::kTestValue, i, j), kValeurManquante) << i << "," << j;
+            EXPECT_EQ(at(CrossPlanes::kExpectedCount, 2, j), 0.0);
+            EXPECT_EQ(at(CrossPlanes::kTestValue, 2, j), kValeurManquante) << j;
+            EXPECT_EQ(at(CrossPlanes::kMark, 2, j), 0.0) << j;
+        }
+    }
 }
 
 // One kept column holding every unit: by column the other side weighs nothing, and by line the
 // shares on both sides are 1, so no test can be made: the test value and the mark stay 0.
 TEST(PlansCroisesRegroupesVides, TestsThatCannotBeComputedStayAtZeroWithoutMark) {
     const std::vector<double> counts = {10, 10, 20, 20, 30, 30};
-    const std::vector<std::int16_t> map = {0};
     for (int type : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "significance type " << type);
-        CrossPlanes::SignificanceSettings settings;
-        settings.type = type;
-        settings.minimumExpectedCount = 0;
-        std::vector<double> planes;
-        std::vector<double> bases;
-        CalculerPlansCroisesRegroupes(planes, counts, 30, 2, 1, 1, map, -1, bases, settings);
+        const std::vector<double> planes = PlansSansTotal(counts, 30, 2, 1, type);
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(planes[static_cast<std::size_t>(CrossPlanes::kTestValue * 3 + i)], 0.0);
             EXPECT_EQ(planes[static_cast<std::size_t>(CrossPlanes::kMark * 3 + i)], 0.0);

@@ -7,6 +7,7 @@
 // change of the tables is meant, rerun with MORVANE_UPDATE_GOLDEN=1 in the environment: the golden
 // files are then rewritten instead of compared; read the difference before committing it.
 #include "ToolsTestSupport.h"
+#include "support/PrintedGrid.h"
 #include "tools/qesbuild/DemoSurvey.h"
 #include "tools/qesrun/Command.h"
 #include "tools/qesrun/TextFile.h"
@@ -98,22 +99,6 @@ INSTANTIATE_TEST_SUITE_P(DemoRequests, QesrunGolden,
 
 // ---- Crossed profiles and cross tables ------------------------------------------------------
 
-// The printed grid of a single table: one vector of cells per line.
-std::vector<std::vector<std::string>> Grid(const std::string& printed) {
-    std::vector<std::vector<std::string>> grid;
-    std::istringstream lines(printed);
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> cells;
-        std::size_t start = 0;
-        for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
-            cells.push_back(line.substr(start, tab - start));
-            start = tab + 1;
-        }
-        cells.push_back(line.substr(start));
-        grid.push_back(std::move(cells));
-    }
-    return grid;
-}
 
 // Every block of a crossed profile holds, plane by plane, the numbers of the cross table of its
 // two questions on the same modalities: counts, row and column profiles, total frequencies,
@@ -145,7 +130,7 @@ TEST_F(QesrunDemo, CrossedProfileBlocksAreTheCrossTablesOfTheirQuestions) {
                                                                           "\ncolonnes" + profileSide(columns) +
                                                                           "\ncalculs 0 1 2 3 4\n")});
     ASSERT_EQ(profile.exitCode, Command::kTablesPrinted) << profile.err;
-    const auto profileGrid = Grid(profile.out);
+    const auto profileGrid = PrintedGrid(profile.out);
     std::size_t rowCount = 0;
     for (const Side& side : rows)
         rowCount += side.codes.size();
@@ -161,7 +146,7 @@ TEST_F(QesrunDemo, CrossedProfileBlocksAreTheCrossTablesOfTheirQuestions) {
                                                                                 "\ncolonnes " + crossSide(columnSide) +
                                                                                 "\ncalculs 0 1 2 3 4\n")});
             ASSERT_EQ(cross.exitCode, Command::kTablesPrinted) << cross.err;
-            const auto crossGrid = Grid(cross.out);
+            const auto crossGrid = PrintedGrid(cross.out);
             ASSERT_GE(crossGrid.size(), rowSide.codes.size());
             const std::size_t firstCrossLine = crossGrid.size() - rowSide.codes.size();
             for (std::size_t a = 0; a < rowSide.codes.size(); ++a) {
