@@ -358,6 +358,17 @@ TEST_F(SuiviSelectionsTest, IntervalClassesFollowTheirBoundsInsertedAndTypedOver
     EXPECT_EQ(Kept(*reopened, top), (std::vector<int>{4, 5}));
 }
 
+// A recode of the kind with these bounds or values; intervals have both outer classes.
+template <class Recode>
+std::unique_ptr<CRecodage> WithEntries(const std::vector<double>& entries) {
+    auto recode = std::make_unique<Recode>(nullptr);
+    recode->SetEstMoins(true);
+    recode->SetEstPlus(true);
+    for (const double entry : entries)
+        recode->AjouterValeur(entry);
+    return recode;
+}
+
 // What became of each modality for entries inserted, typed over, moved past another and removed;
 // the place before of each modality after, written out by hand from the classes.
 TEST(CorrespondanceModalitesTest, EachClassFollowsItsTwoBoundsAndEachValueItsEntry) {
@@ -381,31 +392,9 @@ TEST(CorrespondanceModalitesTest, EachClassFollowsItsTwoBoundsAndEachValueItsEnt
         {"a value removed", false, {1, 2, 4}, {1, 4}, {0, 2}, {0, 2, 3}},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<CRecodage> before;
-        std::unique_ptr<CRecodage> after;
-        if (c.intervals) {
-            auto was = std::make_unique<CRecodageIntervalle>(nullptr);
-            auto is = std::make_unique<CRecodageIntervalle>(nullptr);
-            for (auto* recode : {was.get(), is.get()}) {
-                recode->SetEstMoins(true);
-                recode->SetEstPlus(true);
-            }
-            for (const double bound : c.before)
-                was->AjouterValeur(bound);
-            for (const double bound : c.after)
-                is->AjouterValeur(bound);
-            before = std::move(was);
-            after = std::move(is);
-        } else {
-            auto was = std::make_unique<CRecodageDiscrete>(nullptr);
-            auto is = std::make_unique<CRecodageDiscrete>(nullptr);
-            for (const double value : c.before)
-                was->AjouterValeur(value);
-            for (const double value : c.after)
-                is->AjouterValeur(value);
-            before = std::move(was);
-            after = std::move(is);
-        }
+        const auto make = c.intervals ? &WithEntries<CRecodageIntervalle> : &WithEntries<CRecodageDiscrete>;
+        const std::unique_ptr<CRecodage> before = make(c.before);
+        const std::unique_ptr<CRecodage> after = make(c.after);
         const CorrespondanceModalites map =
             CorrespondanceModalites::EntreEntrees(*before, *after, c.entryOrigins, false);
         std::vector<int> origins;
