@@ -5,8 +5,9 @@
 class CRecodage;
 
 // What an edit of a recode did to the modalities of the question it makes: for each modality after
-// the edit, the position it had before, or none for a modality the edit made. The study fields and
-// weightings that select those modalities by position follow it (SuiviSelections).
+// the edit, the position it had before, or none for a modality the edit made. The study fields,
+// weightings and recodes built on the question that select those modalities by position follow it
+// (SuiviSelections).
 //
 // Positions outside the modalities known before the edit (a stale index, or a recode whose
 // modalities the map does not know) are left where they are.
