@@ -39,6 +39,8 @@ std::int32_t CChampCondition::DonnerModalite(int i) const {
 }
 
 std::string CChampCondition::DonnerListeModalites() const {
+    if (!selectionIllisible.empty())
+        return selectionIllisible;
     std::string text;
     for (std::int32_t index : modalities)
         text += std::to_string(index) + ";";
@@ -50,8 +52,18 @@ std::string CChampCondition::DonnerBornes() const {
 }
 
 void CChampCondition::LireListeModalites(const std::string& text) {
+    std::vector<std::string> items;
+    CStaticTools::LireChaineSeparateurString(text, ';', items);
     std::vector<std::int32_t> indexes;
-    CStaticTools::LireChaineSeparateurLong(text, ';', indexes);
+    for (const std::string& item : items) {
+        std::int32_t index = 0;
+        if (!CStaticTools::EstLong(item, index)) {
+            SetModalites({});
+            selectionIllisible = text;
+            return;
+        }
+        indexes.push_back(index);
+    }
     SetModalites(indexes);
 }
 

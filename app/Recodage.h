@@ -100,6 +100,13 @@ public:
 
     CEnquete* GetEnquete() const { return m_survey; }
 
+    // Whether the stored definition text read whole: false after reading an empty text, or one
+    // with an item that does not read (skipped, or read as 0), as a file written by another
+    // program or damaged may hold. What is left of such a recode is no longer what the analyst
+    // defined: the study fields that select its modalities are refused rather than counted on
+    // it. A recode built or changed through its operations is whole.
+    bool EstDefinitionLisible() const { return m_definitionLisible; }
+
     std::int32_t id = 0;                 // record key; 0 while not stored
     std::int32_t sourceQuestionCode = 0; // the question it recodes
     std::int32_t sourceRecodeCode = 0;   // that question's own recode code, 0 for none
@@ -113,6 +120,9 @@ protected:
     // The copy behind Cloner: each kind answers a copy of its own class.
     virtual std::unique_ptr<CRecodage> Clone() const = 0;
 
+    void SetDefinitionLisible(bool lisible) { m_definitionLisible = lisible; }
+
 private:
     CEnquete* m_survey = nullptr; // not owned
+    bool m_definitionLisible = true;
 };

@@ -67,21 +67,29 @@ QtUserInterface::QtUserInterface(QWidget* parent) : parent_(parent) {}
 
 QtUserInterface::~QtUserInterface() = default;
 
+// A box belongs to the window the analyst works in: over a dialog, the dialog. Parented to the
+// main window, a window manager may stack it under the dialog, where it blocks every input
+// unseen and the program seems to hang.
+QWidget* QtUserInterface::BoxParent() const {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr ? modal : parent_;
+}
+
 void QtUserInterface::ShowMessage(const Message& message, Icon icon) {
     const ProgressAside aside(*this);
-    QMessageBox box(BoxIcon(icon), QApplication::applicationName(), TextOf(message), QMessageBox::Ok, parent_);
+    QMessageBox box(BoxIcon(icon), QApplication::applicationName(), TextOf(message), QMessageBox::Ok, BoxParent());
     box.exec();
 }
 
 bool QtUserInterface::AskYesNo(const Message& question) {
     const ProgressAside aside(*this);
-    return QMessageBox::question(parent_, QApplication::applicationName(), TextOf(question),
+    return QMessageBox::question(BoxParent(), QApplication::applicationName(), TextOf(question),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 UserInterface::Reply QtUserInterface::AskYesNoCancel(const Message& question) {
     const ProgressAside aside(*this);
-    switch (QMessageBox::question(parent_, QApplication::applicationName(), TextOf(question),
+    switch (QMessageBox::question(BoxParent(), QApplication::applicationName(), TextOf(question),
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes: return Reply::Yes;
     case QMessageBox::No: return Reply::No;

@@ -10,7 +10,8 @@ class QProgressDialog;
 class QWidget;
 
 // The core's messages as message boxes, its waits as the wait cursor and its long jobs as a
-// progress dialog the user may cancel.
+// progress dialog the user may cancel. A box asked for while a modal dialog is open is that
+// dialog's child, on top of it; otherwise the parent given's.
 //
 // A long job runs on the window's thread: each report lets the windows repaint (at most every few
 // hundredths of a second, however often the job reports), and once the dialog shows, lets the
@@ -34,6 +35,7 @@ public:
 private:
     class ProgressAside;
     void MakeProgressDialog(int value);
+    QWidget* BoxParent() const;
 
     QWidget* parent_;
     std::unique_ptr<QProgressDialog> progress_;

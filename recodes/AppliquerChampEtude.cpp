@@ -16,6 +16,7 @@
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
+#include "app/Recodage.h"
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
 #include "formula/EvaluerFormule.h"
@@ -252,10 +253,34 @@ std::string UnreadableFailure(const CChampEtude& field, std::size_t slot, const 
         Message(StringTable::kChampEtudeConditionIllisible, {field.name, std::to_string(slot + 1), question.name, reason}));
 }
 
+// Why the modalities a slot on a closed question selects cannot stand for its condition, or empty
+// when they can. Each of these would count on other modalities than the analyst chose, or on no
+// one: a recode whose stored definition did not read whole, a stored selection that is not a
+// list of positions, no modality selected (left so by a recode edit that removed the only one),
+// or a position the question has not (a damaged record, a recode that lost modalities).
+std::string SelectionReason(const CChampCondition& condition) {
+    const CQuestionEtendue& question = *condition.question;
+    const CRecodage* recode = question.GetRecodage();
+    if (recode != nullptr && !recode->EstDefinitionLisible())
+        return StringTable::Format(Message(StringTable::kConditionRecodageIllisible, {}));
+    if (!condition.selectionIllisible.empty())
+        return StringTable::Format(Message(StringTable::kConditionSelectionIllisible, {condition.selectionIllisible}));
+    if (condition.modalities.empty())
+        return StringTable::Format(Message(StringTable::kConditionSansModalite, {}));
+    const int count = question.GetNbreModalite();
+    for (const std::int32_t index : condition.modalities)
+        if (index < 0 || index >= count)
+            return StringTable::Format(Message(StringTable::kConditionModaliteAbsente,
+                                               {std::to_string(static_cast<std::int64_t>(index) + 1),
+                                                std::to_string(count)}));
+    return {};
+}
+
 // Why a slot on a question of the survey cannot be tested, or empty when it can: only a closed or
-// a free numeric question carries a condition, and only with a kind of its table. A stored slot
-// that breaks either (a damaged record, a question whose kind changed) would otherwise hold for
-// every unit or for none without a word.
+// a free numeric question carries a condition, and only with a kind of its table and, on a closed
+// question, a selection of its modalities. A stored slot that breaks any of these (a damaged
+// record, a question whose kind changed) would otherwise hold for every unit or for none without
+// a word.
 std::string UntestableReason(const CChampCondition& condition) {
     const CQuestionEtendue& question = *condition.question;
     const bool closed = question.EstAModalite();
@@ -265,7 +290,7 @@ std::string UntestableReason(const CChampCondition& condition) {
                               : KindOf(NumericKinds(), condition.kind) != nullptr;
     if (!known)
         return StringTable::Format(Message(StringTable::kConditionTypeInconnu, {std::to_string(condition.kind)}));
-    return {};
+    return closed ? SelectionReason(condition) : std::string();
 }
 
 // One truth per unit for the slot; false, with the sentence that refuses the field, when the slot
@@ -318,6 +343,8 @@ std::string ClosedDescription(const CChampCondition& condition) {
     const CQuestionEtendue& question = *condition.question;
     const ClosedKind* kind = KindOf(ClosedKinds(), condition.kind);
     std::string list = "{";
+    if (!condition.selectionIllisible.empty())
+        list += StringTable::Format(Message(StringTable::kSelectionIllisible, {condition.selectionIllisible}));
     for (std::int32_t index : condition.modalities) {
         if (index < 0 || index >= question.GetNbreModalite())
             continue;
@@ -363,7 +390,7 @@ bool CarryToLevel(const CChampEtude& field, int level, CEnquete& survey, std::ve
         return true;
     CQuestionNiveau* target = survey.DonnerNiveau(level);
     if (target == nullptr) {
-        error = LevelFailure(field, std::to_string(level), "ce niveau n'existe pas");
+        error = LevelFailure(field, std::to_string(level), StringTable::Text(StringTable::kNiveauInexistant));
         return false;
     }
     std::string reason;
@@ -373,7 +400,7 @@ bool CarryToLevel(const CChampEtude& field, int level, CEnquete& survey, std::ve
     }
     std::vector<std::string> perUnit;
     if (!target->TransfererTextes(results, perUnit, kInterviewLevel, level)) {
-        error = LevelFailure(field, target->name, "ses enregistrements ne sont rattachés à aucune interview");
+        error = LevelFailure(field, target->name, StringTable::Text(StringTable::kNiveauSansInterview));
         return false;
     }
     results = std::move(perUnit);

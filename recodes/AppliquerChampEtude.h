@@ -30,9 +30,12 @@ class CVecteurDouble;
 // error code and its position), a level whose records cannot be listed, or a condition whose
 // question is no longer in the questionnaire (named by its stored code), whose answers cannot be
 // read (a damaged question, a read error) or cannot be carried to the level (a loop question at
-// a level above its loop); the message then names the field, the condition, the question and
-// the reader's reason. Such a condition fails the field whatever its connectors. Never is a table
-// computed on everyone, or on no one, in place of the field.
+// a level above its loop), or, on a closed question, whose selection cannot stand for the
+// condition: no modality selected, a position the question has not, a stored selection that is
+// not a list of positions ("abc;", "1.5;"), or a recode whose stored definition did not read
+// whole. The message then names the field, the condition, the question and the reason. Such a
+// condition fails the field whatever its connectors. Never is a table computed on everyone, or on
+// no one, in place of the field.
 bool AppliquerChampEtude(std::int32_t id, int level, CVecteurDouble& weights, CEnquete& survey, std::string& error);
 
 // The same written into `out` in one pass: each unit of `level` takes its weight in `source`

@@ -11,6 +11,8 @@ public:
     static std::string Write(const std::vector<double>& values, int precision);
     // Every item of the list in order; an item that is not a number reads as 0.
     static std::vector<double> Read(const std::string& text);
+    // The same into `values`; false when the list holds no item or an item that is not a number.
+    static bool ReadWhole(const std::string& text, std::vector<double>& values);
 
     static constexpr char kSeparator = '@';
 };

@@ -28,33 +28,53 @@ void AppendMissing(Identities& identities, bool withNoAnswer) {
     identities.emplace_back("NI");
 }
 
+// What an entry (a bound or a value) is known by: its value when two recodes are compared, or the
+// place it had before the edit when the dialog tells it.
+using EntryIdentities = std::vector<std::string>;
+
+// The bounds of an interval recode or the values of a discrete one, in their order.
+std::vector<double> EntriesOf(const CRecodage& recode) {
+    std::vector<double> entries;
+    if (const auto* intervals = dynamic_cast<const CRecodageIntervalle*>(&recode))
+        for (int i = 0; i < intervals->DonnerNombreBornes(); ++i)
+            entries.push_back(intervals->DonnerValeur(i));
+    if (const auto* values = dynamic_cast<const CRecodageDiscrete*>(&recode))
+        for (int i = 0; i < values->DonnerNombreValeurs(); ++i)
+            entries.push_back(values->DonnerValeur(i));
+    return entries;
+}
+
+EntryIdentities ByValue(const CRecodage& recode) {
+    EntryIdentities identities;
+    for (const double value : EntriesOf(recode))
+        identities.push_back(Exact(value));
+    return identities;
+}
+
 // The class below the first bound and the class above the last stay themselves whatever their
 // bound; an inner class is its two bounds.
-Identities OfIntervals(const CRecodage& recode, bool withNoAnswer) {
+Identities OfIntervals(const CRecodage& recode, const EntryIdentities& bounds, bool withNoAnswer) {
     const auto& intervals = dynamic_cast<const CRecodageIntervalle&>(recode);
     Identities identities;
-    const int n = intervals.DonnerNombreBornes();
+    const std::size_t n = bounds.size();
     if (n > 0 && intervals.GetEstMoins())
         identities.emplace_back("<");
-    for (int i = 0; i + 1 < n; ++i)
-        identities.push_back(Exact(intervals.DonnerValeur(i)) + ";" + Exact(intervals.DonnerValeur(i + 1)));
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        identities.push_back(bounds[i] + ";" + bounds[i + 1]);
     if (n > 0 && intervals.GetEstPlus())
         identities.emplace_back(">");
     AppendMissing(identities, withNoAnswer);
     return identities;
 }
 
-Identities OfValues(const CRecodage& recode, bool withNoAnswer) {
-    const auto& values = dynamic_cast<const CRecodageDiscrete&>(recode);
-    Identities identities;
-    for (int i = 0; i < values.DonnerNombreValeurs(); ++i)
-        identities.push_back(Exact(values.DonnerValeur(i)));
+Identities OfValues(const CRecodage&, const EntryIdentities& values, bool withNoAnswer) {
+    Identities identities = values;
     AppendMissing(identities, withNoAnswer);
     return identities;
 }
 
 // The top-level nodes: a sub-total by its caption, a modality by its code.
-Identities OfSubTotals(const CRecodage& recode, bool) {
+Identities OfSubTotals(const CRecodage& recode, const EntryIdentities&, bool) {
     const auto& grouping = dynamic_cast<const CRecodageModalite&>(recode);
     Identities identities;
     for (int i = 0; i < grouping.NodeCount(); ++i) {
@@ -69,7 +89,7 @@ Identities OfSubTotals(const CRecodage& recode, bool) {
 
 struct IdentitiesOfKind {
     std::int16_t type;
-    Identities (*of)(const CRecodage&, bool withNoAnswer);
+    Identities (*of)(const CRecodage&, const EntryIdentities& entries, bool withNoAnswer);
     // A list of bounds or values edited in place (as many modalities before as after) keeps its
     // modalities where they are: an entry typed over is the same class or value, changed.
     bool inPlaceWhenAsMany;
@@ -100,6 +120,19 @@ std::map<std::string, int> UniquePositions(const Identities& identities) {
     return positions;
 }
 
+// Each modality after matched to the one before of the same identity, when each side has only one.
+CorrespondanceModalites Matched(const Identities& was, const Identities& is) {
+    const std::map<std::string, int> positionsBefore = UniquePositions(was);
+    const std::map<std::string, int> positionsAfter = UniquePositions(is);
+    std::vector<int> origins;
+    for (const std::string& identity : is) {
+        const auto found = positionsBefore.find(identity);
+        const bool unique = found != positionsBefore.end() && positionsAfter.at(identity) >= 0;
+        origins.push_back(unique ? found->second : CorrespondanceModalites::kAucune);
+    }
+    return CorrespondanceModalites(static_cast<int>(was.size()), std::move(origins));
+}
+
 } // namespace
 
 CorrespondanceModalites::CorrespondanceModalites(int countBefore, std::vector<int> origins)
@@ -120,22 +153,40 @@ CorrespondanceModalites CorrespondanceModalites::EntreRecodages(const CRecodage&
     const IdentitiesOfKind* kind = KindOf(before);
     if (kind == nullptr || before.GetType() != after.GetType())
         return CorrespondanceModalites(0, {});
-    const Identities was = kind->of(before, withNoAnswer);
-    const Identities is = kind->of(after, withNoAnswer);
-    std::vector<int> origins;
+    const Identities was = kind->of(before, ByValue(before), withNoAnswer);
+    const Identities is = kind->of(after, ByValue(after), withNoAnswer);
     if (kind->inPlaceWhenAsMany && was.size() == is.size()) {
+        std::vector<int> origins;
         for (std::size_t i = 0; i < is.size(); ++i)
             origins.push_back(static_cast<int>(i));
         return CorrespondanceModalites(static_cast<int>(was.size()), std::move(origins));
     }
-    const std::map<std::string, int> positionsBefore = UniquePositions(was);
-    const std::map<std::string, int> positionsAfter = UniquePositions(is);
-    for (const std::string& identity : is) {
-        const auto found = positionsBefore.find(identity);
-        const bool unique = found != positionsBefore.end() && positionsAfter.at(identity) >= 0;
-        origins.push_back(unique ? found->second : kAucune);
+    return Matched(was, is);
+}
+
+CorrespondanceModalites CorrespondanceModalites::EntreEntrees(const CRecodage& before, const CRecodage& after,
+                                                              const std::vector<int>& originOfEntry,
+                                                              bool withNoAnswer) {
+    const IdentitiesOfKind* kind = KindOf(before);
+    if (kind == nullptr || before.GetType() != after.GetType() || kind->of == &OfSubTotals)
+        return EntreRecodages(before, after, withNoAnswer);
+    EntryIdentities was;
+    for (std::size_t k = 0; k < EntriesOf(before).size(); ++k)
+        was.push_back(std::to_string(k));
+    // An entry added, or one whose origin is not a place before or was given already, is new:
+    // nothing before has its name.
+    EntryIdentities is;
+    std::vector<bool> taken(was.size(), false);
+    const std::size_t countAfter = EntriesOf(after).size();
+    for (std::size_t j = 0; j < countAfter; ++j) {
+        const int origin = j < originOfEntry.size() ? originOfEntry[j] : kAucune;
+        const bool known = origin >= 0 && static_cast<std::size_t>(origin) < was.size() &&
+                           !taken[static_cast<std::size_t>(origin)];
+        if (known)
+            taken[static_cast<std::size_t>(origin)] = true;
+        is.push_back(known ? std::to_string(origin) : "nouvelle " + std::to_string(j));
     }
-    return CorrespondanceModalites(static_cast<int>(was.size()), std::move(origins));
+    return Matched(kind->of(before, was, withNoAnswer), kind->of(after, is, withNoAnswer));
 }
 
 int CorrespondanceModalites::Origine(int after) const {

@@ -5,8 +5,9 @@
 class CRecodage;
 
 // What an edit of a recode did to the modalities of the question it makes: for each modality after
-// the edit, the position it had before, or none for a modality the edit made. The study fields and
-// weightings that select those modalities by position follow it (SuiviSelections).
+// the edit, the position it had before, or none for a modality the edit made. The study fields,
+// weightings and recodes built on the question that select those modalities by position follow it
+// (SuiviSelections).
 //
 // Positions outside the modalities known before the edit (a stale index, or a recode whose
 // modalities the map does not know) are left where they are.
@@ -27,6 +28,17 @@ public:
     // changes of level keep the modalities of their source: nothing moves.
     static CorrespondanceModalites EntreRecodages(const CRecodage& before, const CRecodage& after,
                                                   bool withNoAnswer);
+    // The same for one edit of the bounds of an interval recode or the values of a discrete one,
+    // where the dialog knows what became of each entry: `originOfEntry[j]` is the place among the
+    // entries before the edit of entry j after it (typed over or not), or kAucune for an entry
+    // added. A value keeps its modality wherever its entry went; an inner interval follows when
+    // its two bounds are two entries that stood next to each other in that order before (a bound
+    // inserted between them or removed makes new classes), whatever the order in which bounds
+    // were inserted and typed over; the classes below the first and above the last bound stay
+    // themselves, and so do the no-answer and not-asked modalities. An origin given twice counts
+    // for its first entry only. Other kinds are matched as EntreRecodages matches them.
+    static CorrespondanceModalites EntreEntrees(const CRecodage& before, const CRecodage& after,
+                                                const std::vector<int>& originOfEntry, bool withNoAnswer);
 
     int NombreAvant() const { return m_countBefore; }
     int NombreApres() const { return static_cast<int>(m_origins.size()); }

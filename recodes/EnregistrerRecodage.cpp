@@ -45,8 +45,20 @@ bool SaveAll(CDBQuestionnaire& file, CRecodage& recode, SelectionsSuivies& follo
         for (CRedressement& weighting : followed.redressements)
             if (!file.SaveWeighting(weighting))
                 return false;
+        for (const auto& built : followed.recodages)
+            if (!file.SauverRecodage(*built))
+                return false;
         return true;
     });
+}
+
+// A question the recode is made from (the first loop instance): the recoded question of its
+// source recode, or the survey's own question.
+CQuestionEtendue* MadeFrom(CContexteEtude& context, const CRecodage& recode) {
+    for (const auto& question : context.questions)
+        if (question->code == recode.sourceQuestionCode && question->recodeId == recode.sourceRecodeCode)
+            return question.get();
+    return nullptr;
 }
 
 } // namespace
@@ -71,6 +83,9 @@ bool EnregistrerRecodage(CRecodage& recode, CContexteEtude& context, CQuestionEt
         context.InsererQuestionsRecodage(recode, true);
     else
         context.MettreAJourQuestionsRecodage(recode, source);
+    // Down the chain: a recode built on another reads that one's modalities as they now stand.
+    for (const auto& built : selections.recodages)
+        context.MettreAJourQuestionsRecodage(*built, MadeFrom(context, *built));
     if (followed != nullptr)
         *followed = std::move(selections);
     return true;

@@ -13,9 +13,10 @@ struct SelectionsSuivies;
 // the questions it is made from; a changed one is updated in place and its questions renamed and
 // rebuilt from it (their answers read again). `source` is the question the recode is made from.
 //
-// An edit that moves the modalities of the recoded question carries the study fields and
-// weightings that select them by position (SuivreSelections): they are stored with the recode in
-// one transaction, and the survey's copies replaced. `correspondance` tells where each modality
+// An edit that moves the modalities of the recoded question carries the study fields, weightings
+// and recodes built on it that select them by position (SuivreSelections): they are stored with
+// the recode in one transaction, and the survey's copies replaced (the questions of the recodes
+// built on it rebuilt after its own). `correspondance` tells where each modality
 // went when the dialog knows it (the sub-totals' tree); without it the modalities are matched by
 // what they stand for (CorrespondanceModalites::EntreRecodages). The definitions that followed are
 // answered in `followed` when given.

@@ -41,7 +41,9 @@ bool CRecodageDiscrete::EstApplicable(const CQuestionEtendue& question) const { 
 
 std::string CRecodageDiscrete::GetRegroupement() const { return AtSignList::Write(m_valeurs, kStoredDigits); }
 
-void CRecodageDiscrete::SetRegroupement(const std::string& text) { m_valeurs = AtSignList::Read(text); }
+void CRecodageDiscrete::SetRegroupement(const std::string& text) {
+    SetDefinitionLisible(AtSignList::ReadWhole(text, m_valeurs));
+}
 
 std::int16_t CRecodageDiscrete::DonnerIndexValeur(double value) const {
     const std::size_t count = m_valeurs.size();

@@ -41,8 +41,14 @@ public:
 
     // ---- The values, in the order given ----
     double DonnerValeur(int i) const { return m_valeurs.at(static_cast<std::size_t>(i)); }
-    void ViderValeurs() { m_valeurs.clear(); }
-    void AjouterValeur(double value) { m_valeurs.push_back(value); }
+    void ViderValeurs() {
+        m_valeurs.clear();
+        SetDefinitionLisible(true);
+    }
+    void AjouterValeur(double value) {
+        m_valeurs.push_back(value);
+        SetDefinitionLisible(true);
+    }
 
 protected:
     std::unique_ptr<CRecodage> Clone() const override;

@@ -28,7 +28,9 @@ bool CRecodageIntervalle::EstApplicable(const CQuestionEtendue& question) const 
 
 std::string CRecodageIntervalle::GetRegroupement() const { return AtSignList::Write(m_bornes, kStoredDigits); }
 
-void CRecodageIntervalle::SetRegroupement(const std::string& text) { m_bornes = AtSignList::Read(text); }
+void CRecodageIntervalle::SetRegroupement(const std::string& text) {
+    SetDefinitionLisible(AtSignList::ReadWhole(text, m_bornes));
+}
 
 // ---- Classes -----------------------------------------------------------------------------------
 

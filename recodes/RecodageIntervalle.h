@@ -60,8 +60,14 @@ public:
     // ---- The bounds, ascending ----
     int DonnerNombreBornes() const { return static_cast<int>(m_bornes.size()); }
     double DonnerValeur(int i) const { return m_bornes.at(static_cast<std::size_t>(i)); }
-    void ViderValeurs() { m_bornes.clear(); }
-    void AjouterValeur(double bound) { m_bornes.push_back(bound); }
+    void ViderValeurs() {
+        m_bornes.clear();
+        SetDefinitionLisible(true);
+    }
+    void AjouterValeur(double bound) {
+        m_bornes.push_back(bound);
+        SetDefinitionLisible(true);
+    }
 
 protected:
     std::unique_ptr<CRecodage> Clone() const override;

@@ -187,14 +187,18 @@ template <class CodeOf> void CRecodageModalite::ReadDefinition(const std::string
     std::vector<std::unique_ptr<CModaliteGroupe>> nodes;
     std::vector<std::string> pieces;
     CStaticTools::LireChaineSeparateurString(text, kPieceEnd, pieces);
+    bool whole = true;
     for (const std::string& pieceText : pieces) {
         Piece piece;
-        if (!ReadPiece(pieceText, piece))
+        if (!ReadPiece(pieceText, piece)) {
+            whole = false;
             continue;
+        }
         auto node = std::make_unique<CModaliteGroupe>(GetEnquete(), codeOf(piece.first), std::string(), piece.level);
         ReadCaptionText(*node, piece.caption);
         nodes.push_back(std::move(node));
     }
+    SetDefinitionLisible(whole && !nodes.empty());
     m_noeuds = std::move(nodes);
 }
 
@@ -228,10 +232,14 @@ int CRecodageModalite::AjouterNoeud(std::unique_ptr<CModaliteGroupe> node) {
     if (!node)
         return -1;
     m_noeuds.push_back(std::move(node));
+    SetDefinitionLisible(true);
     return static_cast<int>(m_noeuds.size()) - 1;
 }
 
-void CRecodageModalite::ViderNoeuds() { m_noeuds.clear(); }
+void CRecodageModalite::ViderNoeuds() {
+    m_noeuds.clear();
+    SetDefinitionLisible(true);
+}
 
 CModaliteGroupe* CRecodageModalite::Node(int i) const {
     if (i < 0 || static_cast<std::size_t>(i) >= m_noeuds.size())

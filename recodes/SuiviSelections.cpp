@@ -7,8 +7,11 @@
 
 #include "app/Enquete.h"
 #include "app/IdName.h"
+#include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "recodes/CorrespondanceModalites.h"
+#include "recodes/RecodageModalite.h"
+#include "recodes/SousTotauxSuivis.h"
 
 namespace {
 
@@ -74,17 +77,22 @@ std::vector<std::int32_t> Followed(const std::vector<std::int32_t>& selected, co
     return followed;
 }
 
+// Whether a condition of the field selects modalities of the question; `emptied` tells whether one
+// that selected some selects none now.
 bool FollowField(CChampEtude& field, std::int32_t questionCode, std::int32_t recodeId,
-                 const CorrespondanceModalites& map) {
+                 const CorrespondanceModalites& map, bool& emptied) {
+    emptied = false;
     if (field.complexCondition)
         return false;
     bool changed = false;
     for (CChampCondition& condition : field.conditions) {
-        if (condition.questionCode != questionCode || condition.recodeCode != recodeId)
+        if (condition.questionCode != questionCode || condition.recodeCode != recodeId ||
+            !condition.selectionIllisible.empty())
             continue;
         std::vector<std::int32_t> followed = Followed(condition.modalities, map);
         if (followed == condition.modalities)
             continue;
+        emptied = emptied || (followed.empty() && !condition.modalities.empty());
         condition.SetModalites(followed);
         changed = true;
     }
@@ -191,29 +199,142 @@ std::vector<TargetItem> FollowedChildren(std::vector<TargetItem> children, int d
     return followed;
 }
 
+// `touched` tells whether a target is on the question.
 void FollowTargets(TargetItem& item, std::int32_t questionCode, std::int32_t recodeId,
-                   const CorrespondanceModalites& map) {
+                   const CorrespondanceModalites& map, bool& touched) {
     for (TargetItem& child : item.children)
-        FollowTargets(child, questionCode, recodeId, map);
+        FollowTargets(child, questionCode, recodeId, map, touched);
     if (!RefersTo(item.fields[0], questionCode, recodeId))
         return;
+    touched = true;
     if (item.fields.size() > kValuesField)
         item.fields[kValuesField] = FollowedValues(item.fields[kValuesField], map);
     if (item.fields[2] == kSplitMode)
         item.children = FollowedChildren(std::move(item.children), item.depth, map);
 }
 
-// The definition text as the edit leaves it; the same text when nothing in it follows.
+// The definition text as the edit leaves it; the same text when nothing in it follows. `touched`
+// tells whether a target is on the question.
 std::string FollowedDefinition(const std::string& definition, std::int32_t questionCode, std::int32_t recodeId,
-                               const CorrespondanceModalites& map) {
+                               const CorrespondanceModalites& map, bool& touched) {
+    touched = false;
     const std::size_t tilde = definition.find(kRootSeparator);
     if (tilde == std::string::npos || definition.find(kRootSeparator, tilde + 1) != std::string::npos)
         return definition;
     std::optional<TargetItem> root = ReadTargets(definition.substr(tilde + 1));
     if (!root)
         return definition;
-    FollowTargets(*root, questionCode, recodeId, map);
+    FollowTargets(*root, questionCode, recodeId, map, touched);
     return definition.substr(0, tilde + 1) + root->Write();
+}
+
+// Whether the edit removed a modality or made one: a target's desired values then no longer
+// stand for the question's modalities.
+bool RemovesOrAdds(const CorrespondanceModalites& map) {
+    for (int after = 0; after < map.NombreApres(); ++after)
+        if (map.Origine(after) == CorrespondanceModalites::kAucune)
+            return true;
+    for (int before = 0; before < map.NombreAvant(); ++before)
+        if (map.PositionApres(before) == CorrespondanceModalites::kAucune)
+            return true;
+    return false;
+}
+
+// The copy of a definition that follows already, or a new one from the survey's.
+template <class Definition>
+Definition& FollowingCopy(std::vector<Definition>& followed, const Definition& stored) {
+    for (Definition& copy : followed)
+        if (copy.id == stored.id)
+            return copy;
+    return followed.emplace_back(stored);
+}
+
+template <class Definition>
+const Definition& Current(const std::vector<Definition>& followed, const Definition& stored) {
+    for (const Definition& copy : followed)
+        if (copy.id == stored.id)
+            return copy;
+    return stored;
+}
+
+void FollowFields(CEnquete& survey, std::int32_t questionCode, std::int32_t recodeId,
+                  const CorrespondanceModalites& map, SelectionsSuivies& followed) {
+    std::vector<std::unique_ptr<CIdName>> listed;
+    survey.DonnerListeChampsEtude(listed);
+    for (const auto& field : survey.studyFields) {
+        CChampEtude copy = Current(followed.champs, *field);
+        bool emptied = false;
+        if (!FollowField(copy, questionCode, recodeId, map, emptied))
+            continue;
+        FollowingCopy(followed.champs, *field) = std::move(copy);
+        if (emptied)
+            followed.champsSansSelection.insert(field->id);
+    }
+}
+
+void FollowWeightings(CEnquete& survey, std::int32_t questionCode, std::int32_t recodeId,
+                      const CorrespondanceModalites& map, SelectionsSuivies& followed) {
+    std::vector<std::unique_ptr<CIdName>> listed;
+    survey.DonnerListeRedressements(listed);
+    const bool removesOrAdds = RemovesOrAdds(map);
+    for (const auto& weighting : survey.weightings) {
+        const std::string before = Current(followed.redressements, *weighting).definition;
+        bool touched = false;
+        const std::string definition = FollowedDefinition(before, questionCode, recodeId, map, touched);
+        const bool toDefineAgain = touched && removesOrAdds;
+        if (definition == before && !toDefineAgain)
+            continue;
+        FollowingCopy(followed.redressements, *weighting).definition = definition;
+        if (toDefineAgain)
+            followed.redressementsARedefinir.insert(weighting->id);
+    }
+}
+
+// Each recode built on the question once, as it stands in the survey (or follows already).
+std::vector<const CRecodageModalite*> RecodesBuiltOn(const CEnquete& survey, std::int32_t questionCode,
+                                                      std::int32_t recodeId, const SelectionsSuivies& followed) {
+    std::vector<const CRecodageModalite*> found;
+    std::set<std::int32_t> seen;
+    for (const auto& question : survey.questions) {
+        const auto* recode = dynamic_cast<const CRecodageModalite*>(question->GetRecodage());
+        if (recode == nullptr || recode->sourceQuestionCode != questionCode || recode->sourceRecodeCode != recodeId ||
+            !recode->EstDefinitionLisible() || !seen.insert(recode->id).second)
+            continue;
+        for (const auto& copy : followed.recodages)
+            if (copy->id == recode->id)
+                recode = static_cast<const CRecodageModalite*>(copy.get());
+        found.push_back(recode);
+    }
+    return found;
+}
+
+// A chain of recodes is as long as the recodes made one from another; this bounds a damaged one
+// that loops.
+constexpr int kLongestChain = 64;
+
+void Follow(CEnquete& survey, std::int32_t questionCode, std::int32_t recodeId, const CorrespondanceModalites& map,
+            SelectionsSuivies& followed, int depth) {
+    if (depth > kLongestChain || (map.GardeLesPositions() && !RemovesOrAdds(map)))
+        return;
+    FollowFields(survey, questionCode, recodeId, map, followed);
+    FollowWeightings(survey, questionCode, recodeId, map, followed);
+    for (const CRecodageModalite* recode : RecodesBuiltOn(survey, questionCode, recodeId, followed)) {
+        SousTotauxSuivis own = SuivreSousTotaux(*recode, map);
+        if (!own.recodage)
+            continue;
+        const std::int32_t id = recode->id;
+        if (!own.sousTotalVide.empty())
+            followed.sousTotauxVides.emplace(id, own.sousTotalVide);
+        bool replaced = false;
+        for (auto& copy : followed.recodages)
+            if (copy->id == id) {
+                copy = std::move(own.recodage);
+                replaced = true;
+            }
+        if (!replaced)
+            followed.recodages.push_back(std::move(own.recodage));
+        Follow(survey, questionCode, id, own.propres, followed, depth + 1);
+    }
 }
 
 } // namespace
@@ -221,36 +342,27 @@ std::string FollowedDefinition(const std::string& definition, std::int32_t quest
 SelectionsSuivies SuivreSelections(CEnquete& survey, std::int32_t questionCode, std::int32_t recodeId,
                                    const CorrespondanceModalites& correspondance) {
     SelectionsSuivies followed;
-    if (correspondance.GardeLesPositions())
-        return followed;
-    std::vector<std::unique_ptr<CIdName>> listed;
-    survey.DonnerListeChampsEtude(listed);
-    for (const auto& field : survey.studyFields) {
-        CChampEtude copy = *field;
-        if (FollowField(copy, questionCode, recodeId, correspondance))
-            followed.champs.push_back(std::move(copy));
-    }
-    listed.clear();
-    survey.DonnerListeRedressements(listed);
-    for (const auto& weighting : survey.weightings) {
-        const std::string definition = FollowedDefinition(weighting->definition, questionCode, recodeId, correspondance);
-        if (definition == weighting->definition)
-            continue;
-        CRedressement copy = *weighting;
-        copy.definition = definition;
-        followed.redressements.push_back(std::move(copy));
-    }
+    Follow(survey, questionCode, recodeId, correspondance, followed, 0);
     return followed;
 }
 
 Message MessageSelectionsSuivies(const std::string& recodeLabel, const SelectionsSuivies& followed) {
     std::string list;
-    const auto add = [&list](int id, const std::string& name) {
-        list += "\n" + StringTable::Format(Message(id, {name}));
-    };
+    const auto add = [&list](const Message& line) { list += "\n" + StringTable::Format(line); };
     for (const CChampEtude& field : followed.champs)
-        add(StringTable::kChampEtudeSuivi, field.name);
+        add(Message(followed.champsSansSelection.count(field.id) != 0 ? StringTable::kChampEtudeSansSelection
+                                                                       : StringTable::kChampEtudeSuivi,
+                    {field.name}));
     for (const CRedressement& weighting : followed.redressements)
-        add(StringTable::kRedressementSuivi, weighting.name);
+        add(Message(followed.redressementsARedefinir.count(weighting.id) != 0
+                        ? StringTable::kRedressementObjectifsARedefinir
+                        : StringTable::kRedressementSuivi,
+                    {weighting.name}));
+    for (const auto& recode : followed.recodages) {
+        const auto empty = followed.sousTotauxVides.find(recode->id);
+        add(empty != followed.sousTotauxVides.end()
+                ? Message(StringTable::kRecodageSousTotalVide, {recode->label, empty->second})
+                : Message(StringTable::kRecodageSuivi, {recode->label}));
+    }
     return Message(StringTable::kSelectionsSuivies, {recodeLabel, list.empty() ? list : list.substr(1)});
 }

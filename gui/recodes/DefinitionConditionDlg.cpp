@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -25,6 +26,17 @@ namespace {
 
 int IndexOf(const QTreeWidgetItem* item) {
     return item != nullptr ? item->data(0, Qt::UserRole).toInt() : CDefinitionConditionDlg::kAucune;
+}
+
+// The first kind of each page: "Au moins une parmi..." and "x = a".
+constexpr std::int16_t kPremierTypeModalite = 0;
+constexpr std::int16_t kPremierTypeNumerique = 2;
+
+// Whether the condition selects a modality its question has: the list shows no other.
+bool SelectsAModality(const CChampCondition& condition) {
+    const int count = condition.question->GetNbreModalite();
+    return std::any_of(condition.modalities.begin(), condition.modalities.end(),
+                       [count](std::int32_t index) { return index >= 0 && index < count; });
 }
 
 } // namespace
@@ -139,12 +151,22 @@ void CDefinitionConditionDlg::OnSelection() {
 }
 
 // The modalities chosen belong to their question: another question starts with none chosen, and
-// the question the condition was opened with finds its own again.
+// the question the condition was opened with finds the condition as it was opened. A question of
+// another kind than the one before starts with the first kind of its page ("Au moins une
+// parmi...", or "x = a": a value is what a condition on a number is mostly about, where its
+// non-response is not).
 void CDefinitionConditionDlg::TakeQuestion(CQuestionEtendue* question) {
-    if (question == m_opened.question)
-        m_condition.SetModalites(m_opened.modalities);
-    else if (question != m_condition.question)
-        m_condition.SetModalites({});
+    if (question == m_condition.question)
+        return;
+    if (question == m_opened.question) {
+        m_condition = m_opened;
+        return;
+    }
+    const bool numeric = question->EstNumeriqueLibre();
+    const bool sameKind = m_condition.question != nullptr && m_condition.question->EstNumeriqueLibre() == numeric;
+    if (!sameKind)
+        m_condition.kind = numeric ? kPremierTypeNumerique : kPremierTypeModalite;
+    m_condition.SetModalites({});
     m_condition.SetQuestion(question);
 }
 
@@ -178,6 +200,11 @@ void CDefinitionConditionDlg::accept() {
             return;
         }
     } else if (m_condition.question->EstNumeriqueLibre() && !m_numeric->Valider(ui)) {
+        return;
+    } else if (m_condition.question->EstFermee() && !SelectsAModality(m_condition)) {
+        // A condition that selects nothing would be refused wherever the field is applied.
+        ui.ShowMessage(Message(StringTable::kSelectionnerUneModalite), UserInterface::Icon::Warning);
+        m_modality->Modalites().setFocus();
         return;
     }
     QDialog::accept();

@@ -15,10 +15,13 @@ class QTreeWidgetItem;
 
 // "Définition d'une condition": the survey's questions as a tree (after a first item "Aucune"),
 // and beside it the page of the question chosen: a closed question's modalities and kinds, or a
-// free numeric question's kinds and bounds. Choosing another question keeps the kind (as its page
-// allows) and the bounds, and starts with no modality chosen; an item that is neither empties the
-// condition. Opened on a stored condition, the dialog shows it as it is, and OK without a change
-// gives it back unchanged: a kind its page does not offer for the question stays until the analyst
+// free numeric question's kinds and bounds. Choosing another question of the same kind keeps the
+// kind (as its page allows) and the bounds, one of the other kind starts with the first kind of
+// its page ("x = a" for a number), and either starts with no modality chosen; an item that is
+// neither empties the condition; coming back to the question the dialog was opened with finds the
+// condition as it was opened. OK refuses a closed question's condition with no modality chosen.
+// Opened on a stored condition, the dialog shows it as it is, and OK without a change gives it
+// back unchanged: a kind its page does not offer for the question stays until the analyst
 // chooses, and a question this survey no longer has stays referred to while "Aucune" is shown,
 // with the code of the question gone.
 // The dialog widens for a page that needs more room than it has (long captions of modalities)
@@ -49,7 +52,8 @@ public:
     // Makes the item of the question (none: "Aucune") the tree's current item, as a click does.
     void SelectionnerQuestion(const CQuestionEtendue* question);
 
-    // With no question, only "Aucune" is accepted; with a numeric question, its bounds must read.
+    // With no question, only "Aucune" is accepted; with a numeric question, its bounds must read;
+    // with a closed one, a modality must be chosen.
     void accept() override;
 
 private:

@@ -6,6 +6,7 @@
 #include "app/StringTable.h"
 #include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
+#include "recodes/CorrespondanceModalites.h"
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/RecodeChecks.h"
 #include "recodes/RecodeValues.h"
@@ -27,12 +28,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 constexpr int kLabelLength = 50;
-// The entry's value rides on its item, so that the list can be read back in its order.
-constexpr int kValueRole = Qt::UserRole;
+// The entry's number rides on its item, so that an entry is found again whatever its value.
+constexpr int kRowRole = Qt::UserRole;
 
 // The list of entries, which tells whether an entry is being edited.
 class EntryTree : public QTreeWidget {
@@ -127,9 +129,50 @@ void RecodeListDialog::ReadAnswers() {
     m_answers = m_prepared;
 }
 
+std::vector<double> RecodeListDialog::Entries() const {
+    std::vector<double> values;
+    for (const Entry& entry : m_values)
+        values.push_back(entry.value);
+    return values;
+}
+
+int RecodeListDialog::AddEntry(double value, int origin) {
+    m_values.push_back(Entry{value, origin, m_nextRow});
+    return m_nextRow++;
+}
+
+// Equal entries keep their order: each stays the entry it was.
+void RecodeListDialog::SortEntries() {
+    std::stable_sort(m_values.begin(), m_values.end(),
+                     [](const Entry& left, const Entry& right) { return left.value < right.value; });
+}
+
+void RecodeListDialog::OpenEntries(const std::vector<double>& values) {
+    m_opened = values;
+    m_values.clear();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        AddEntry(values[i], static_cast<int>(i));
+    SortEntries();
+    RefreshEntries();
+}
+
 void RecodeListDialog::SetEntries(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    m_values = std::move(values);
+    std::vector<bool> taken(m_opened.size(), false);
+    m_values.clear();
+    for (const double value : values) {
+        int origin = -1;
+        for (std::size_t i = 0; i < m_opened.size() && origin < 0; ++i)
+            if (!taken[i] && m_opened[i] == value) {
+                taken[i] = true;
+                origin = static_cast<int>(i);
+            }
+        AddEntry(value, origin);
+    }
+    RefreshEntries();
+}
+
+void RecodeListDialog::RefreshEntries() {
     ShowEntries();
     RefreshPreview();
 }
@@ -137,12 +180,21 @@ void RecodeListDialog::SetEntries(std::vector<double> values) {
 void RecodeListDialog::ShowEntries() {
     const QSignalBlocker quiet(m_entries);
     m_entries->clear();
-    m_shown = m_values;
-    for (const double value : m_values) {
-        auto* item = new QTreeWidgetItem(m_entries, {EntryText(value)});
-        item->setData(0, kValueRole, value);
+    for (const Entry& entry : m_values) {
+        auto* item = new QTreeWidgetItem(m_entries, {EntryText(entry.value)});
+        item->setData(0, kRowRole, entry.row);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
+}
+
+RecodeListDialog::Entry* RecodeListDialog::EntryOfRow(const QTreeWidgetItem* item) {
+    if (item == nullptr)
+        return nullptr;
+    const int row = item->data(0, kRowRole).toInt();
+    for (Entry& entry : m_values)
+        if (entry.row == row)
+            return &entry;
+    return nullptr;
 }
 
 void RecodeListDialog::RefreshPreview() {
@@ -161,61 +213,60 @@ void RecodeListDialog::RefreshPreview() {
 }
 
 void RecodeListDialog::OnEntryEdited(QTreeWidgetItem* item) {
-    const int row = m_entries->indexOfTopLevelItem(item);
-    if (row < 0 || static_cast<std::size_t>(row) >= m_shown.size())
+    Entry* entry = EntryOfRow(item);
+    if (entry == nullptr)
         return;
-    double& shown = m_shown[static_cast<std::size_t>(row)];
-    double value = shown;
+    const int row = entry->row;
+    double value = entry->value;
     if (ReadEntry(item->text(0).trimmed(), value)) {
-        const auto edited = std::find(m_values.begin(), m_values.end(), shown);
-        if (edited != m_values.end())
-            *edited = value;
-        shown = value;
-        std::sort(m_values.begin(), m_values.end());
+        entry->value = value;
+        SortEntries();
         RefreshPreview();
     }
     // The editor still holds the item: the list takes its new order (and a refused text its
     // entry back) once the edit has ended.
-    QMetaObject::invokeMethod(this, [this, value] { ShowEntriesAfterEdit(value); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, row] { ShowEntriesAfterEdit(row); }, Qt::QueuedConnection);
 }
 
-void RecodeListDialog::ShowEntriesAfterEdit(double selected) {
+void RecodeListDialog::ShowEntriesAfterEdit(int selectedRow) {
     // Tab ends one edit by opening the next: the list waits for that one too.
     if (static_cast<const EntryTree&>(*m_entries).Editing()) {
         connect(m_entries->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-                [this, selected] { ShowEntriesAfterEdit(selected); },
+                [this, selectedRow] { ShowEntriesAfterEdit(selectedRow); },
                 static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
         return;
     }
     ShowEntries();
+    SelectRow(selectedRow);
+}
+
+void RecodeListDialog::SelectRow(int row) {
     for (int i = 0; i < m_entries->topLevelItemCount(); ++i)
-        if (m_entries->topLevelItem(i)->data(0, kValueRole).toDouble() == selected) {
+        if (m_entries->topLevelItem(i)->data(0, kRowRole).toInt() == row) {
             m_entries->setCurrentItem(m_entries->topLevelItem(i));
-            break;
+            return;
         }
 }
 
 void RecodeListDialog::InsertEntry() {
-    m_values.push_back(0.0);
-    std::sort(m_values.begin(), m_values.end());
-    ShowEntries();
-    RefreshPreview();
-    for (int i = 0; i < m_entries->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_entries->topLevelItem(i);
-        if (item->data(0, kValueRole).toDouble() == 0.0) {
-            m_entries->setCurrentItem(item);
-            m_entries->editItem(item, 0);
-            break;
-        }
-    }
+    const int row = AddEntry(0.0, -1);
+    SortEntries();
+    RefreshEntries();
+    SelectRow(row);
+    if (QTreeWidgetItem* item = m_entries->currentItem())
+        m_entries->editItem(item, 0);
 }
 
 void RecodeListDialog::DeleteSelectedEntries() {
-    std::vector<double> kept;
-    for (int i = 0; i < m_entries->topLevelItemCount() && static_cast<std::size_t>(i) < m_shown.size(); ++i)
-        if (!m_entries->topLevelItem(i)->isSelected())
-            kept.push_back(m_shown[static_cast<std::size_t>(i)]);
-    SetEntries(std::move(kept));
+    std::vector<Entry> kept;
+    for (int i = 0; i < m_entries->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_entries->topLevelItem(i);
+        const Entry* entry = EntryOfRow(item);
+        if (entry != nullptr && !item->isSelected())
+            kept.push_back(*entry);
+    }
+    m_values = std::move(kept);
+    RefreshEntries();
 }
 
 bool RecodeListDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -246,7 +297,7 @@ void RecodeListDialog::accept() {
     std::vector<std::string> captions;
     std::vector<long> counts;
     Preview(*filled, captions, counts);
-    if (const auto fault = RecodeChecks::CheckEntries(m_values, static_cast<int>(captions.size()))) {
+    if (const auto fault = RecodeChecks::CheckEntries(Entries(), static_cast<int>(captions.size()))) {
         ui.ShowMessage(fault->message, UserInterface::Icon::Warning);
         if (fault->index >= 0 && fault->index < m_entries->topLevelItemCount())
             m_entries->setCurrentItem(m_entries->topLevelItem(fault->index));
@@ -262,8 +313,12 @@ void RecodeListDialog::accept() {
     filled->label = label;
     std::string error;
     CQuestionEtendue* source = m_edited != nullptr ? &m_question : nullptr;
+    std::optional<CorrespondanceModalites> correspondance;
+    if (m_edited != nullptr && m_edited->GetRecodage() != nullptr)
+        correspondance = Correspondance(*filled);
     SelectionsSuivies followed;
-    if (!EnregistrerRecodage(*filled, m_context, source, error, nullptr, &followed)) {
+    if (!EnregistrerRecodage(*filled, m_context, source, error, correspondance ? &*correspondance : nullptr,
+                             &followed)) {
         ui.ShowMessage(Message::Text(error), UserInterface::Icon::Error);
         return;
     }
@@ -271,4 +326,12 @@ void RecodeListDialog::accept() {
         ui.ShowMessage(MessageSelectionsSuivies(filled->label, followed), UserInterface::Icon::Information);
     m_recode = std::move(filled);
     QDialog::accept();
+}
+
+CorrespondanceModalites RecodeListDialog::Correspondance(const CRecodage& filled) const {
+    std::vector<int> origins;
+    for (const Entry& entry : m_values)
+        origins.push_back(entry.origin);
+    return CorrespondanceModalites::EntreEntrees(*m_edited->GetRecodage(), filled, origins,
+                                                 m_edited->hasNoAnswer != 0);
 }

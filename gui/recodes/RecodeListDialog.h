@@ -10,6 +10,7 @@
 class CContexteEtude;
 class CQuestionEtendue;
 class CRecodage;
+class CorrespondanceModalites;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -38,7 +39,7 @@ public:
     QTreeWidget& PreviewList() const { return *m_preview; }
     QPushButton& OkButton() const { return *m_ok; }
     // The entries, ascending.
-    const std::vector<double>& Entries() const { return m_values; }
+    std::vector<double> Entries() const;
     // The recode being edited (stored and with its key once OK succeeded).
     const CRecodage& Recode() const { return *m_recode; }
 
@@ -68,8 +69,15 @@ protected:
     // The answers as read, missing ones left out, ascending.
     const std::vector<double>& PreparedAnswers() const { return m_prepared; }
 
-    // Replaces every entry (sorted here) and refreshes both lists.
+    // The entries of the recode as the dialog opens on it, in their stored order: each entry is
+    // then known by its place, whatever is typed over it, so that the classes or values of the
+    // recode follow their entries when it is stored.
+    void OpenEntries(const std::vector<double>& values);
+    // Replaces every entry (sorted here) and refreshes both lists. An entry equal to one the
+    // dialog opened with is that one; the others are new.
     void SetEntries(std::vector<double> values);
+    // Shows the entries again (their texts may have changed) and refreshes the preview.
+    void RefreshEntries();
     void RefreshPreview();
     // Refreshes the preview when something the preview depends on changed.
     void OptionChanged() { RefreshPreview(); }
@@ -88,12 +96,26 @@ protected:
                          std::vector<long>& counts) const = 0;
 
 private:
+    // An entry of the list: its value, its place among the entries the dialog opened with (none
+    // for an entry added here), and the number its row is known by while the list is redrawn.
+    struct Entry {
+        double value = 0.0;
+        int origin = -1;
+        int row = 0;
+    };
+
     void ReadAnswers();
     void ShowEntries();
+    void SortEntries();
+    Entry* EntryOfRow(const QTreeWidgetItem* item);
+    int AddEntry(double value, int origin);
     // An entry typed in the list: the entries and the preview take it at once; the list shows
     // them again in order once no editor is open on it (ShowEntriesAfterEdit).
     void OnEntryEdited(QTreeWidgetItem* item);
-    void ShowEntriesAfterEdit(double selected);
+    void ShowEntriesAfterEdit(int selectedRow);
+    void SelectRow(int row);
+    // Where the modalities of the recode edited went: each entry after, by its place before.
+    CorrespondanceModalites Correspondance(const CRecodage& filled) const;
     void InsertEntry();
     void DeleteSelectedEntries();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,8 +126,9 @@ private:
     std::unique_ptr<CRecodage> m_recode;
     std::vector<double> m_prepared;
     std::vector<double> m_answers;
-    std::vector<double> m_values;
-    std::vector<double> m_shown; // the entries in the order of the list's rows
+    std::vector<Entry> m_values; // ascending
+    std::vector<double> m_opened;
+    int m_nextRow = 0;
     QLineEdit* m_label;
     QLineEdit* m_unit;
     QTreeWidget* m_entries;

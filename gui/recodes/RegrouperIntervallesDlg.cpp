@@ -199,7 +199,7 @@ void CRegrouperIntervallesDlg::Init(bool fresh, const CQuestionEtendue& question
     std::vector<double> bounds;
     for (int i = 0; i < recode.DonnerNombreBornes(); ++i)
         bounds.push_back(recode.DonnerValeur(i));
-    SetEntries(std::move(bounds));
+    OpenEntries(bounds);
 }
 
 std::int16_t CRegrouperIntervallesDlg::DateMode() const {
@@ -211,7 +211,7 @@ std::int16_t CRegrouperIntervallesDlg::DateMode() const {
 
 void CRegrouperIntervallesDlg::OnDateMode() {
     SetSortedAnswers(RecodeValues::ForDateMode(PreparedAnswers(), DateMode()));
-    SetEntries(Entries());
+    RefreshEntries();
 }
 
 void CRegrouperIntervallesDlg::AskPercentiles() {

@@ -36,7 +36,7 @@ void CRegrouperValeursDlg::Init() {
         values.push_back(recode.DonnerValeur(i));
     connect(m_nearest, &QCheckBox::toggled, this, [this] { OptionChanged(); });
     connect(m_find, &QPushButton::clicked, this, &CRegrouperValeursDlg::FindValues);
-    SetEntries(std::move(values));
+    OpenEntries(values);
 }
 
 void CRegrouperValeursDlg::FindValues() {

@@ -11,6 +11,7 @@
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/EnregistrerRecodages.h"
 #include "recodes/ModaliteGroupe.h"
+#include "recodes/RecodageIntervalle.h"
 #include "recodes/RecodageModalite.h"
 #include "recodes/StockageChampsEtude.h"
 #include "support/FixtureStudyTest.h"
@@ -118,15 +119,36 @@ protected:
 
     // A field of one condition on REG3: kind 0 (or 1) on the positions.
     std::int32_t StoreField(const std::string& name, std::vector<std::int32_t> positions, std::int16_t kind = 0) {
+        return StoreFieldOn("REG3", name, std::move(positions), kind);
+    }
+
+    // A field of one condition on the question named: kind 0 (or another) on the positions.
+    std::int32_t StoreFieldOn(const std::string& question, const std::string& name,
+                              std::vector<std::int32_t> positions, std::int16_t kind = 0) {
         CChampEtude field;
         field.name = name;
         field.connectors = {1, 1, 1};
-        field.conditions[0].SetQuestion(context.TrouverQuestionParNom("REG3"));
+        field.conditions[0].SetQuestion(context.TrouverQuestionParNom(question));
         field.conditions[0].kind = kind;
         field.conditions[0].SetModalites(positions);
         std::string error;
         EXPECT_TRUE(EnregistrerChampEtude(field, context, error)) << error;
         return field.id;
+    }
+
+    // REVENU cut at 2500.5, 3000.125 and 12345.25 with a class above the last bound, stored under
+    // the label: its classes are [2500.5, 3000.125[, [3000.125, 12345.25[, 12345.25 or more, then
+    // "Non interrogé".
+    std::unique_ptr<CRecodageIntervalle> StoreIncomeClasses(const std::string& label = "Tranches") {
+        auto recode = std::make_unique<CRecodageIntervalle>(&context);
+        recode->label = label;
+        recode->sourceQuestionCode = Named("REVENU").code;
+        recode->SetEstPlus(true);
+        for (const double bound : {2500.5, 3000.125, 12345.25})
+            recode->AjouterValeur(bound);
+        std::string error;
+        EXPECT_TRUE(EnregistrerRecodage(*recode, context, nullptr, error)) << error;
+        return recode;
     }
 
     std::int32_t StoreWeighting(const std::string& name, const std::string& definition) {
@@ -171,6 +193,14 @@ protected:
             if (weights.GetAt(i) != 0.0)
                 kept.push_back(i + 1);
         return kept;
+    }
+
+    // Why the field cannot be applied; empty when it can.
+    static std::string Refusal(CContexteEtude& survey, std::int32_t field) {
+        CVecteurDouble weights(survey.DonnerNbreInterviews());
+        weights.Remplir(1.0);
+        std::string error;
+        return AppliquerChampEtude(field, 0, weights, survey, error) ? std::string() : error;
     }
 
     static std::vector<int> AllBut(const std::vector<int>& left) {

@@ -62,10 +62,9 @@ TEST_F(ChampEtudeTest, EveryClosedKindKeepsTheUnitsItsRuleGives) {
         {0, {0, 1}, {1, 1, 0, 0, 1, 1, 1}}, // at least one of Pain, Lait
         {1, {0, 1}, {0, 0, 1, 1, 0, 0, 0}}, // none of them
         {2, {0, 1}, {1, 0, 0, 0, 0, 0, 1}}, // both of them
-        {2, {}, {1, 1, 1, 1, 1, 1, 1}},     // an empty selection is always met
         {3, {0, 1}, {1, 1, 0, 0, 0, 0, 0}}, // nothing else, and at least one answer
         {4, {0, 1}, {1, 0, 0, 0, 0, 0, 0}}, // both and nothing else
-        {4, {}, {0, 0, 0, 0, 0, 0, 0}},     // no answer at all: interview 4 answers "not asked"
+        {0, {3}, {0, 0, 0, 1, 0, 0, 0}},    // "not asked", which interview 4 holds
     };
     for (const Case& c : cases)
         EXPECT_EQ(ApplyOne("ACHATS", c.kind, c.selection), Kept(c.passes)) << "kind " << c.kind;
@@ -117,30 +116,44 @@ TEST_F(ChampEtudeTest, TwoConditionsJoinedByAndOrOrGiveTheHandCountedWeights) {
 }
 
 TEST_F(ChampEtudeTest, AConditionItsQuestionCannotCarryRefusesTheField) {
-    // A stored slot on an open question, or with a kind its question's table does not have,
-    // would hold for everyone or for no one: the field is refused, by name, whatever the
-    // connector, and the weights stay as they were.
+    // A stored slot on an open question, with a kind its question's table does not have, or on a
+    // closed question with a selection that cannot stand for it (none, a position ACHATS has not
+    // among its four, a stored text that is not a list of positions: another program's or a
+    // damaged record), would hold for everyone, for no one or for other modalities: the field is
+    // refused, by name, whatever the connector, and the weights stay as they were.
     struct Case {
         const char* question;
         std::int16_t kind;
+        const char* stored; // the condition's stored modality text
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"AVIS", 0, "Seule une question fermée ou numérique peut porter une condition."},
-        {"ACHATS", 5, "Son type de condition (5) n'existe pas."},
-        {"AGE", 10, "Son type de condition (10) n'existe pas."},
+        {"AVIS", 0, "0;", "Seule une question fermée ou numérique peut porter une condition."},
+        {"ACHATS", 5, "0;", "Son type de condition (5) n'existe pas."},
+        {"AGE", 10, "0;", "Son type de condition (10) n'existe pas."},
+        {"ACHATS", 0, "", "Elle ne sélectionne aucune modalité."},
+        {"ACHATS", 2, "", "Elle ne sélectionne aucune modalité."},
+        {"ACHATS", 4, "", "Elle ne sélectionne aucune modalité."},
+        {"SEXE", 1, "", "Elle ne sélectionne aucune modalité."},
+        {"ACHATS", 0, "0;4;", "Elle sélectionne la modalité de position 5, que la question n'a pas (elle en a 4)."},
+        {"ACHATS", 1, "-1;", "Elle sélectionne la modalité de position 0, que la question n'a pas (elle en a 4)."},
+        {"SEXE", 0, "abc;", "Sa sélection enregistrée (« abc; ») ne se lit pas comme une liste de modalités."},
+        {"SEXE", 0, "1x;", "Sa sélection enregistrée (« 1x; ») ne se lit pas comme une liste de modalités."},
+        {"SEXE", 0, "1.5;", "Sa sélection enregistrée (« 1.5; ») ne se lit pas comme une liste de modalités."},
+        {"SEXE", 0, "1;abc;", "Sa sélection enregistrée (« 1;abc; ») ne se lit pas comme une liste de modalités."},
     };
     for (const Case& c : cases) {
         for (std::int16_t connector : {0, 1}) {
             CChampEtude field;
             field.name = "Inapplicable";
             field.connectors = {connector, connector, connector};
-            SetCondition(field, 0, c.question, c.kind, {0});
+            SetCondition(field, 0, c.question, c.kind);
+            field.conditions[0].LireListeModalites(c.stored);
             AddField(11, field);
             CVecteurDouble weights(7);
             weights.Remplir(1.0);
             std::string error;
-            EXPECT_FALSE(AppliquerChampEtude(11, 0, weights, context, error)) << c.question;
+            EXPECT_FALSE(AppliquerChampEtude(11, 0, weights, context, error)) << c.question << " " << c.stored;
             EXPECT_EQ(error, std::string("Le champ d'étude 'Inapplicable' ne peut pas être appliqué : sa condition 1 "
                                          "sur la question '") +
                                  c.question + "' ne peut pas être évaluée. " + c.reason);
@@ -189,6 +202,14 @@ TEST_F(ChampEtudeTest, DescriptionsOfConditions) {
     EXPECT_EQ(DecrireCondition(CChampCondition()), "");
     field.conditions[0].kind = 9;
     EXPECT_EQ(DecrireCondition(field.conditions[0]), "Si 'ACHATS'  {'Pain' 'Fruits' }");
+    // A stored selection that does not read is shown as it was stored, never as a modality, and
+    // stored back as it was until the analyst chooses again.
+    SetCondition(field, 0, "SEXE", 0);
+    field.conditions[0].LireListeModalites("1;abc;");
+    EXPECT_EQ(DecrireCondition(field.conditions[0]), "Si 'SEXE' = (au moins une) {sélection illisible « 1;abc; »}");
+    EXPECT_EQ(field.conditions[0].DonnerListeModalites(), "1;abc;");
+    field.conditions[0].SetModalites({1});
+    EXPECT_EQ(field.conditions[0].DonnerListeModalites(), "1;");
 }
 
 TEST_F(ChampEtudeTest, OneFieldPerModalityIsStoredAndSelectsThatModality) {

@@ -14,13 +14,17 @@
 #include "recodes/EnregistrerRecodages.h"
 #include "recodes/ModaliteGroupe.h"
 #include "recodes/ObjectifRedressement.h"
+#include "recodes/RecodageDiscrete.h"
 #include "recodes/RecodageIntervalle.h"
 #include "recodes/RecodageModalite.h"
 #include "recodes/StockageChampsEtude.h"
 #include "recodes/SuiviSelections.h"
 #include "RegionsFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -51,7 +55,45 @@ protected:
             names.push_back(field.name);
         for (const CRedressement& weighting : followed.redressements)
             names.push_back(weighting.name);
+        for (const auto& recode : followed.recodages)
+            names.push_back(recode->label);
         return names;
+    }
+
+    // A node of REG3B: a sub-total (code 0) or one of REG3's groups by its code there (1, 2, 3).
+    struct Node {
+        std::int32_t code;
+        std::int16_t level;
+        const char* caption;
+    };
+
+    // REG3B, built on REG3 (key `reg3`), stored; answers its key.
+    std::int32_t StoreBuiltOnRegions(std::int32_t reg3, const std::vector<Node>& nodes) {
+        auto recode = std::make_unique<CRecodageModalite>(&context);
+        recode->label = "REG3B";
+        recode->sourceQuestionCode = Named("REGION").code;
+        recode->sourceRecodeCode = reg3;
+        for (const Node& node : nodes) {
+            auto added = std::make_unique<CModaliteGroupe>(&context, node.code, node.caption, node.level);
+            added->SetLocalisedShortCaption(context.currentLanguage, node.caption);
+            recode->AjouterNoeud(std::move(added));
+        }
+        recode->Reinitialiser();
+        std::string error;
+        EXPECT_TRUE(EnregistrerRecodage(*recode, context, nullptr, error)) << error;
+        return recode->id;
+    }
+
+    std::string StoredRecode(std::int32_t key) {
+        const Rows rows = Query(context.questionnairePath, "SELECT Regroupement FROM \"MFW Recode\" WHERE "
+                                                           "CodeRecodage = " + std::to_string(key));
+        return rows.size() == 1 ? rows[0][0] : "<none>";
+    }
+
+    static std::vector<int> Union(std::vector<int> left, const std::vector<int>& right) {
+        left.insert(left.end(), right.begin(), right.end());
+        std::sort(left.begin(), left.end());
+        return left;
     }
 };
 
@@ -80,18 +122,26 @@ TEST_F(SuiviSelectionsTest, FieldsFollowTheirGroupsMovedAndRemoved) {
         EXPECT_EQ(Kept(*reopened, sudEst), kSudEst);
     }
 
-    // Sud-Est removed: its field selects nothing and keeps no one.
+    // Sud-Est removed: its field selects nothing, and is refused rather than applied on no one;
+    // the field that selected Sud-Est beside another group keeps that one.
+    const std::int32_t sudEstOuNord = StoreField("Sud-Est ou Nord", {2, 1});
     const SelectionsSuivies removed = Edit(key, {{"Sud-Ouest", {4}}, {"Nord (NE+NO)", {1, 2}}}, {0, 1, -1});
-    EXPECT_EQ(Names(removed), (std::vector<std::string>{"Sud-Est"}));
+    EXPECT_EQ(Names(removed), (std::vector<std::string>{"Sud-Est", "Sud-Est ou Nord"}));
+    EXPECT_EQ(removed.champsSansSelection, std::set<std::int32_t>{sudEst});
     EXPECT_EQ(StoredModalities(nord), "1;");
     EXPECT_EQ(StoredModalities(sudEst), "");
+    EXPECT_EQ(StoredModalities(sudEstOuNord), "1;");
     const auto reopened = Reopened();
     EXPECT_EQ(Kept(*reopened, nord), kNord);
-    EXPECT_EQ(Kept(*reopened, sudEst), std::vector<int>{});
+    EXPECT_EQ(Kept(*reopened, sudEstOuNord), kNord);
+    EXPECT_EQ(Refusal(*reopened, sudEst),
+              "Le champ d'étude 'Sud-Est' ne peut pas être appliqué : sa condition 1 sur la question 'REG3' ne "
+              "peut pas être évaluée. Elle ne sélectionne aucune modalité.");
 }
 
-// A recode whose modalities keep their places (a group renamed, one added after the others)
-// changes no field or weighting: their records stay byte for byte.
+// A recode whose modalities keep their places changes no field or weighting: their records stay
+// byte for byte. A group renamed tells nothing; one added after the others leaves the weighting
+// on the recode a modality without desired value: it is named, its targets to be defined again.
 TEST_F(SuiviSelectionsTest, GroupsThatKeepTheirPlacesChangeNothing) {
     const std::int32_t key = StoreRegions();
     const std::int32_t nord = StoreField("Nord", {0, 2});
@@ -99,9 +149,11 @@ TEST_F(SuiviSelectionsTest, GroupsThatKeepTheirPlacesChangeNothing) {
     const std::int32_t weighting = StoreWeighting("Régions", "0@@0~0@@0|0|1|#" + reg3 + "|1|2|20@30@50@#");
     const Rows field = Query(context.questionnairePath, "SELECT * FROM \"MFW ChampEtude\"");
     const std::string definition = StoredDefinition(weighting);
+    EXPECT_TRUE(Edit(key, {{"Le Nord", {1, 2}}, {"Sud-Est", {3}}, {"Sud-Ouest", {4}}}, {0, 1, 2}).Vide());
     const SelectionsSuivies followed = Edit(
         key, {{"Le Nord", {1, 2}}, {"Sud-Est", {3}}, {"Sud-Ouest", {4}}, {"Nouveau", {}}}, {0, 1, 2, -1});
-    EXPECT_TRUE(followed.Vide());
+    EXPECT_EQ(Names(followed), std::vector<std::string>{"Régions"});
+    EXPECT_EQ(followed.redressementsARedefinir, std::set<std::int32_t>{weighting});
     EXPECT_EQ(Query(context.questionnairePath, "SELECT * FROM \"MFW ChampEtude\""), field);
     EXPECT_EQ(StoredDefinition(weighting), definition);
     EXPECT_EQ(Kept(*Reopened(), nord), AllBut(kSudEst));
@@ -124,6 +176,7 @@ TEST_F(SuiviSelectionsTest, WeightingTargetsFollowTheirGroups) {
     const SelectionsSuivies moved =
         Edit(key, {{"Sud-Ouest", {4}}, {"Nord (NE+NO)", {1, 2}}, {"Sud-Est", {3}}}, {2, 0, 1});
     EXPECT_EQ(Names(moved), (std::vector<std::string>{"Simple", "Eclaté"}));
+    EXPECT_TRUE(moved.redressementsARedefinir.empty());
     EXPECT_EQ(StoredDefinition(plain), root + reg3 + "|1|2|50@20@30@#");
     EXPECT_EQ(StoredDefinition(split), root + reg3 + "|1|0|50@20@30@#" + node + node + sexe + node);
     EXPECT_EQ(StoredDefinition(other), root + "3@@0|1|2|60@40@#");
@@ -143,6 +196,9 @@ TEST_F(SuiviSelectionsTest, WeightingTargetsFollowTheirGroups) {
     const SelectionsSuivies inserted = Edit(
         key, {{"Sud-Ouest", {4}}, {"Nouveau", {3}}, {"Nord (NE+NO)", {1, 2}}}, {0, -1, 1});
     EXPECT_EQ(Names(inserted), (std::vector<std::string>{"Simple", "Eclaté"}));
+    // Sud-Est went and a group came: both weightings' targets are to be defined again; the values
+    // stored still follow their groups, and the run decides what it makes of them.
+    EXPECT_EQ(inserted.redressementsARedefinir, (std::set<std::int32_t>{plain, split}));
     EXPECT_EQ(StoredDefinition(plain), root + reg3 + "|1|2|50@@20@#");
     EXPECT_EQ(StoredDefinition(split), root + reg3 + "|1|0|50@@20@#" + node + node + node + sexe);
     // Read back, the new group wants what it has: its three interviews (3, 6 and 10).
@@ -161,20 +217,14 @@ TEST_F(SuiviSelectionsTest, WeightingTargetsFollowTheirGroups) {
 // and the not-asked modality after them; the interviews a field counts stay the same. The
 // recode's own matching is used, as the interval dialog does.
 TEST_F(SuiviSelectionsTest, IntervalClassesFollowTheirBounds) {
-    CRecodageIntervalle recode(&context);
-    recode.label = "Tranches";
-    recode.sourceQuestionCode = Named("REVENU").code;
-    recode.SetEstPlus(true);
-    for (const double bound : {2500.5, 3000.125, 12345.25})
-        recode.AjouterValeur(bound);
-    std::string error;
-    ASSERT_TRUE(EnregistrerRecodage(recode, context, nullptr, error)) << error;
-    // Classes [2500.5, 3000.125[, [3000.125, 12345.25[, 12345.25 or more, then "Non interrogé".
+    const std::unique_ptr<CRecodageIntervalle> stored = StoreIncomeClasses();
+    const CRecodageIntervalle& recode = *stored;
     CChampEtude field;
     field.name = "Revenus moyens ou non interrogés";
     field.connectors = {1, 1, 1};
     field.conditions[0].SetQuestion(context.TrouverQuestionParNom("Tranches"));
     field.conditions[0].SetModalites({1, 3});
+    std::string error;
     ASSERT_TRUE(EnregistrerChampEtude(field, context, error)) << error;
     // By hand: 3000.125 <= REVENU < 12345.25 for interviews 7 (4000), 8 (3000.125) and 5
     // (12345.2); "Non interrogé" for 1 (1500), 6 (800), below every class, and 9 (no answer).
@@ -198,6 +248,160 @@ TEST_F(SuiviSelectionsTest, IntervalClassesFollowTheirBounds) {
     for (const double bound : {2000.0, 2500.5, 3000.125, 12345.25})
         retyped.AjouterValeur(bound);
     EXPECT_TRUE(CorrespondanceModalites::EntreRecodages(edited, retyped, false).GardeLesPositions());
+}
+
+// REG3 and REG3B built on it: "Nord et Sud-Est" of REG3's Nord and Sud-Est, "Nord seul" of its
+// Nord, then its Sud-Ouest as it stands; a field on each of REG3B's groups.
+struct BuiltOnRegions {
+    std::int32_t reg3 = 0;
+    std::int32_t reg3b = 0;
+    std::int32_t nordSudEst = 0;
+    std::int32_t nordSeul = 0;
+    std::int32_t sudOuest = 0;
+};
+
+class RecodesBuiltOnTest : public SuiviSelectionsTest {
+protected:
+    BuiltOnRegions Store() {
+        BuiltOnRegions ids;
+        ids.reg3 = StoreRegions(); // Nord (NE+NO) 1, Sud-Est 2, Sud-Ouest 3
+        ids.reg3b = StoreBuiltOnRegions(ids.reg3, {{0, 0, "Nord et Sud-Est"},
+                                                   {1, 1, "Nord (NE+NO)"},
+                                                   {2, 1, "Sud-Est"},
+                                                   {0, 0, "Nord seul"},
+                                                   {1, 1, "Nord (NE+NO)"},
+                                                   {3, 0, "Sud-Ouest"}});
+        ids.nordSudEst = StoreFieldOn("REG3B", "Nord et Sud-Est", {0});
+        ids.nordSeul = StoreFieldOn("REG3B", "Nord seul", {1});
+        ids.sudOuest = StoreFieldOn("REG3B", "Sud-Ouest de REG3B", {2});
+        EXPECT_EQ(Kept(context, ids.nordSudEst), Union(kNord, kSudEst));
+        return ids;
+    }
+};
+
+// The complaint: REG3B grouped REG3's groups by their places, and "Monter" on a group of REG3
+// made REG3B count the Nord interviews under another caption. REG3B follows REG3's groups as a
+// field does: each of its nodes names its group at its new place, and REG3B's groups count what
+// they counted (by hand from the fixture's table).
+TEST_F(RecodesBuiltOnTest, ARecodeBuiltOnTheRecodeFollowsItsGroupsMoved) {
+    const BuiltOnRegions ids = Store();
+    // Sud-Ouest up to the top of REG3.
+    const SelectionsSuivies moved =
+        Edit(ids.reg3, {{"Sud-Ouest", {4}}, {"Nord (NE+NO)", {1, 2}}, {"Sud-Est", {3}}}, {2, 0, 1});
+    EXPECT_EQ(Names(moved), std::vector<std::string>{"REG3B"});
+    EXPECT_EQ(StoredRecode(ids.reg3b), "0;0;Nord et Sud-Est|2;1;Nord (NE+NO)|3;1;Sud-Est|0;0;Nord seul|"
+                                       "2;1;Nord (NE+NO)|1;0;Sud-Ouest|");
+    const auto reopened = Reopened();
+    EXPECT_EQ(Kept(*reopened, ids.nordSudEst), Union(kNord, kSudEst));
+    EXPECT_EQ(Kept(*reopened, ids.nordSeul), kNord);
+    EXPECT_EQ(Kept(*reopened, ids.sudOuest), kSudOuest);
+    EXPECT_EQ(StringTable::Format(MessageSelectionsSuivies("REG3", moved)),
+              "Le recodage 'REG3' a changé ses modalités. Ces définitions suivent les modalités qu'elles "
+              "sélectionnaient (une modalité supprimée n'est plus sélectionnée) :\nrecodage 'REG3B'");
+}
+
+// Nord removed from REG3: REG3B loses it, "Nord seul" goes with it (it would count no one), and
+// what selected REG3B's groups follows in turn: the field on "Nord seul" is refused, the one on
+// Sud-Ouest takes its new place.
+TEST_F(RecodesBuiltOnTest, ARecodeBuiltOnTheRecodeLosesAGroupRemoved) {
+    const BuiltOnRegions ids = Store();
+    const SelectionsSuivies removed = Edit(ids.reg3, {{"Sud-Est", {3}}, {"Sud-Ouest", {4}}}, {1, 2});
+    EXPECT_EQ(Names(removed), (std::vector<std::string>{"Nord seul", "Sud-Ouest de REG3B", "REG3B"}));
+    EXPECT_EQ(removed.champsSansSelection, std::set<std::int32_t>{ids.nordSeul});
+    EXPECT_EQ(removed.sousTotauxVides, (std::map<std::int32_t, std::string>{{ids.reg3b, "Nord seul"}}));
+    EXPECT_EQ(StoredRecode(ids.reg3b), "0;0;Nord et Sud-Est|1;1;Sud-Est|2;0;Sud-Ouest|");
+    EXPECT_EQ(StoredModalities(ids.nordSudEst), "0;");
+    EXPECT_EQ(StoredModalities(ids.sudOuest), "1;");
+    const auto reopened = Reopened();
+    EXPECT_EQ(Kept(*reopened, ids.nordSudEst), kSudEst);
+    EXPECT_EQ(Kept(*reopened, ids.sudOuest), kSudOuest);
+    EXPECT_NE(Refusal(*reopened, ids.nordSeul), "");
+    EXPECT_EQ(StringTable::Format(MessageSelectionsSuivies("REG3", removed)),
+              "Le recodage 'REG3' a changé ses modalités. Ces définitions suivent les modalités qu'elles "
+              "sélectionnaient (une modalité supprimée n'est plus sélectionnée) :\n"
+              "champ d'étude 'Nord seul' : une de ses conditions ne sélectionne plus aucune modalité ; il sera "
+              "refusé tant qu'elle n'est pas définie à nouveau\n"
+              "champ d'étude 'Sud-Ouest de REG3B'\n"
+              "recodage 'REG3B' : son sous-total 'Nord seul' n'avait plus de modalité et en a été retiré");
+}
+
+// The complaint: in one edit of an interval recode, a bound inserted and another typed over made
+// the field on a class that still exists select nothing. Each class follows its two bounds, as
+// the dialog knows them, in whatever order the analyst inserted and typed.
+TEST_F(SuiviSelectionsTest, IntervalClassesFollowTheirBoundsInsertedAndTypedOver) {
+    const std::unique_ptr<CRecodageIntervalle> stored = StoreIncomeClasses();
+    const CRecodageIntervalle& recode = *stored;
+    const std::int32_t middle = StoreFieldOn("Tranches", "De 3000,125 à 12345,25", {1});
+    const std::int32_t top = StoreFieldOn("Tranches", "Le haut", {2});
+    const std::int32_t low = StoreFieldOn("Tranches", "Le bas", {0});
+
+    // 1200 inserted first, 12345.25 typed over as 5000: the entries are 1200 (new), then the
+    // three bounds of before.
+    CRecodageIntervalle edited(recode);
+    edited.ViderValeurs();
+    for (const double bound : {1200.0, 2500.5, 3000.125, 5000.0})
+        edited.AjouterValeur(bound);
+    const CorrespondanceModalites map =
+        CorrespondanceModalites::EntreEntrees(recode, edited, {CorrespondanceModalites::kAucune, 0, 1, 2}, false);
+    SelectionsSuivies followed;
+    std::string error;
+    ASSERT_TRUE(EnregistrerRecodage(edited, context, &Named("REVENU"), error, &map, &followed)) << error;
+    EXPECT_EQ(Names(followed), (std::vector<std::string>{"De 3000,125 à 12345,25", "Le haut", "Le bas"}));
+    EXPECT_TRUE(followed.champsSansSelection.empty());
+    EXPECT_EQ(StoredModalities(middle), "2;");
+    EXPECT_EQ(StoredModalities(top), "3;");
+    EXPECT_EQ(StoredModalities(low), "1;");
+    // By hand: 3000.125 <= REVENU < 5000 for interviews 7 (4000) and 8 (3000.125); 5000 or more
+    // for 4 (12345.25) and 5 (12345.2).
+    const auto reopened = Reopened();
+    EXPECT_EQ(Kept(*reopened, middle), (std::vector<int>{7, 8}));
+    EXPECT_EQ(Kept(*reopened, top), (std::vector<int>{4, 5}));
+}
+
+// A recode of the kind with these bounds or values; intervals have both outer classes.
+template <class Recode>
+std::unique_ptr<CRecodage> WithEntries(const std::vector<double>& entries) {
+    auto recode = std::make_unique<Recode>(nullptr);
+    recode->SetEstMoins(true);
+    recode->SetEstPlus(true);
+    for (const double entry : entries)
+        recode->AjouterValeur(entry);
+    return recode;
+}
+
+// What became of each modality for entries inserted, typed over, moved past another and removed;
+// the place before of each modality after, written out by hand from the classes.
+TEST(CorrespondanceModalitesTest, EachClassFollowsItsTwoBoundsAndEachValueItsEntry) {
+    constexpr int kNew = CorrespondanceModalites::kAucune;
+    struct Case {
+        const char* what;
+        bool intervals;
+        std::vector<double> before;
+        std::vector<double> after;
+        std::vector<int> entryOrigins;
+        std::vector<int> modalityOrigins;
+    };
+    // Intervals with both outer classes: below, the inner classes, above, not asked.
+    const std::vector<Case> cases = {
+        {"typed over", true, {10, 20, 30}, {10, 25, 30}, {0, 1, 2}, {0, 1, 2, 3, 4}},
+        {"inserted then typed over", true, {10, 20, 30}, {5, 10, 20, 35}, {kNew, 0, 1, 2}, {0, kNew, 1, 2, 3, 4}},
+        {"typed over then inserted", true, {10, 20, 30}, {10, 15, 20, 35}, {0, kNew, 1, 2}, {0, kNew, kNew, 2, 3, 4}},
+        {"typed over past another", true, {10, 20, 30}, {20, 30, 40}, {1, 2, 0}, {0, 2, kNew, 3, 4}},
+        {"removed", true, {10, 20, 30}, {10, 30}, {0, 2}, {0, kNew, 3, 4}},
+        {"values typed over and inserted", false, {1, 2, 4}, {0, 1, 3, 4}, {kNew, 0, 1, 2}, {kNew, 0, 1, 2, 3}},
+        {"a value removed", false, {1, 2, 4}, {1, 4}, {0, 2}, {0, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        const auto make = c.intervals ? &WithEntries<CRecodageIntervalle> : &WithEntries<CRecodageDiscrete>;
+        const std::unique_ptr<CRecodage> before = make(c.before);
+        const std::unique_ptr<CRecodage> after = make(c.after);
+        const CorrespondanceModalites map =
+            CorrespondanceModalites::EntreEntrees(*before, *after, c.entryOrigins, false);
+        std::vector<int> origins;
+        for (int j = 0; j < map.NombreApres(); ++j)
+            origins.push_back(map.Origine(j));
+        EXPECT_EQ(origins, c.modalityOrigins) << c.what;
+    }
 }
 
 // A recode that cannot be stored leaves the fields that would have followed it as they were: the
@@ -229,7 +433,7 @@ TEST_F(SuiviSelectionsTest, TheMessageNamesWhatFollowed) {
     followed.champs.emplace_back().name = "Nord";
     followed.redressements.emplace_back().name = "Régions";
     EXPECT_EQ(StringTable::Format(MessageSelectionsSuivies("REG3", followed)),
-              "Le recodage 'REG3' a changé la place de ses modalités. Ces définitions suivent les modalités "
+              "Le recodage 'REG3' a changé ses modalités. Ces définitions suivent les modalités "
               "qu'elles sélectionnaient (une modalité supprimée n'est plus sélectionnée) :\n"
               "champ d'étude 'Nord'\nredressement 'Régions'");
 }

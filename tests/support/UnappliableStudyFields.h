@@ -1,8 +1,9 @@
 #pragma once
 
-// Three study fields that cannot be applied to the interviews of a survey holding SEXE (two
+// Study fields that cannot be applied to the interviews of a survey holding SEXE (two
 // modalities, which every interview answers), LIEN (a closed question of a loop) and a question
-// damaged by DamageSql (counting three answers where its table holds one field). Each field joins
+// damaged by DamageSql (counting three answers where its table holds one field); two more select
+// on SEXE nothing, or a stored text that is not a list of modalities. Each field joins
 // its condition by OR to one on SEXE that every interview meets, so that taking the condition for
 // everyone, or for no one, would pass for the field.
 
@@ -29,8 +30,9 @@ inline std::string DamageSql(const std::string& damaged) {
     return "UPDATE Question SET AnswerCount = 3 WHERE Name = '" + damaged + "'";
 }
 
-// Stores the three fields in the survey and its file: on a question no longer in the
-// questionnaire (code 77), on LIEN, on the damaged question (a closed one or a numeric one).
+// Stores the fields in the survey and its file: on a question no longer in the questionnaire
+// (code 77), on LIEN, on the damaged question (a closed one or a numeric one), on SEXE with no
+// modality selected, and on SEXE with the selection "abc;" (another program's, or damaged).
 inline std::vector<UnappliableStudyField> StoreUnappliableStudyFields(CContexteEtude& context,
                                                                       const std::string& damaged) {
     const auto named = [&context](const std::string& name) {
@@ -61,6 +63,11 @@ inline std::vector<UnappliableStudyField> StoreUnappliableStudyFields(CContexteE
         c.SetModalites({0});
         c.a = 18.0;
     });
+    store("Sans modalité", [&](CChampCondition& c) { c.SetQuestion(named("SEXE")); });
+    store("Illisible", [&](CChampCondition& c) {
+        c.SetQuestion(named("SEXE"));
+        c.LireListeModalites("abc;");
+    });
     const std::string start = " ne peut pas être appliqué : ";
     return {
         {"Supprimée", "Le champ d'étude 'Supprimée'" + start +
@@ -71,6 +78,12 @@ inline std::vector<UnappliableStudyField> StoreUnappliableStudyFields(CContexteE
         {"Endommagée", "Le champ d'étude 'Endommagée'" + start + "sa condition 1 sur la question '" + damaged +
                            "' ne peut pas être évaluée. La question '" + damaged + "' compte 3 réponses, mais la "
                            "table « VEL Reponse1 » n'a pas de champ pour sa réponse 2"},
+        {"Sans modalité", "Le champ d'étude 'Sans modalité'" + start +
+                              "sa condition 1 sur la question 'SEXE' ne peut pas être évaluée. Elle ne sélectionne "
+                              "aucune modalité."},
+        {"Illisible", "Le champ d'étude 'Illisible'" + start +
+                          "sa condition 1 sur la question 'SEXE' ne peut pas être évaluée. Sa sélection enregistrée "
+                          "(« abc; ») ne se lit pas comme une liste de modalités."},
     };
 }
 

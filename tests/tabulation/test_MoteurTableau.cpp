@@ -195,7 +195,7 @@ TEST_F(MoteurTableauTest, StudyFieldsOfTwoConditionsWeighTheHandCountedUnits) {
 
 TEST_F(MoteurTableauTest, AnEmptyStudyFieldGivesZeroWeightsAndZeroCountsNeverNaN) {
     CChampEtude nobody;
-    SetCondition(nobody, 0, "ACHATS", 0, {}); // at least one of nothing
+    SetCondition(nobody, 0, "SEXE", 2, {0, 1}); // both sexes: no one answers both
     nobody.connectors = {1, 1, 1};
     AddField(43, nobody);
     CMoteurTableau engine(context);

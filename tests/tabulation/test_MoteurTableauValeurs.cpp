@@ -43,10 +43,10 @@ protected:
         context.MettreAJourRedressement(scheme);
     }
 
-    // Nobody: at least one of no modality.
+    // Nobody: both sexes.
     void AddEmptyField(std::int32_t id) {
         CChampEtude nobody;
-        SetCondition(nobody, 0, "ACHATS", 0, {});
+        SetCondition(nobody, 0, "SEXE", 2, {0, 1}); // both sexes: no one answers both
         nobody.connectors = {1, 1, 1};
         AddField(id, nobody);
     }

@@ -295,7 +295,8 @@ protected:
         nobody.id = kNobody;
         nobody.name = "Personne";
         nobody.conditions[0].SetQuestion(&Named("SEXE"));
-        nobody.conditions[0].SetModalites({}); // at least one of nothing
+        nobody.conditions[0].kind = 2; // both sexes: no one answers both
+        nobody.conditions[0].SetModalites({0, 1});
         nobody.connectors = {1, 1, 1};
         context.MettreAJourChampEtude(nobody);
     }

@@ -488,12 +488,13 @@ TEST_F(ChampEtudeDlgTest, TheConditionPageFollowsTheQuestionChosen) {
     dialog.PageModalite().TypeButton(1).click();
     EXPECT_EQ(dialog.GetCondition().kind, 1);
     EXPECT_EQ(dialog.GetCondition().modalities, (std::vector<std::int32_t>{1}));
-    // A numeric question keeps the kind; its bounds must read as numbers.
+    // A numeric question after a closed one starts with "x = a"; its bounds must read as numbers.
     dialog.SelectionnerQuestion(&Named("AGE"));
     ASSERT_EQ(dialog.PageAffichee(), &dialog.PageNumerique());
     EXPECT_EQ(dialog.GetCondition().question, &Named("AGE"));
-    EXPECT_TRUE(dialog.PageNumerique().TypeButton(1).isChecked());
-    EXPECT_FALSE(dialog.PageNumerique().BorneA().isEnabled());
+    EXPECT_EQ(dialog.GetCondition().kind, 2);
+    EXPECT_TRUE(dialog.PageNumerique().TypeButton(2).isChecked());
+    EXPECT_TRUE(dialog.PageNumerique().BorneA().isEnabled());
     dialog.PageNumerique().TypeButton(8).click();
     EXPECT_TRUE(dialog.PageNumerique().BorneB().isEnabled());
     QLineEdit& b = dialog.PageNumerique().BorneB();
@@ -533,6 +534,57 @@ TEST_F(ChampEtudeDlgTest, OnlyAQuestionOfAKindAConditionTakesOrNoneIsAccepted) {
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(DecrireCondition(dialog.GetCondition()), "");
+}
+
+// The complaints: OK took SEXE with nothing ticked (a field then applied on no one), and a new
+// condition on a numeric question opened with "x = {Non réponse}". A closed question's condition
+// needs a modality its question has, whether nothing was ticked or the stored selection could not
+// be shown; a new condition on a number starts with "x = a", and one of another number keeps its
+// kind.
+TEST_F(ChampEtudeDlgTest, AClosedConditionNeedsAModalityAndANumericOneStartsWithAValue) {
+    struct Case {
+        const char* what;
+        std::string stored; // the selection the condition opens with on SEXE; none: a new condition
+    };
+    for (const Case& c : {Case{"nothing ticked", "-"}, Case{"a stored text that does not read", "abc;"},
+                          Case{"a stored position SEXE has not", "9;"}}) {
+        SCOPED_TRACE(c.what);
+        CChampCondition condition;
+        if (c.stored != "-") {
+            condition.SetQuestion(&Named("SEXE"));
+            condition.LireListeModalites(c.stored);
+        }
+        CDefinitionConditionDlg dialog(context, condition);
+        dialog.show();
+        dialog.SelectionnerQuestion(&Named("SEXE"));
+        ui->shown.clear();
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(ui->shown.size(), 1u);
+        EXPECT_EQ(ui->shown.back().message, Message(StringTable::kSelectionnerUneModalite));
+        dialog.PageModalite().Modalites().item(1)->setSelected(true);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.GetCondition().DonnerListeModalites(), "1;");
+    }
+
+    CDefinitionConditionDlg fresh(context, CChampCondition());
+    fresh.show();
+    fresh.SelectionnerQuestion(&Named("AGE"));
+    EXPECT_EQ(fresh.GetCondition().kind, 2);
+    EXPECT_TRUE(fresh.PageNumerique().TypeButton(2).isChecked());
+    fresh.PageNumerique().TypeButton(7).click();
+    fresh.SelectionnerQuestion(&Named("SEXE"));
+    EXPECT_EQ(fresh.GetCondition().kind, 0);
+    fresh.SelectionnerQuestion(&Named("AGE"));
+    EXPECT_EQ(fresh.GetCondition().kind, 2);
+    // A stored condition on a number keeps its kind, "x = {Non réponse}" included.
+    CChampCondition nonResponse;
+    nonResponse.SetQuestion(&Named("AGE"));
+    CDefinitionConditionDlg stored(context, nonResponse);
+    stored.show();
+    EXPECT_EQ(stored.GetCondition().kind, 0);
+    EXPECT_TRUE(stored.PageNumerique().TypeButton(0).isChecked());
 }
 
 // "Définir..." then OK on the condition as it was leaves nothing to save: OK asks nothing. A

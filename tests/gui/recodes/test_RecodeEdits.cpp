@@ -4,7 +4,9 @@
 #include "app/StringTable.h"
 #include "gui/recodes/RegroupementDlg.h"
 #include "gui/recodes/RegrouperIntervallesDlg.h"
+#include "recodes/ModaliteGroupe.h"
 #include "recodes/RecodageIntervalle.h"
+#include "recodes/RecodageModalite.h"
 #include "recodes/RegionsFixture.h"
 #include "recodes/SuiviSelections.h"
 #include "support/QtWarnings.h"
@@ -51,7 +53,9 @@ protected:
 // The complaint: "Monter" on a group under "Edition/Modifier...", OK, and the field on the group
 // read another group and counted 374. Here "Sud-Est" goes up above "Nord (NE+NO)" and "Sud-Ouest"
 // is deleted: the field on Nord still counts its five interviews (1, 2, 5, 8, 9 by hand), the
-// field on Sud-Ouest selects nothing, the weighting's values follow, and OK names all three.
+// field on Sud-Ouest selects nothing and is refused rather than applied on no one, the
+// weighting's values follow, and OK names all three, saying that the field and the weighting's
+// targets are to be defined again.
 TEST_F(RecodeEditsTest, GroupsMovedAndDeletedInTheDialogCarryTheirFields) {
     const std::int32_t key = StoreRegions();
     const std::int32_t nord = StoreField("Nord", {0});
@@ -77,12 +81,57 @@ TEST_F(RecodeEditsTest, GroupsMovedAndDeletedInTheDialogCarryTheirFields) {
     EXPECT_EQ(StoredDefinition(weighting), "0@@0~0@@0|0|1|#" + reg3 + "|1|2|30@20@#");
     ASSERT_FALSE(ui->shown.empty());
     EXPECT_EQ(ui->ShownTexts().back(),
-              "Le recodage 'REG3' a changé la place de ses modalités. Ces définitions suivent les modalités "
+              "Le recodage 'REG3' a changé ses modalités. Ces définitions suivent les modalités "
               "qu'elles sélectionnaient (une modalité supprimée n'est plus sélectionnée) :\n"
-              "champ d'étude 'Nord'\nchamp d'étude 'Sud-Ouest'\nredressement 'Régions'");
+              "champ d'étude 'Nord'\n"
+              "champ d'étude 'Sud-Ouest' : une de ses conditions ne sélectionne plus aucune modalité ; il sera "
+              "refusé tant qu'elle n'est pas définie à nouveau\n"
+              "redressement 'Régions' : une modalité de ses objectifs a été supprimée ou ajoutée ; ses objectifs "
+              "doivent être définis à nouveau");
     const auto reopened = Reopened();
     EXPECT_EQ(Kept(*reopened, nord), kNord);
-    EXPECT_EQ(Kept(*reopened, sudOuest), std::vector<int>{});
+    EXPECT_EQ(Refusal(*reopened, sudOuest),
+              "Le champ d'étude 'Sud-Ouest' ne peut pas être appliqué : sa condition 1 sur la question 'REG3' ne "
+              "peut pas être évaluée. Elle ne sélectionne aucune modalité.");
+}
+
+// A grouping of REG3's groups, REG3B: "Monter" on a group of REG3 leaves REG3B's groups on the
+// groups they were made of, and OK names it.
+TEST_F(RecodeEditsTest, ARecodeBuiltOnTheGroupsFollowsThemAndIsNamed) {
+    const std::int32_t key = StoreRegions();
+    auto built = std::make_unique<CRecodageModalite>(&context);
+    built->label = "REG3B";
+    built->sourceQuestionCode = Named("REGION").code;
+    built->sourceRecodeCode = key;
+    CQuestionEtendue* recoded = context.TrouverQuestionParNom("REG3");
+    ASSERT_NE(recoded, nullptr);
+    // "Nord et Sud-Est" of REG3's first two groups, then its third as it stands.
+    built->AjouterNoeud(std::make_unique<CModaliteGroupe>(&context, 0, "Nord et Sud-Est", 0));
+    for (const int position : {0, 1, 2}) {
+        auto node = std::make_unique<CModaliteGroupe>(&context, *recoded->GetModaliteEtendue(position));
+        node->level = position < 2 ? 1 : 0;
+        built->AjouterNoeud(std::move(node));
+    }
+    built->Reinitialiser();
+    std::string error;
+    ASSERT_TRUE(EnregistrerRecodage(*built, context, nullptr, error)) << error;
+    const std::int32_t field = StoreFieldOn("REG3B", "Nord et Sud-Est", {0});
+
+    CRegroupementDlg dialog(context, *recoded, Named("REGION"));
+    dialog.show();
+    QTreeWidget& groups = dialog.GroupTree();
+    groups.setCurrentItem(TopItem(groups, "Sud-Ouest"));
+    dialog.UpButton().click();
+    dialog.UpButton().click();
+    dialog.OkButton().click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << (ui->shown.empty() ? "" : ui->ShownTexts().back());
+    ASSERT_FALSE(ui->shown.empty());
+    EXPECT_EQ(ui->ShownTexts().back(),
+              "Le recodage 'REG3' a changé ses modalités. Ces définitions suivent les modalités "
+              "qu'elles sélectionnaient (une modalité supprimée n'est plus sélectionnée) :\n"
+              "recodage 'REG3B'");
+    // Nord (1, 2, 5, 8, 9) and Sud-Est (3, 6, 10), by hand from the fixture's table.
+    EXPECT_EQ(Kept(*Reopened(), field), (std::vector<int>{1, 2, 3, 5, 6, 8, 9, 10}));
 }
 
 // Reopened and accepted as it is, the grouping tells nothing and changes no field.
@@ -184,6 +233,75 @@ TEST_F(RecodeEditsTest, BoundsTypedAreKeptAsTypedWithoutAWarning) {
     std::string error;
     ASSERT_TRUE(EnregistrerChampEtude(top, *reopened, error)) << error;
     EXPECT_EQ(Kept(*reopened, top.id), std::vector<int>{4});
+}
+
+// The complaint: one edit of an interval recode that inserted a bound and typed over another made
+// the field on a class that still exists select nothing. Each order of the two gives the same:
+// the class [3000.125, 12345.25[ typed over as [3000.125, 5000[ moves one place down after the
+// class the new bound 1200 opens, and the field on it counts interviews 7 (4000) and 8
+// (3000.125), by hand from the fixture's table.
+TEST_F(RecodeEditsTest, ABoundInsertedAndAnotherTypedOverInOneEditKeepTheFieldsClass) {
+    const test_support::ShownNumbersOfTheRun program;
+    using test_support::Shown;
+    const auto settle = [] {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto typeInto = [&settle](QTreeWidget& list, const std::string& bound) {
+        QLineEdit* editor = list.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromStdString(Shown(bound)));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    };
+    const auto insert = [&](QTreeWidget& list) {
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Insert);
+        typeInto(list, "1200");
+    };
+    const auto typeOver = [&](QTreeWidget& list) {
+        list.setFocus();
+        list.setCurrentItem(list.topLevelItem(list.topLevelItemCount() - 1));
+        QTest::keyClick(&list, Qt::Key_F2);
+        typeInto(list, "5000");
+    };
+    struct Order {
+        const char* label;
+        bool insertFirst;
+    };
+    for (const Order& order : {Order{"Tranches A", true}, Order{"Tranches B", false}}) {
+        SCOPED_TRACE(order.label);
+        StoreIncomeClasses(order.label);
+        CQuestionEtendue* recoded = context.TrouverQuestionParNom(order.label);
+        ASSERT_NE(recoded, nullptr);
+        const std::string name = std::string("Milieu de ") + order.label;
+        const std::int32_t field = StoreFieldOn(order.label, name, {1});
+
+        CRegrouperIntervallesDlg dialog(context, Named("REVENU"), recoded);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QTreeWidget& list = dialog.EntryList();
+        if (order.insertFirst) {
+            insert(list);
+            typeOver(list);
+        } else {
+            typeOver(list);
+            insert(list);
+        }
+        ASSERT_EQ(dialog.Entries(), (std::vector<double>{1200, 2500.5, 3000.125, 5000}));
+        ui->shown.clear();
+        dialog.OkButton().click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << (ui->shown.empty() ? "" : ui->ShownTexts().back());
+        EXPECT_EQ(StoredModalities(field), "2;");
+        ASSERT_FALSE(ui->shown.empty());
+        EXPECT_EQ(ui->ShownTexts().back(), std::string("Le recodage '") + order.label +
+                                               "' a changé ses modalités. Ces définitions suivent les modalités "
+                                               "qu'elles sélectionnaient (une modalité supprimée n'est plus "
+                                               "sélectionnée) :\nchamp d'étude '" + name + "'");
+        EXPECT_EQ(Kept(*Reopened(), field), (std::vector<int>{7, 8}));
+    }
 }
 
 } // namespace
