@@ -270,6 +270,8 @@ void WriteTableSeeds(SeedWriter& seeds) {
         header + "\"SEBRLE\",11.04,\"Decastar\"\n",
         header + "\"SEBRLE\",12abc,7.58,NA\r\n\"CLAY\",,+7.4,\"a,\"\"b\"\n",
         "\xEF\xBB\xBF\"\",a\n\"x\",\"1\n",
+        header + "No\xEBl,11.04,7.58,Decastar\n\"CLAY\",10.76,7.4,\"Decastar\"\n",
+        std::string("\xFF\xFEn\0o\0m\0,\0x\0\n\0", 16),
         std::string(),
     };
     for (const std::string& text : tables)
