@@ -123,6 +123,8 @@ TEST(StatisticsRun, TablesThatAreNotTablesOfNumbersAreRefusedWithTheirLineAndCol
     missingField.erase(missingField.find(",7.4,"), 4); // CLAY (line 3) loses his long jump
     std::string letters = decathlon;
     letters.replace(letters.find(",14.83,"), 7, ",12abc,"); // SEBRLE's shot put (line 2)
+    std::string huge = decathlon;
+    huge.replace(huge.find(",14.83,"), 7, "," + std::string(1'000'000, 'x') + ",");
     const struct {
         const char* name;
         std::string content; // the file's bytes; the folder itself when empty
@@ -141,6 +143,10 @@ TEST(StatisticsRun, TablesThatAreNotTablesOfNumbersAreRefusedWithTheirLineAndCol
          "', la ligne 3 a 13 champs alors que la première ligne en a 14."},
         {"a number followed by letters", letters, {"--columns", "1-10"},
          "', à la ligne 2, la colonne 3 (Shot.put) ne contient pas un nombre : '12abc'."},
+        // A cell is quoted back cut to its first hundred characters, never whole.
+        {"a cell of a million letters", huge, {"--columns", "1-10"},
+         "', à la ligne 2, la colonne 3 (Shot.put) ne contient pas un nombre : '" + std::string(100, 'x') +
+             "\u2026'.\n"},
         {"a text column analysed", decathlon, {"--columns", "1-10", "--extra-columns", "13-13"},
          "', à la ligne 2, la colonne 13 (Competition) ne contient pas un nombre : 'Decastar'."},
         {"a column past the table", decathlon, {"--columns", "1-10", "--extra-columns", "14-14"},

@@ -165,8 +165,8 @@ bool CsvTable::HasRows(const std::vector<int>& rows, std::string& error) const {
 std::string CsvTable::CellMessage(int messageId, std::size_t row, std::size_t column) const {
     const Row& read = m_rows[row];
     return Text(messageId,
-                {m_path, std::to_string(read.line), std::to_string(column + 1), m_columns[column],
-                 read.fields[column]});
+                {m_path, std::to_string(read.line), std::to_string(column + 1), UserText::Echo(m_columns[column]),
+                 UserText::Echo(read.fields[column])});
 }
 
 } // namespace statrun
