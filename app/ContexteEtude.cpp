@@ -276,7 +276,8 @@ void CContexteEtude::RebuildTotals() {
 // The survey's error text is the database's own; the message adds which file it was about. A
 // questionnaire refused for what it holds is told by the program's own message.
 void CContexteEtude::ShowOpeningFailure() {
-    const Message failure(StringTable::kImpossibleOuvrirQuestionnaire, {questionnairePath, GetLastError()});
+    const Message failure(StringTable::kImpossibleOuvrirQuestionnaire,
+                          {questionnairePath, StringTable::Sentence(GetLastError())});
     if (GetLastErrorMessage().id != 0) {
         GetUserInterface().ShowMessage(failure, UserInterface::Icon::Error);
         return;

@@ -1075,20 +1075,31 @@ public:
             m_inOrder = false;
             if (m_keys.size() >= 2 && std::equal(m_keys.Key(m_keys.size() - 2), m_keys.Key(m_keys.size() - 1),
                                                  m_keys.Key(m_keys.size() - 1)))
-                Repeated(record.Number());
+                Repeated(m_keys.Key(m_keys.size() - 1));
         }
     }
     // Puts the keys in order when the table did not give them so.
     void Finish() {
-        if (!m_inOrder && !m_keys.SortAndCheckUnique())
-            Repeated(-1);
+        if (m_inOrder || m_keys.SortAndCheckUnique())
+            return;
+        for (std::size_t row = 1; row < m_keys.size(); ++row)
+            if (std::equal(m_keys.Key(row - 1), m_keys.Key(row), m_keys.Key(row)))
+                Repeated(m_keys.Key(row));
     }
 
 private:
-    // Two records of one key would be counted as one interview with the answers of both.
-    [[noreturn]] void Repeated(long long record) const {
-        const std::string which = record >= 0 ? "l'enregistrement " + std::to_string(record + 1) : "un enregistrement";
-        throw db::DbException("read keys", which + " de la table '" + m_table + "' répète la clé d'un autre enregistrement");
+    // Two records of one key would be counted as one interview with the answers of both: the
+    // analyst is told which interview (and which iteration of a loop) the table repeats.
+    [[noreturn]] void Repeated(const std::int32_t* key) const {
+        const int length = m_keys.KeyLength();
+        std::string iteration;
+        for (int k = 1; k < length; ++k)
+            iteration += (k > 1 ? " ; " : "") + std::to_string(key[k]);
+        const std::string interview = std::to_string(key[0]);
+        throw db::DbException("read keys",
+                              StringTable::Format(length == 1 ? Message(StringTable::kInterviewEnDouble, {interview, m_table})
+                                                              : Message(StringTable::kIterationEnDouble,
+                                                                        {iteration, interview, m_table})));
     }
 
     CRecordKeys& m_keys;

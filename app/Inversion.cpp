@@ -267,7 +267,7 @@ CInversion::Issue CInversion::Interrupted(Issue issue) {
 }
 
 Message CInversion::MessageEchec() const {
-    const std::string& reason = m_survey.lastError;
+    const std::string reason = StringTable::Sentence(m_survey.lastError);
     if (const CQuestionNiveau* level = m_failedLevel ? m_survey.DonnerNiveau(*m_failedLevel) : nullptr)
         return Message(StringTable::kInversionNiveauEchouee, {level->name, reason});
     if (const CQuestionEtendue* question = m_failedQuestion ? m_survey.DonnerQuestion(*m_failedQuestion) : nullptr)
@@ -368,7 +368,9 @@ bool CInversion::EcrireTemoinInversion(std::int32_t count) {
     const auto bits = static_cast<std::uint32_t>(count);
     const char bytes[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
                            static_cast<char>((bits >> 16) & 0xFF), static_cast<char>((bits >> 24) & 0xFF)};
-    const int written = path.empty() ? ENOENT : FileWriter::WriteWhole(path, std::string_view(bytes, sizeof bytes));
+    const int written = path.empty() ? ENOENT
+                                     : FileWriter::WriteWhole(path, std::string_view(bytes, sizeof bytes),
+                                                              FileWriter::Target::OwnDataFile);
     if (written != 0)
         return Fail(StringTable::Format(Message(StringTable::kEcritureFichierInverse, {path})) + " : " +
                     FileError::Text(written));

@@ -48,7 +48,10 @@ constexpr std::int32_t kLargestColumnCount = 32767;
 // checksums what it writes, for the fingerprint of the inverted files.
 class LayoutWriter {
 public:
-    explicit LayoutWriter(const std::string& path) : m_archive(path, CArchiveVersion::Mode::Store) {
+    // The answers reach the disk before the file takes its name, as an export's do: a crash just
+    // after the inversion leaves the old file or the new one whole.
+    explicit LayoutWriter(const std::string& path)
+        : m_archive(path, CArchiveVersion::Mode::Store, 0, FileWriter::Target::OwnDataFile) {
         m_chunk.reserve(kChunkSize + 8);
     }
 

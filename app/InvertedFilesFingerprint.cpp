@@ -416,7 +416,7 @@ bool InvertedFilesFingerprint::Store(Record record, std::string& error) {
         return fail(m_questionnairePath);
     try {
         const std::vector<std::uint8_t> bytes = Encode(record);
-        CArchiveVersion file(path, CArchiveVersion::Mode::Store);
+        CArchiveVersion file(path, CArchiveVersion::Mode::Store, 0, FileWriter::Target::OwnDataFile);
         file.WriteBytes(bytes.data(), bytes.size());
         file.Close();
     } catch (const std::exception& failure) {

@@ -130,6 +130,8 @@ bool CQuestionnaireLoader::LireQuestionnaire(std::vector<CLanguage>& languages, 
     // The captions of the added modalities are made in the survey's languages.
     if (&languages != &m_survey.languages)
         m_survey.languages = languages;
+    if (!CheckCodesUnique(questionnaire))
+        return false;
     for (int i = 0; i < questionnaire.GetNbreQuestion(); ++i) {
         const CQuestion* model = questionnaire.GetQuestion(i);
         if (model == nullptr)
@@ -148,6 +150,26 @@ bool CQuestionnaireLoader::LireQuestionnaire(std::vector<CLanguage>& languages, 
     }
     versions.insert(versions.end(), questionnaire.versions.begin(), questionnaire.versions.end());
     classes.insert(classes.end(), questionnaire.questionClasses.begin(), questionnaire.questionClasses.end());
+    return true;
+}
+
+// A question's code names its answer fields and every definition that refers to it: two questions
+// of one code would read each other's answers under their own captions, and a question of a
+// loop's code would be taken for the loop's own question. Loops may share a code (they then share
+// a level), and chapters hold no answers.
+bool CQuestionnaireLoader::CheckCodesUnique(const CQuestionnaire& questionnaire) {
+    std::map<std::int32_t, const CQuestion*> questionOfCode;
+    for (int i = 0; i < questionnaire.GetNbreQuestion(); ++i) {
+        const CQuestion* item = questionnaire.GetQuestion(i);
+        if (item == nullptr || item->kind == 0)
+            continue;
+        const auto [owner, first] = questionOfCode.emplace(item->code, item);
+        if (first || (item->kind == 2 && owner->second->kind == 2))
+            continue;
+        m_refusal =
+            Message(StringTable::kCodeQuestionEnDouble, {owner->second->name, item->name, std::to_string(item->code)});
+        return false;
+    }
     return true;
 }
 

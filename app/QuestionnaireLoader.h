@@ -87,6 +87,8 @@ private:
     // answers and the semi-open answers they gather), so that its answers would go to the wrong
     // line or to none. False with the refusal set.
     bool CheckCountable(const CQuestionEtendue& question);
+    // Two questions of one code, or a question and a loop: false with the refusal naming both.
+    bool CheckCodesUnique(const CQuestionnaire& questionnaire);
     void AddProgramModalities(CQuestionEtendue& question) const;
     void AddSemiOpenModalities(CQuestionEtendue& question) const;
     void CreateInterviewLevel(Levels& levels) const;

@@ -84,6 +84,11 @@ const std::map<int, std::string>& Entries() {
         {kCodeModaliteEnDouble,
          "la question '%s' a plusieurs modalités de code %d : ses réponses ne peuvent pas être comptées. "
          "Le questionnaire est endommagé."},
+        {kCodeQuestionEnDouble,
+         "les questions '%s' et '%s' ont le même code %s : leurs réponses ne peuvent pas être distinguées. "
+         "Le questionnaire est endommagé."},
+        {kInterviewEnDouble, "l'interview %s est enregistrée deux fois dans la table « %s »"},
+        {kIterationEnDouble, "l'itération %s de l'interview %s est enregistrée deux fois dans la table « %s »"},
         {kReponseNonEntiere,
          "La question '%s' contient une réponse qui n'est pas un code entier (%s) à l'interview %s : "
          "ses réponses ne peuvent pas être lues."},
@@ -129,7 +134,7 @@ const std::map<int, std::string>& Entries() {
         {kProfilQuestionNonFermee, "La question '%s' du profil n'est pas une question fermée."},
         {kProfilQuestionNonNumerique, "La question '%s' du profil n'est pas une question numérique."},
         {kProfilQuestionNonOuverte, "La question '%s' du profil n'est pas une question ouverte."},
-        {kEcritureFichierImpossible, "Impossible d'écrire le fichier '%s' : %s"},
+        {kEcritureFichierImpossible, "Impossible d'écrire le fichier '%s' : %s."},
         {kPartieClasseurIncomplete,
          "la partie '%s' du classeur n'a pas été écrite en entier (le dossier temporaire est peut-être plein)"},
         {kTableauTropGrandClasseur,
@@ -145,6 +150,7 @@ const std::map<int, std::string>& Entries() {
          "Le dossier '%s' a été écrit par une version inconnue du programme : il n'a pas été ouvert."},
         {kEnregistrementDossierImpossible,
          "Impossible d'enregistrer le dossier '%s' : %s. Le fichier précédent est conservé."},
+        {kEnregistrementNouveauDossierImpossible, "Impossible d'enregistrer le dossier '%s' : %s."},
         {kDossierElementsDevenusChapitres,
          "Ces tableaux ne peuvent plus être calculés sur l'enquête ouverte ; ils deviennent des chapitres :%s"},
         {kDossierSansRequete, "le tableau n'a pas de définition"},
@@ -527,6 +533,8 @@ const std::map<int, std::string>& Entries() {
          "La classification ne peut pas donner %s groupes : elle ne regroupe que %s éléments."},
         {kStatrunDepartTropPetit,
          "La partition de départ n'a que %s groupe(s) (--start) : elle ne peut pas donner %s groupes (--groups)."},
+        {kCsvFichierRefuse, "Dans le fichier '%s' : %s"},
+        {kCsvLigneRefusee, "Dans le fichier '%s', à la ligne %s : %s"},
         {kStatrunOptionHorsBornes, "L'option --%s attend un nombre entier de %s à %s, et non '%s'."},
         {kOutilAttention, "attention : %s"},
         {kOutilErreur, "erreur : %s"},
@@ -707,6 +715,12 @@ const std::map<int, std::string>& Entries() {
         {kFixtureCleVide, "le champ de clé '%s' est vide."},
         {kFixtureCleRepetee, "un enregistrement de mêmes clés est déjà donné plus haut."},
         {kFixtureValeursChamps, "un enregistrement de %s valeur(s) pour %s champ(s)."},
+        {kFixtureSansQuestion, "la description ne déclare aucune question : le questionnaire serait vide."},
+        {kFixtureSemiOuverteModaliteInconnue,
+         "la question '%s' n'a pas de modalité %s à laquelle la réponse semi-ouverte appartiendrait."},
+        {kFixtureCodeSansModalite,
+         "le code %s ne désigne aucune réponse de la question %s (ses modalités, -2, -1 avec noanswer, -ID de ses "
+         "réponses semi-ouvertes)."},
         {kScriptTropImbrique, "Expression trop imbriquée. Simplifiez votre script"},
         {kScriptErreurPosition, "%s (position %d)"},
     };
@@ -724,6 +738,18 @@ const std::string& Text(int id) {
     const auto& entries = Entries();
     const auto found = entries.find(id);
     return found == entries.end() ? empty : found->second;
+}
+
+std::string Sentence(std::string text) {
+    static constexpr std::string_view kEnds[] = {".", "?", "!", "\xE2\x80\xA6"};
+    const std::string_view trimmed = std::string_view(text).substr(0, text.find_last_not_of(" \n") + 1);
+    if (trimmed.empty())
+        return text;
+    for (const std::string_view end : kEnds)
+        if (trimmed.ends_with(end))
+            return text;
+    text.resize(trimmed.size());
+    return text + ".";
 }
 
 std::string Format(const Message& message) {

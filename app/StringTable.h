@@ -91,6 +91,9 @@ enum Id : int {
     kReponseNonEntiere = 64302,
     kReponsesHorsModalites = 64303,
     kReponseNonNumerique = 64304,
+    kCodeQuestionEnDouble = 64305,
+    kInterviewEnDouble = 64306,
+    kIterationEnDouble = 64307,
     kChampReponseAbsent = 64309,
     // A questionnaire another program holds, changes, or that cannot be written.
     kQuestionnaireOccupe = 64310,
@@ -148,6 +151,7 @@ enum Id : int {
     kDossierDendrogrammeNomSeul = 64824,
     kDossierCarteSansContenu = 64825,
     kDossierDendrogrammeSansContenu = 64826,
+    kEnregistrementNouveauDossierImpossible = 64827,
     // Study fields: applying them, and their dialogs.
     kFormuleChampEtudeLecture = 64500,
     kChampEtudeInconnu = 64501,
@@ -423,6 +427,8 @@ enum Id : int {
     kStatrunDepartTropPetit = 66120,
     kCsvIllisible = 66121,
     kStatrunOptionHorsBornes = 66122,
+    kCsvFichierRefuse = 66123,
+    kCsvLigneRefusee = 66124,
     // The command-line tools' own messages, and qesrun's refusals of a request text.
     kOutilAttention = 66200,
     kOutilErreur = 66201,
@@ -576,10 +582,17 @@ enum Id : int {
     kFixtureCleVide = 66469,
     kFixtureCleRepetee = 66470,
     kFixtureValeursChamps = 66471,
+    kFixtureSansQuestion = 66472,
+    kFixtureSemiOuverteModaliteInconnue = 66473,
+    kFixtureCodeSansModalite = 66474,
 };
 
 // The text of an id; empty when the id is unknown.
 const std::string& Text(int id);
+
+// A reason that may be a phrase ("le disque est plein") or whole sentences, as the last part of a
+// message: with a full stop when it ends without one.
+std::string Sentence(std::string text);
 
 // The message with its arguments put in place of the text's conversions (%s, %d, %ld, %g, ...)
 // in order; "%%" stays a percent sign. A message of id 0 is its first argument.

@@ -263,6 +263,7 @@ void WritePortfolioSeeds(SeedWriter& seeds) {
 
 // statistics-run's CSV tables, sound and refused, and a workbook whole and cut short.
 void WriteTableSeeds(SeedWriter& seeds) {
+    static constexpr char kUtf16Table[] = "\xFF\xFEn\0o\0m\0,\0x\0\n\0"; // UTF-16 with its mark
     const std::string header = "\"\",\"100m\",\"Long.jump\",\"Competition\"\n";
     const std::vector<std::string> tables = {
         header + "\"SEBRLE\",11.04,7.58,\"Decastar\"\n\"CLAY\",10.76,7.4,\"Decastar\"\n",
@@ -270,6 +271,8 @@ void WriteTableSeeds(SeedWriter& seeds) {
         header + "\"SEBRLE\",11.04,\"Decastar\"\n",
         header + "\"SEBRLE\",12abc,7.58,NA\r\n\"CLAY\",,+7.4,\"a,\"\"b\"\n",
         "\xEF\xBB\xBF\"\",a\n\"x\",\"1\n",
+        header + "No\xEBl,11.04,7.58,Decastar\n\"CLAY\",10.76,7.4,\"Decastar\"\n",
+        std::string(kUtf16Table, sizeof kUtf16Table - 1),
         std::string(),
     };
     for (const std::string& text : tables)

@@ -4,15 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "tools/statrun/CsvTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::string error;
-    const std::optional<statrun::CsvTable> table = statrun::CsvTable::Parse("fuzz.csv", in, error);
+    const std::optional<statrun::CsvTable> table = statrun::CsvTable::Parse("fuzz.csv", bytes, error);
     if (!table) {
         if (error.find("'fuzz.csv'") == std::string::npos)
             std::abort();

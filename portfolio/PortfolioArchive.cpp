@@ -5,6 +5,9 @@
 #include "platform/questionnaire/ArchiveVersion.h"
 #include "portfolio/ElementDossier.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace PortfolioArchive {
 namespace {
 
@@ -43,6 +46,10 @@ std::uint32_t CheckedCount(CArchiveVersion& archive, std::uint32_t count) {
 
 bool Enregistrer(const std::string& path, const std::vector<const CElementDossier*>& elements,
                  Message& error) {
+    // A failed save leaves the file as it was: the message says a previous file is kept only
+    // when there was one.
+    std::error_code unknown;
+    const bool previous = std::filesystem::exists(path, unknown);
     try {
         CArchiveVersion archive(path, CArchiveVersion::Mode::Store, kVersionFichier, FileWriter::Target::UserFile);
         archive.WriteCount(kMarqueurVersion);
@@ -50,7 +57,9 @@ bool Enregistrer(const std::string& path, const std::vector<const CElementDossie
         archive.Close();
         return true;
     } catch (const ArchiveException& failure) {
-        error = Message(StringTable::kEnregistrementDossierImpossible, {path, failure.Cause()});
+        error = Message(previous ? StringTable::kEnregistrementDossierImpossible
+                                 : StringTable::kEnregistrementNouveauDossierImpossible,
+                        {path, failure.Cause()});
         return false;
     }
 }

@@ -221,7 +221,7 @@ CDocument* CMorvaneApp::OpenDocumentFile(const std::string& path) {
 CDocument* CMorvaneApp::OuvrirQuestionnaire(const std::string& path) {
     std::string reason;
     if (!CDBQuestionnaire::VerifierIsLevelLink(path, &reason)) {
-        GetUserInterface().ShowMessage(Message(StringTable::kImpossibleOuvrirQuestionnaire, {path, reason}),
+        GetUserInterface().ShowMessage(Message(StringTable::kImpossibleOuvrirQuestionnaire, {path, StringTable::Sentence(reason)}),
                                        UserInterface::Icon::Error);
         return nullptr;
     }

@@ -49,6 +49,12 @@ public:
     // The headings of the eigenvalue table's three columns.
     static std::string EnTeteValeursPropres(int index);
 
+    // An eigenvalue at most this carries no inertia: it is 0 up to the solver's rounding (the
+    // null axes of a multiple correspondence analysis come out about 1e-16 from 0, either side).
+    static constexpr double kInertieNulle = 1e-10;
+    // The inertia an axis carries: its eigenvalue, or 0 for one that is 0 up to rounding.
+    static double InertieAxe(double valeurPropre) { return valeurPropre > kInertieNulle ? valeurPropre : 0.0; }
+
 private:
     enum class Kind { kNone, kAcp, kCorrespondances };
 

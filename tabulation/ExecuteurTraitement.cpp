@@ -90,7 +90,7 @@ int CExecuteurTraitement::Executer(std::unique_ptr<CTraitement> request) {
     const OneStateScope oneState(m_context);
     if (oneState.Refusal().id != 0) {
         m_failures.push_back({request ? request->title : std::string(), StringTable::Format(oneState.Refusal())});
-        m_context.GetUserInterface().ShowMessage(oneState.Refusal(), UserInterface::Icon::Warning);
+        m_context.GetUserInterface().ShowMessage(oneState.Refusal(), UserInterface::Icon::Error);
         return 0;
     }
     // The parts of a request (thousands, for a profile cut at its separators) read with the
@@ -124,7 +124,7 @@ int CExecuteurTraitement::RunDispatched(std::unique_ptr<CTraitement> request) {
         m_context.GetUserInterface().ShowMessage(
             Message(StringTable::kTraitementInconnu,
                     {std::to_string(rowKind), std::to_string(columnKind), std::to_string(request->type)}),
-            UserInterface::Icon::Warning);
+            UserInterface::Icon::Error);
         return 0;
     }
     if (line == nullptr || line->compute == nullptr)
@@ -186,7 +186,9 @@ void CExecuteurTraitement::FinirTableau(CTableau& table, std::unique_ptr<CTraite
     table.SetPresentationGraphique(chartPresentation);
 }
 
+// A table that is not computed is a failure, told as an error (a tool says "erreur"), never as a
+// warning beside a result.
 void CExecuteurTraitement::SignalerErreur(const std::string& error) {
     m_failures.push_back({m_computing, error});
-    m_context.GetUserInterface().ShowMessage(Message::Text(error), UserInterface::Icon::Warning);
+    m_context.GetUserInterface().ShowMessage(Message::Text(error), UserInterface::Icon::Error);
 }

@@ -2,6 +2,7 @@
 
 #include "gui/presentation/Chart2D.h"
 #include "gui/requests/SelectionButtons.h"
+#include "statistics/FactorResults.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -44,21 +45,20 @@ CSelNbAxesDlg::CSelNbAxesDlg(const std::vector<double>& valeursPropres, QWidget*
 
 int CSelNbAxesDlg::AxesPortantInertie(const std::vector<double>& valeursPropres) {
     return static_cast<int>(std::count_if(valeursPropres.begin(), valeursPropres.end(),
-                                          [](double value) { return value > kInertieNulle; }));
+                                          [](double value) { return FactorResults::InertieAxe(value) > 0.0; }));
 }
 
 // An axis that carries no inertia has no share: the solver's rounding leaves the null axes of an
 // MCA a hair below zero, which would take the chart's scale below 0 %.
 std::vector<double> CSelNbAxesDlg::PartsInertie(const std::vector<double>& valeursPropres) {
-    const auto inertia = [](double value) { return value > kInertieNulle ? value : 0.0; };
     double sum = 0.0;
     for (double value : valeursPropres)
-        sum += inertia(value);
+        sum += FactorResults::InertieAxe(value);
     std::vector<double> shares(valeursPropres.size(), 0.0);
     if (sum <= 0.0)
         return shares;
     for (std::size_t k = 0; k < valeursPropres.size(); ++k)
-        shares[k] = 100.0 * inertia(valeursPropres[k]) / sum;
+        shares[k] = 100.0 * FactorResults::InertieAxe(valeursPropres[k]) / sum;
     return shares;
 }
 

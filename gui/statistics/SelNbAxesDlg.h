@@ -18,7 +18,6 @@ class CSelNbAxesDlg : public QDialog {
 
 public:
     enum { IDD = 207 };
-    static constexpr double kInertieNulle = 1e-10;
 
     // `valeursPropres`: the eigenvalues the engine offers, decreasing.
     explicit CSelNbAxesDlg(const std::vector<double>& valeursPropres, QWidget* parent = nullptr);

@@ -45,17 +45,36 @@ constexpr CodeCause kCauses[] = {
 
 struct NamedCause {
     std::string_view prefix; // SQLite's text up to the name it gives
-    const char* before;      // ours, around the name
+    std::string_view end;    // where the name ends; empty: at the end of the text
+    const char* before;      // ours, around the name; null: the name is left out
     const char* after;
 };
 
+constexpr const char* kDamagedStructure = "la structure du fichier est endommagée";
+
 // SQLite's texts that name what a statement met (a file of another version, a table damaged or
-// removed by another program): said with the name, in French.
+// removed by another program): said with the name, in French. Every statement of the program
+// quotes its names and binds its values, so a text that SQLite cannot parse is one of the file's
+// own definitions, damaged behind the program's back.
 constexpr NamedCause kNamedCauses[] = {
-    {"no such table: ", "la table « ", " » n'existe pas"},
-    {"no such column: ", "la colonne « ", " » n'existe pas"},
-    {"no such index: ", "l'index « ", " » n'existe pas"},
+    {"no such table: ", "", "la table « ", " » n'existe pas"},
+    {"no such column: ", "", "la colonne « ", " » n'existe pas"},
+    {"no such index: ", "", "l'index « ", " » n'existe pas"},
+    {"malformed database schema (", ")", "la structure du fichier est endommagée : la définition de « ",
+     " » est illisible"},
+    {"near \"", "", nullptr, nullptr},
+    {"unrecognized token: ", "", nullptr, nullptr},
+    {"incomplete input", "", nullptr, nullptr},
 };
+
+std::string Named(const NamedCause& named, std::string_view text) {
+    if (named.before == nullptr)
+        return kDamagedStructure;
+    std::string_view name = text.substr(named.prefix.size());
+    if (!named.end.empty())
+        name = name.substr(0, name.find(named.end));
+    return named.before + std::string(name) + named.after;
+}
 
 } // namespace
 
@@ -63,7 +82,7 @@ std::string SqliteCause(int code, const std::string& fallback) {
     const int primary = code & 0xff;
     for (const NamedCause& named : kNamedCauses) {
         if (fallback.starts_with(named.prefix))
-            return named.before + fallback.substr(named.prefix.size()) + named.after;
+            return Named(named, fallback);
     }
     // A text of its own (a trigger's, a message this program put in its place) says more than
     // the code: only SQLite's generic text for the code is replaced.

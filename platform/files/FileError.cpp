@@ -38,6 +38,9 @@ constexpr ErrorText kTexts[] = {
     {ENOMEM, "la mémoire est insuffisante"},
     {EXDEV, "le fichier ne peut pas être déplacé vers un autre disque"},
     {EINVAL, "le nom ou l'opération n'est pas valide"},
+    // A descriptor closed before the program wrote to it: most often a standard output closed by
+    // the command line that started a tool (">&-").
+    {EBADF, "la sortie ou le fichier n'est pas ouvert"},
 };
 
 } // namespace

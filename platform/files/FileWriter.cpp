@@ -249,7 +249,7 @@ bool FileWriter::Examine() {
     if (::lstat(m_target.c_str(), &status) != 0)
         return errno == ENOENT ? true : FailOpening(errno);
     if (S_ISLNK(status.st_mode)) {
-        if (m_kind == Target::OwnFile)
+        if (m_kind != Target::UserFile)
             return true;
         // A link that names nothing is replaced: nothing is ever written through it.
         if (::stat(m_target.c_str(), &status) != 0)
@@ -263,7 +263,7 @@ bool FileWriter::Examine() {
     if (S_ISDIR(status.st_mode))
         return FailOpening(EISDIR);
     if (!S_ISREG(status.st_mode))
-        return m_kind == Target::OwnFile ? true : FailOpening(FileError::kNotRegularFile);
+        return m_kind != Target::UserFile ? true : FailOpening(FileError::kNotRegularFile);
     // A file the user made read-only stays as it is, even for a user (root) whom the system would
     // let write it.
     if (m_kind == Target::UserFile && ((status.st_mode & 0222) == 0 || ::access(m_final.c_str(), W_OK) != 0))
@@ -372,7 +372,7 @@ bool FileWriter::Write(const void* data, std::size_t size) {
 void FileWriter::CloseDescriptor() {
     if (m_descriptor < 0)
         return;
-    if (!Failed() && m_kind == Target::UserFile && ::fsync(m_descriptor) != 0)
+    if (!Failed() && m_kind != Target::OwnFile && ::fsync(m_descriptor) != 0)
         Fail(LastError());
     if (::close(m_descriptor) != 0)
         Fail(LastError());
@@ -393,7 +393,7 @@ bool FileWriter::PutInPlace() {
     }
     if (m_keepMode)
         ::chmod(m_temporary.c_str(), static_cast<mode_t>(m_mode));
-    if (m_kind == Target::UserFile) {
+    if (m_kind != Target::OwnFile) {
         const int descriptor = ::open(m_temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (descriptor < 0 || ::fsync(descriptor) != 0)
             Fail(LastError());

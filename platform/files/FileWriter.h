@@ -17,9 +17,12 @@
 // their own temporary file and both end cleanly, the last rename winning.
 //
 // What may stand at the target's name depends on the file:
-// - OwnFile, a file of the program's own (a cache, an inverted file, a record): whatever stands
-//   there is replaced, a link included (the link goes, the file it named is left alone); only a
-//   folder is refused.
+// - OwnFile, a file of the program's own that can be made again (a cache, a setting): whatever
+//   stands there is replaced, a link included (the link goes, the file it named is left alone);
+//   only a folder is refused.
+// - OwnDataFile, a file of the program's own whose loss would lose data (an inverted file, its
+//   stamp and its record): replaced as an own file, its bytes reach the disk before the rename,
+//   as a user's file's do.
 // - UserFile, a file the user named (an export, a portfolio, a copy of a questionnaire): a link
 //   is followed to the file it names, which is replaced (the link stays); a folder, a pipe, a
 //   device and a write-protected file are refused before anything is created. The bytes reach
@@ -43,7 +46,7 @@
 // Errors are the system's numbers or FileError::kNotRegularFile; FileError gives their text.
 class FileWriter {
 public:
-    enum class Target { OwnFile, UserFile };
+    enum class Target { OwnFile, OwnDataFile, UserFile };
 
     // How long a temporary file or folder nobody holds must have been left untouched to be taken
     // for the leftover of a writer that is gone.

@@ -27,7 +27,36 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+// The characters that show nothing where they stand, or move the text around them.
+bool ShowsNothing(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+}
+
+std::string CodeOf(char32_t c) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string code;
+    for (char32_t rest = c; rest != 0 || code.size() < 4; rest >>= 4)
+        code.insert(code.begin(), kDigits[rest & 0xF]);
+    return "<U+" + code + ">";
+}
+
 } // namespace
+
+std::string UserText::Echo(std::string_view text) {
+    std::string echoed;
+    std::size_t characters = 0;
+    for (std::size_t position = 0; position < text.size(); ++characters) {
+        if (characters == kLongestEcho)
+            return echoed + "\xE2\x80\xA6";
+        const char32_t c = TextEncoding::DecodeUtf8(text, position);
+        if (ShowsNothing(c))
+            echoed += CodeOf(c);
+        else
+            TextEncoding::AppendUtf8(echoed, c);
+    }
+    return echoed;
+}
 
 UserText::Decoded UserText::Decode(std::string_view bytes) {
     Decoded decoded;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,4 +24,11 @@ public:
     };
 
     static Decoded Decode(std::string_view bytes);
+
+    // A text the user wrote, as a message quotes it back: a character that shows nothing (a
+    // byte-order mark in mid-text, a control, zero-width or direction character) is written as
+    // its code, "<U+FEFF>", and a text longer than kLongestEcho characters is cut there, "…"
+    // marking the cut, so that a word pasted a million times over does not make the message.
+    static constexpr std::size_t kLongestEcho = 100;
+    static std::string Echo(std::string_view text);
 };

@@ -27,7 +27,8 @@ constexpr int E = CMatriceCodes::kEmptyCell;
 //
 // MARQUES has the modalities 5, 7, 9, then the loader's -3 ("Autre", the semi-open flag) and -2:
 // indexes 0 .. 4; the semi-open answer 101 is read as -101 and counts under 9. Interview 2 is
-// not complete; interview 4 says nothing about it.
+// not complete; interview 4 says nothing about it. Interview 3's first brand is 4, no modality's
+// code (kAnswersDamage): the builder refuses it, so the file is given it once written.
 constexpr const char* kAnswers = R"(
 questionnaire "Réponses" language=fr
 language 1036 fr "Français"
@@ -57,7 +58,7 @@ records
 Cle1,CodeEnqueteur,Completed,1;0,1;1,1;2,1;3,2;1,3;1,4;1
 1,7,true,12,5,,7,34.5,"Bien",2024-03-04
 2,8,false,3,-2,,,,,
-3,,true,,4,9,-101,61,"",
+3,,true,,5,9,-101,61,"",
 4,7,,,,,,-999999.99,,
 end
 records loop=60
@@ -74,6 +75,7 @@ Cle1,Cle2,Ordre,71;1
 3,1,1,8
 end
 )";
+constexpr const char* kAnswersDamage = "UPDATE \"VEL Reponse1\" SET \"1;1\" = 4 WHERE Cle1 = 3";
 
 // The rows of a code matrix, as plain numbers.
 inline std::vector<std::vector<int>> Rows(const CMatriceCodes& matrix) {
@@ -125,10 +127,10 @@ inline std::vector<std::string> ColumnBySql(const std::string& path, const std::
 // A survey opened over a questionnaire written from a description.
 class SurveyFixture : public ::testing::Test {
 protected:
-    void Open(const char* description, const std::string& file = "reponses.qes") {
+    void Open(const char* description, const std::string& file = "reponses.qes", const std::string& damage = {}) {
         survey.basePath = folder.Sub(file);
         survey.invertedFolder = folder.Sub("reponses.dat");
-        survey_test::WriteFixtureText(description, folder.Path(), survey.basePath);
+        survey_test::WriteFixtureText(description, folder.Path(), survey.basePath, damage);
         ASSERT_TRUE(survey.Ouvrir()) << survey.GetLastError();
     }
 

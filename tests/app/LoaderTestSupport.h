@@ -11,6 +11,7 @@
 #include "app/QuestionnaireSource.h"
 #include "platform/questionnaire/DBStructure.h"
 #include "platform/questionnaire/Questionnaire.h"
+#include "support/ExecuteSql.h"
 #include "tools/qesbuild/DescriptionParser.h"
 #include "tools/qesbuild/QesWriter.h"
 
@@ -80,10 +81,15 @@ private:
     std::string m_path;
 };
 
-// Writes the fixture described by the text to the path.
-inline void WriteFixtureText(std::string_view text, const std::string& folder, const std::string& path) {
+// Writes the fixture described by the text to the path. `damage`, when given, is SQL run on the
+// file once written: what the builder refuses to write (an answer that names no modality) but a
+// file changed behind the program's back may hold.
+inline void WriteFixtureText(std::string_view text, const std::string& folder, const std::string& path,
+                             const std::string& damage = {}) {
     qesbuild::FixtureDescription fixture = qesbuild::DescriptionParser::Parse(text, "fixture.txt", folder);
     qesbuild::WriteFixture(fixture, path);
+    if (!damage.empty())
+        test_support::ExecuteSql(path, damage);
 }
 
 } // namespace survey_test

@@ -243,27 +243,33 @@ TEST_F(DamagedQuestionnaireTest, AnAnswerCountBelowOneIsRefusedNamingTheQuestion
     }
 }
 
-TEST_F(DamagedQuestionnaireTest, ModalitiesSharingACodeAreRefusedNamingTheQuestion) {
-    // Two of its own modalities, then one of its own with the code of the not-asked modality the
-    // program adds.
+// A code that would stand for two things sends answers to the wrong line. Two modalities of one
+// code (two of its own, or one of its own with the code of the not-asked modality the program
+// adds) are refused naming the question. A code also names a question's answer fields: SATISF
+// given MARQUES's code would read MARQUES's answers under its own captions, and LIEN given the
+// loop's code would be taken for the loop's own question; both are refused naming the two items.
+TEST_F(DamagedQuestionnaireTest, CodesStandingForTwoThingsAreRefusedNamingThem) {
     const struct {
         const char* sql;
-        const char* question;
-        const char* code;
+        Message refusal;
     } cases[] = {
         {"UPDATE Modalite SET Code = 1 WHERE Position = 1 AND "
          "Question = (SELECT Position FROM Question WHERE Name = 'SATISF')",
-         "SATISF", "1"},
+         Message(StringTable::kCodeModaliteEnDouble, {"SATISF", "1"})},
         {"UPDATE Modalite SET Code = -2 WHERE Position = 1 AND "
          "Question = (SELECT Position FROM Question WHERE Name = 'MARQUES')",
-         "MARQUES", "-2"},
+         Message(StringTable::kCodeModaliteEnDouble, {"MARQUES", "-2"})},
+        {"UPDATE Question SET Code = 11 WHERE Name = 'SATISF'",
+         Message(StringTable::kCodeQuestionEnDouble, {"SATISF", "MARQUES", "11"})},
+        {"UPDATE Question SET Code = 500 WHERE Name = 'LIEN'",
+         Message(StringTable::kCodeQuestionEnDouble, {"MEMBRES", "LIEN", "500"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
         WriteQuestionnaire(kSatisfaction, folder.Sub("fresh.qes"));
         std::filesystem::rename(folder.Sub("fresh.qes"), path);
         DamageFile(c.sql);
-        ExpectRefused(Message(StringTable::kCodeModaliteEnDouble, {c.question, c.code}));
+        ExpectRefused(c.refusal);
     }
 }
 
@@ -658,9 +664,17 @@ TEST_F(DamagedQuestionnaireTest, RecordKeysThatAreNoWholeNumberOrRepeatedAreRefu
         {"UPDATE \"VEL Reponse1\" SET Cle1 = 5000000 WHERE Cle1 = (SELECT max(Cle1) FROM \"VEL Reponse1\");"
          "UPDATE \"VEL Reponse1\" SET Cle1 = 2.5 WHERE Cle1 = 2",
          true, "la clé 'Cle1' de l'enregistrement 2 de la table 'VEL Reponse1' n'est pas un entier de 32 bits : '2.5'"},
+        // The analyst is told the interview, by its number, and not a place in the table.
         {"DROP INDEX \"VEL Reponse1.PrimaryKey\"; UPDATE \"VEL Reponse1\" SET Cle1 = 2 WHERE Cle1 = 1;"
          "CREATE INDEX \"VEL Reponse1.PrimaryKey\" ON \"VEL Reponse1\" (Cle1)",
-         true, "l'enregistrement 2 de la table 'VEL Reponse1' répète la clé d'un autre enregistrement"},
+         true, "l'interview 2 est enregistrée deux fois dans la table « VEL Reponse1 »"},
+        // Out of order, so that the repetition is found once the keys are sorted.
+        {"DROP INDEX \"VEL Reponse1.PrimaryKey\"; UPDATE \"VEL Reponse1\" SET Cle1 = 7 WHERE Cle1 = 2;"
+         "CREATE INDEX \"VEL Reponse1.PrimaryKey\" ON \"VEL Reponse1\" (Cle1 DESC)",
+         true, "l'interview 7 est enregistrée deux fois dans la table « VEL Reponse1 »"},
+        {"DROP INDEX \"VEL Reponse2.PrimaryKey\"; UPDATE \"VEL Reponse2\" SET Cle2 = 1 WHERE Cle1 = 1 AND Cle2 = 2;"
+         "CREATE INDEX \"VEL Reponse2.PrimaryKey\" ON \"VEL Reponse2\" (Cle1, Cle2)",
+         false, "l'itération 1 de l'interview 1 est enregistrée deux fois dans la table « VEL Reponse2 »"},
         {"UPDATE \"VEL Reponse2\" SET Cle2 = 1.25 WHERE Cle1 = 1 AND Cle2 = 2", false,
          "la clé 'Cle2' de l'enregistrement 2 de la table 'VEL Reponse2' n'est pas un entier de 32 bits : '1.25'"},
     };

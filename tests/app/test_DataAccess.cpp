@@ -19,7 +19,7 @@ namespace {
 
 class ReadAnswersTest : public SurveyFixture {
 protected:
-    void SetUp() override { Open(kAnswers); }
+    void SetUp() override { Open(kAnswers, "reponses.qes", kAnswersDamage); }
 };
 
 TEST_F(ReadAnswersTest, ClosedAnswersFillTheNextColumnAndSkipWhatIsNoAnswer) {

@@ -26,7 +26,7 @@ protected:
     // replaced by text. The adults' SEXE and AGE are in their inverted files; the children's SEXE
     // and the adults' TAILLE lose theirs, and only the response tables could give them.
     void SetUp() override {
-        Open(kAnswers);
+        Open(kAnswers, "reponses.qes", kAnswersDamage);
         ASSERT_EQ(CInversion(survey, ui).InverserBase(), CInversion::Issue::Done) << survey.GetLastError();
         ASSERT_TRUE(survey.Ouvrir()) << survey.GetLastError();
         ASSERT_TRUE(survey.invertedFilesValid);

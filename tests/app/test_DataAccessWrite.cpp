@@ -18,7 +18,7 @@ namespace {
 
 class WriteAnswersTest : public SurveyFixture {
 protected:
-    void SetUp() override { Open(kAnswers); }
+    void SetUp() override { Open(kAnswers, "reponses.qes", kAnswersDamage); }
 
     // Fields of a table, by SQLite itself.
     int FieldCount(int table) {
@@ -71,7 +71,7 @@ TEST_F(WriteAnswersTest, ANewVariableGoesIntoTheLastInterviewTableUpTo80Fields) 
     const Case cases[] = {{80, 1}, {81, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
-        Open(kAnswers, "table" + std::to_string(c.fields) + ".qes");
+        Open(kAnswers, "table" + std::to_string(c.fields) + ".qes", kAnswersDamage);
         FillInterviewTable(c.fields);
         CDataAccess access(survey, false);
         short table = 0;

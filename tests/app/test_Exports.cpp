@@ -26,7 +26,7 @@ class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path = folder.Sub("reponses.qes");
-        survey_test::WriteFixtureText(kAnswers, folder.Path(), path);
+        survey_test::WriteFixtureText(kAnswers, folder.Path(), path, kAnswersDamage);
         ui = context_test::InstallRecorder(context);
         context.questionnairePath = path;
         ASSERT_TRUE(context.OuvrirEtude());
@@ -182,7 +182,7 @@ TEST_F(ExportTest, CopiesNeverWriteThroughAPlantedLinkNorWaitOnAPipe) {
     EXPECT_FALSE(exported);
     ASSERT_EQ(ui->shown.size(), 2u);
     EXPECT_EQ(ui->ShownTexts()[0], "Impossible d'écrire le fichier '" + pipe +
-                                       "' : ce n'est pas un fichier ordinaire (un tube, un périphérique ou une socket)");
+                                       "' : ce n'est pas un fichier ordinaire (un tube, un périphérique ou une socket).");
     EXPECT_EQ(ui->shown[1].message, Message(StringTable::kImpossibleCopierFichier));
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"ailleurs", "reponses.qes", "tube.qes"}));

@@ -43,11 +43,14 @@ bool Load(CQuestionnaireSource& source, CEnquete& survey) {
 class LoaderFileTest : public ::testing::Test {
 protected:
     // Loads the questionnaire described by the body (languages French and English declared).
-    bool LoadFixture(const std::string& body, const std::string& header = "questionnaire \"Q\" language=fr\n"
-                                                                             "language 1036 fr \"Français\"\n"
-                                                                             "language 1033 en \"English\"\n") {
+    static constexpr const char* kHeader = "questionnaire \"Q\" language=fr\n"
+                                           "language 1036 fr \"Français\"\n"
+                                           "language 1033 en \"English\"\n";
+
+    // `damage`: SQL run on the written file before it is loaded (WriteFixtureText).
+    bool LoadFixture(const std::string& body, const std::string& header = kHeader, const std::string& damage = {}) {
         const std::string path = folder.Sub("q.qes");
-        WriteFixtureText(header + body, folder.Path(), path);
+        WriteFixtureText(header + body, folder.Path(), path, damage);
         FileSource source(path);
         return Load(source, survey);
     }
@@ -87,18 +90,21 @@ question 3 FREE numeric
     EXPECT_EQ(survey.questionnaireLanguage, kFrench);
 }
 
+// Epsilon (13) belongs to modality 9, which BRANDS does not have: the builder refuses it, so the
+// file is given it afterwards.
 constexpr const char* kSemiOpen = R"(
 question 1 BRANDS closed noanswer
   modality 1 fr "Alpha"
   modality 2 fr "Bêta"
   semiopen 11 kind=1 modality=2 fr "Gamma"
   semiopen 12 kind=0 fr "Delta"
-  semiopen 13 kind=1 modality=9 fr "Epsilon"
+  semiopen 13 kind=1 modality=2 fr "Epsilon"
 )";
+constexpr const char* kSemiOpenOfNoModality = "UPDATE SemiOpen SET ModaliteCode = 9 WHERE Id = 13";
 
 TEST_F(LoaderFileTest, GroupedSemiOpenAnswersJoinTheirModality) {
     survey.GroupSemiOpens = true;
-    ASSERT_TRUE(LoadFixture(kSemiOpen));
+    ASSERT_TRUE(LoadFixture(kSemiOpen, kHeader, kSemiOpenOfNoModality));
     const CQuestionEtendue& brands = Question("BRANDS");
     EXPECT_EQ(Codes(brands), (std::vector<std::int32_t>{1, 2, -3, -1, -2}));
     EXPECT_EQ(brands.GetModaliteEtendue(1)->values, std::vector<std::int32_t>{-11});
@@ -109,7 +115,7 @@ TEST_F(LoaderFileTest, GroupedSemiOpenAnswersJoinTheirModality) {
 
 TEST_F(LoaderFileTest, UngroupedSemiOpenAnswersOfOtherKindsBecomeModalities) {
     survey.GroupSemiOpens = false;
-    ASSERT_TRUE(LoadFixture(kSemiOpen));
+    ASSERT_TRUE(LoadFixture(kSemiOpen, kHeader, kSemiOpenOfNoModality));
     const CQuestionEtendue& brands = Question("BRANDS");
     EXPECT_EQ(Codes(brands), (std::vector<std::int32_t>{1, 2, -3, -12, -1, -2}));
     EXPECT_EQ(brands.GetModalite(3)->GetLocalisedShortCaption(kFrench), "Delta");

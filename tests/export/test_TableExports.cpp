@@ -171,7 +171,7 @@ TEST_F(TableExportsTest, AWriteThatFailsLeavesTheEarlierFileAsItWasAndNoPartialF
         std::filesystem::remove(target);
     }
     EXPECT_EQ(StringTable::Format(Message(StringTable::kEcritureFichierImpossible, {"/x/t.rtf", Reason(EFBIG)})),
-              "Impossible d'écrire le fichier '/x/t.rtf' : le fichier est trop gros");
+              "Impossible d'écrire le fichier '/x/t.rtf' : le fichier est trop gros.");
 }
 
 TEST_F(TableExportsTest, ASuccessfulExportReplacesTheFileKeepsItsPermissionsAndWritesThroughALink) {

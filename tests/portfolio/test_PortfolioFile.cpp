@@ -309,15 +309,15 @@ TEST_F(PortfolioFileTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_EQ(entries(), entriesBefore) << "no partial file left";
 }
 
-// The analyst reads why a portfolio was not saved, in French.
+// The analyst reads why a portfolio was not saved, in French, and that a previous file is kept
+// only when there was one (a first save has none).
 TEST_F(PortfolioFileTest, ASaveIntoAMissingFolderSaysWhy) {
     const auto elements = ChapterWithTwoTables();
     const std::string path = FilePath("absent/dossier.dos");
     Message error;
     EXPECT_FALSE(PortfolioArchive::Enregistrer(path, Pointers(elements), error));
-    EXPECT_EQ(StringTable::Format(error), "Impossible d'enregistrer le dossier '" + path +
-                                              "' : le fichier ou son dossier n'existe pas. Le fichier précédent est "
-                                              "conservé.");
+    EXPECT_EQ(StringTable::Format(error),
+              "Impossible d'enregistrer le dossier '" + path + "' : le fichier ou son dossier n'existe pas.");
 }
 
 // A portfolio is a user's file: a link at its name is followed to the file it names, nothing

@@ -191,7 +191,8 @@ TEST_F(DataTables, RemovingIncompleteRowsCanLeaveNoActiveRow) {
 namespace {
 
 // Answers that name no modality of the question: the second missing code (-1), not asked (-2)
-// and a code the question does not have (7). None of them sets the byte of a modality.
+// and a code the question does not have (7). None of them sets the byte of a modality. The
+// builder refuses -1 and 7 for SEXE: they are put in the file afterwards.
 const char* const kOddCodes = R"(
 questionnaire "Codes" language=fr
 language 1036 fr "Français"
@@ -202,16 +203,20 @@ question 1 SEXE closed
 records
 Cle1,1;1
 1,1
-2,-1
+2,1
 3,-2
-4,7
+4,1
 5,2
 end
 )";
 
 class OddCodes : public FixtureStudyTest {
 protected:
-    void SetUp() override { OpenFixture(kOddCodes, "codes"); }
+    void SetUp() override {
+        OpenFixture(kOddCodes, "codes",
+                    "UPDATE \"VEL Reponse1\" SET \"1;1\" = -1 WHERE Cle1 = 2;"
+                    "UPDATE \"VEL Reponse1\" SET \"1;1\" = 7 WHERE Cle1 = 4");
+    }
 };
 
 TEST_F(OddCodes, CodesNamingNoModalitySetNothing) {

@@ -10,6 +10,7 @@
 #include "app/QuestionEtendue.h"
 #include "support/RecordingUserInterface.h"
 #include "support/SettingsFixture.h"
+#include "support/ExecuteSql.h"
 #include "tools/qesbuild/DescriptionParser.h"
 #include "tools/qesbuild/QesWriter.h"
 
@@ -19,7 +20,10 @@
 class FixtureStudyTest : public SettingsFixture {
 protected:
     // Writes the description as NAME.qes and opens it; the test fails when it does not open.
-    void OpenFixture(const char* description, const std::string& name) {
+    // `damage`, when given, is SQL run on the file before it is opened: what the builder refuses
+    // to write (an answer that names no modality) but a file changed behind the program's back
+    // may hold.
+    void OpenFixture(const char* description, const std::string& name, const std::string& damage = {}) {
         folder = std::filesystem::path(::testing::TempDir()) /
                  (name + "_" + TestName());
         std::filesystem::remove_all(folder);
@@ -27,6 +31,8 @@ protected:
         const std::string path = (folder / (name + ".qes")).string();
         qesbuild::FixtureDescription fixture = qesbuild::DescriptionParser::Parse(description, name + ".txt", folder);
         qesbuild::WriteFixture(fixture, path);
+        if (!damage.empty())
+            test_support::ExecuteSql(path, damage);
         auto recorder = std::make_unique<RecordingUserInterface>();
         ui = recorder.get();
         context.SetUserInterface(std::move(recorder));

@@ -119,7 +119,7 @@ TEST(DescriptionParser, FaultsNameTheirLineAndWriteNoFile) {
          "n'est pas un nombre entier"},
         {"missing key", std::string(kHeader) + q1 + "records\n1;1\n1\nend\n", 6,
          "le champ de clé 'Cle1' manque"},
-        {"key given twice", std::string(kHeader) + q1 + "records\nCle1,1;1\n1,1\n1,2\nend\n", 8,
+        {"key given twice", std::string(kHeader) + q1 + "records\nCle1,1;1\n1,1\n1,1\nend\n", 8,
          "un enregistrement de mêmes clés est déjà donné plus haut"},
         {"records of a loop without level",
          std::string(kHeader) +
@@ -234,6 +234,13 @@ TEST(DescriptionParser, EachFaultIsSaidInAFrenchSentence) {
         {"question 1 A closed class=4\n", "3: la classe 4 n'est pas déclarée."},
         {"records\nCle1,Cle1\nend\n", "4: le champ 'Cle1' est nommé deux fois dans la ligne d'en-tête."},
         {"records\nCle1\n1,2\nend\n", "5: 2 cellule(s) alors que l'en-tête nomme 1 champ(s)."},
+        // A semi-open answer belongs to a modality its question has, even one given below it.
+        {"question 1 A closed\n  modality 1 fr \"a\"\n  semiopen 11 kind=1 modality=3 fr \"x\"\n"
+         "  modality 2 fr \"b\"\n",
+         "5: la question 'A' n'a pas de modalité 3 à laquelle la réponse semi-ouverte appartiendrait."},
+        // Nothing to analyse: the program would open an empty tree.
+        {"", " la description ne déclare aucune question : le questionnaire serait vide."},
+        {"chapter 1 C\nend\n", " la description ne déclare aucune question : le questionnaire serait vide."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -264,6 +271,12 @@ TEST(DescriptionParser, EachFaultOfARecordIsSaidInAFrenchSentence) {
                           "champ de réponse code;ordre."},
         {"1;1\n1\n", "4: le champ de clé 'Cle1' manque."},
         {"Cle1,1;1\n1,1\n1,1\n", "6: un enregistrement de mêmes clés est déjà donné plus haut."},
+        // Codes the program would read as absent answers, with a warning at each run: one no
+        // modality has, and the non-response of a question without the non-response flag.
+        {"Cle1,1;1\n1,1\n2,7\n", "6: champ '1;1' : le code 7 ne désigne aucune réponse de la question A (ses "
+                                  "modalités, -2, -1 avec noanswer, -ID de ses réponses semi-ouvertes)."},
+        {"Cle1,1;1\n1,-1\n", "5: champ '1;1' : le code -1 ne désigne aucune réponse de la question A (ses "
+                             "modalités, -2, -1 avec noanswer, -ID de ses réponses semi-ouvertes)."},
     };
     TempFolder folder;
     for (const auto& c : cases) {

@@ -181,7 +181,7 @@ TEST_F(HostileToolFilesTest, ANewQuestionnaireFollowsTheUsersLinkAndRefusesAPipe
         }
     }));
     EXPECT_EQ(refusal, "Impossible d'écrire le fichier '" + folder.Sub("tubes/demo.qes") +
-                           "' : ce n'est pas un fichier ordinaire (un tube, un périphérique ou une socket)");
+                           "' : ce n'est pas un fichier ordinaire (un tube, un périphérique ou une socket).");
     EXPECT_TRUE(fs::is_fifo(folder.Sub("tubes/demo.qes")));
 }
 

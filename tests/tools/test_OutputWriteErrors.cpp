@@ -67,16 +67,20 @@ struct Exit {
     int status = -1;     // the exit status, or the signal
 };
 
-// Runs the program with its standard output on the descriptor, which the caller closes, and its
-// error stream into the file; SIGPIPE is left to its default action, as a shell leaves it.
+// Runs the program with its standard output on the descriptor, which the caller closes (none,
+// closed, when it is negative), and its error stream into the file; SIGPIPE is left to its
+// default action, as a shell leaves it.
 Exit RunWithOutput(int output, const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& errorFile) {
     const pid_t child = ::fork();
     if (child == 0) {
         std::signal(SIGPIPE, SIG_DFL);
-        ::dup2(output, STDOUT_FILENO);
-        const int error = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int error = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         ::dup2(error, STDERR_FILENO);
+        if (output < 0)
+            ::close(STDOUT_FILENO);
+        else
+            ::dup2(output, STDOUT_FILENO);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -103,6 +107,12 @@ Exit RunIntoAClosedPipe(const std::string& program, const std::vector<std::strin
     const Exit exit = RunWithOutput(ends[1], program, arguments, errorFile);
     ::close(ends[1]);
     return exit;
+}
+
+// Runs the program with its standard output closed, as a shell's ">&-" leaves it.
+Exit RunOntoAClosedOutput(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& errorFile) {
+    return RunWithOutput(-1, program, arguments, errorFile);
 }
 
 // Runs the program with its standard output on a device that refuses every byte as a full disk
@@ -168,6 +178,7 @@ TEST_F(OutputWriteErrors, TheReasonIsFrenchAndTheSameForASmallAndALargeOutput) {
     } targets[] = {
         {"/dev/full", &RunOntoAFullDevice, "le disque est plein"},
         {"a closed pipe", &RunIntoAClosedPipe, "le tube a été fermé par le programme qui le lisait"},
+        {"a closed output", &RunOntoAClosedOutput, "la sortie ou le fichier n'est pas ouvert"},
     };
     for (const auto& c : cases) {
         const tools_test::Outcome whole = tools_test::RunProgram(c.name, c.arguments, folder);

@@ -116,4 +116,21 @@ TEST_F(QesrunRequestEncodings, Utf16AndNulBytesAreRefusedWithASentence) {
     }
 }
 
+// The request's own words are quoted back readable: a byte-order mark left in mid-text (two
+// requests put end to end) is shown by its code rather than as nothing, and a name pasted a
+// million times over is cut after its first hundred characters. The lists the program offers
+// stay whole.
+TEST_F(QesrunRequestEncodings, RefusedWordsAreQuotedBackReadable) {
+    const Outcome mark = Run("deux.req", "type tri-simple\nlignes SATISF\n\xEF\xBB\xBFtitre Deux\n");
+    EXPECT_EQ(mark.exitCode, Command::kRefused);
+    EXPECT_EQ(mark.err, "qesrun: Requête '" + folder->Sub("deux.req") +
+                            "', ligne 3 : la clé '<U+FEFF>titre' n'existe pas (clés : type, lignes, colonnes, calculs, "
+                            "calculs-colonnes, titre, champ, niveau, redressement, fusion, options, style, "
+                            "frequence-minimum, mots-outils, tri).\n");
+    const Outcome cut = Run("long.req", "type tri-simple\nlignes " + std::string(1'000'000, 'A') + "\n");
+    EXPECT_EQ(cut.exitCode, Command::kRefused);
+    EXPECT_EQ(cut.err, "qesrun: Requête '" + folder->Sub("long.req") + "', ligne 2 : la question '" +
+                           std::string(100, 'A') + "\u2026' n'existe pas.\n");
+}
+
 } // namespace

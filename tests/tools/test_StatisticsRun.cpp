@@ -123,6 +123,8 @@ TEST(StatisticsRun, TablesThatAreNotTablesOfNumbersAreRefusedWithTheirLineAndCol
     missingField.erase(missingField.find(",7.4,"), 4); // CLAY (line 3) loses his long jump
     std::string letters = decathlon;
     letters.replace(letters.find(",14.83,"), 7, ",12abc,"); // SEBRLE's shot put (line 2)
+    std::string huge = decathlon;
+    huge.replace(huge.find(",14.83,"), 7, "," + std::string(1'000'000, 'x') + ",");
     const struct {
         const char* name;
         std::string content; // the file's bytes; the folder itself when empty
@@ -130,6 +132,9 @@ TEST(StatisticsRun, TablesThatAreNotTablesOfNumbersAreRefusedWithTheirLineAndCol
         std::string named;
     } cases[] = {
         {"a folder", "", {"--columns", "1-10"}, "' ne peut pas être lu : c'est un dossier."},
+        // Without a .qes extension the input is a table: a folder given with a questionnaire's
+        // options is named as what it is, not answered with the synopsis alone.
+        {"a folder given questions", "", {"--questions", "SEXE,REGION"}, "' ne peut pas être lu : c'est un dossier."},
         {"an empty file", "\n", {"--columns", "1-10"}, "' est vide : sa première ligne doit nommer les colonnes."},
         {"a header alone", header, {"--columns", "1-10"}, "' n'a aucune ligne après celle des noms de colonnes."},
         {"one row", header + firstRow, {"--columns", "1-10"}, "au moins deux lignes actives"},
@@ -138,6 +143,10 @@ TEST(StatisticsRun, TablesThatAreNotTablesOfNumbersAreRefusedWithTheirLineAndCol
          "', la ligne 3 a 13 champs alors que la première ligne en a 14."},
         {"a number followed by letters", letters, {"--columns", "1-10"},
          "', à la ligne 2, la colonne 3 (Shot.put) ne contient pas un nombre : '12abc'."},
+        // A cell is quoted back cut to its first hundred characters, never whole.
+        {"a cell of a million letters", huge, {"--columns", "1-10"},
+         "', à la ligne 2, la colonne 3 (Shot.put) ne contient pas un nombre : '" + std::string(100, 'x') +
+             "\u2026'.\n"},
         {"a text column analysed", decathlon, {"--columns", "1-10", "--extra-columns", "13-13"},
          "', à la ligne 2, la colonne 13 (Competition) ne contient pas un nombre : 'Decastar'."},
         {"a column past the table", decathlon, {"--columns", "1-10", "--extra-columns", "14-14"},
@@ -169,6 +178,58 @@ TEST(StatisticsRun, TablesThatAreNotTablesOfNumbersAreRefusedWithTheirLineAndCol
     const RunResult missing = StatisticsRun({"pca", folder.Sub("empty-cell.csv"), "--columns", "1-10"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err.find("ne contient pas un nombre"), std::string::npos) << missing.err;
+}
+
+// A table is read as qesrun reads its requests and qesbuild its records: Windows-1252 (the text
+// of older spreadsheets) and UTF-8 with its mark give one analysis, names printed in UTF-8; text
+// of two bytes a character and NUL bytes are refused with the others' sentences, never read as
+// rows of one field or echoed raw.
+TEST(StatisticsRun, TablesAreReadInTheEncodingsTheOtherToolsRead) {
+    using namespace std::string_literals;
+    tools_test::TempFolder folder;
+    const std::string utf8 = "nom,x,y\nNoël,1,2\nAnne,3,5\nLuc,2,2\nÉlise,4,1\n";
+    const auto run = [&](const std::string& name, const std::string& bytes) {
+        tools_test::WriteText(folder.Sub(name), bytes);
+        return StatisticsRun({"pca", folder.Sub(name), "--columns", "1-2"});
+    };
+    const RunResult reference = run("utf8.csv", utf8);
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    ASSERT_NE(reference.out.find("\nNoël\t"), std::string::npos) << reference.out;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } read[] = {
+        {"mark.csv", "\xEF\xBB\xBF" + utf8},
+        {"windows-1252.csv", "nom,x,y\r\nNo\xEBl,1,2\r\nAnne,3,5\r\nLuc,2,2\r\n\xC9lise,4,1\r\n"},
+    };
+    for (const auto& c : read) {
+        SCOPED_TRACE(c.name);
+        const RunResult same = run(c.name, c.bytes);
+        EXPECT_EQ(same.status, 0) << same.err;
+        EXPECT_EQ(same.out, reference.out);
+    }
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : "nom,x,y\nA,1,2\nB,3,5\nC,2,2\n"s)
+        utf16 += std::string{c, '\0'};
+    const std::string encoding =
+        "le fichier est écrit dans un autre encodage (UTF-16 ?) ; enregistrez-le en UTF-8 ou en Windows-1252.\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string said; // after "statistics-run: Dans le fichier 'FILE'"
+    } refused[] = {
+        {"utf16.csv", utf16, " : " + encoding},
+        {"utf16-no-mark.csv", utf16.substr(2), " : " + encoding},
+        {"nul.csv", "nom,x,y\nA,1,2\nB\0C,3,5\nD,2,2\n"s,
+         ", à la ligne 3 : la ligne contient un octet nul, qui n'a pas sa place dans un texte.\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const RunResult run1 = run(c.name, c.bytes);
+        EXPECT_EQ(run1.status, 1);
+        EXPECT_EQ(run1.out, "");
+        EXPECT_EQ(run1.err, "statistics-run: Dans le fichier '" + folder.Sub(c.name) + "'" + c.said);
+    }
 }
 
 // The classification of the reference's nine rows (tests/fixtures/README-reference-data.md):

@@ -149,6 +149,15 @@ TEST_F(StatisticsRunAbsentAnswers, TheMultipleCorrespondenceCountsTheAbsentAnswe
     const std::vector<double> tool = Eigenvalues(run.out, kFactoMineREigenvalues.size());
     for (std::size_t k = 0; k < kFactoMineREigenvalues.size(); ++k)
         EXPECT_NEAR(tool[k], kFactoMineREigenvalues[k], 1e-10) << "axe " << k + 1;
+    // The others are 0 up to the solver's rounding, and carry no share: they print 0, whatever
+    // the digits asked, as the windows count them.
+    for (std::size_t k = kFactoMineREigenvalues.size() + 1; k <= 10; ++k) {
+        const std::vector<double> axis = Line(run.out, "Axe " + std::to_string(k), "Valeurs propres");
+        ASSERT_EQ(axis.size(), 3u) << "axe " << k;
+        EXPECT_EQ(axis[0], 0.0) << "axe " << k;
+        EXPECT_EQ(axis[1], 0.0) << "axe " << k;
+        EXPECT_NEAR(axis[2], 100.0, 1e-9) << "axe " << k;
+    }
     // One column per modality of each question, "Non interrogé" included.
     EXPECT_FALSE(Line(run.out, "A:Non interrogé", "Coordonnées des colonnes").empty()) << run.out;
     EXPECT_FALSE(Line(run.out, "B:Non interrogé", "Coordonnées des colonnes").empty()) << run.out;

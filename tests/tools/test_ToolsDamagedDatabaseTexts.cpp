@@ -28,6 +28,15 @@ struct Damage {
 };
 
 const Damage kDamages[] = {
+    // The definitions SQLite reads first: their damage is told by the item damaged.
+    {"a damaged index definition",
+     "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX \"Interviewer.PrimaryKey\" "
+     "ON \"Interviewer\" (' WHERE name = 'Interviewer.PrimaryKey'",
+     "la structure du fichier est endommagée : la définition de « Interviewer.PrimaryKey » est illisible"},
+    {"a damaged table definition",
+     "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE \"Interviewer\" (\"\" (' "
+     "WHERE name = 'Interviewer'",
+     "la structure du fichier est endommagée : la définition de « Interviewer » est illisible"},
     {"the modalities without their index", "DROP INDEX \"Modalite.PrimaryKey\"",
      "l'index « PrimaryKey » n'existe pas dans la table « Modalite »"},
     {"the interviews' table without its index", "DROP INDEX \"VEL Reponse1.PrimaryKey\"",
@@ -48,7 +57,8 @@ bool LowerCaseAfterAFullStop(const std::string& text) {
 }
 
 // The English words the database layer used to give.
-const char* const kEnglish[] = {"no index named", "no field named", "in table"};
+const char* const kEnglish[] = {"no index named", "no field named", "in table", "malformed", "syntax error",
+                                "incomplete input"};
 
 TEST(ToolsDamagedDatabaseTexts, EveryToolSaysWhatTheDatabaseLacksInFrench) {
     TempFolder folder;
@@ -142,7 +152,7 @@ TEST(ToolsDamagedDatabaseTexts, QesrunSaysOnceWhyATableIsNotComputedAndWhichOne)
     tools_test::WriteText(request, "type tri-simple\nlignes SATISF\ntitre Satisfaction en 2024\n");
     const std::string copy = folder.Sub("damaged.qes");
     std::filesystem::copy_file(folder.path() / "demo.qes", copy);
-    const Damage& moreAnswers = kDamages[2];
+    const Damage& moreAnswers = kDamages[4];
     test_support::ExecuteSql(copy, moreAnswers.sql);
 
     const Outcome run = tools_test::RunTool(&qesrun::Command::Run, {copy, request});
@@ -152,6 +162,22 @@ TEST(ToolsDamagedDatabaseTexts, QesrunSaysOnceWhyATableIsNotComputedAndWhichOne)
     ASSERT_NE(first, std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(moreAnswers.said, first + 1), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Tableau non calculé : Satisfaction en 2024"), std::string::npos) << run.err;
+}
+
+// A table that cannot be computed (a loop's question asked at the interviews' level) is a
+// refusal: qesrun says it as an error, never as a warning beside a result, and prints nothing.
+TEST(ToolsDamagedDatabaseTexts, QesrunSaysATableNotComputedAsAnError) {
+    TempFolder folder;
+    qesbuild::DemoSurvey::Write(folder.path(), qesbuild::DemoSurvey::kSeed, 40);
+    const std::string request = folder.Sub("lien.req");
+    tools_test::WriteText(request, "type tri-simple\nlignes LIEN\n");
+    const Outcome run = tools_test::RunTool(&qesrun::Command::Run, {folder.Sub("demo.qes"), request});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("qesrun: erreur : Question 'Lien de parenté' dans le niveau 'Interviews' inaccessible\n", 0),
+              0u)
+        << run.err;
+    EXPECT_EQ(run.err.find("attention"), std::string::npos) << run.err;
 }
 
 } // namespace

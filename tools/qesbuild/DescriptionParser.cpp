@@ -6,6 +6,7 @@
 #include "platform/questionnaire/UserText.h"
 #include "tools/qesbuild/FixtureError.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <functional>
@@ -639,6 +640,8 @@ void DescriptionParser::OnSemiOpen(const std::vector<Token>& tokens) {
         Fail(StringTable::kFixtureArgumentManquant, {"semiopen", "kind=GENRE"});
     if (semiOpen.kind == 1 && !hasModality)
         Fail(StringTable::kFixtureSemiOuverteSansModalite);
+    if (semiOpen.kind == 1)
+        semiOpenReferences_.push_back({line_, semiOpen.modalityCode, item.name});
     for (const CSemiOpen& other : item.semiOpens)
         if (other.id == semiOpen.id)
             Fail(StringTable::kFixtureCodeRepete, {std::to_string(semiOpen.id), "réponse semi-ouverte"});
@@ -696,6 +699,17 @@ void DescriptionParser::Finish() {
                                           {open.name}));
     }
     CQuestionnaire& questionnaire = *result_.questionnaire;
+    for (const PendingReference& reference : semiOpenReferences_) {
+        const auto question = std::find_if(questionnaire.questions.begin(), questionnaire.questions.end(),
+                                           [&](const auto& item) { return item->name == reference.what; });
+        const bool known = question != questionnaire.questions.end() &&
+                           std::any_of((*question)->modalities.begin(), (*question)->modalities.end(),
+                                       [&](const auto& modality) { return modality->code == reference.code; });
+        if (!known)
+            throw FixtureError(result_.file, reference.line,
+                               FixtureMessage(StringTable::kFixtureSemiOuverteModaliteInconnue,
+                                              {reference.what, std::to_string(reference.code)}));
+    }
     for (const auto& question : questionnaire.questions) {
         if (question->kind == 2 && question->type != 4 && question->modalities.empty()) {
             line_ = names_[question->name];
@@ -718,6 +732,11 @@ void DescriptionParser::Finish() {
                                FixtureMessage(StringTable::kFixtureCodeNonBoucle,
                                               {reference.what, std::to_string(reference.code)}));
     }
+    // A questionnaire without a question has nothing to analyse: the program would open it on an
+    // empty tree.
+    if (std::none_of(questionnaire.questions.begin(), questionnaire.questions.end(),
+                     [](const auto& item) { return item->kind == 1; }))
+        throw FixtureError(result_.file, 0, FixtureMessage(StringTable::kFixtureSansQuestion));
     if (!languageToken_.empty()) {
         line_ = languageLine_;
         Token token;

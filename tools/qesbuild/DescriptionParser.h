@@ -90,6 +90,8 @@ private:
     };
     std::vector<PendingReference> classReferences_;
     std::vector<PendingReference> loopReferences_;
+    // The modality a semi-open answer belongs to: `what` is its question's name.
+    std::vector<PendingReference> semiOpenReferences_;
     std::map<std::int32_t, ItemKind> codes_;
     std::map<std::string, int> names_;
     // Inline records being collected until "end".

@@ -110,6 +110,7 @@ void WriteFixture(FixtureDescription& fixture, const std::filesystem::path& targ
             for (std::size_t c = 0; c < values.size(); ++c) {
                 try {
                     values[c] = CellValue(row.cells[c], level->columnType(c));
+                    level->CheckAnswer(c, values[c]);
                 } catch (const std::invalid_argument& error) {
                     throw FixtureError(
                         table.file(), row.line,

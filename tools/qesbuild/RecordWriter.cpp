@@ -17,6 +17,9 @@ namespace qesbuild {
 
 namespace {
 
+constexpr long long kNoAnswerCode = -1;
+constexpr long long kNotAskedCode = -2;
+constexpr long long kOtherCode = -3;
 constexpr const char* kInterviewFields[] = {"CodeEnqueteur", "DebutInterview", "FinInterview", "LanguageId",
                                             "Completed"};
 
@@ -119,6 +122,8 @@ RecordWriter::RecordWriter(db::Database& database, const CQuestionnaire& questio
                 throw std::invalid_argument(FixtureMessage(StringTable::kFixtureChampOrdre,
                                                            {name, q.name, std::to_string(q.answerCount)}));
             const auto order = static_cast<std::size_t>(answer->second);
+            if (order >= 1 && q.EstAModalite())
+                column.closed = &q;
             number =
                 order >= 1 && order <= q.tablePerOrder.size() ? q.tablePerOrder[order - 1] : q.responseTable;
         }
@@ -138,6 +143,22 @@ RecordWriter::RecordWriter(db::Database& database, const CQuestionnaire& questio
 }
 
 RecordWriter::~RecordWriter() = default;
+
+void RecordWriter::CheckAnswer(std::size_t column, const db::Value& value) const {
+    const CQuestion* question = columns_[column].closed;
+    if (question == nullptr || value.isNull())
+        return;
+    const long long code = value.toInteger();
+    bool counted = code == kNotAskedCode || (code == kNoAnswerCode && question->hasNoAnswer != 0) ||
+                   (code == kOtherCode && question->semiOpen);
+    for (const auto& modality : question->modalities)
+        counted = counted || modality->code == code;
+    for (const CSemiOpen& semiOpen : question->semiOpens)
+        counted = counted || (question->semiOpen && -static_cast<long long>(semiOpen.id) == code);
+    if (!counted)
+        throw std::invalid_argument(
+            FixtureMessage(StringTable::kFixtureCodeSansModalite, {std::to_string(code), question->name}));
+}
 
 void RecordWriter::Insert(const std::vector<db::Value>& row) {
     if (row.size() != columns_.size())

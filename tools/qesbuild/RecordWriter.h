@@ -13,6 +13,7 @@ namespace db {
 class Database;
 class Recordset;
 } // namespace db
+class CQuestion;
 class CQuestionnaire;
 
 namespace qesbuild {
@@ -35,6 +36,12 @@ public:
     int keyCount() const { return keyCount_; }
     std::size_t columnCount() const { return columns_.size(); }
     db::FieldType columnType(std::size_t column) const { return columns_[column].type; }
+    // Throws std::invalid_argument when the value of a column that holds closed answers names
+    // none of the codes the program counts for its question: a modality's, -2 (not asked), -1
+    // for a question with the non-response flag, -3 and minus a semi-open answer's id for a
+    // question with semi-open answers. Such an answer would be read as absent, with a warning
+    // at every run.
+    void CheckAnswer(std::size_t column, const db::Value& value) const;
 
     // One value per column, Null for an absent value. Keys must not be Null. Database errors
     // (a key given twice) raise db::DbException.
@@ -47,6 +54,7 @@ private:
         std::size_t table = 0; // index in tables_; keys go to every table
         int field = -1;        // field number in that table's recordset
         int keyPosition = 0;   // 1 .. k for a key column
+        const CQuestion* closed = nullptr; // the question whose closed answers the column holds
     };
     struct Table {
         int number = 0;

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     try {
         return Run(arguments);
     } catch (const std::exception& error) {
-        std::cerr << "qesbuild: " << FileError::Reason(error) << "\n";
+        std::cerr << "qesbuild: " << StringTable::Sentence(FileError::Reason(error)) << "\n";
         return 1;
     }
 }

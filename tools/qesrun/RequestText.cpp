@@ -169,11 +169,23 @@ constexpr std::int16_t kLastMergeType = CTypeFusion::kBlocksInRows;
 
 // A refusal: the line it names (0 for the text as a whole) and what is wrong, a message of the
 // string table. Refusals travel as an exception inside this file only, from wherever the fault is
-// found; Parse turns them into its result.
+// found; Parse turns them into its result. The arguments are the request's own words, quoted
+// back as UserText echoes them (what shows nothing made visible, a huge word cut); `whole`, when
+// given, is a last argument of the program's own (the choices it offers, a reason) given whole.
 struct Refusal : std::runtime_error {
-    Refusal(int at, int messageId, std::vector<std::string> arguments = {})
-        : std::runtime_error(StringTable::Format(Message(messageId, std::move(arguments)))), line(at) {}
+    Refusal(int at, int messageId, std::vector<std::string> arguments = {},
+            std::optional<std::string> whole = std::nullopt)
+        : std::runtime_error(StringTable::Format(Message(messageId, Echoed(std::move(arguments), std::move(whole))))),
+          line(at) {}
     int line;
+
+    static std::vector<std::string> Echoed(std::vector<std::string> arguments, std::optional<std::string> whole) {
+        for (std::string& argument : arguments)
+            argument = UserText::Echo(argument);
+        if (whole)
+            arguments.push_back(std::move(*whole));
+        return arguments;
+    }
 };
 
 // One "key value..." line: its number and the words after the key (and the same as one text).
@@ -254,7 +266,7 @@ Entries ReadEntries(std::string_view text) {
         const auto keyEnd = line.find_first_of(" \t");
         const std::string key(line.substr(0, keyEnd));
         if (!IsKey(key))
-            throw Refusal(number, StringTable::kReqCleInconnue, {key, KeyList()});
+            throw Refusal(number, StringTable::kReqCleInconnue, {key}, KeyList());
         const bool repeated = key == kStyleKey;
         if (const auto found = entries.byKey.find(key); !repeated && found != entries.byKey.end())
             throw Refusal(number, StringTable::kReqCleRepetee, {key, std::to_string(found->second.line)});
@@ -288,7 +300,7 @@ const TypeRule& FindType(const Entry& entry) {
     for (const TypeRule& rule : kTypes)
         if (word == rule.name || (code && *code == rule.code))
             return rule;
-    throw Refusal(entry.line, StringTable::kReqTypeInconnu, {word, TypeList()});
+    throw Refusal(entry.line, StringTable::kReqTypeInconnu, {word}, TypeList());
 }
 
 // By name, or by code for a whole number: the first question of that code that no recode made.
@@ -549,8 +561,7 @@ std::string WordList(const std::array<Word, N>& words) {
 std::unique_ptr<CCalculEvolue> StyleLine(const Entry& entry) {
     const StyleTypeWord* type = FindWord(kStyleTypes, entry.words.front());
     if (type == nullptr)
-        throw Refusal(entry.line, StringTable::kReqStyleInconnu,
-                      {entry.words.front(), WordList(kStyleTypes)});
+        throw Refusal(entry.line, StringTable::kReqStyleInconnu, {entry.words.front()}, WordList(kStyleTypes));
     auto line = std::make_unique<CCalculEvolue>();
     line->type = type->type;
     if (type->type == CCalculEvolue::kTestLine) {
@@ -582,8 +593,8 @@ std::unique_ptr<CCalculEvolue> StyleLine(const Entry& entry) {
             throw Refusal(entry.line, StringTable::kReqSansPlace, {entry.words[2], entry.words.front()});
         if (!allowed)
             throw Refusal(entry.line, StringTable::kReqPlaceInvalide,
-                          {entry.words[2], entry.words.front(),
-                           type->type == CCalculEvolue::kTotal ? "colonne, ligne, deux" : "ligne, deux"});
+                          {entry.words[2], entry.words.front()},
+                          type->type == CCalculEvolue::kTotal ? "colonne, ligne, deux" : "ligne, deux");
         line->position = place->position;
     }
     return line;
@@ -600,7 +611,7 @@ void SetOptions(CTypeFusion& options, const Entry& entry) {
     for (const std::string& word : entry.words) {
         const OptionWord* option = FindWord(kOptionWords, word);
         if (option == nullptr)
-            throw Refusal(entry.line, StringTable::kReqOptionInconnue, {word, WordList(kOptionWords)});
+            throw Refusal(entry.line, StringTable::kReqOptionInconnue, {word}, WordList(kOptionWords));
         options.*(option->option) = option->value;
     }
 }
@@ -635,7 +646,7 @@ Calculations ChosenCalculations(CContexteEtude& context, const Entry* entry, con
             std::string codes;
             for (const auto& calculation : offered)
                 codes += (codes.empty() ? "" : " ") + std::to_string(calculation->code);
-            throw Refusal(entry->line, StringTable::kReqCalculNonOffert, {word, rule.name, codes});
+            throw Refusal(entry->line, StringTable::kReqCalculNonOffert, {word, rule.name}, codes);
         }
         chosen.push_back(std::make_unique<CCalcul>(*found));
         chosen.back()->kept = 1;
@@ -679,7 +690,7 @@ std::optional<std::string> QuotedName(std::string_view text) {
 CIdName NamedEntry(const NamedList& list, CContexteEtude& context, const Entry& entry) {
     std::vector<std::unique_ptr<CIdName>> names;
     if (!(context.*list.read)(names))
-        throw Refusal(entry.line, list.unreadable, {context.GetLastError()});
+        throw Refusal(entry.line, list.unreadable, {}, context.GetLastError());
     const auto find = [&names](const std::string& wanted) -> const CIdName* {
         for (const auto& name : names)
             if (name && name->name == wanted)

@@ -2,6 +2,7 @@
 
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
+#include "platform/questionnaire/UserText.h"
 
 #include <sstream>
 
@@ -45,12 +46,13 @@ int Fail(const Message& message, std::ostream& err) { return Fail(StringTable::F
 
 int RefuseQuestion(const CQuestionEtendue* question, const std::string& name, QuestionKind kind, std::ostream& err) {
     Message refusal;
+    const std::string named = UserText::Echo(name);
     if (question == nullptr)
-        refusal = Message(StringTable::kStatrunQuestionAbsente, {name});
+        refusal = Message(StringTable::kStatrunQuestionAbsente, {named});
     else if (kind == QuestionKind::Numeric && !question->EstNumerique())
-        refusal = Message(StringTable::kStatrunQuestionNonNumerique, {name});
+        refusal = Message(StringTable::kStatrunQuestionNonNumerique, {named});
     else if (kind == QuestionKind::Closed && !question->EstFermee())
-        refusal = Message(StringTable::kStatrunQuestionNonFermee, {name});
+        refusal = Message(StringTable::kStatrunQuestionNonFermee, {named});
     else
         return 0;
     return Fail(refusal, err);

@@ -5,17 +5,16 @@
 
 #include <cerrno>
 #include <limits>
-#include <sstream>
 #include <string_view>
 
 #include "platform/files/FileError.h"
 #include "platform/files/RegularFile.h"
+#include "platform/questionnaire/UserText.h"
 
 namespace statrun {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t";
 
 std::string_view Trimmed(std::string_view text) {
@@ -49,6 +48,22 @@ std::string Text(int id, std::vector<std::string> arguments) {
     return StringTable::Format(Message(id, std::move(arguments)));
 }
 
+// The file's text as UTF-8, read as qesrun reads its requests and qesbuild its records
+// (UserText); nullopt with `error` set for text of two bytes a character or a NUL byte.
+std::optional<std::string> TextOf(const std::string& path, std::string_view bytes, std::string& error) {
+    UserText::Decoded decoded = UserText::Decode(bytes);
+    if (decoded.fault == UserText::Fault::Utf16) {
+        error = Text(StringTable::kCsvFichierRefuse, {path, StringTable::Text(StringTable::kTexteUtf16)});
+        return std::nullopt;
+    }
+    if (decoded.fault == UserText::Fault::NulByte) {
+        error = Text(StringTable::kCsvLigneRefusee,
+                     {path, std::to_string(decoded.line), StringTable::Text(StringTable::kTexteOctetNul)});
+        return std::nullopt;
+    }
+    return std::move(decoded.text);
+}
+
 } // namespace
 
 std::optional<CsvTable> CsvTable::Read(const std::string& path, std::string& error) {
@@ -58,22 +73,27 @@ std::optional<CsvTable> CsvTable::Read(const std::string& path, std::string& err
         error = Text(StringTable::kCsvIllisible, {path, FileError::Text(failure)});
         return std::nullopt;
     }
-    std::istringstream in(std::move(bytes));
-    return Parse(path, in, error);
+    return Parse(path, bytes, error);
 }
 
-std::optional<CsvTable> CsvTable::Parse(const std::string& path, std::istream& in, std::string& error) {
+std::optional<CsvTable> CsvTable::Parse(const std::string& path, std::string_view bytes, std::string& error) {
+    const std::optional<std::string> text = TextOf(path, bytes, error);
+    if (!text)
+        return std::nullopt;
     CsvTable table;
     table.m_path = path;
     bool header = true;
     std::size_t width = 0;
-    std::string line;
     std::vector<std::string> fields;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (number == 1 && line.starts_with(kByteOrderMark))
-            line.erase(0, kByteOrderMark.size());
+    std::size_t start = 0;
+    for (int number = 1; start < text->size(); ++number) {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos)
+            end = text->size();
+        std::string_view line = std::string_view(*text).substr(start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         if (Trimmed(line).empty())
             continue;
         if (!SplitFields(line, fields)) {
@@ -91,10 +111,6 @@ std::optional<CsvTable> CsvTable::Parse(const std::string& path, std::istream& i
         } else {
             table.m_rows.push_back({number, fields.front(), std::vector<std::string>(fields.begin() + 1, fields.end())});
         }
-    }
-    if (in.bad()) {
-        error = Text(StringTable::kLectureImpossible, {path});
-        return std::nullopt;
     }
     if (header) {
         error = Text(StringTable::kCsvFichierVide, {path});
@@ -149,8 +165,8 @@ bool CsvTable::HasRows(const std::vector<int>& rows, std::string& error) const {
 std::string CsvTable::CellMessage(int messageId, std::size_t row, std::size_t column) const {
     const Row& read = m_rows[row];
     return Text(messageId,
-                {m_path, std::to_string(read.line), std::to_string(column + 1), m_columns[column],
-                 read.fields[column]});
+                {m_path, std::to_string(read.line), std::to_string(column + 1), UserText::Echo(m_columns[column]),
+                 UserText::Echo(read.fields[column])});
 }
 
 } // namespace statrun

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace statrun {
@@ -11,11 +11,12 @@ namespace statrun {
 // A table read from a CSV file, as the analyses of statistics-run take it: the first line names
 // the columns, the first field of every other line names its row, and every line has as many
 // fields as the first. Fields are separated by commas; a field may be quoted ("a,b", with ""
-// for a quote inside). Blank lines are skipped, a final "\r" and a leading UTF-8 byte order mark
-// are dropped.
+// for a quote inside). Blank lines are skipped and a final "\r" dropped. The text is read as the
+// other tools read theirs (UserText): UTF-8 with or without its byte-order mark, or Windows-1252.
 //
 // The reader refuses what is not such a table rather than making one up: a path that is not a
-// regular file (a folder, a device), an empty file, a header without a row, a line whose number
+// regular file (a folder, a device), text of two bytes a character (UTF-16), a NUL byte (with its
+// line), an empty file, a header without a row, a line whose number
 // of fields differs from the header's, an unterminated quote. Cells stay texts until a caller asks
 // for one as a number, so that a column of names beside the numbers does no harm when it is not
 // analysed. Every refusal is one French sentence naming the file, the line and, for a cell, its
@@ -25,7 +26,7 @@ public:
     // The table of the file, or nullopt with `error` set.
     static std::optional<CsvTable> Read(const std::string& path, std::string& error);
     // The table of a file's bytes, `path` naming it in the messages.
-    static std::optional<CsvTable> Parse(const std::string& path, std::istream& in, std::string& error);
+    static std::optional<CsvTable> Parse(const std::string& path, std::string_view bytes, std::string& error);
 
     // The column names, row names not included.
     const std::vector<std::string>& Columns() const { return m_columns; }

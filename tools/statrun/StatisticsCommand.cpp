@@ -13,6 +13,8 @@
 #include "app/OneStateScope.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
+#include "platform/files/FileError.h"
+#include "platform/files/RegularFile.h"
 #include "platform/questionnaire/StaticTools.h"
 #include "statistics/Acm.h"
 #include "statistics/Acp.h"
@@ -215,12 +217,19 @@ std::string Number(double value) { return CStaticTools::FormatG(value, g_digits)
 // computed (an infinity, NaN) prints as an empty cell.
 std::string Cell(double value) { return value == kValeurManquante || !std::isfinite(value) ? "" : Number(value); }
 
-// The first `rows` rows of the eigenvalue table (3 values a row).
+// The first `rows` rows of the eigenvalue table (3 values a row). An axis that carries no
+// inertia, its eigenvalue 0 up to the solver's rounding, prints 0 and a share of 0, as the
+// windows count it (a share that has no value stays empty).
 void PrintEigenvalues(const std::vector<double>& table, std::size_t rows, std::ostream& out) {
     out << "Valeurs propres\n\tValeur propre\tInformation\tInformation cumulée\n";
-    for (std::size_t k = 0; k < rows && k * 3 + 2 < table.size(); ++k)
-        out << "Axe " << k + 1 << "\t" << Cell(table[k * 3]) << "\t" << Cell(table[k * 3 + 1]) << "\t"
+    for (std::size_t k = 0; k < rows && k * 3 + 2 < table.size(); ++k) {
+        const bool inertia = FactorResults::InertieAxe(table[k * 3]) > 0.0;
+        const auto shown = [inertia](double value) {
+            return inertia || Cell(value).empty() ? Cell(value) : Number(0.0);
+        };
+        out << "Axe " << k + 1 << "\t" << shown(table[k * 3]) << "\t" << shown(table[k * 3 + 1]) << "\t"
             << Cell(table[k * 3 + 2]) << "\n";
+    }
 }
 
 void PrintCoordinates(const char* title, const std::vector<double>& table, const std::vector<std::string>& labels,
@@ -386,6 +395,11 @@ int RunAnalysis(const std::vector<std::string>& arguments, std::ostream& out, st
     context.SetUserInterface(std::move(userInterface));
     Table table;
     const bool survey = options->input.size() > 4 && options->input.substr(options->input.size() - 4) == ".qes";
+    // A name that is no file (a folder, a name mistyped) is said as such, before the options that
+    // a table or a questionnaire would ask are looked at.
+    if (!survey)
+        if (const int error = RegularFile::Check(options->input); error != 0)
+            return Fail(Message(StringTable::kCsvIllisible, {options->input, FileError::Text(error)}), err);
     if ((survey && options->method == "ca") || options->values.count(survey ? "questions" : "columns") == 0)
         return Usage(err);
     if (survey && !TableFromSurvey(*options, context, shown, table, err))

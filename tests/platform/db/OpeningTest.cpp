@@ -125,6 +125,16 @@ TEST(Opening, FailuresGiveTheirCauseInFrench) {
     EXPECT_EQ(DbException("op", "no such table: MFW Style", SQLITE_ERROR).cause(), "la table « MFW Style » n'existe pas");
     EXPECT_EQ(DbException("op", "no such column: 1;1", SQLITE_ERROR).cause(), "la colonne « 1;1 » n'existe pas");
     EXPECT_EQ(DbException("op", "no such index: I", SQLITE_ERROR).cause(), "l'index « I » n'existe pas");
+    // A definition of the file that SQLite cannot parse (the program's own statements quote every
+    // name and bind every value): the file is damaged, and the item is named when SQLite names it.
+    EXPECT_EQ(DbException("op", "malformed database schema (Interviewer.PrimaryKey) - incomplete input", SQLITE_CORRUPT)
+                  .cause(),
+              "la structure du fichier est endommagée : la définition de « Interviewer.PrimaryKey » est illisible");
+    EXPECT_EQ(DbException("op", "malformed database schema (Question)", SQLITE_CORRUPT).cause(),
+              "la structure du fichier est endommagée : la définition de « Question » est illisible");
+    for (const char* unparsed : {"near \"\" (\"\": syntax error", "unrecognized token: \"\"\"", "incomplete input"})
+        EXPECT_EQ(DbException("op", unparsed, SQLITE_ERROR).cause(), "la structure du fichier est endommagée")
+            << unparsed;
     // Met for real: a reader on a table the file does not have.
     const std::string survey = makeDatabase(directory);
     EXPECT_EQ(causeOfFailure([&] {
