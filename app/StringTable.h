@@ -191,6 +191,25 @@ enum Id : int {
     // "Copier boucle" that stored no field.
     kCopieBoucleSansIteration = 64545,
     kCopieBoucleEchouee = 64546,
+    // One name, one study field or weighting: names refused, names standing for several, names
+    // changed when fields are made in bulk.
+    kNomChampEtudeReserve = 64580,
+    kNomRedressementReserve = 64581,
+    kNomChampEtudeAmbigu = 64582,
+    kNomRedressementAmbigu = 64583,
+    kToutesLesInterviewsDesignees = 64584,
+    kChampEtudeDefiniPar = 64585,
+    kChampEtudeSansCondition = 64586,
+    kAucunRedressementDesigne = 64587,
+    kRedressementSur = 64588,
+    kRedressementSansCible = 64589,
+    kEnumerationEt = 64590,
+    kChampsEtudeCreesRenommes = 64591,
+    kNomRemplace = 64592,
+    // A question given a name that stored formulas and scripts write, and a question edited while
+    // definitions are built on it.
+    kNomQuestionEmploye = 64593,
+    kModifierQuestionUtilisee = 64594,
 
     kEntrerNombrePositif = 64720,
     kNouveauRedressement = 64721,

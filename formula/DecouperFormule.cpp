@@ -158,8 +158,9 @@ bool ReadMembers(std::string_view content, std::vector<double>& members, std::st
 // One scan of a formula.
 class Scanner {
 public:
-    Scanner(std::string_view text, std::vector<V>& tokens, FormulaError& error, const CEnquete& survey)
-        : m_text(text), m_tokens(tokens), m_error(error), m_survey(survey) {}
+    Scanner(std::string_view text, std::vector<V>& tokens, FormulaError& error, const CEnquete& survey,
+            std::vector<std::string>* written = nullptr)
+        : m_text(text), m_tokens(tokens), m_error(error), m_survey(survey), m_written(written) {}
 
     bool Run() {
         while (m_p < m_text.size()) {
@@ -319,6 +320,11 @@ private:
             ++closing;
         const std::string name(m_text.substr(start, closing - start));
         const std::size_t bytes = closing + 2 - m_p;
+        // Only the names written are wanted: what they stand for is not asked.
+        if (m_written != nullptr) {
+            m_written->push_back(name);
+            return Add(V::kQuestion, -1, bytes);
+        }
 
         int index = -1;
         const std::size_t colon = name.rfind(':');
@@ -353,6 +359,7 @@ private:
     std::vector<V>& m_tokens;
     FormulaError& m_error;
     const CEnquete& m_survey;
+    std::vector<std::string>* m_written;
     std::size_t m_p = 0;
     bool m_clean = true;
     std::size_t m_countedBytes = 0;
@@ -364,4 +371,12 @@ private:
 bool DecouperFormule(std::string_view formula, std::vector<CValeurFormule>& tokens, FormulaError& error,
                      const CEnquete& survey) {
     return Scanner(formula, tokens, error, survey).Run();
+}
+
+std::vector<std::string> ReferencesEcrites(std::string_view text, const CEnquete& survey) {
+    std::vector<std::string> written;
+    std::vector<CValeurFormule> tokens;
+    FormulaError error;
+    Scanner(text, tokens, error, survey, &written).Run();
+    return written;
 }

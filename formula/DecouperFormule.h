@@ -3,6 +3,7 @@
 #include "formula/FormulaError.h"
 #include "formula/ValeurFormule.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,3 +18,10 @@ class CEnquete;
 // in place of it.
 bool DecouperFormule(std::string_view formula, std::vector<CValeurFormule>& tokens, FormulaError& error,
                      const CEnquete& survey);
+
+// The text between the question marks of every reference the text writes ("NAME", or "NAME:N"
+// for a modality), in text order, whether or not the survey has a question of that name: what a
+// stored formula would stand for once a question takes one of these names. Scripts write their
+// references the same way. The scan stops where the text cannot be cut further (an unclosed
+// string or reference, a number that does not read), keeping what it found before.
+std::vector<std::string> ReferencesEcrites(std::string_view text, const CEnquete& survey);

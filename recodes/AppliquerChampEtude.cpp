@@ -496,22 +496,24 @@ std::string DecrireCondition(const CChampCondition& condition) {
 
 int CreerChampsEtudeParModalite(CQuestionEtendue& question, CContexteEtude& context) {
     int stored = 0;
+    std::vector<NomRemplace> renamed;
     for (int i = 0; i < question.GetNbreModalite(); ++i) {
         const CModalite* modality = question.GetModalite(i);
         if (modality == nullptr || modality->code == -1 || modality->code == -2)
             continue;
         CChampEtude field;
-        field.name = CModaliteEtendue::ShortCaptionFor(*modality, &context);
         field.connectors = {1, 1, 1};
         field.conditions[0].SetQuestion(&question);
         field.conditions[0].kind = 0;
         field.conditions[0].SetModalites({i});
+        // Captions repeat from question to question ("Oui", "Sous total 1"): the question's name
+        // tells such fields apart.
+        const std::string caption = CModaliteEtendue::ShortCaptionFor(*modality, &context);
         std::string error;
-        if (!EnregistrerChampEtude(field, context, error))
+        if (!EnregistrerNouveauChampEtude(field, {caption, caption + " " + question.name}, context, error, renamed))
             continue;
         ++stored;
     }
-    context.GetUserInterface().ShowMessage(Message(StringTable::kChampsEtudeCrees, {std::to_string(stored)}),
-                                           UserInterface::Icon::Information);
+    context.GetUserInterface().ShowMessage(MessageChampsEtudeCrees(stored, renamed), UserInterface::Icon::Information);
     return stored;
 }

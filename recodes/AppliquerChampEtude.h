@@ -52,7 +52,9 @@ bool CalculerPoidsChampEtude(std::int32_t id, int level, const CVecteurDouble* s
 std::string DecrireCondition(const CChampCondition& condition);
 
 // One stored study field per modality of the closed question (codes -1 and -2 left out), named by
-// the modality's short caption, with condition 1 "= (au moins une)" on that modality. Each field
-// is stored in the questionnaire database (when the survey has one) and added to the survey.
-// Answers the number of fields stored; the user is told that number.
+// the modality's short caption, with condition 1 "= (au moins une)" on that modality. A caption
+// that a field already holds is followed by the question's name, then by a number, so that each
+// name stands for one field. Each field is stored in the questionnaire database (when the survey
+// has one) and added to the survey. Answers the number of fields stored; the user is told that
+// number and the names that were changed.
 int CreerChampsEtudeParModalite(CQuestionEtendue& question, CContexteEtude& context);

@@ -15,6 +15,7 @@
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
 #include "platform/questionnaire/StaticTools.h"
+#include "recodes/DefinitionNames.h"
 #include "recodes/ObjectifRedressement.h"
 
 namespace {
@@ -188,6 +189,11 @@ std::optional<Message> VerifierRedressement(CRedressement& scheme, CEnquete& sur
 }
 
 bool EnregistrerRedressement(CRedressement& scheme, CContexteEtude& context, std::string& error) {
+    if (const auto refused =
+            DefinitionNames::RefuseName(context, DefinitionNames::Kind::Weighting, scheme.name, scheme.id)) {
+        error = StringTable::Format(*refused);
+        return false;
+    }
     CRedressement stored(scheme);
     if (scheme.GetRacine() != nullptr) {
         stored.initialWeightQuestion = scheme.initialWeightQuestion;
@@ -255,7 +261,7 @@ bool LireDeBibliotheque(CBibliotheque& library, std::int32_t code, CRedressement
         scheme.AttacherRacine(std::make_unique<CObjectifRedressement>());
     while (added.DonnerNombreObjectifs() > 0)
         scheme.GetRacine()->AjouterObjectif(added.RetirerObjectif(0));
-    scheme.name = read.name;
+    // The name stays the one the analyst typed: the library's may be the name of another scheme.
     scheme.description = read.description;
     return true;
 }

@@ -49,8 +49,8 @@ std::optional<Message> VerifierRedressement(CRedressement& scheme, CEnquete& sur
 // Stores the scheme (a new one, id 0, receives its key) with the definition text of its targets
 // and puts it in the survey's list, which drops the weights computed with its former definition.
 // A survey without a questionnaire file keeps its schemes in memory, numbered after the largest
-// id it has. False, with the database's text in `error` and the survey's list unchanged, when the
-// record cannot be written.
+// id it has. False, with the reason in `error` and the survey's list unchanged, for a name that
+// DefinitionNames::RefuseName refuses, or when the record cannot be written.
 bool EnregistrerRedressement(CRedressement& scheme, CContexteEtude& context, std::string& error);
 
 // Deletes the scheme's record (a scheme never stored, id 0, has none) and its entry in the
@@ -65,9 +65,9 @@ enum class CopieBibliotheque { Copiee, Refusee, BibliothequeInaccessible, Echec 
 // database's text of a failure.
 CopieBibliotheque CopierVersBibliotheque(const CRedressement& scheme, CContexteEtude& context, std::string& error);
 
-// Reads the library's scheme `code` into `scheme`: its name and description, and its targets
-// added after those the scheme has (read by name; `choose` picks the question of a name the
-// survey lacks), with their observed values counted. The total and the initial-weight question
-// stay as they were. False, with the scheme unchanged, when the library cannot read it.
+// Reads the library's scheme `code` into `scheme`: its description, and its targets added after
+// those the scheme has (read by name; `choose` picks the question of a name the survey lacks),
+// with their observed values counted. The name, the total and the initial-weight question stay as
+// they were. False, with the scheme unchanged, when the library cannot read it.
 bool LireDeBibliotheque(CBibliotheque& library, std::int32_t code, CRedressement& scheme, CEnquete& survey,
                         const CObjectifRedressement::ChoixQuestion& choose);

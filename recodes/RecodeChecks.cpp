@@ -40,18 +40,23 @@ std::optional<Fault> CheckSubTotals(std::span<const Node> nodes) {
     return std::nullopt;
 }
 
+std::vector<std::string> NomsQuestions(const CContexteEtude& context, const std::string& label,
+                                       const CRecodage& recode) {
+    std::vector<std::string> names;
+    for (const auto& source : context.questions)
+        if (source->code == recode.sourceQuestionCode && source->recodeId == recode.sourceRecodeCode)
+            names.push_back(source->values.empty() ? label : source->name + " " + label);
+    return names;
+}
+
 bool LabelInUse(const CContexteEtude& context, const std::string& label, const CRecodage& recode) {
     const auto isOwnQuestion = [&recode](const CQuestionEtendue& q) {
         return recode.id != 0 && q.code == recode.sourceQuestionCode && q.recodeId == recode.id;
     };
-    for (const auto& source : context.questions) {
-        if (source->code != recode.sourceQuestionCode || source->recodeId != recode.sourceRecodeCode)
-            continue;
-        const std::string candidate = source->values.empty() ? label : source->name + " " + label;
+    for (const std::string& candidate : NomsQuestions(context, label, recode))
         for (const auto& other : context.questions)
             if (other->name == candidate && !isOwnQuestion(*other))
                 return true;
-    }
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/Message.h"
 
@@ -35,11 +36,15 @@ struct Node {
 // The first fault met in pre-order is answered.
 std::optional<Fault> CheckSubTotals(std::span<const Node> nodes);
 
-// Whether the recode's label would name its recoded question like another question: for each
-// question the recode is made from (its source code and source recode), the name it would give
-// (the source's name, a blank and the label when the source carries loop keys, else the label) is
-// taken when another question bears it, one that is not a question of this very recode (a new
-// recode has none).
+// The names the recode's questions take under the label: one per question the recode is made
+// from (its source code and source recode), the source's name, a blank and the label when the
+// source carries loop keys, else the label.
+std::vector<std::string> NomsQuestions(const CContexteEtude& context, const std::string& label,
+                                       const CRecodage& recode);
+
+// Whether the recode's label would name its recoded question like another question: one of the
+// names of NomsQuestions is taken when another question bears it, one that is not a question of
+// this very recode (a new recode has none).
 bool LabelInUse(const CContexteEtude& context, const std::string& label, const CRecodage& recode);
 // An empty label, then a label in use.
 std::optional<Message> CheckLabel(const CContexteEtude& context, const std::string& label, const CRecodage& recode);

@@ -5,6 +5,7 @@
 #include "app/DBQuestionnaire.h"
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
+#include "recodes/DefinitionNames.h"
 
 #include <algorithm>
 #include <optional>
@@ -58,6 +59,11 @@ bool IsIterationOf(const CQuestionEtendue& candidate, const CQuestionEtendue& lo
 } // namespace
 
 bool EnregistrerChampEtude(CChampEtude& field, CContexteEtude& context, std::string& error) {
+    if (const auto refused =
+            DefinitionNames::RefuseName(context, DefinitionNames::Kind::StudyField, field.name, field.id)) {
+        error = StringTable::Format(*refused);
+        return false;
+    }
     if (InMemoryOnly(context)) {
         if (field.id == 0)
             field.id = NextKeyInMemory(context);
@@ -73,6 +79,27 @@ bool EnregistrerChampEtude(CChampEtude& field, CContexteEtude& context, std::str
     if (context.universeCode == field.id)
         context.universeLabel = field.name;
     return true;
+}
+
+bool EnregistrerNouveauChampEtude(CChampEtude& field, const std::vector<std::string>& wanted,
+                                  CContexteEtude& context, std::string& error, std::vector<NomRemplace>& renamed) {
+    field.id = 0;
+    field.name = DefinitionNames::FreeName(context, DefinitionNames::Kind::StudyField, wanted);
+    if (!EnregistrerChampEtude(field, context, error))
+        return false;
+    if (!wanted.empty() && field.name != wanted.front())
+        renamed.push_back({wanted.front(), field.name});
+    return true;
+}
+
+Message MessageChampsEtudeCrees(int stored, const std::vector<NomRemplace>& renamed) {
+    if (renamed.empty())
+        return Message(StringTable::kChampsEtudeCrees, {std::to_string(stored)});
+    std::string changes;
+    for (const NomRemplace& name : renamed)
+        changes += (changes.empty() ? "" : ", ") +
+                   StringTable::Format(Message(StringTable::kNomRemplace, {name.voulu, name.donne}));
+    return Message(StringTable::kChampsEtudeCreesRenommes, {std::to_string(stored), changes});
 }
 
 bool EffacerChampEtude(std::int32_t id, CContexteEtude& context, std::string& error) {
@@ -107,18 +134,23 @@ int CopierChampEtudeBoucle(const CChampEtude& model, CContexteEtude& context,
     for (const auto& question : context.questions)
         if (IsIterationOf(*question, loopQuestion, context))
             iterations.push_back(question.get());
+    const auto numbered = [&model](int number) { return model.name + " - " + std::to_string(number); };
     int stored = 0;
+    // The number the next copy takes: past those that other fields' names hold already.
+    int number = 1;
     std::string error;
+    std::vector<NomRemplace> renamed;
     for (CQuestionEtendue* iteration : iterations) {
         CChampEtude copy = model;
-        copy.id = 0;
-        copy.name = model.name + " - " + std::to_string(stored + 1);
         copy.complexCondition = !model.complexConditionText.empty();
         copy.conditions[*slot].SetQuestion(iteration);
-        if (!EnregistrerChampEtude(copy, context, error))
+        while (DefinitionNames::RefuseName(context, DefinitionNames::Kind::StudyField, numbered(number), 0))
+            ++number;
+        if (!EnregistrerNouveauChampEtude(copy, {numbered(stored + 1), numbered(number)}, context, error, renamed))
             continue;
         created.push_back(copy);
         ++stored;
+        ++number;
     }
     // None stored: the analyst is told why rather than a bare count.
     if (stored == 0 && iterations.empty())
@@ -127,7 +159,6 @@ int CopierChampEtudeBoucle(const CChampEtude& model, CContexteEtude& context,
     else if (stored == 0)
         ui.ShowMessage(Message(StringTable::kCopieBoucleEchouee, {error}), UserInterface::Icon::Warning);
     else
-        ui.ShowMessage(Message(StringTable::kChampsEtudeCrees, {std::to_string(stored)}),
-                       UserInterface::Icon::Information);
+        ui.ShowMessage(MessageChampsEtudeCrees(stored, renamed), UserInterface::Icon::Information);
     return stored;
 }

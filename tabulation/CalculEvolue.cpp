@@ -9,6 +9,7 @@
 #include "app/StringTable.h"
 #include "platform/questionnaire/ArchiveVersion.h"
 #include "platform/questionnaire/StaticTools.h"
+#include "recodes/DefinitionNames.h"
 
 namespace {
 
@@ -117,12 +118,13 @@ std::string NameOfId(const IdNameList& list, std::int32_t id, const std::string&
     return otherwise;
 }
 
-// The id of the first entry of exactly that name; -1 when none.
-std::int32_t IdOfName(const IdNameList& list, const std::string& name) {
-    for (const auto& entry : list)
-        if (entry && entry->name == name)
-            return entry->id;
-    return -1;
+// The id of the one definition of exactly that name; -1 when there is none, or several (the
+// reader of the request that holds the calculation refuses such a name).
+std::int32_t IdOfName(CEnquete* survey, DefinitionNames::Kind kind, const std::string& name) {
+    if (survey == nullptr)
+        return -1;
+    const DefinitionNames::Lookup lookup = DefinitionNames::Find(*survey, kind, name);
+    return lookup.outcome == DefinitionNames::Lookup::Outcome::Found ? lookup.entry.id : -1;
 }
 
 } // namespace
@@ -221,7 +223,7 @@ void CCalculEvolue::Serialize(CArchiveVersion& archive) {
         archive >> loaded.testLineText;
     loaded.levelIndex = LevelIndex(survey, levelId);
     loaded.levelName = LevelName(survey, loaded.levelIndex);
-    loaded.studyFieldId = IdOfName(StudyFields(survey), loaded.studyFieldName);
-    loaded.weightingId = IdOfName(Weightings(survey), loaded.weightingName);
+    loaded.studyFieldId = IdOfName(survey, DefinitionNames::Kind::StudyField, loaded.studyFieldName);
+    loaded.weightingId = IdOfName(survey, DefinitionNames::Kind::Weighting, loaded.weightingName);
     *this = std::move(loaded);
 }

@@ -26,8 +26,9 @@ class CEnquete;
 //   style's text (SontTextesAutorises; the texts are refused with kMessageCaracteresInterdits);
 // - the versioned archive: 32-bit kind, label, 16-bit type, 16-bit position, 32-bit level id,
 //   study-field name, weighting name, and from version 404 on the test-line text. On loading the
-//   ids are looked up by name (exactly, case counts), -1 when no entry has it; the level by its
-//   id, level 0 when none.
+//   ids are looked up by name (DefinitionNames::Find: exactly, case counts), -1 when no
+//   definition has it or several have it, which the reader of the request holding the style
+//   refuses; the level by its id, level 0 when none.
 class CCalculEvolue : public CCalcul {
 public:
     static constexpr RuntimeClass kRuntimeClass{"CCalculEvolue", 1, &CObjet::CreateObject<CCalculEvolue>};

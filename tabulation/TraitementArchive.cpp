@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/ContexteEtude.h"
@@ -18,7 +19,9 @@
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
 #include "platform/questionnaire/ArchiveVersion.h"
+#include "recodes/DefinitionNames.h"
 #include "recodes/RecodageModalite.h"
+#include "tabulation/CalculEvolue.h"
 #include "tabulation/Traitement.h"
 
 namespace {
@@ -312,14 +315,18 @@ public:
         ResolveLevel(levelCode);
         r.studyFieldId = ResolveStudyField(r.studyFieldName);
         r.weightingId = ResolveWeighting(r.weightingName);
+        ResolveStyleLines();
         if (r.m_style && r.m_style->GetCount() == 0)
             Invalidate(r.m_style->name.empty() ? Missing::EmptyStyle : Missing::Style, r.m_style->name);
     }
 
 private:
     void Invalidate(Missing what, const std::string& name, const std::string& detail = {}) {
+        Invalidate(MissingMessage(what, name, detail));
+    }
+    void Invalidate(Message reason) {
         m_request.m_invalid = 1;
-        m_request.m_invalidMessages.push_back(MissingMessage(what, name, detail));
+        m_request.m_invalidMessages.push_back(std::move(reason));
     }
 
     void ReadSide(Side& side, std::int16_t lastKindWithPayload, bool closedSortingQuestion = false) {
@@ -646,28 +653,48 @@ private:
         Invalidate(Missing::Level, std::to_string(code));
     }
 
-    // -1 for all interviews (an empty name or the entry of all interviews); the id of the study
-    // field of that name; -1 and the request invalid when the survey has none.
-    std::int32_t ResolveStudyField(const std::string& name) {
-        if (name.empty() || name == StringTable::Text(StringTable::kToutesLesInterviews))
+    // -1 for all interviews or no weighting (an empty name, or the caption of that entry while
+    // no definition holds it); the id of the one definition of that name; -1 and the request
+    // invalid when the survey has none, or several that the name could stand for.
+    std::int32_t ResolveDefinition(DefinitionNames::Kind kind, const std::string& name, Missing unknown) {
+        if (name.empty() || (!m_context && name == DefinitionNames::CaptionOfNone(kind)))
             return -1;
-        IdNameList list;
-        std::int32_t id = -1;
-        if (m_context && m_context->DonnerListeChampsEtude(list) && IdOfName(list, name, id))
-            return id;
-        Invalidate(Missing::StudyField, name);
-        return -1;
+        if (!m_context) {
+            Invalidate(unknown, name);
+            return -1;
+        }
+        const DefinitionNames::Lookup lookup = DefinitionNames::Find(*m_context, kind, name);
+        switch (lookup.outcome) {
+        case DefinitionNames::Lookup::Outcome::Found:
+            return lookup.entry.id;
+        case DefinitionNames::Lookup::Outcome::Ambiguous:
+            Invalidate(lookup.refusal);
+            return -1;
+        default:
+            Invalidate(unknown, name);
+            return -1;
+        }
+    }
+
+    // The lines of a style kept in the request name a field and a weighting of their own, which
+    // resolve as the request's do. A style of the questionnaire's list names them by id.
+    void ResolveStyleLines() {
+        CStyle* style = m_request.m_style.get();
+        if (style == nullptr || style->id >= 1)
+            return;
+        for (int i = 0; i < style->GetCount(); ++i) {
+            CCalculEvolue* line = style->GetAt(i);
+            line->studyFieldId = ResolveStudyField(line->studyFieldName);
+            line->weightingId = ResolveWeighting(line->weightingName);
+        }
+    }
+
+    std::int32_t ResolveStudyField(const std::string& name) {
+        return ResolveDefinition(DefinitionNames::Kind::StudyField, name, Missing::StudyField);
     }
 
     std::int32_t ResolveWeighting(const std::string& name) {
-        if (name.empty() || name == StringTable::Text(StringTable::kAucunRedressement))
-            return -1;
-        IdNameList list;
-        std::int32_t id = -1;
-        if (m_context && m_context->DonnerListeRedressements(list) && IdOfName(list, name, id))
-            return id;
-        Invalidate(Missing::Weighting, name);
-        return -1;
+        return ResolveDefinition(DefinitionNames::Kind::Weighting, name, Missing::Weighting);
     }
 
     CTraitement& m_request;

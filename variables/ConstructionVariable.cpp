@@ -12,6 +12,7 @@
 #include "app/StringTable.h"
 #include "variables/CalculVariable.h"
 #include "variables/DefinitionTexts.h"
+#include "variables/QuestionUsers.h"
 #include "variables/ReponsesCalculees.h"
 #include "variables/VariableCalculee.h"
 
@@ -333,7 +334,10 @@ bool CConstructionVariable::CopierSurBoucle(CContexteEtude& context, const Parti
         PartiesVariable copy = parts;
         (firstVaries ? copy.source1 : copy.source2) = question;
         copy.label = parts.label + " (" + std::to_string(counter) + ")";
-        while (VerifierLibelle(context, copy.label, nullptr).id == StringTable::kLibelleDejaUtilise)
+        // Nobody is asked here: a label that stored formulas or scripts write is numbered past,
+        // as one in use is, so that no definition comes to stand for a copy.
+        while (VerifierLibelle(context, copy.label, nullptr).id == StringTable::kLibelleDejaUtilise ||
+               !QuestionUsers::UtilisateursDuNom(context, {copy.label}).empty())
             copy.label = parts.label + " (" + std::to_string(++counter) + ")";
         Message ignored;
         if (Construire(context, nullptr, copy, ignored) == nullptr)

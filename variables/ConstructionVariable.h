@@ -72,7 +72,8 @@ public:
     // The crossing repeated over the iterations of the loop that one of its questions belongs to
     // (the first when it is in a loop, else the second): one new variable per question of the
     // same code and recode at the interview level, that question in place of the varying one,
-    // labelled "%s (%d)" from `parts.label` and a counter from 1, raised past the labels in use.
+    // labelled "%s (%d)" from `parts.label` and a counter from 1, raised past the labels in use
+    // and those that stored formulas or scripts write (QuestionUsers::UtilisateursDuNom).
     // Answers how many were built; false with 63492 when neither question is in a loop, and with
     // the label's fault when it is empty or holds "|" (a label in use is numbered past).
     static bool CopierSurBoucle(CContexteEtude& context, const PartiesVariable& parts, int& built, Message& error);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/ChampEtude.h"
+#include "app/ContexteEtude.h"
 #include "app/Enquete.h"
 #include "app/IdName.h"
 #include "app/QuestionCalculee.h"
@@ -14,6 +15,7 @@
 #include "app/StringTable.h"
 #include "formula/DecouperFormule.h"
 #include "recodes/ObjectifRedressement.h"
+#include "recodes/RecodeChecks.h"
 #include "tabulation/Profil.h"
 #include "variables/ScriptLexer.h"
 #include "variables/SuperpositionSources.h"
@@ -186,6 +188,63 @@ std::string UserText(const QuestionUser& user) {
     return StringTable::Format(Message(found->message, {user.name}));
 }
 
+std::string UserList(const std::vector<QuestionUser>& users) {
+    std::string list;
+    for (const QuestionUser& user : users)
+        list += (list.empty() ? "" : ", ") + UserText(user);
+    return list;
+}
+
+// ---- Names written in formulas and scripts ----
+
+using Names = std::vector<std::string>;
+
+bool Among(const Names& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A formula's "??NAME:N??" stands for a modality of NAME as soon as a question bears that name.
+bool FormulaWrites(CEnquete& survey, const std::string& formula, const Names& names) {
+    for (const std::string& reference : ReferencesEcrites(formula, survey)) {
+        const std::size_t colon = reference.rfind(':');
+        if (Among(names, reference) || (colon != std::string::npos && Among(names, reference.substr(0, colon))))
+            return true;
+    }
+    return false;
+}
+
+bool ScriptWrites(CEnquete& survey, const std::string& script, const Names& names) {
+    const Names written = ReferencesEcrites(script, survey);
+    return std::any_of(written.begin(), written.end(),
+                       [&](const std::string& reference) { return Among(names, reference); });
+}
+
+void AddFormulaFieldsWriting(CEnquete& survey, const Names& names, std::vector<QuestionUser>& out) {
+    std::vector<std::unique_ptr<CIdName>> fields;
+    survey.DonnerListeChampsEtude(fields);
+    for (const auto& entry : fields) {
+        CChampEtude field;
+        if (entry->id != kFixedEntry && survey.DonnerChampEtude(entry->id, field) && field.complexCondition &&
+            FormulaWrites(survey, field.complexConditionText, names))
+            out.push_back({QuestionUser::Kind::ChampEtude, field.name});
+    }
+}
+
+void AddScriptsWriting(CEnquete& survey, const Names& names, const CQuestionEtendue* except,
+                       std::vector<QuestionUser>& out) {
+    for (int i = 0; i < survey.DonnerNbreQuestions(); ++i) {
+        const CQuestionEtendue* question = survey.DonnerQuestion(i);
+        const auto* variable = dynamic_cast<const CVariableCalculee*>(question->GetQuestionCalculee());
+        if (question != except && variable != nullptr && variable->kind == CVariableCalculee::kScript &&
+            ScriptWrites(survey, variable->definition, names))
+            out.push_back({QuestionUser::Kind::QuestionCalculee, question->name});
+    }
+}
+
+bool Accepted(CContexteEtude& context, const std::optional<Message>& question) {
+    return !question || context.GetUserInterface().AskYesNo(*question);
+}
+
 } // namespace
 
 namespace QuestionUsers {
@@ -223,10 +282,65 @@ Message Confirmation(CEnquete& survey, const CQuestionEtendue& question) {
     const std::vector<QuestionUser> users = Utilisateurs(survey, question);
     if (users.empty())
         return Message(StringTable::kSupprimerQuestion);
-    std::string list;
-    for (const QuestionUser& user : users)
-        list += (list.empty() ? "" : ", ") + UserText(user);
-    return Message(StringTable::kSupprimerQuestionUtilisee, {list});
+    return Message(StringTable::kSupprimerQuestionUtilisee, {UserList(users)});
+}
+
+std::optional<Message> ConfirmationModification(CEnquete& survey, const CQuestionEtendue& question) {
+    const std::vector<QuestionUser> users = Utilisateurs(survey, question);
+    if (users.empty())
+        return std::nullopt;
+    return Message(StringTable::kModifierQuestionUtilisee, {UserList(users)});
+}
+
+std::vector<QuestionUser> UtilisateursDuNom(CEnquete& survey, const std::vector<std::string>& names,
+                                            const CQuestionEtendue* except) {
+    std::vector<QuestionUser> users;
+    if (names.empty())
+        return users;
+    AddFormulaFieldsWriting(survey, names, users);
+    AddScriptsWriting(survey, names, except, users);
+    return users;
+}
+
+std::optional<Message> ConfirmationNom(CEnquete& survey, const std::vector<std::string>& names,
+                                       const CQuestionEtendue* edited) {
+    std::vector<const CQuestionEtendue*> own;
+    if (edited != nullptr)
+        own = QuestionsRetirees(survey, *edited);
+    std::vector<std::string> taken;
+    std::vector<QuestionUser> users;
+    for (const std::string& name : names) {
+        const bool borne = std::any_of(own.begin(), own.end(),
+                                       [&](const CQuestionEtendue* question) { return question->name == name; });
+        if (borne || Among(taken, name))
+            continue;
+        const std::vector<QuestionUser> writing = UtilisateursDuNom(survey, {name}, edited);
+        if (writing.empty())
+            continue;
+        taken.push_back(name);
+        for (const QuestionUser& user : writing)
+            if (std::find(users.begin(), users.end(), user) == users.end())
+                users.push_back(user);
+    }
+    if (users.empty())
+        return std::nullopt;
+    std::string quoted;
+    for (const std::string& name : taken)
+        quoted += (quoted.empty() ? "" : "', '") + name;
+    return Message(StringTable::kNomQuestionEmploye, {quoted, UserList(users)});
+}
+
+bool ConfirmerVariable(CContexteEtude& context, const std::string& label, const CQuestionEtendue* edited) {
+    if (!Accepted(context, ConfirmationNom(context, {label}, edited)))
+        return false;
+    return edited == nullptr || Accepted(context, ConfirmationModification(context, *edited));
+}
+
+bool ConfirmerRecodage(CContexteEtude& context, const std::string& label, const CRecodage& recode,
+                       const CQuestionEtendue* edited) {
+    if (!Accepted(context, ConfirmationNom(context, RecodeChecks::NomsQuestions(context, label, recode), edited)))
+        return false;
+    return edited == nullptr || Accepted(context, ConfirmationModification(context, *edited));
 }
 
 } // namespace QuestionUsers

@@ -6,6 +6,7 @@
 #include "app/UserInterface.h"
 #include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
+#include "recodes/DefinitionNames.h"
 #include "recodes/StockageChampsEtude.h"
 #include "gui/recodes/EmplacementConditionDlg.h"
 
@@ -254,14 +255,13 @@ bool CChampEtudeDlg::Enregistrer() {
     if (m_current < 0)
         return false;
     const QString name = QString::fromStdString(m_name);
-    for (int i = 0; i < m_names->count(); ++i) {
-        if (i != m_current && m_names->itemText(i) == name) {
-            Warn(m_context, Message(StringTable::kNomDejaUtilise));
-            return false;
-        }
-    }
     CChampEtude field = WorkingField();
     field.id = IdAt(m_current);
+    if (const auto refused =
+            DefinitionNames::RefuseName(m_context, DefinitionNames::Kind::StudyField, field.name, field.id)) {
+        Warn(m_context, *refused);
+        return false;
+    }
     std::string error;
     if (!EnregistrerChampEtude(field, m_context, error)) {
         Warn(m_context, Message::Text(error));

@@ -11,6 +11,7 @@
 #include "recodes/RecodeChecks.h"
 #include "recodes/RecodeValues.h"
 #include "recodes/SuiviSelections.h"
+#include "variables/QuestionUsers.h"
 #include "gui/recodes/StoredLabel.h"
 
 #include <QDialogButtonBox>
@@ -311,6 +312,8 @@ void RecodeListDialog::accept() {
         return;
     }
     filled->label = label;
+    if (!QuestionUsers::ConfirmerRecodage(m_context, label, *filled, m_edited))
+        return;
     std::string error;
     CQuestionEtendue* source = m_edited != nullptr ? &m_question : nullptr;
     std::optional<CorrespondanceModalites> correspondance;

@@ -8,6 +8,7 @@
 #include "framework/WindowSize.h"
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/RecodeChecks.h"
+#include "variables/QuestionUsers.h"
 #include "gui/recodes/StoredLabel.h"
 
 #include <QButtonGroup>
@@ -124,6 +125,8 @@ void RecodeNiveauDialog::accept() {
     for (std::size_t i = 0; i < m_methods.size(); ++i)
         if (m_methods[i]->isChecked())
             filled->SetSousType(static_cast<std::int16_t>(i));
+    if (!QuestionUsers::ConfirmerRecodage(m_context, label, *filled, m_edited))
+        return;
     std::string error;
     if (!EnregistrerRecodage(*filled, m_context, m_edited != nullptr ? &m_source : nullptr, error)) {
         ui.ShowMessage(Message::Text(error), UserInterface::Icon::Error);

@@ -8,6 +8,7 @@
 #include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
 #include "platform/questionnaire/StaticTools.h"
+#include "recodes/DefinitionNames.h"
 #include "recodes/EditionRedressement.h"
 #include "recodes/ObjectifRedressement.h"
 #include "gui/recodes/SaisiePoidsDlg.h"
@@ -498,6 +499,12 @@ bool CRedressementDlg::Enregistrer() {
     EnsureRoot();
     m_scheme.id = IdAt(m_current);
     m_scheme.name = m_names->lineEdit()->text().toStdString();
+    if (const auto refused =
+            DefinitionNames::RefuseName(m_context, DefinitionNames::Kind::Weighting, m_scheme.name, m_scheme.id)) {
+        Warn(m_context, *refused);
+        m_names->setFocus();
+        return false;
+    }
     m_scheme.description = m_description->text().toStdString();
     m_scheme.NTotal = total;
     if (auto refused = VerifierRedressement(m_scheme, m_context)) {

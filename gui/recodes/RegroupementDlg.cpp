@@ -12,6 +12,7 @@
 #include "recodes/RecodageModalite.h"
 #include "recodes/RecodeChecks.h"
 #include "recodes/SuiviSelections.h"
+#include "variables/QuestionUsers.h"
 #include "gui/recodes/StoredLabel.h"
 
 #include <QApplication>
@@ -419,6 +420,8 @@ void CRegroupementDlg::accept() {
         m_label->setFocus();
         return;
     }
+    if (!QuestionUsers::ConfirmerRecodage(m_context, filled->label, *filled, m_edited))
+        return;
     std::string error;
     const CorrespondanceModalites correspondance = Correspondance();
     SelectionsSuivies followed;

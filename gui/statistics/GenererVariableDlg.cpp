@@ -4,6 +4,7 @@
 #include "app/StringTable.h"
 #include "gui/requests/SelectionButtons.h"
 #include "variables/ConstructionVariable.h"
+#include "variables/QuestionUsers.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-CGenererVariableDlg::CGenererVariableDlg(const CContexteEtude& context, int axes, QWidget* parent)
+CGenererVariableDlg::CGenererVariableDlg(CContexteEtude& context, int axes, QWidget* parent)
     : QDialog(parent), m_context(context), m_labelEdit(new QLineEdit(this)), m_results(new QComboBox(this)),
       m_axisSpin(new QSpinBox(this)) {
     setObjectName(QString::number(IDD));
@@ -44,6 +45,8 @@ void CGenererVariableDlg::accept() {
         m_context.GetUserInterface().ShowMessage(refused, UserInterface::Icon::Warning);
         return;
     }
+    if (!QuestionUsers::ConfirmerVariable(m_context, label, nullptr))
+        return;
     m_label = label;
     m_result = static_cast<Resultat>(m_results->currentIndex());
     m_axis = m_axisSpin->value() - 1;

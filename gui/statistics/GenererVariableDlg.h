@@ -21,7 +21,7 @@ public:
     // The results offered, in the combo's order.
     enum Resultat { kAucun = -1, kCoordonnees = 0, kQualites = 1, kContributions = 2 };
 
-    CGenererVariableDlg(const CContexteEtude& context, int axes, QWidget* parent = nullptr);
+    CGenererVariableDlg(CContexteEtude& context, int axes, QWidget* parent = nullptr);
 
     const std::string& GetLibelle() const { return m_label; }
     Resultat GetResultat() const { return m_result; }
@@ -35,7 +35,7 @@ public:
     void accept() override;
 
 private:
-    const CContexteEtude& m_context;
+    CContexteEtude& m_context;
     std::string m_label;
     Resultat m_result = kAucun;
     int m_axis = 0;

@@ -8,6 +8,7 @@
 #include "statistics/CentresMobilesQualitatif.h"
 #include "tabulation/TableauBase.h"
 #include "variables/ConstructionVariable.h"
+#include "variables/QuestionUsers.h"
 #include "variables/VariableGroupes.h"
 
 #include <QGridLayout>
@@ -26,8 +27,9 @@ constexpr int kValeursParIndividu = 2;
 // The share of a run's progress that the reading of the answers takes.
 constexpr double kPartLecture = 0.2;
 
-// The label of the new question, asked again while it is refused; false on cancel.
-bool DemanderLibelle(QWidget* parent, const CContexteEtude& context, std::string& label,
+// The label of the new question, asked again while it is refused; false on cancel, or when the
+// analyst declines a name that stored formulas or scripts write.
+bool DemanderLibelle(QWidget* parent, CContexteEtude& context, std::string& label,
                      const std::function<void(const Message&)>& tell) {
     for (;;) {
         QInputDialog prompt(parent);
@@ -40,7 +42,7 @@ bool DemanderLibelle(QWidget* parent, const CContexteEtude& context, std::string
         label = prompt.textValue().toStdString();
         const Message refused = CConstructionVariable::VerifierLibelle(context, label, nullptr);
         if (refused.id == 0)
-            return true;
+            return QuestionUsers::ConfirmerVariable(context, label, nullptr);
         tell(refused);
     }
 }

@@ -5,6 +5,7 @@
 #include "app/StringTable.h"
 #include "gui/recodes/StoredLabel.h"
 #include "variables/ConstructionVariable.h"
+#include "variables/QuestionUsers.h"
 #include "variables/VariableCalculee.h"
 #include "gui/variables/CalCalculMultivariePage.h"
 #include "gui/variables/CalCroisementPage.h"
@@ -233,6 +234,10 @@ void CCreerVariableDlg::accept() {
     parts.kind = kTypes[index].kind;
     if (panel != nullptr)
         panel->DonnerParties(parts);
+    // Before anything changes: a name that stored formulas or scripts write, then (an edit) what
+    // is built on the question.
+    if (!QuestionUsers::ConfirmerVariable(m_context, label, m_edited))
+        return;
     Message error;
     CQuestionEtendue* built = nullptr;
     {

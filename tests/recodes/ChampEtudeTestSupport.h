@@ -11,6 +11,8 @@
 #include "app/ChampEtude.h"
 #include "app/ContexteEtude.h"
 #include "app/QuestionEtendue.h"
+#include "app/VecteurDouble.h"
+#include "recodes/AppliquerChampEtude.h"
 #include "support/RecordingUserInterface.h"
 #include "support/FixtureStudyTest.h"
 #include "tools/qesbuild/DescriptionParser.h"
@@ -148,6 +150,18 @@ protected:
     void SetUp() override {
         FixtureStudyTest::SetUp();
         OpenFixture(kHouseholds, "foyers");
+    }
+
+    // The households (1 .. 6) the field keeps: 1 kept, 0 not.
+    std::vector<int> Kept(std::int32_t id) {
+        CVecteurDouble weights(context.DonnerNbreInterviews());
+        weights.Remplir(1.0);
+        std::string error;
+        EXPECT_TRUE(AppliquerChampEtude(id, 0, weights, context, error)) << error;
+        std::vector<int> kept;
+        for (int i = 0; i < weights.GetSize(); ++i)
+            kept.push_back(weights.GetAt(i) != 0.0 ? 1 : 0);
+        return kept;
     }
 
     static CChampEtude FormulaField(const std::string& name, const std::string& formula) {

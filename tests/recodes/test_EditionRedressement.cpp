@@ -348,6 +348,8 @@ TEST_F(WeightingEditTest, CopiedToTheLibraryItIsReadInAnotherQuestionnaireByName
     ASSERT_EQ(list.size(), 1u);
 
     CRedressement read;
+    // The name the analyst typed stays: the library's may be another scheme's.
+    read.name = "Sexe et âge bis";
     read.NTotal = 2;
     read.AttacherRacine(std::make_unique<CObjectifRedressement>());
     std::vector<std::string> asked;
@@ -358,7 +360,7 @@ TEST_F(WeightingEditTest, CopiedToTheLibraryItIsReadInAnotherQuestionnaireByName
     };
     ASSERT_TRUE(LireDeBibliotheque(library, list[0]->id, read, other, choose));
     EXPECT_EQ(asked, std::vector<std::string>{"SEXE"});
-    EXPECT_EQ(read.name, "Sexe et âge");
+    EXPECT_EQ(read.name, "Sexe et âge bis");
     EXPECT_EQ(read.description, "Calage sur le sexe et l'âge");
     EXPECT_EQ(read.NTotal, 2.0);
     ASSERT_EQ(read.GetRacine()->DonnerNombreObjectifs(), 2);

@@ -31,18 +31,6 @@ protected:
         return out;
     }
 
-    // The households kept by the field.
-    std::vector<int> Kept(std::int32_t id) {
-        CVecteurDouble weights(context.DonnerNbreInterviews());
-        weights.Remplir(1.0);
-        std::string error;
-        EXPECT_TRUE(AppliquerChampEtude(id, 0, weights, context, error)) << error;
-        std::vector<int> kept;
-        for (int i = 0; i < weights.GetSize(); ++i)
-            kept.push_back(weights.GetAt(i) != 0.0 ? 1 : 0);
-        return kept;
-    }
-
     // A field on the persons' age: AGEP >= 18.
     CChampEtude AdultPersons(const std::string& name) {
         CChampEtude field;
@@ -119,6 +107,28 @@ TEST_F(StockageChampsEtudeTest, CopyingOverTheLoopMakesOneFieldPerIteration) {
     EXPECT_EQ(Kept(created[0].id), (std::vector<int>{1, 0, 1, 0, 1, 1}));
     // The model itself is unchanged.
     EXPECT_EQ(model.conditions[0].question, &Named("AGEP"));
+}
+
+// Copied again, the names "Adulte - 1" to "- 3" are taken: the copies are numbered on, the
+// second iteration's past a field of that name too, and the analyst is told.
+TEST_F(StockageChampsEtudeTest, CopyingOverTheLoopAgainNumbersPastTheNamesTaken) {
+    const CChampEtude model = AdultPersons("Adulte");
+    std::vector<CChampEtude> created;
+    ASSERT_EQ(CopierChampEtudeBoucle(model, context, created), 3);
+    CChampEtude other = FormulaField("Adulte - 5", kAdultsNorthEast);
+    std::string error;
+    ASSERT_TRUE(EnregistrerChampEtude(other, context, error)) << error;
+    created.clear();
+    ASSERT_EQ(CopierChampEtudeBoucle(model, context, created), 3);
+    ASSERT_EQ(created.size(), 3u);
+    EXPECT_EQ(created[0].name, "Adulte - 4");
+    EXPECT_EQ(created[1].name, "Adulte - 6");
+    EXPECT_EQ(created[2].name, "Adulte - 7");
+    EXPECT_EQ(created[1].conditions[0].question->name, "AGEP (2)");
+    EXPECT_EQ(StringTable::Format(ui->shown.back().message),
+              "3 champs d'étude ont été créés. Ces noms étaient déjà pris et ont été changés : 'Adulte - 1' "
+              "devient 'Adulte - 4', 'Adulte - 2' devient 'Adulte - 6', 'Adulte - 3' devient 'Adulte - 7'.");
+    EXPECT_EQ(Stored().size(), 7u);
 }
 
 TEST_F(StockageChampsEtudeTest, CopyingOverALoopNeedsANameAndOneConditionInTheLoop) {

@@ -535,6 +535,43 @@ TEST_F(TraitementTest, UnknownStudyFieldKeepsItsNameWithIdMinusOne) {
     EXPECT_TRUE(loaded.EstInvalide());
 }
 
+// A questionnaire of an earlier version may hold two fields of one name, or a weighting named like
+// the entry of no weighting: a request that names such a name, or a line of its style that does,
+// is computed neither on the first of them nor without weights: it is refused, naming them.
+TEST_F(TraitementTest, ANameThatStandsForSeveralDefinitionsMakesTheRequestInvalid) {
+    AddStudyField(5, "Hommes");
+    AddWeighting(6, "Aucun redressement");
+    const std::string twins = "Le nom 'Hommes' désigne à la fois un champ d'étude sans condition et un champ "
+                              "d'étude sans condition. Donnez à chacun de ces champs d'étude un nom qu'il soit "
+                              "seul à porter.";
+    const std::string none = "Le nom 'Aucun redressement' désigne à la fois l'absence de redressement et un "
+                             "redressement sans cible. Donnez à chacun de ces redressements un nom qu'il soit "
+                             "seul à porter.";
+    CTraitement request = FlatSort();
+    request.weightingName = "Aucun redressement";
+    const CTraitement loaded = Loaded(Stored(request, kVersion));
+    EXPECT_TRUE(loaded.EstInvalide());
+    EXPECT_EQ(loaded.studyFieldId, -1);
+    EXPECT_EQ(loaded.weightingId, -1);
+    std::vector<std::string> said;
+    for (const Message& message : loaded.GetMessagesInvalidite())
+        said.push_back(StringTable::Format(message));
+    EXPECT_EQ(said, (std::vector<std::string>{twins, none}));
+
+    survey.SupprimerRedressement(6);
+    CTraitement styled = WithStyle();
+    styled.GetStyle()->GetAt(1)->studyFieldName = "Hommes";
+    const CTraitement withStyle = Loaded(Stored(styled, kVersion));
+    EXPECT_TRUE(withStyle.EstInvalide());
+    ASSERT_EQ(withStyle.GetMessagesInvalidite().size(), 1u);
+    EXPECT_EQ(StringTable::Format(withStyle.GetMessagesInvalidite()[0]), twins);
+    // One field of that name again: the line finds it.
+    survey.SupprimerChampEtude(5);
+    const CTraitement found = Loaded(Stored(styled, kVersion));
+    EXPECT_FALSE(found.EstInvalide());
+    EXPECT_EQ(found.GetStyle()->GetAt(1)->studyFieldId, 3);
+}
+
 TEST_F(TraitementTest, AStyleThatLoadsEmptyMakesTheRequestInvalid) {
     CTraitement request = Cross();
     auto style = std::make_unique<CStyle>();

@@ -5,6 +5,8 @@
 // with status 1, and so does a field whose condition cannot be applied. A field the program named
 // after a caption that ends with a blank is named between quotes.
 #include "ToolsTestSupport.h"
+#include "app/DBQuestionnaire.h"
+#include "app/Redressement.h"
 #include "recodes/AppliquerChampEtude.h"
 #include "recodes/ChampEtudeTestSupport.h"
 #include "recodes/EnregistrerRecodage.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 using namespace champ_etude_test;
 
@@ -171,6 +174,49 @@ TEST_F(QesrunStudyFieldTest, AFieldNamedAfterAnIntervalIsNamedBetweenQuotes) {
     const Outcome run = Qesrun(std::string(kSexByRegion) + "champ \"De 18 à 61 \"\n");
     EXPECT_EQ(run.exitCode, Command::kRefused);
     EXPECT_NE(run.err.find("le champ d'étude 'De 18 à 61 ' n'existe pas."), std::string::npos) << run.err;
+}
+
+// A questionnaire of an earlier version may hold two fields of one name, or a weighting named
+// like the entry of no weighting: a request naming it prints nothing and names every definition it
+// could stand for, rather than the first.
+TEST_F(QesrunStudyFieldTest, ANameThatStandsForSeveralDefinitionsIsRefusedNamingThem) {
+    for (const auto& [name, question, index] : {std::tuple<const char*, const char*, std::int32_t>{
+                                                    "Sous total 1", "REGION", 0},
+                                                {"Sous total 1", "SEXE", 1}}) {
+        CChampEtude field;
+        field.name = name;
+        field.connectors = {1, 1, 1};
+        field.conditions[0].SetQuestion(&Named(question));
+        field.conditions[0].SetModalites({index});
+        CDBQuestionnaire file(context);
+        ASSERT_TRUE(file.SaveSubPopulation(field)) << file.GetLastError();
+    }
+    CRedressement none;
+    none.name = "Aucun redressement";
+    none.NTotal = 6;
+    none.definition = "0@@0~0@@0|0|1|#" + std::to_string(Named("SEXE").code) + "@@0|1|2|3@3@#";
+    {
+        CDBQuestionnaire file(context);
+        ASSERT_TRUE(file.SaveWeighting(none)) << file.GetLastError();
+    }
+    struct Case {
+        const char* line;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"champ Sous total 1",
+               "Le nom 'Sous total 1' désigne à la fois le champ d'étude « Si 'REGION' = (au moins une) {'Nord' } » "
+               "et le champ d'étude « Si 'SEXE' = (au moins une) {'Femme' } »."},
+          Case{"champ \"Sous total 1\"", "Le nom 'Sous total 1' désigne à la fois"},
+          Case{"redressement Aucun redressement",
+               "Le nom 'Aucun redressement' désigne à la fois l'absence de redressement et le redressement sur "
+               "SEXE."}}) {
+        SCOPED_TRACE(c.line);
+        const Outcome run = Qesrun(std::string(kSexByRegion) + c.line + "\n");
+        EXPECT_EQ(run.exitCode, Command::kRefused);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "StatisticsRunSupport.h"
+#include "app/ContexteEtude.h"
+#include "app/DBQuestionnaire.h"
+#include "app/Redressement.h"
 #include "ToolsTestSupport.h"
 #include "support/IndependenceFixture.h"
 #include "tools/qesbuild/DescriptionParser.h"
@@ -100,6 +103,35 @@ TEST_F(StatisticsRunTests, ChiSquareOfTwoQuestions) {
     EXPECT_EQ(StatisticsRun({"chi2", qes, "--rows", "W", "--columns", "B"}).status, 1);
     EXPECT_EQ(StatisticsRun({"chi2", qes, "--rows", "A"}).status, 2);
     EXPECT_EQ(StatisticsRun({"regression", qes, "--target", "W"}).status, 2);
+}
+
+// A questionnaire of an earlier version may hold two weightings of one name: the test under that
+// name is refused, naming both, rather than run with one of them.
+TEST_F(StatisticsRunTests, AWeightingNameThatStandsForTwoIsRefusedNamingThem) {
+    const std::string qes = folder.Sub("independance.qes");
+    qesbuild::FixtureDescription fixture =
+        qesbuild::DescriptionParser::Parse(independence_fixture::kSurvey, "independance.txt", folder.path());
+    qesbuild::WriteFixture(fixture, qes);
+    {
+        CContexteEtude context;
+        context.questionnairePath = qes;
+        ASSERT_TRUE(context.OuvrirEtude()) << context.GetLastError();
+        for (const char* question : {"C", "D"}) {
+            CRedressement scheme;
+            scheme.name = "Calage";
+            scheme.NTotal = 10;
+            scheme.definition =
+                "0@@0~0@@0|0|1|#" + std::to_string(context.TrouverQuestionParNom(question)->code) + "@@0|1|2|5@5@#";
+            CDBQuestionnaire file(context);
+            ASSERT_TRUE(file.SaveWeighting(scheme)) << file.GetLastError();
+        }
+    }
+    const RunResult run = StatisticsRun({"chi2", qes, "--rows", "C", "--columns", "D", "--weighting", "Calage"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Le nom 'Calage' désigne à la fois le redressement sur C et le redressement sur D."),
+              std::string::npos)
+        << run.err;
 }
 
 } // namespace

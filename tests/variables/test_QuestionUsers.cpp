@@ -180,4 +180,70 @@ TEST_F(QuestionUsersTest, TheUsersOfARecodedQuestion) {
     EXPECT_TRUE(QuestionUsers::Utilisateurs(context, Named("AGE")).empty());
 }
 
+// ---- Before an edit is saved -------------------------------------------------------------------
+
+// The same users as for a deletion, then whether to save; nothing is asked for a question that
+// nothing is built on.
+TEST_F(QuestionUsersTest, AnEditNamesWhatIsBuiltOnTheQuestion) {
+    EXPECT_EQ(QuestionUsers::ConfirmationModification(context, *nouv), std::nullopt);
+    StoreConditionField("Âgés", *nouv);
+    StoreBands();
+    EXPECT_EQ(StringTable::Format(QuestionUsers::ConfirmationModification(context, *nouv).value()),
+              "Cette question est utilisée par : champ d'étude 'Âgés', recodage 'Tranches'.\n"
+              "Souhaitez-vous enregistrer la modification ?");
+    EXPECT_EQ(QuestionUsers::ConfirmationModification(context, Named("Tranches")), std::nullopt);
+}
+
+// ---- Before a question takes a name ------------------------------------------------------------
+
+// Formula fields and scripts that write the name, whether it stands for a question now or not: a
+// reference to the question or to one of its modalities; not a longer name, nor a condition (which
+// names its question by code).
+TEST_F(QuestionUsersTest, TheDefinitionsThatWriteANameAreFound) {
+    StoreFormulaField("Formule", "??NOUV?? >= 5000");
+    StoreFormulaField("Modalité", "??AGE?? > 3 ET ??NOUV:2?? ");
+    StoreFormulaField("Voisin", "??NOUVEAU?? > 1");
+    StoreConditionField("Conditions", *nouv);
+    BuildScript("DOUBLE", "??NOUV?? * 2");
+    BuildScript("ÂGE2", "??AGE?? * 2");
+    EXPECT_EQ(QuestionUsers::UtilisateursDuNom(context, {"NOUV"}),
+              (Users{{Kind::ChampEtude, "Formule"}, {Kind::ChampEtude, "Modalité"}, {Kind::QuestionCalculee, "DOUBLE"}}));
+    EXPECT_EQ(QuestionUsers::UtilisateursDuNom(context, {"NOUVEAU", "ABSENT"}), (Users{{Kind::ChampEtude, "Voisin"}}));
+    EXPECT_TRUE(QuestionUsers::UtilisateursDuNom(context, {"ABSENT"}).empty());
+
+    // A question that takes the name is asked about; the question that bears it already is not.
+    EXPECT_EQ(StringTable::Format(QuestionUsers::ConfirmationNom(context, {"NOUV"}, nullptr).value()),
+              "Le nom 'NOUV' figure déjà dans : champ d'étude 'Formule', champ d'étude 'Modalité', question "
+              "calculée 'DOUBLE'.\nCes définitions porteront désormais sur cette question. Souhaitez-vous continuer ?");
+    EXPECT_EQ(QuestionUsers::ConfirmationNom(context, {"NOUV"}, nouv), std::nullopt);
+    EXPECT_EQ(QuestionUsers::ConfirmationNom(context, {"ABSENT"}, nullptr), std::nullopt);
+}
+
+// A recode names its question after its label: a formula that writes that label is asked about
+// before the recode is made; "Non" stops it, and a recode that keeps its name is not asked about.
+TEST_F(QuestionUsersTest, ARecodeTakingANameAFormulaWritesIsAskedAbout) {
+    StoreFormulaField("Haute tranche", "??Tranches:2?? ");
+    std::unique_ptr<CRecodage> recode = CRecodage::CreerRecodage(CRecodage::kIntervalle, &context);
+    ASSERT_NE(recode, nullptr);
+    recode->sourceQuestionCode = nouv->code;
+    ui->ScriptReplies({false});
+    EXPECT_FALSE(QuestionUsers::ConfirmerRecodage(context, "Tranches", *recode, nullptr));
+    ASSERT_EQ(ui->asked.size(), 1u);
+    EXPECT_EQ(StringTable::Format(ui->asked[0]),
+              "Le nom 'Tranches' figure déjà dans : champ d'étude 'Haute tranche'.\nCes définitions porteront "
+              "désormais sur cette question. Souhaitez-vous continuer ?");
+    EXPECT_TRUE(QuestionUsers::ConfirmerRecodage(context, "Classes", *recode, nullptr));
+    EXPECT_EQ(ui->asked.size(), 1u);
+    // Made, then edited under its own label: the field stands for it already; nothing it is built
+    // on uses it but the field, which is named as its user.
+    CQuestionEtendue& bands = StoreBands();
+    ui->asked.clear();
+    ui->ScriptReplies({true});
+    EXPECT_TRUE(QuestionUsers::ConfirmerRecodage(context, "Tranches", *bands.GetRecodage(), &bands));
+    ASSERT_EQ(ui->asked.size(), 1u);
+    EXPECT_EQ(StringTable::Format(ui->asked[0]),
+              "Cette question est utilisée par : champ d'étude 'Haute tranche'.\nSouhaitez-vous enregistrer la "
+              "modification ?");
+}
+
 } // namespace

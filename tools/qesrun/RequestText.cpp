@@ -8,6 +8,7 @@
 #include "app/QuestionNiveau.h"
 #include "app/StringTable.h"
 #include "platform/questionnaire/UserText.h"
+#include "recodes/DefinitionNames.h"
 #include "recodes/RecodageModalite.h"
 #include "tabulation/CalculEvolue.h"
 #include "tabulation/Profil.h"
@@ -175,8 +176,8 @@ constexpr std::int16_t kLastMergeType = CTypeFusion::kBlocksInRows;
 struct Refusal : std::runtime_error {
     Refusal(int at, int messageId, std::vector<std::string> arguments = {},
             std::optional<std::string> whole = std::nullopt)
-        : std::runtime_error(StringTable::Format(Message(messageId, Echoed(std::move(arguments), std::move(whole))))),
-          line(at) {}
+        : Refusal(at, Message(messageId, Echoed(std::move(arguments), std::move(whole)))) {}
+    Refusal(int at, const Message& message) : std::runtime_error(StringTable::Format(message)), line(at) {}
     int line;
 
     static std::vector<std::string> Echoed(std::vector<std::string> arguments, std::optional<std::string> whole) {
@@ -656,13 +657,13 @@ Calculations ChosenCalculations(CContexteEtude& context, const Entry* entry, con
 
 // A list of the survey a request names an entry of, and its refusals.
 struct NamedList {
-    bool (CEnquete::*read)(std::vector<std::unique_ptr<CIdName>>&);
+    DefinitionNames::Kind kind;
     int unreadable;
     int unknown;
 };
-constexpr NamedList kStudyFields{&CEnquete::DonnerListeChampsEtude, StringTable::kReqChampsIllisibles,
+constexpr NamedList kStudyFields{DefinitionNames::Kind::StudyField, StringTable::kReqChampsIllisibles,
                                  StringTable::kReqChampInconnu};
-constexpr NamedList kWeightings{&CEnquete::DonnerListeRedressements, StringTable::kReqRedressementsIllisibles,
+constexpr NamedList kWeightings{DefinitionNames::Kind::Weighting, StringTable::kReqRedressementsIllisibles,
                                 StringTable::kReqRedressementInconnu};
 
 // The name a text between double quotes stands for, a quote inside it written twice; none when
@@ -686,24 +687,24 @@ std::optional<std::string> QuotedName(std::string_view text) {
 
 // The entry of a list of the survey (study fields, weightings) that the line names: the text as
 // written first, so that a request written before quotes were read names what it always named,
-// then the name between its quotes.
+// then the name between its quotes. A name that stands for several definitions is refused.
 CIdName NamedEntry(const NamedList& list, CContexteEtude& context, const Entry& entry) {
-    std::vector<std::unique_ptr<CIdName>> names;
-    if (!(context.*list.read)(names))
-        throw Refusal(entry.line, list.unreadable, {}, context.GetLastError());
-    const auto find = [&names](const std::string& wanted) -> const CIdName* {
-        for (const auto& name : names)
-            if (name && name->name == wanted)
-                return name.get();
-        return nullptr;
+    using Outcome = DefinitionNames::Lookup::Outcome;
+    const auto find = [&](const std::string& wanted) {
+        DefinitionNames::Lookup lookup = DefinitionNames::Find(context, list.kind, wanted);
+        if (lookup.outcome == Outcome::Unreadable)
+            throw Refusal(entry.line, list.unreadable, {}, context.GetLastError());
+        if (lookup.outcome == Outcome::Ambiguous)
+            throw Refusal(entry.line, lookup.refusal);
+        return lookup;
     };
     const std::optional<std::string> quoted = QuotedName(entry.rest);
-    const CIdName* found = find(entry.rest);
-    if (found == nullptr && quoted)
+    DefinitionNames::Lookup found = find(entry.rest);
+    if (found.outcome == Outcome::Unknown && quoted)
         found = find(*quoted);
-    if (found == nullptr)
+    if (found.outcome == Outcome::Unknown)
         throw Refusal(entry.line, list.unknown, {quoted.value_or(entry.rest)});
-    return *found;
+    return found.entry;
 }
 
 std::int32_t LevelIndex(const CContexteEtude& context, const Entry& entry) {

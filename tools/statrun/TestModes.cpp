@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "app/ContexteEtude.h"
-#include "app/IdName.h"
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "platform/questionnaire/StaticTools.h"
+#include "recodes/DefinitionNames.h"
 #include "statistics/IndependenceTest.h"
 #include "statistics/RegressionAnalysis.h"
 #include "statistics/RegressionLineaire.h"
@@ -286,13 +286,14 @@ int ChiSquareOfSurvey(CContexteEtude& context, const Values& values, const Print
     if (const int refused = RefuseQuestion(columns, values.at("columns"), QuestionKind::Closed, err))
         return refused;
     if (values.count("weighting")) {
-        std::vector<std::unique_ptr<CIdName>> weightings;
-        context.DonnerListeRedressements(weightings);
-        for (const auto& weighting : weightings)
-            if (weighting->name == values.at("weighting"))
-                context.weightingCode = weighting->id;
-        if (context.weightingCode < 0)
+        // The one weighting of that name: a name that stands for several is refused, naming them.
+        const DefinitionNames::Lookup found =
+            DefinitionNames::Find(context, DefinitionNames::Kind::Weighting, values.at("weighting"));
+        if (found.outcome == DefinitionNames::Lookup::Outcome::Ambiguous)
+            return Fail(found.refusal, err);
+        if (found.outcome != DefinitionNames::Lookup::Outcome::Found || found.entry.id < 0)
             return Fail(Message(StringTable::kStatrunRedressementAbsent, {values.at("weighting")}), err);
+        context.weightingCode = found.entry.id;
     }
     IndependenceTest test(context, *rows, *columns);
     if (!test.Calculer())

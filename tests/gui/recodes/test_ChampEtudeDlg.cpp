@@ -57,17 +57,6 @@ protected:
         return out;
     }
 
-    std::vector<int> Kept(std::int32_t id) {
-        CVecteurDouble weights(context.DonnerNbreInterviews());
-        weights.Remplir(1.0);
-        std::string error;
-        EXPECT_TRUE(AppliquerChampEtude(id, 0, weights, context, error)) << error;
-        std::vector<int> kept;
-        for (int i = 0; i < weights.GetSize(); ++i)
-            kept.push_back(weights.GetAt(i) != 0.0 ? 1 : 0);
-        return kept;
-    }
-
     std::int32_t Store(CChampEtude field) {
         std::string error;
         EXPECT_TRUE(EnregistrerChampEtude(field, context, error)) << error;

@@ -42,6 +42,14 @@ protected:
         return nullptr;
     }
 
+    // REGION grouped in three (REG3), stored: the question the recode makes.
+    CQuestionEtendue& StoredRegions() {
+        StoreRegions();
+        CQuestionEtendue* recoded = context.TrouverQuestionParNom("REG3");
+        EXPECT_NE(recoded, nullptr);
+        return *recoded;
+    }
+
     static std::vector<std::string> Texts(const QTreeWidget& tree, int column) {
         std::vector<std::string> texts;
         for (int i = 0; i < tree.topLevelItemCount(); ++i)
@@ -136,16 +144,39 @@ TEST_F(RecodeEditsTest, ARecodeBuiltOnTheGroupsFollowsThemAndIsNamed) {
 
 // Reopened and accepted as it is, the grouping tells nothing and changes no field.
 TEST_F(RecodeEditsTest, AGroupingAcceptedUnchangedTellsNothing) {
-    StoreRegions();
+    CQuestionEtendue& recoded = StoredRegions();
     const std::int32_t nord = StoreField("Nord", {0});
-    CQuestionEtendue* recoded = context.TrouverQuestionParNom("REG3");
-    ASSERT_NE(recoded, nullptr);
-    CRegroupementDlg dialog(context, *recoded, Named("REGION"));
+    CRegroupementDlg dialog(context, recoded, Named("REGION"));
     dialog.show();
     dialog.OkButton().click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(ui->shown.empty()) << ui->ShownTexts().front();
     EXPECT_EQ(StoredModalities(nord), "0;");
+}
+
+// An edit of a recode that a field is built on names it before anything is saved: "Non" leaves
+// the recode and the field as they were.
+TEST_F(RecodeEditsTest, AnEditNamesWhatIsBuiltOnTheRecodeBeforeItIsSaved) {
+    CQuestionEtendue& recoded = StoredRegions();
+    const std::int32_t nord = StoreField("Nord", {0});
+    CRegroupementDlg dialog(context, recoded, Named("REGION"));
+    dialog.show();
+    QTreeWidget& groups = dialog.GroupTree();
+    groups.setCurrentItem(TopItem(groups, "Sud-Est"));
+    dialog.UpButton().click();
+    ui->ScriptReplies({false});
+    dialog.OkButton().click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(ui->asked.size(), 1u);
+    EXPECT_EQ(StringTable::Format(ui->asked[0]),
+              "Cette question est utilisée par : champ d'étude 'Nord'.\nSouhaitez-vous enregistrer la modification ?");
+    EXPECT_TRUE(ui->shown.empty()) << ui->ShownTexts().front();
+    EXPECT_EQ(StoredModalities(nord), "0;");
+    const auto reopened = Reopened();
+    EXPECT_EQ(Kept(*reopened, nord), kNord);
+    const CQuestionEtendue* stored = reopened->TrouverQuestionParNom("REG3");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetModaliteEtendue(0)->GetShortCaption(), "Nord (NE+NO)");
 }
 
 // Bounds typed in the list and committed by Return or Tab: each is kept to its last digit, the

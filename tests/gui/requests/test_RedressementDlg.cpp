@@ -422,6 +422,8 @@ TEST_F(RedressementDlgTest, CopiedToTheLibraryItIsTakenInAnotherQuestionnaire) {
     ASSERT_TRUE(Stored().empty());
     auto dialog = Dialog();
     QTest::mouseClick(&dialog->NouveauButton(), Qt::LeftButton);
+    // The name typed stays: another scheme may hold the library's name.
+    TypeInto(*dialog->NameCombo().lineEdit(), "Calage repris");
     TypeInto(dialog->TotalEdit(), "1000");
     ModalAnswers answers({[](QDialog& shown) {
         auto* chooser = qobject_cast<CSelectionnerDlg*>(&shown);
@@ -434,11 +436,12 @@ TEST_F(RedressementDlgTest, CopiedToTheLibraryItIsTakenInAnotherQuestionnaire) {
     QTest::mouseClick(&dialog->DeBibliothequeButton(), Qt::LeftButton);
     EXPECT_EQ(answers.Answered(), 1u);
     EXPECT_EQ(answers.Unexpected(), 0);
-    EXPECT_EQ(dialog->NameCombo().currentText(), kSchemeName);
+    EXPECT_EQ(dialog->NameCombo().currentText(), "Calage repris");
     EXPECT_EQ(Shape(*dialog), (std::vector<std::string>{"SEXE", "REGION"}));
     m_ui->ScriptThreeWayReplies({Reply::Yes});
     QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
     ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Stored()[0]->name, "Calage repris");
     EXPECT_EQ(Stored()[0]->definition, definition);
 }
 
@@ -466,6 +469,8 @@ struct BadInput {
     const char* total;
     std::vector<std::string> sexe;
     int message;
+    // The name typed over the scheme's: none keeps it.
+    const char* name = nullptr;
 };
 
 TEST_F(RedressementDlgTest, BadInputIsRefusedAndTheQuestionnaireStaysAsItWas) {
@@ -474,11 +479,16 @@ TEST_F(RedressementDlgTest, BadInputIsRefusedAndTheQuestionnaireStaysAsItWas) {
         {"-5", kSexeTargets, StringTable::kEntrerNombrePositif},
         {"mille", kSexeTargets, StringTable::kEntrerNombrePositif},
         {"1000", {"480", "500"}, StringTable::kObjectifsMalTotalises},
+        // The caption of no weighting: a request on it would be read as unweighted.
+        {"1000", kSexeTargets, StringTable::kNomRedressementReserve, "Aucun redressement"},
+        {"1000", kSexeTargets, StringTable::kEntrerUnNom, ""},
     };
     const std::string before = FileContents(m_copy);
     for (const BadInput& c : cases) {
         auto dialog = Dialog();
         DefineTwoQuestions(*dialog);
+        if (c.name != nullptr)
+            TypeInto(*dialog->NameCombo().lineEdit(), c.name);
         TypeInto(dialog->TotalEdit(), c.total);
         dialog->Arbre().setCurrentItem(Item(*dialog, "SEXE"));
         TypeDesired(*dialog, c.sexe);
@@ -495,6 +505,27 @@ TEST_F(RedressementDlgTest, BadInputIsRefusedAndTheQuestionnaireStaysAsItWas) {
     }
     EXPECT_TRUE(Stored().empty());
     EXPECT_EQ(FileContents(m_copy), before);
+}
+
+// A second scheme under the name of the first is refused: a request naming it could stand for
+// either.
+TEST_F(RedressementDlgTest, ANameAnotherSchemeHoldsIsRefused) {
+    auto dialog = Dialog();
+    DefineTwoQuestions(*dialog);
+    m_ui->ScriptThreeWayReplies({Reply::Yes});
+    QTest::mouseClick(&dialog->NouveauButton(), Qt::LeftButton);
+    ASSERT_EQ(Stored().size(), 1u);
+    TypeInto(*dialog->NameCombo().lineEdit(), kSchemeName);
+    TypeInto(dialog->TotalEdit(), "1000");
+    AddThrough(dialog->QuestionButton(), "SEXE");
+    TypeDesired(*dialog, kSexeTargets);
+    m_ui->shown.clear();
+    m_ui->ScriptThreeWayReplies({Reply::Yes});
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(StringTable::Format(m_ui->shown[0].message), "Nom déjà utilisé...");
+    EXPECT_EQ(Stored().size(), 1u);
 }
 
 } // namespace
@@ -624,7 +655,8 @@ TEST_F(ValueRowsTest, AQuestionOfTheLibraryMissingHereIsAskedForByItsName) {
     EXPECT_EQ(dialog.Ligne(1).Desire().text(), "3");
     // Beyond the values the library gives, the counts of the questionnaire: M5 is answered once.
     EXPECT_EQ(dialog.Ligne(4).Desire().text(), "1");
-    EXPECT_EQ(dialog.NameCombo().currentText(), "Ailleurs");
+    // The name on screen stays: the library's is no name of this questionnaire's choosing.
+    EXPECT_EQ(dialog.NameCombo().currentText(), "Nouveau redressement");
     EXPECT_TRUE(dialog.EstModifie());
 }
 
