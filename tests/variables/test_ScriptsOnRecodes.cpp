@@ -1,7 +1,8 @@
 // Scripts that name a recoded question read the position of its modality, as the formulas of
 // study fields do: interval and discrete recodes of numeric questions (of the questionnaire and
-// computed ones), sub-totals of closed questions of one and of several answers. On the demo the
-// counts come from SQL over the raw answers.
+// computed ones), sub-totals of closed questions of one and of several answers, whose classes
+// follow a computed question's new script. On the demo the counts come from SQL over the raw
+// answers.
 #include "SqlTestSupport.h"
 #include "VariablesTestSupport.h"
 
@@ -189,6 +190,17 @@ TEST_F(ScriptsOnRecodesTest, AScriptReadsTheModalityOfARecodedQuestion) {
             expected.push_back(value == NR ? "" : test_support::GeneralText(value));
         EXPECT_EQ(Formula(reference), expected);
     }
+}
+
+// SCORE's classes follow its script when it changes: once SCORE is AGE / 5 (3.4, 5, 8, 14, NR,
+// NR), 3.4 falls in [2, 4[, 5 in [4, 8[, and 8 and 14 in no class.
+TEST_F(ScriptsOnRecodesTest, ARecodeOfAnEditedVariableReadsItsNewAnswers) {
+    OpenFixture(kSurvey, "recodages");
+    BuildScript("SCORE", "??AGE?? / 10");
+    Intervals("SCORE", "SCOREI", {2, 4, 8}, false);
+    EXPECT_EQ(Script("??SCOREI??"), (std::vector<double>{NR, 1, 2, 2, NR, NR}));
+    BuildScript("SCORE", "??AGE?? / 5");
+    EXPECT_EQ(Script("??SCOREI??"), (std::vector<double>{1, 2, NR, NR, NR, NR}));
 }
 
 // The demo's ages in the classes 18, 35, 50, 65 and 100, and its households of one, two and three
