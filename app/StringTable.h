@@ -91,6 +91,7 @@ enum Id : int {
     kReponseNonEntiere = 64302,
     kReponsesHorsModalites = 64303,
     kReponseNonNumerique = 64304,
+    kValeursHorsRecodage = 64305,
     kChampReponseAbsent = 64309,
     // A questionnaire another program holds, changes, or that cannot be written.
     kQuestionnaireOccupe = 64310,

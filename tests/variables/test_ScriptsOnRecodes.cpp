@@ -1,8 +1,9 @@
 // Scripts that name a recoded question read the position of its modality, as the formulas of
 // study fields do: interval and discrete recodes of numeric questions (of the questionnaire and
 // computed ones), sub-totals of closed questions of one and of several answers, whose classes
-// follow a computed question's new script. On the demo the counts come from SQL over the raw
-// answers.
+// follow a computed question's new script. A discrete recode of a computed question whose script
+// changed says how many answers it has no value for. On the demo the counts come from SQL over the
+// raw answers.
 #include "SqlTestSupport.h"
 #include "VariablesTestSupport.h"
 
@@ -141,6 +142,17 @@ protected:
         return copy.string();
     }
 
+    // How many interviews hold the modality at this position (from 0) of the question.
+    int Holding(const char* name, int position) {
+        int index = -1;
+        CMatriceCodes answers;
+        EXPECT_TRUE(context.TrouverIndexQuestion(&Named(name), index) && context.LireCodesQuestion(index, answers));
+        int held = 0;
+        for (int row = 0; row < answers.GetNbLignes(); ++row)
+            held += answers.GetAt(row, 0) == position ? 1 : 0;
+        return held;
+    }
+
     // Each interview's value of the formula ("" where it has none).
     std::vector<std::string> Formula(const std::string& formula) {
         std::vector<std::string> results;
@@ -230,6 +242,35 @@ TEST_F(ScriptsOnRecodesTest, OnTheDemoAScriptCountsTheClassesOfTheAgesAndTheHous
                                                   "ELSE -999999.99 END");
     EXPECT_EQ(Script("??FOYERD??"), households);
     EXPECT_EQ(Script("??FOYERD?? = 2"), column("SELECT coalesce(\"6;1\" = 2, 0)"));
+}
+
+// M37 is 1 for the second age group and WVD its discrete values 0 and 1; M37 then becomes the age
+// group's position (1 to 5). Every age group but the first, counted by SQL ("3;1" TRANCHE), is an
+// answer WVD has no value for: counted as not asked, and said so once. The classes WVD had before
+// the edit are not read again.
+TEST_F(ScriptsOnRecodesTest, OnTheDemoADiscreteRecodeOfAnEditedVariableSaysHowManyAnswersItHasNoValueFor) {
+    const std::string copy = OpenDemoCopy();
+    BuildScript("M37", "??TRANCHE?? = 2");
+    Values("M37", "WVD", {0, 1});
+    const auto count = [&](const char* where) {
+        return std::stoi(Query(copy, std::string("SELECT count(*) FROM \"VEL Reponse1\" WHERE ") + where).at(0).at(0));
+    };
+    const int first = count("\"3;1\" = 1");
+    const int second = count("\"3;1\" = 2");
+    const int later = count("\"3;1\" IN (2, 3, 4, 5)");
+    ASSERT_EQ(first + later, 2000);
+    // Positions 0 and 1 for the values 0 and 1, 2 for "Non interrogé".
+    EXPECT_EQ(Holding("WVD", 0), 2000 - second);
+    EXPECT_EQ(Holding("WVD", 1), second);
+    EXPECT_TRUE(ui->shown.empty()) << ::testing::PrintToString(ui->ShownTexts());
+
+    BuildScript("M37", "??TRANCHE??");
+    EXPECT_EQ(Holding("WVD", 0), 0);
+    EXPECT_EQ(Holding("WVD", 1), first);
+    EXPECT_EQ(Holding("WVD", 2), later);
+    ASSERT_EQ(ui->shown.size(), 1u) << ::testing::PrintToString(ui->ShownTexts());
+    EXPECT_EQ(ui->shown[0].message, Message(StringTable::kValeursHorsRecodage, {"M37", std::to_string(later), "WVD"}));
+    EXPECT_EQ(ui->shown[0].icon, UserInterface::Icon::Warning);
 }
 
 } // namespace
