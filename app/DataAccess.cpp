@@ -744,12 +744,15 @@ bool CDataAccess::ReadAnswers(const std::vector<CQuestionEtendue*>& questions, s
 // Once a session per question: the answers stay counted as absent, so the user is told the
 // table rests on answers the questionnaire does not know.
 void CDataAccess::ReportUnknownAnswers(const CQuestionEtendue& question, std::int64_t count) {
+    ReportOncePerSession(question, count,
+                         Message(StringTable::kReponsesHorsModalites, {question.name, std::to_string(count)}));
+}
+
+void CDataAccess::ReportOncePerSession(const CQuestionEtendue& question, std::int64_t count, const Message& report) {
     CEnquete* survey = GetEnquete();
     if (count <= 0 || survey == nullptr || !survey->NoteUnknownAnswersReport(question))
         return;
-    GetUserInterface().ShowMessage(
-        Message(StringTable::kReponsesHorsModalites, {question.name, std::to_string(count)}),
-        UserInterface::Icon::Warning);
+    GetUserInterface().ShowMessage(report, UserInterface::Icon::Warning);
 }
 
 const CDataAccess::UnknownAnswers* CDataAccess::UnknownAnswersRead(const CQuestionEtendue& question) const {

@@ -22,6 +22,7 @@ class CQuestion;
 class CQuestionNiveau;
 class CQuestionnaire;
 class CRecodage;
+struct Message;
 class UserInterface;
 
 namespace db {
@@ -173,8 +174,10 @@ public:
     void MemoriserValeursNumeriques(const CQuestionEtendue& question, const CVecteurDouble* values);
     // The derived reads behind them. Sub-totals: per record, the groups of `level` holding each
     // answer of the question recoded (each group once per record unless the recode counts every
-    // occurrence). Intervals and discrete values: the class of each value. Change of level: the
-    // answers of the records under each record of the recode's target level, gathered by its rule.
+    // occurrence). Intervals and discrete values: the class of each value; a value that no
+    // discrete value stands for is counted as not asked and reported once a session, as answers
+    // naming no modality are. Change of level: the answers of the records under each record of the
+    // recode's target level, gathered by its rule.
     bool LireReponsesRecodees(CQuestionEtendue& question, const CRecodage& recode, int level, CMatriceCodes*& out);
     bool LireIntervallesRecodes(CQuestionEtendue& question, CMatriceCodes*& out);
     bool LireDiscretsRecodes(CQuestionEtendue& question, CMatriceCodes*& out);
@@ -234,6 +237,9 @@ private:
     // Tells the user, the first time in the session, how many of the question's answers name
     // none of its modalities.
     void ReportUnknownAnswers(const CQuestionEtendue& question, std::int64_t count);
+    // The report, shown as a warning the first time in the session that the question's answers
+    // are read with some (count above 0) that it cannot count as they are.
+    void ReportOncePerSession(const CQuestionEtendue& question, std::int64_t count, const Message& report);
     bool BorrowCached(CCacheDonnees& cache, CQuestionEtendue& question, AnswerKind kind, CObjetDonnees*& out);
     CObjetDonnees* LendAgain(CCacheDonnees& cache, CQuestionEtendue& question, CObjetDonnees& lent,
                              AnswerKind kind);

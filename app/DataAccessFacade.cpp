@@ -302,9 +302,13 @@ const CQuestionNiveau* LoadedLevel(CDataAccess& access, int level) {
 }
 
 // Per record, the class of the source question's value: the recode's class, or the classes
-// that stand for the two missing values (and for a value in no class).
+// that stand for the two missing values (and for a value in no class). `outside` counts the
+// answers, neither missing, that fell in no class; it stays 0 when the classes were kept from an
+// earlier read.
 bool ReadValueClasses(CDataAccess& access, CQuestionEtendue& question, int classCount,
-                      const std::function<std::int16_t(double)>& classOf, CMatriceCodes*& out) {
+                      const std::function<std::int16_t(double)>& classOf, CMatriceCodes*& out,
+                      std::int64_t& outside) {
+    outside = 0;
     CCacheDonnees* cache = ClosedCache(access);
     if (cache == nullptr)
         return false;
@@ -327,7 +331,11 @@ bool ReadValueClasses(CDataAccess& access, CQuestionEtendue& question, int class
             index = noAnswerClass;
         else if (value != kNotAsked)
             index = classOf(value);
-        classes->SetAt(row, 0, index == kEmptyCell ? notAskedClass : index);
+        if (index == kEmptyCell) {
+            ++outside;
+            index = notAskedClass;
+        }
+        classes->SetAt(row, 0, index);
     }
     access.MemoriserValeursNumeriques(*source, values);
     out = AsMatrix(cache->Ajouter(&question, std::move(classes)));
@@ -543,20 +551,33 @@ bool CDataAccess::LireReponsesRecodees(CQuestionEtendue& question, const CRecoda
 
 // ---- Intervals and discrete values -------------------------------------------------------------
 
+// A value below the first class or above the last is left out by the analyst's own choice of
+// classes, and is not reported.
 bool CDataAccess::LireIntervallesRecodes(CQuestionEtendue& question, CMatriceCodes*& out) {
     out = nullptr;
     const CRecodage* recode = question.GetRecodage();
+    std::int64_t outside = 0;
     return recode != nullptr &&
            ReadValueClasses(*this, question, recode->DonnerNombreClasses(),
-                            [recode](double value) { return recode->DonnerClasse(value); }, out);
+                            [recode](double value) { return recode->DonnerClasse(value); }, out, outside);
 }
 
+// The source's values are those its discrete values were chosen from; a value none of them
+// stands for (the source computed again since, say) is counted as not asked, as an answer that
+// names no modality is, and reported as such once a session.
 bool CDataAccess::LireDiscretsRecodes(CQuestionEtendue& question, CMatriceCodes*& out) {
     out = nullptr;
     const CRecodage* recode = question.GetRecodage();
-    return recode != nullptr &&
-           ReadValueClasses(*this, question, recode->DonnerNombreValeurs(),
-                            [recode](double value) { return recode->DonnerIndexValeur(value); }, out);
+    std::int64_t outside = 0;
+    if (recode == nullptr ||
+        !ReadValueClasses(*this, question, recode->DonnerNombreValeurs(),
+                          [recode](double value) { return recode->DonnerIndexValeur(value); }, out, outside))
+        return false;
+    if (const CQuestionEtendue* source = SourceOf(*this, question); source != nullptr)
+        ReportOncePerSession(question, outside,
+                             Message(StringTable::kValeursHorsRecodage,
+                                     {source->name, std::to_string(outside), question.name}));
+    return true;
 }
 
 // ---- Change of level ---------------------------------------------------------------------------

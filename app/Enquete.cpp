@@ -290,14 +290,30 @@ bool CEnquete::LireValeursQuestion(int i, CVecteurDouble& out) {
 }
 
 void CEnquete::OublierDonneesQuestion(const CQuestionEtendue& question) {
-    if (m_closedAnswerCache)
-        m_closedAnswerCache->Invalider(&question);
-    if (m_numericCache)
-        m_numericCache->Invalider(&question);
+    ForgetCachedAnswers(question);
+    // The questions recoded from it, which stand right after it and deeper, read their answers
+    // from its own: their classes and groups go too (those of a recode of a recode as well).
+    int index = -1;
+    if (TrouverIndexQuestion(&question, index)) {
+        for (int i = index + 1; i < DonnerNbreQuestions(); ++i) {
+            const CQuestionEtendue& derived = *questions[static_cast<std::size_t>(i)];
+            if (derived.depth <= question.depth)
+                break;
+            if (derived.recodeId != 0 && derived.code == question.code)
+                ForgetCachedAnswers(derived);
+        }
+    }
     // A study field or a weighting may read the question, directly or through a formula: the
     // weights they gave are dropped with its answers rather than traced to the questions they read.
     if (m_weightCache)
         m_weightCache->InvaliderTout();
+}
+
+void CEnquete::ForgetCachedAnswers(const CQuestionEtendue& question) {
+    if (m_closedAnswerCache)
+        m_closedAnswerCache->Invalider(&question);
+    if (m_numericCache)
+        m_numericCache->Invalider(&question);
 }
 
 bool CEnquete::NoteUnknownAnswersReport(const CQuestionEtendue& question) {

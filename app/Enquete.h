@@ -90,8 +90,8 @@ public:
     // range, or a failed read.
     bool LireCodesQuestion(int i, CMatriceCodes& out);
     bool LireValeursQuestion(int i, CVecteurDouble& out);
-    // Drops the question's entries from the closed-answer and numeric caches, and every cached
-    // weight vector: its answers have changed.
+    // Drops the question's entries from the closed-answer and numeric caches, those of the
+    // questions recoded from it, and every cached weight vector: its answers have changed.
     void OublierDonneesQuestion(const CQuestionEtendue& question);
     CCacheDonnees* GetClosedAnswerCache() const { return m_closedAnswerCache.get(); }
     CCacheDonnees* GetNumericCache() const { return m_numericCache.get(); }
@@ -224,6 +224,8 @@ private:
     bool EnsureWeightingsLoaded();
     void InvalidateWeightsOfStudyField(std::int32_t id);
     void InvalidateWeightsOfWeighting(std::int32_t id);
+    // The question's own entries of the answer caches.
+    void ForgetCachedAnswers(const CQuestionEtendue& question);
 
     std::unique_ptr<CCacheDonnees> m_closedAnswerCache;
     std::unique_ptr<CCacheDonnees> m_numericCache;

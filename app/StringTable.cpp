@@ -102,6 +102,9 @@ const std::map<int, std::string>& Entries() {
         {kReponsesHorsModalites,
          "La question '%s' contient %d réponse(s) dont le code ne correspond à aucune de ses modalités : "
          "elles sont lues comme des réponses absentes."},
+        {kValeursHorsRecodage,
+         "La question '%s' contient %d réponse(s) qui ne sont aucune des valeurs discrètes de '%s' : elles sont "
+         "comptées dans « Non interrogé »."},
         {kQuestionnaireOccupe,
          "Le questionnaire '%s' est utilisé par un autre programme, qui ne l'a pas libéré après quelques "
          "secondes : réessayez plus tard."},

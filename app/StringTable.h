@@ -94,6 +94,7 @@ enum Id : int {
     kCodeQuestionEnDouble = 64305,
     kInterviewEnDouble = 64306,
     kIterationEnDouble = 64307,
+    kValeursHorsRecodage = 64308,
     kChampReponseAbsent = 64309,
     // A questionnaire another program holds, changes, or that cannot be written.
     kQuestionnaireOccupe = 64310,

@@ -8,6 +8,7 @@
 #include "platform/questionnaire/TextEncoding.h"
 #include "variables/ScriptKeywords.h"
 
+#include <optional>
 #include <string>
 
 namespace ScriptLexer {
@@ -137,17 +138,27 @@ private:
         CQuestionEtendue* question = m_survey.TrouverQuestionParNom(name);
         if (question == nullptr)
             return Fault(Message(StringTable::kScriptQuestionInexistante, {name}), bytes, characters);
-        std::uint16_t kind = E::kQuestionNumerique;
-        if (!question->EstNumerique()) {
-            if (!question->EstFermee())
-                return Fault(Message(StringTable::kScriptQuestionInutilisable, {name}), bytes, characters);
-            const bool several = question->multipleAnswers || question->answerCount > 1;
-            kind = several ? E::kQuestionFermeeMultiple : E::kQuestionFermee;
-        }
-        const bool cut = Token(kind, 0.0, bytes, characters);
+        const std::optional<std::uint16_t> kind = ReferenceKind(*question);
+        if (!kind)
+            return Fault(Message(StringTable::kScriptQuestionInutilisable, {name}), bytes, characters);
+        const bool cut = Token(*kind, 0.0, bytes, characters);
         if (m_compile)
             m_out.tokens.back().question = question;
         return cut;
+    }
+
+    // A question with modalities is read as its modalities' positions before it is taken for a
+    // number: the interval and discrete recodes of a numeric question (and questions of those
+    // types) count as numeric too, yet their answers are modalities, as formulas read them. None
+    // for a question a script cannot read.
+    static std::optional<std::uint16_t> ReferenceKind(const CQuestionEtendue& question) {
+        if (question.EstFermee()) {
+            const bool several = question.multipleAnswers || question.answerCount > 1;
+            return several ? E::kQuestionFermeeMultiple : E::kQuestionFermee;
+        }
+        if (question.EstNumerique())
+            return E::kQuestionNumerique;
+        return std::nullopt;
     }
 
     bool Word() {

@@ -1,5 +1,6 @@
 // Answers of recoded questions read through the reading facade with the real recode classes, as
-// the loader builds them from "MFW Recode": sub-totals, intervals, and both changes of level.
+// the loader builds them from "MFW Recode": sub-totals, intervals, discrete values and both
+// changes of level.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "app/DataAccess.h"
 #include "app/MatriceCodes.h"
 #include "app/Recodage.h"
+#include "app/StringTable.h"
 #include "app/TblRecode.h"
 #include "app/VecteurDouble.h"
 #include "support/RecordingUserInterface.h"
@@ -63,18 +65,23 @@ class RecodedAnswersTest : public RecodesFixture {
 protected:
     void SetUp() override {
         RecodesFixture::SetUp();
-        folder = std::filesystem::path(::testing::TempDir()) / "recoded_answers";
+        // Each test of the suite in a folder of its own: ctest runs them at the same time.
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 (std::string("recoded_answers_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         const std::string path = (folder / "foyers.qes").string();
         qesbuild::FixtureDescription fixture = qesbuild::DescriptionParser::Parse(kHouseholds, "foyers.txt", folder);
         qesbuild::WriteFixture(fixture, path);
-        context.SetUserInterface(std::make_unique<RecordingUserInterface>());
+        auto recorder = std::make_unique<RecordingUserInterface>();
+        ui = recorder.get();
+        context.SetUserInterface(std::move(recorder));
         context.questionnairePath = path;
         AddRecode(CRecodage::kModalite, 1, "Sexe regroupé", "0;0;Tous|1;1;Homme|2;1;Femme|");
         AddRecode(CRecodage::kIntervalle, 2, "Tranches", "18@65@", 0, true, true);
         AddRecode(CRecodage::kLevelNumerique, 501, "Âge moyen", "", 4, false, false, 500, 0);
         AddRecode(CRecodage::kLevelModalite, 502, "Liens", "", 0, false, false, 500, 0);
+        AddRecode(CRecodage::kDiscrete, 501, "Âges retenus", "10@40@");
         EnregistrerRecodages();
         ASSERT_TRUE(context.OuvrirEtude()) << context.GetLastError();
     }
@@ -137,6 +144,7 @@ protected:
 
     std::filesystem::path folder;
     CContexteEtude context;
+    RecordingUserInterface* ui = nullptr;
 };
 
 TEST_F(RecodedAnswersTest, RecodedQuestionsAreReadFromTheQuestionTheyRecode) {
@@ -153,6 +161,24 @@ TEST_F(RecodedAnswersTest, RecodedQuestionsAreReadFromTheQuestionTheyRecode) {
     // none (-2). The answer count becomes the widest household's.
     EXPECT_EQ(Codes("Liens"), (Rows{{0, 2}, {0, kE}, {3, kE}, {3, 1}}));
     EXPECT_EQ(Named("Liens").answerCount, 2);
+}
+
+// The members' ages 40, 10, 71, NR and 30 in the values 10 and 40: 71 and 30 are answers the
+// recode has no value for. They are counted as not asked, as the non-response is (AGEP counts
+// none), and said so once a session; the non-response is not among them.
+TEST_F(RecodedAnswersTest, ADiscreteRecodeSaysHowManyAnswersItHasNoValueFor) {
+    using Rows = std::vector<std::vector<std::int16_t>>;
+    // Positions 0 (10) and 1 (40), then 2, "Non interrogé".
+    EXPECT_EQ(Codes("Âges retenus"), (Rows{{1}, {0}, {2}, {2}, {2}}));
+    ASSERT_EQ(ui->shown.size(), 1u) << ::testing::PrintToString(ui->ShownTexts());
+    EXPECT_EQ(ui->shown[0].message, Message(StringTable::kValeursHorsRecodage, {"AGEP", "2", "Âges retenus"}));
+    EXPECT_EQ(ui->shown[0].icon, UserInterface::Icon::Warning);
+    EXPECT_EQ(StringTable::Format(ui->shown[0].message),
+              "La question 'AGEP' contient 2 réponse(s) qui ne sont aucune des valeurs discrètes de 'Âges retenus' : "
+              "elles sont comptées dans « Non interrogé ».");
+    context.OublierDonneesQuestion(Named("Âges retenus"));
+    EXPECT_EQ(Codes("Âges retenus"), (Rows{{1}, {0}, {2}, {2}, {2}}));
+    EXPECT_EQ(ui->shown.size(), 1u);
 }
 
 } // namespace
