@@ -1,8 +1,9 @@
 #pragma once
 
 // Weightings that cannot be applied as they were defined, on a survey holding SEXE (two
-// modalities, "Homme" and "Femme", which every interview answers), a closed question damaged by
-// DamageSql (UnappliableStudyFields.h) and a numeric question some interview did not answer.
+// modalities, "Homme" and "Femme", which every interview answers), LIEN (a closed question of two
+// modalities in a loop), a closed question damaged by DamageSql (UnappliableStudyFields.h) and a
+// numeric question some interview did not answer.
 // Each has a target on SEXE whose values reach the interview count, so that dropping what is
 // wrong with it, or reading it as no weighting, would still give a plausible table.
 
@@ -13,6 +14,7 @@
 
 #include "app/ContexteEtude.h"
 #include "app/QuestionEtendue.h"
+#include "app/QuestionNiveau.h"
 #include "app/Redressement.h"
 #include "app/StoredQuestionReference.h"
 #include "recodes/EditionRedressement.h"
@@ -27,7 +29,8 @@ struct UnappliableWeighting {
 // Stores the weightings in the survey and its file: a target on a question no longer in the
 // questionnaire (code 77), on a recode of SEXE no longer in it (99), an initial-weight question
 // no longer in it (code 78), one with a missing answer (`withMissing`), a target on the damaged
-// question, a target giving no value to "Femme", and targets summing short of the total.
+// question, one on LIEN, a target giving no value to "Femme", and targets summing short of the
+// total.
 inline std::vector<UnappliableWeighting> StoreUnappliableWeightings(CContexteEtude& context,
                                                                     const std::string& damaged,
                                                                     const std::string& withMissing) {
@@ -55,6 +58,12 @@ inline std::vector<UnappliableWeighting> StoreUnappliableWeightings(CContexteEtu
     store("Poids supprimé", "78@@0", sexeTarget);
     store("Poids sans réponse", reference(withMissing).Text(), sexeTarget);
     store("Cible endommagée", none, sexeTarget + reference(damaged).Text() + "|1|2|1@1@#");
+    // Every interview wanted in LIEN's first modality, none in its others (the not-asked one takes no value).
+    std::string lien = reference("LIEN").Text() + "|1|2|" + std::to_string(n) + "@";
+    if (const CQuestionEtendue* question = context.TrouverQuestionParNom("LIEN"))
+        for (int k = 1; k < question->GetNbreModalite(); ++k)
+            lien += question->GetCodeModalite(k) == -2 ? "" : "0@";
+    store("Cible d'une boucle", none, sexeTarget + lien + "#");
     store("Cible sans valeur", none, sexe + "|1|2|" + men + "@@#");
     store("Cible incomplète", none, sexe + "|1|2|" + men + "@" + std::to_string(n / 4) + "@#");
 
@@ -80,6 +89,10 @@ inline std::vector<UnappliableWeighting> StoreUnappliableWeightings(CContexteEtu
                                  caption(damaged) +
                                  "' ne peut pas être évalué : elle n'est plus une question fermée à une seule "
                                  "réponse. Modifiez ou supprimez cet objectif."},
+        {"Cible d'une boucle", "Le redressement 'Cible d'une boucle" + start + "son objectif sur la question '" +
+                                   caption("LIEN") + "' ne peut pas être évalué. La question '" + caption("LIEN") +
+                                   "' n'est pas compatible avec le niveau '" + context.DonnerNiveau(0)->GetCaption() +
+                                   "'."},
         {"Cible sans valeur", "Le redressement 'Cible sans valeur" + start + "la question '" + caption("SEXE") +
                                   "' n'a pas de valeur désirée pour sa modalité 'Femme'. Ses objectifs doivent "
                                   "être définis à nouveau."},
