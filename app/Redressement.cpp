@@ -25,12 +25,14 @@ CRedressement& CRedressement::operator=(const CRedressement& other) {
 std::string CRedressement::EcrireValeurs(const CEnquete& survey, bool byName) const {
     if (root == nullptr || root.get_deleter().write == nullptr)
         return definition;
-    std::int32_t code = 0;
-    std::string keys;
-    std::int32_t recode = 0;
-    CEnquete::DonnerReferenceQuestion(initialWeightQuestion, code, keys, recode);
-    return std::to_string(code) + '@' + keys + '@' + std::to_string(recode) + '~' +
-           root.get_deleter().write(*root, survey, byName);
+    const StoredQuestionReference initial =
+        initialWeightQuestion != nullptr ? StoredQuestionReference::Of(initialWeightQuestion) : initialWeightReference;
+    return initial.Text() + '~' + root.get_deleter().write(*root, survey, byName);
+}
+
+void CRedressement::ChooseInitialWeight(CQuestionEtendue* question) {
+    initialWeightQuestion = question;
+    initialWeightReference = StoredQuestionReference::Of(question);
 }
 
 void CRedressement::InstallerLecteur(Lecteur reader) { InstalledReader() = reader; }

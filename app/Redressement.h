@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/StoredQuestionReference.h"
+
 class CEnquete;
 class CObjectifRedressement;
 class CQuestionEtendue;
@@ -32,7 +34,8 @@ public:
 
     // Splits the definition text at '~': the initial-weight question from its reference, then a
     // new root target reading the rest. A text that does not split in exactly two parts leaves
-    // the scheme without root target (it cannot be run).
+    // the scheme without root target (it cannot be run). A reference to a question that is gone
+    // is kept, as are the targets on one, so that the scheme is written back as it was read.
     void LireValeurs(CEnquete& survey);
     CObjectifRedressement* GetRacine() const { return root.get(); }
     // Makes `target` the root (null: none).
@@ -41,8 +44,14 @@ public:
     // The definition text of the scheme as it stands: "%d@%s@%d~%s", the reference of the
     // initial-weight question (0, no keys and 0 when there is none), then the root's targets by
     // reference, or by name for the library, which other surveys read. A scheme without root
-    // target keeps the text it was read with.
+    // target keeps the text it was read with. An initial-weight question that is gone keeps its
+    // stored reference.
     std::string EcrireValeurs(const CEnquete& survey, bool byName) const;
+
+    // Makes `question` the initial-weight question (null: none), its reference the one stored.
+    void ChooseInitialWeight(CQuestionEtendue* question);
+    // Whether the definition names an initial-weight question, bound or gone.
+    bool NamesInitialWeight() const { return initialWeightQuestion != nullptr || initialWeightReference.NamesAQuestion(); }
 
     // Rebuilds the targets of a copy given by the survey; installed by the layer of the targets
     // (EnregistrerRecodages). Until then the copy keeps only its text.
@@ -56,6 +65,13 @@ public:
     double NTotal = 0.0;
     std::string definition;                       // "Valeurs"
     CQuestionEtendue* initialWeightQuestion = nullptr; // not owned
+    // The initial-weight question as the definition names it; rebuilt with the question by
+    // LireValeurs. It stands for the question when the question is gone.
+    StoredQuestionReference initialWeightReference;
+    // The parts of the stored definition that could not be read (a damaged text: the reference
+    // of the initial-weight question, target items), counted by LireValeurs: a scheme without
+    // them is not the one defined.
+    int unreadItems = 0;
 
     using RootOperations = WeightingRootOperations;
     std::unique_ptr<CObjectifRedressement, RootOperations> root;

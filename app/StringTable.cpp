@@ -268,6 +268,66 @@ const std::map<int, std::string>& Entries() {
          "Souhaitez-vous continuer ?"},
         {kModifierQuestionUtilisee,
          "Cette question est utilisée par : %s.\nSouhaitez-vous enregistrer la modification ?"},
+        {kQuestionHorsNiveau, "La question '%s' n'est pas compatible avec le niveau '%s'."},
+        {kQuestionSansReponseParInterview, "La question '%s' n'a pas une réponse par interview."},
+        {kQuestionSansValeurParInterview, "La question '%s' n'a pas une valeur par interview."},
+        {kRedressementInconnu, "Le redressement n° %d n'existe plus dans le questionnaire."},
+        {kRedressementDefinitionEndommagee,
+         "Le redressement '%s' ne peut pas être calculé : sa définition enregistrée est endommagée. "
+         "Définissez de nouveau ses objectifs."},
+        {kRedressementSansInterview,
+         "Le redressement '%s' ne peut pas être calculé : le questionnaire n'a aucune interview."},
+        {kRedressementTotalNegatif,
+         "Le redressement '%s' ne peut pas être calculé : son nombre d'interviews doit être positif."},
+        {kRedressementObjectifSupprime,
+         "Le redressement '%s' ne peut pas être calculé : la question d'un de ses objectifs (code %d) "
+         "n'est plus dans le questionnaire. Modifiez ou supprimez cet objectif."},
+        {kRedressementObjectifRegroupementSupprime,
+         "Le redressement '%s' ne peut pas être calculé : le regroupement d'un de ses objectifs "
+         "(question de code %d, regroupement %d) n'est plus dans le questionnaire. Modifiez ou "
+         "supprimez cet objectif."},
+        {kRedressementObjectifInutilisable,
+         "Le redressement '%s' ne peut pas être calculé : son objectif sur la question '%s' ne peut "
+         "pas être évalué : elle n'est plus une question fermée à une seule réponse. Modifiez ou "
+         "supprimez cet objectif."},
+        {kRedressementObjectifIllisible,
+         "Le redressement '%s' ne peut pas être calculé : son objectif sur la question '%s' ne peut "
+         "pas être évalué. %s"},
+        {kRedressementPoidsInitialSupprime,
+         "Le redressement '%s' ne peut pas être calculé : sa question de poids initial (code %d) n'est "
+         "plus dans le questionnaire. Choisissez-en une autre, ou aucune."},
+        {kRedressementPoidsInitialRegroupementSupprime,
+         "Le redressement '%s' ne peut pas être calculé : le regroupement de sa question de poids "
+         "initial (question de code %d, regroupement %d) n'est plus dans le questionnaire. "
+         "Choisissez-en une autre, ou aucune."},
+        {kRedressementPoidsInitialIllisible,
+         "Le redressement '%s' ne peut pas être calculé : sa question de poids initial '%s' ne peut "
+         "pas être lue. %s"},
+        {kRedressementPoidsInitialInvalide,
+         "Le redressement '%s' ne peut pas être calculé : sa question de poids initial '%s' a des "
+         "valeurs négatives ou manquantes."},
+        {kRedressementPoidsInitialNul,
+         "Le redressement '%s' ne peut pas être calculé : les poids initiaux donnés par sa question "
+         "'%s' sont tous nuls."},
+        {kRedressementObjectifsNonPositifs,
+         "Le redressement '%s' ne peut pas être calculé : les valeurs désirées de la question '%s' "
+         "doivent être des nombres positifs ou nuls, de somme non nulle."},
+        {kRedressementValeurDesireeManquante,
+         "Le redressement '%s' ne peut pas être calculé : la question '%s' n'a pas de valeur désirée "
+         "pour sa modalité '%s'. Ses objectifs doivent être définis à nouveau."},
+        {kValeurDesireeManquante, "La question '%s' n'a pas de valeur désirée pour sa modalité '%s'."},
+        {kRedressementObjectifsMalTotalises,
+         "Le redressement '%s' ne peut pas être calculé : les valeurs désirées de la question '%s' "
+         "totalisent %s au lieu de %s. Ses objectifs doivent être définis à nouveau."},
+        {kRedressementModaliteSansInterview,
+         "Le redressement '%s' ne peut pas être calculé : aucune interview n'a répondu à la question "
+         "'%s' par sa modalité '%s', dont la valeur désirée ne peut pas être atteinte."},
+        {kRedressementRetenuAuMaximum,
+         "Le redressement ne converge pas : les objectifs fixés pour la question '%s' demandent des "
+         "poids de plus de %s fois le poids moyen, où ils sont retenus (réglage « MaxWeight »)..."},
+        {kRedressementRetenuAuMinimum,
+         "Le redressement ne converge pas : les objectifs fixés pour la question '%s' demandent des "
+         "poids de moins de %s fois le poids moyen, où ils sont retenus (réglage « MinWeight »)..."},
         {kEntrerNombreEntre, "Vous devez entrer un nombre entre %g et %g..."},
         {kCaracteresMaximum, "%d caractères maximum..."},
         {kSelectionnerFichierDifferent, "Vous devez sélectionner un fichier différent de celui de la base ouverte..."},

@@ -17,6 +17,7 @@
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
 #include "app/Recodage.h"
+#include "app/StoredQuestionReference.h"
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
 #include "formula/EvaluerFormule.h"
@@ -364,11 +365,7 @@ std::string NumericDescription(const CChampCondition& condition) {
 // A condition that still names a question the questionnaire no longer has: its stored code (and
 // recode) say which.
 std::string GoneQuestionDescription(const CChampCondition& condition) {
-    const std::string code = std::to_string(condition.questionCode);
-    if (condition.recodeCode != 0)
-        return StringTable::Format(
-            Message(StringTable::kQuestionRecodeeSupprimee, {code, std::to_string(condition.recodeCode)}));
-    return StringTable::Format(Message(StringTable::kQuestionSupprimee, {code}));
+    return StoredQuestionReference{condition.questionCode, condition.keys, condition.recodeCode}.GoneCaption();
 }
 
 // ---- Fields given by a formula ------------------------------------------------------------------

@@ -18,9 +18,12 @@
 #include "app/QuestionNiveau.h"
 #include "app/Redressement.h"
 #include "app/Registre.h"
+#include "app/StringTable.h"
 #include "app/VecteurDouble.h"
 #include "app/WorkerPool.h"
 #include "platform/files/FileWriter.h"
+#include "recodes/DefautRedressement.h"
+#include "recodes/LireCodesObjectif.h"
 #include "recodes/ObjectifRedressement.h"
 
 namespace {
@@ -63,6 +66,42 @@ bool HasQuestionTarget(const CObjectifRedressement& target) {
     return false;
 }
 
+// The first target of the tree, in pre-order, whose question cannot take it; null when there is none.
+const CObjectifRedressement* FirstUnusableTarget(const CObjectifRedressement& target) {
+    if (target.Unusable() != nullptr)
+        return &target;
+    for (int c = 0; c < target.DonnerNombreObjectifs(); ++c)
+        if (const CObjectifRedressement* child = target.DonnerObjectif(c))
+            if (const CObjectifRedressement* found = FirstUnusableTarget(*child))
+                return found;
+    return nullptr;
+}
+
+// The sentence that refuses a question a stored definition names and the questionnaire no longer
+// has: by its code, and by its recode when only that is gone.
+Message GoneQuestion(const std::string& weighting, const StoredQuestionReference& reference, int questionId,
+                     int recodeId) {
+    std::vector<std::string> arguments = {weighting, std::to_string(reference.code)};
+    if (reference.recode == 0)
+        return Message(questionId, std::move(arguments));
+    arguments.push_back(std::to_string(reference.recode));
+    return Message(recodeId, std::move(arguments));
+}
+
+// Which bound an adjustment held weights at.
+struct HeldWeights {
+    bool atMinimum = false;
+    bool atMaximum = false;
+    bool Any() const { return atMinimum || atMaximum; }
+};
+
+// How often a question was adjusted, and the bound its last adjustment held weights at.
+struct QuestionAdjustments {
+    const CQuestionEtendue* question = nullptr;
+    int count = 0;
+    HeldWeights lastHeld;
+};
+
 // A target of the run, in pre-order of the scheme, with what the preparation gives it. The run
 // weighs units: the interviews themselves, or cells of interviews that answer every question of
 // the scheme alike and start with the same weight (they keep sharing it at every step).
@@ -103,6 +142,8 @@ private:
         m_error = std::move(text);
         return false;
     }
+    bool Refuse(const Message& message) { return Fail(StringTable::Format(message)); }
+    bool CheckDefinition();
     bool ReadInitialValues();
     double TotalToReach() const;
     bool Prepare(const CObjectifRedressement& target, const std::vector<std::uint8_t>& excluded, double populationSize,
@@ -121,7 +162,8 @@ private:
     }
     double Deviation(const PreparedTarget& target) const;
     std::vector<double> Margins(const PreparedTarget& target, double& sum) const;
-    void Adjust(const PreparedTarget& target);
+    HeldWeights Adjust(const PreparedTarget& target);
+    Message NotConverged(const std::vector<QuestionAdjustments>& adjustments) const;
     std::string MarginsTable() const;
     bool Carry(int levelIndex, CVecteurDouble& out);
 
@@ -152,34 +194,63 @@ private:
     std::string m_error;
 };
 
+// What the stored definition says, before any answer is read: a definition read whole, every
+// question it names still in the questionnaire and able to take its part, and the desired values
+// the dialog would accept.
+bool RakingRun::CheckDefinition() {
+    const std::string& name = m_scheme.name;
+    if (m_scheme.GetRacine() == nullptr || m_scheme.unreadItems > 0)
+        return Refuse(Message(StringTable::kRedressementDefinitionEndommagee, {name}));
+    if (m_n <= 0)
+        return Refuse(Message(StringTable::kRedressementSansInterview, {name}));
+    if (m_scheme.NTotal < 0.0 || !std::isfinite(m_scheme.NTotal))
+        return Refuse(Message(StringTable::kRedressementTotalNegatif, {name}));
+    if (const CObjectifRedressement* unusable = FirstUnusableTarget(*m_scheme.GetRacine())) {
+        const CObjectifRedressement::UnusableQuestion& question = *unusable->Unusable();
+        if (question.found != nullptr)
+            return Refuse(Message(StringTable::kRedressementObjectifInutilisable, {name, question.found->GetCaption()}));
+        return Refuse(GoneQuestion(name, question.reference, StringTable::kRedressementObjectifSupprime,
+                                   StringTable::kRedressementObjectifRegroupementSupprime));
+    }
+    if (m_scheme.initialWeightQuestion == nullptr && m_scheme.initialWeightReference.NamesAQuestion())
+        return Refuse(GoneQuestion(name, m_scheme.initialWeightReference, StringTable::kRedressementPoidsInitialSupprime,
+                                   StringTable::kRedressementPoidsInitialRegroupementSupprime));
+    // A scheme without a total of its own takes its values as shares of the total it derives.
+    if (const auto refused = VerifierObjectifs(*m_scheme.GetRacine(), m_scheme.NTotal, false))
+        return Refuse(refused->PourLeCalcul(name));
+    return true;
+}
+
 bool RakingRun::ReadInitialValues() {
     CQuestionEtendue* question = m_scheme.initialWeightQuestion;
     if (question == nullptr)
         return true;
+    const auto unreadable = [&](std::string reason) {
+        if (reason.empty())
+            reason = StringTable::Format(Message(StringTable::kLectureImpossible, {question->name}));
+        return Refuse(Message(StringTable::kRedressementPoidsInitialIllisible, {m_scheme.name, question->GetCaption(), reason}));
+    };
+    m_access.SetErrorText({});
     if (question->level == 0) {
         if (!m_access.LireValeursNumeriques(*question, m_borrowedInitial))
-            return Fail(m_access.GetErrorText());
+            return unreadable(m_access.GetErrorText());
         m_initial = m_borrowedInitial;
     } else {
         if (!m_access.LireValeursNumeriquesNiveau(*question, 0, m_ownedInitial))
-            return Fail(m_access.GetErrorText());
+            return unreadable(m_access.GetErrorText());
         m_initial = &m_ownedInitial;
     }
     if (m_initial->GetSize() != m_n)
-        return Fail("La question de poids initial '" + question->GetCaption() + "' n'a pas une valeur par interview");
+        return unreadable(
+            StringTable::Format(Message(StringTable::kQuestionSansValeurParInterview, {question->GetCaption()})));
+    // Values the dialog refuses are refused here too: a missing one is never read as a weight of 0.
+    if (const auto refused = VerifierPoidsInitiaux(*question, m_initial->Valeurs()))
+        return Refuse(refused->PourLeCalcul(m_scheme.name));
     double sum = 0.0;
-    for (const double value : m_initial->Valeurs()) {
-        // A missing answer weighs nothing; any other negative value is an error in the data.
-        if (IsMissing(value))
-            continue;
-        if (!std::isfinite(value) || value < 0.0)
-            return Fail("La question de poids initial '" + question->GetCaption() +
-                        "' a des valeurs négatives : elle ne peut pas servir de poids");
+    for (const double value : m_initial->Valeurs())
         sum += value;
-    }
     if (sum <= 0.0)
-        return Fail("Les poids initiaux donnés par la question '" + question->GetCaption() +
-                    "' sont tous nuls : le redressement ne peut pas être calculé");
+        return Refuse(Message(StringTable::kRedressementPoidsInitialNul, {m_scheme.name, question->GetCaption()}));
     m_initialSum = sum;
     return true;
 }
@@ -193,25 +264,9 @@ double RakingRun::TotalToReach() const {
 
 bool RakingRun::ReadCodes(PreparedTarget& prepared) {
     CQuestionEtendue& question = *const_cast<CQuestionEtendue*>(prepared.question);
-    CQuestionNiveau* interviews = m_context.DonnerNiveau(0);
-    if (question.level != 0)
-        return Fail("La question '" + question.GetCaption() + "' n'est pas compatible avec le niveau '" +
-                    (interviews != nullptr ? interviews->GetCaption() : std::string("Interviews")) + "'");
-    // The answers are only read: borrowed from the answer cache, not copied.
-    CMatriceCodes* matrix = nullptr;
-    if (!m_access.LireReponsesFermees(question, matrix))
-        return Fail(m_access.GetErrorText());
-    const bool complete = matrix->GetNbLignes() == m_n && matrix->GetNbColonnes() >= 1;
-    if (complete) {
-        const std::int16_t* cells = matrix->DonnerCellules();
-        const auto width = static_cast<std::size_t>(matrix->GetNbColonnes());
-        prepared.codes.resize(static_cast<std::size_t>(m_n));
-        for (std::size_t i = 0; i < prepared.codes.size(); ++i)
-            prepared.codes[i] = cells[i * width];
-    }
-    m_access.MemoriserReponsesFermees(question, matrix);
-    if (!complete)
-        return Fail("La question '" + question.GetCaption() + "' n'a pas une réponse par interview");
+    std::string reason;
+    if (!LireCodesObjectif(question, m_access, m_context, prepared.codes, reason))
+        return Refuse(Message(StringTable::kRedressementObjectifIllisible, {m_scheme.name, question.GetCaption(), reason}));
     return true;
 }
 
@@ -288,18 +343,18 @@ bool RakingRun::CheckTargets() const {
             valid = valid && std::isfinite(value) && value >= 0.0;
         }
         if (!valid)
-            return const_cast<RakingRun*>(this)->Fail(
-                "Les objectifs de la question '" + caption +
-                "' doivent être des nombres positifs ou nuls dont la somme n'est pas nulle (100 %)");
+            return const_cast<RakingRun*>(this)->Refuse(
+                Message(StringTable::kRedressementObjectifsNonPositifs, {m_scheme.name, caption}));
         std::vector<bool> held(static_cast<std::size_t>(target.Modalities()), false);
         for (std::int32_t i : m_populations[target.population])
             if (const int code = target.Code(i); code >= 0)
                 held[static_cast<std::size_t>(code)] = true;
         for (int k = 0; k < target.Modalities(); ++k)
             if (target.desiredShare[static_cast<std::size_t>(k)] > 0.0 && !held[static_cast<std::size_t>(k)])
-                return const_cast<RakingRun*>(this)->Fail(
-                    "Aucune interview ne porte la modalité '" + target.target->DonnerLibelleModalite(k) +
-                    "' de la question '" + caption + "' : son objectif ne peut pas être atteint");
+                return const_cast<RakingRun*>(this)->Refuse(
+                    DefautRedressement(DefautRedressement::Cause::ModaliteSansInterview,
+                                       {caption, target.target->DonnerLibelleModalite(k)})
+                        .PourLeCalcul(m_scheme.name));
     }
     return true;
 }
@@ -442,7 +497,7 @@ double RakingRun::Deviation(const PreparedTarget& target) const {
     return chi2 / target.Modalities() / target.share;
 }
 
-void RakingRun::Adjust(const PreparedTarget& target) {
+HeldWeights RakingRun::Adjust(const PreparedTarget& target) {
     const std::vector<std::int32_t>& members = m_populations[target.population];
     std::vector<double> observed(static_cast<std::size_t>(target.Modalities()), 0.0);
     for (std::int32_t i : members) {
@@ -472,7 +527,7 @@ void RakingRun::Adjust(const PreparedTarget& target) {
             excess += Count(i) * (weight - m_maxWeight);
     }
     if (shortfall == 0.0 && excess == 0.0)
-        return;
+        return {};
     // The clip factor adds the shortfall rather than subtracting it, as the scheme's definition has it.
     const double factor = inRange != 0.0 ? (inRange + excess + shortfall) / inRange : 1.0;
     double reached = 0.0;
@@ -486,6 +541,27 @@ void RakingRun::Adjust(const PreparedTarget& target) {
     if (reached != target.total && reached != 0.0)
         for (std::int32_t i : members)
             m_weights[static_cast<std::size_t>(i)] *= target.total / reached;
+    return {shortfall != 0.0, excess != 0.0};
+}
+
+// The question adjusted most often is blamed; when weights were held at a bound the last time a
+// question was adjusted, the bound is what kept its targets out of reach, and the message says so
+// of the most adjusted of those questions.
+Message RakingRun::NotConverged(const std::vector<QuestionAdjustments>& adjustments) const {
+    const QuestionAdjustments* most = nullptr;
+    const QuestionAdjustments* mostHeld = nullptr;
+    for (const QuestionAdjustments& counted : adjustments) {
+        if (most == nullptr || counted.count > most->count)
+            most = &counted;
+        if (counted.lastHeld.Any() && (mostHeld == nullptr || counted.count > mostHeld->count))
+            mostHeld = &counted;
+    }
+    if (mostHeld == nullptr)
+        return Message(StringTable::kRedressementNeConvergePas, {most->question->GetCaption()});
+    const bool atMaximum = mostHeld->lastHeld.atMaximum;
+    const double bound = atMaximum ? m_context.MaxWeight : m_context.MinWeight;
+    return Message(atMaximum ? StringTable::kRedressementRetenuAuMaximum : StringTable::kRedressementRetenuAuMinimum,
+                   {mostHeld->question->GetCaption(), DecimalSeparator::ShowG(bound, 15)});
 }
 
 std::string RakingRun::MarginsTable() const {
@@ -534,13 +610,7 @@ bool RakingRun::Carry(int levelIndex, CVecteurDouble& out) {
 
 bool RakingRun::Run(int levelIndex, CVecteurDouble& out, std::string& error) {
     const bool done = [&] {
-        if (m_scheme.GetRacine() == nullptr)
-            return Fail("Le redressement '" + m_scheme.name + "' n'a pas d'objectifs : il ne peut pas être calculé");
-        if (m_n <= 0)
-            return Fail("Le redressement '" + m_scheme.name + "' ne peut pas être calculé sans interview");
-        if (m_scheme.NTotal < 0.0 || !std::isfinite(m_scheme.NTotal))
-            return Fail("Le nombre total du redressement '" + m_scheme.name + "' doit être positif");
-        if (!ReadInitialValues())
+        if (!CheckDefinition() || !ReadInitialValues())
             return false;
         const double total = TotalToReach();
         m_minWeight = m_context.MinWeight * total / m_n;
@@ -565,7 +635,7 @@ bool RakingRun::Run(int levelIndex, CVecteurDouble& out, std::string& error) {
               "\r\nPrécision = 10e-" + std::to_string(m_context.Accuracy) + "\r\nIteration\tQuestion\tDeviation\r\n");
 
         // How often each question was adjusted, in the order first met.
-        std::vector<std::pair<const CQuestionEtendue*, int>> adjustments;
+        std::vector<QuestionAdjustments> adjustments;
         bool converged = false;
         int iteration = 0;
         do {
@@ -589,28 +659,24 @@ bool RakingRun::Run(int levelIndex, CVecteurDouble& out, std::string& error) {
                 break;
             }
             Write(std::to_string(iteration + 1) + '\t' + chosen->question->name + '\t' + Number(threshold) + "\r\n");
-            Adjust(*chosen);
+            const HeldWeights held = Adjust(*chosen);
             auto counted = adjustments.begin();
-            while (counted != adjustments.end() && counted->first != chosen->question)
+            while (counted != adjustments.end() && counted->question != chosen->question)
                 ++counted;
             if (counted == adjustments.end())
-                adjustments.emplace_back(chosen->question, 1);
-            else
-                ++counted->second;
+                counted = adjustments.insert(counted, QuestionAdjustments{chosen->question, 0, {}});
+            ++counted->count;
+            counted->lastHeld = held;
             ++iteration;
         } while (iteration <= maxIterations);
 
         if (converged) {
             Write("Redressement réussi\r\n" + MarginsTable());
         } else {
-            const auto* most = &adjustments.front();
-            for (const auto& counted : adjustments)
-                if (counted.second > most->second)
-                    most = &counted;
-            m_error = "Le redressement ne converge pas, probablement à cause des objectifs fixés pour la question '" +
-                      most->first->GetCaption() + "'...";
+            const Message message = NotConverged(adjustments);
+            m_error = StringTable::Format(message);
             Write(m_error + "\r\n" + MarginsTable());
-            m_context.GetUserInterface().ShowMessage(Message::Text(m_error), UserInterface::Icon::Warning);
+            m_context.GetUserInterface().ShowMessage(message, UserInterface::Icon::Warning);
         }
         return Carry(levelIndex, out);
     }();
@@ -627,7 +693,7 @@ bool CalculerRedressement(std::int32_t weightingId, int levelIndex, CVecteurDoub
                           CContexteEtude& context) {
     CRedressement scheme;
     if (!context.DonnerRedressement(weightingId, scheme)) {
-        errorText = "Le redressement " + std::to_string(weightingId) + " n'existe pas";
+        errorText = StringTable::Format(Message(StringTable::kRedressementInconnu, {std::to_string(weightingId)}));
         return false;
     }
     // Given with its targets once the reader is installed; read here when it is not.

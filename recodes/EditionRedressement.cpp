@@ -8,21 +8,19 @@
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
 #include "app/DataAccess.h"
-#include "app/DecimalSeparator.h"
-#include "app/MatriceCodes.h"
 #include "app/QuestionEtendue.h"
 #include "app/Redressement.h"
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
 #include "platform/questionnaire/StaticTools.h"
 #include "recodes/DefinitionNames.h"
+#include "recodes/DefautRedressement.h"
+#include "recodes/LireCodesObjectif.h"
 #include "recodes/ObjectifRedressement.h"
 
 namespace {
 
 constexpr std::int32_t kNoWeighting = -1;
-// Desired values typed by hand add up to their total up to this share of it.
-constexpr double kTotalTolerance = 1e-9;
 
 using Population = std::vector<std::uint8_t>; // non-zero: the interview is outside
 
@@ -35,41 +33,15 @@ std::int32_t NextKeyInMemory(const CContexteEtude& context) {
     return largest + 1;
 }
 
-std::string Number(double value) { return DecimalSeparator::ShowG(value, 15); }
-
-// The modality index each interview answers (-5 and the like for none), one per interview.
-bool ReadCodes(CQuestionEtendue& question, CDataAccess& access, std::int32_t interviews,
-               std::vector<std::int16_t>& codes, std::string& error) {
-    if (question.level != 0) {
-        error = "La question '" + question.GetCaption() + "' n'est pas une question des interviews";
-        return false;
-    }
-    CMatriceCodes* matrix = nullptr;
-    if (!access.LireReponsesFermees(question, matrix)) {
-        error = access.GetErrorText();
-        return false;
-    }
-    const bool complete = matrix->GetNbLignes() == interviews && matrix->GetNbColonnes() >= 1;
-    if (complete) {
-        codes.resize(static_cast<std::size_t>(interviews));
-        for (std::int32_t i = 0; i < interviews; ++i)
-            codes[static_cast<std::size_t>(i)] = matrix->GetAt(i, 0);
-    }
-    access.MemoriserReponsesFermees(question, matrix);
-    if (!complete)
-        error = "La question '" + question.GetCaption() + "' n'a pas une réponse par interview";
-    return complete;
-}
-
 class ObservedCounter {
 public:
     explicit ObservedCounter(CEnquete& survey)
-        : m_access(survey, true), m_interviews(survey.DonnerNbreInterviews()) {}
+        : m_survey(survey), m_access(survey, true), m_interviews(survey.DonnerNbreInterviews()) {}
 
     bool Count(CObjectifRedressement& target, const Population& population, std::string& error) {
         std::vector<std::int16_t> codes;
         if (CQuestionEtendue* question = target.GetQuestion()) {
-            if (!ReadCodes(*question, m_access, m_interviews, codes, error))
+            if (!LireCodesObjectif(*question, m_access, m_survey, codes, error))
                 return false;
             std::vector<double> counts(static_cast<std::size_t>(target.DonnerNombreModalites()), 0.0);
             for (std::size_t i = 0; i < codes.size(); ++i)
@@ -100,6 +72,7 @@ public:
     std::int32_t Interviews() const { return m_interviews; }
 
 private:
+    const CEnquete& m_survey;
     CDataAccess m_access;
     std::int32_t m_interviews;
 };
@@ -107,35 +80,10 @@ private:
 std::optional<Message> CheckInitialWeights(CQuestionEtendue& question, CEnquete& survey) {
     CDataAccess access(survey, true);
     CVecteurDouble values;
-    const Message invalid(StringTable::kPoidsInitialInvalide, {question.GetCaption()});
     if (!access.LireValeursNumeriquesNiveau(question, 0, values))
         return Message::Text(access.GetErrorText());
-    for (const double value : values.Valeurs())
-        if (value == CVecteurDouble::kNoAnswer || value == CVecteurDouble::kNotAsked || !std::isfinite(value) ||
-            value < 0.0)
-            return invalid;
-    return std::nullopt;
-}
-
-// The targets that take part in the raking, each with the total its place gives it.
-std::optional<Message> CheckTarget(const CObjectifRedressement& target, double total) {
-    if (CQuestionEtendue* question = target.GetQuestion()) {
-        const double sum = target.DonnerTotalDesire();
-        if (std::fabs(sum - total) > kTotalTolerance * std::max(1.0, std::fabs(total)))
-            return Message(StringTable::kObjectifsMalTotalises, {question->GetCaption(), Number(sum), Number(total)});
-        for (int k = 0; k < target.DonnerNombreModalites(); ++k)
-            if (target.DonnerValeurDesiree(k) > 0.0 && target.DonnerValeurObservee(k) == 0.0)
-                return Message(StringTable::kRedressementNeConvergePas, {question->GetCaption()});
-    }
-    if (target.GetMode() == CObjectifRedressement::kModeSimple)
-        return std::nullopt;
-    for (int c = 0; c < target.DonnerNombreObjectifs(); ++c) {
-        const double childTotal = target.GetMode() == CObjectifRedressement::kModeEclate
-                                      ? target.DonnerPourcentageDesire(c) * total * 0.01
-                                      : total;
-        if (auto refused = CheckTarget(*target.DonnerObjectif(c), childTotal))
-            return refused;
-    }
+    if (const auto refused = VerifierPoidsInitiaux(question, values.Valeurs()))
+        return refused->PourLeDialogue();
     return std::nullopt;
 }
 
@@ -185,7 +133,9 @@ std::optional<Message> VerifierRedressement(CRedressement& scheme, CEnquete& sur
     std::string error;
     if (!RecompterObservees(*root, survey, error))
         return Message::Text(error);
-    return CheckTarget(*root, scheme.NTotal);
+    if (const auto refused = VerifierObjectifs(*root, scheme.NTotal, true))
+        return refused->PourLeDialogue();
+    return std::nullopt;
 }
 
 bool EnregistrerRedressement(CRedressement& scheme, CContexteEtude& context, std::string& error) {

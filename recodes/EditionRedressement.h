@@ -40,10 +40,12 @@ bool EstNoeudModalite(const CObjectifRedressement& target, const CObjectifRedres
 bool RecompterObservees(CObjectifRedressement& root, CEnquete& survey, std::string& error);
 
 // Why the scheme cannot be stored, or nothing: a total that is not positive; an initial-weight
-// question with negative or missing values; the desired values of a target that do not add up
-// to the total its place in the tree gives it (the scheme's total at the top, the desired value
-// of its modality under a split target); a modality wanted but answered by nobody of the
-// target's population, which the raking could never reach. Counts the observed values again.
+// question with negative or missing values; a modality of a target given no desired value; the
+// desired values of a target that do not add up to the total its place in the tree gives it (the
+// scheme's total at the top, the desired value of its modality under a split target); a modality
+// wanted but answered by nobody of the target's population, which the raking could never reach.
+// The raking refuses the same (DefautRedressement). A target or initial weight whose question is
+// gone is kept as it is. Counts the observed values again.
 std::optional<Message> VerifierRedressement(CRedressement& scheme, CEnquete& survey);
 
 // Stores the scheme (a new one, id 0, receives its key) with the definition text of its targets

@@ -16,7 +16,6 @@ constexpr char kItemEnd = '#';
 constexpr char kFieldSeparator = '|';
 constexpr char kValueEnd = '@';
 constexpr const char* kNoQuestionName = " ";
-constexpr const char* kNoQuestionCode = "0";
 
 // The shortest text that reads back as the same double, "." as decimal point in any locale.
 std::string NumberText(double value) {
@@ -31,7 +30,7 @@ bool ReadInteger(std::string_view text, int& value) {
 }
 
 // Values typed where the decimal separator is a comma read as well. An empty value stands for a
-// modality given no desired value (one a recode's edit made): it keeps its observed count.
+// modality given no desired value (one a recode's edit added).
 std::vector<std::optional<double>> ReadValues(std::string text) {
     for (char& c : text)
         if (c == ',')
@@ -48,19 +47,6 @@ std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> items;
     CStaticTools::LireChaineSeparateurString(text, separator, items);
     return items;
-}
-
-// The question a by-reference field names: "code@keys@recode" or "code@recode". Null when none
-// is found; `withoutQuestion` tells the code "0" of a target without question.
-CQuestionEtendue* QuestionByReference(const CEnquete& survey, const std::string& field, bool& withoutQuestion) {
-    const std::vector<std::string> parts = Split(field, '@');
-    withoutQuestion = !parts.empty() && parts[0] == kNoQuestionCode;
-    if (parts.size() != 2 && parts.size() != 3)
-        return nullptr;
-    const std::int32_t code = CStaticTools::ToLong(parts[0]);
-    const std::string keys = parts.size() == 3 ? parts[1] : std::string();
-    const std::int32_t recode = CStaticTools::ToLong(parts.back());
-    return survey.TrouverQuestion(code, keys, recode);
 }
 
 bool IsClosedSingleAnswer(const CQuestionEtendue& question) {
@@ -93,13 +79,21 @@ CObjectifRedressement::CObjectifRedressement(CQuestionEtendue* question, std::in
                 m_observed[static_cast<std::size_t>(i)] = modality->extraWord;
     }
     m_desired = m_observed;
+    m_withoutDesired.assign(m_desired.size(), 0);
     RecomputeTotals();
 }
 
+CObjectifRedressement::CObjectifRedressement(UnusableQuestion unusable, std::int16_t mode)
+    : m_mode(mode), m_unusable(std::make_unique<UnusableQuestion>(std::move(unusable))) {}
+
 CObjectifRedressement::CObjectifRedressement(const CObjectifRedressement& source)
     : CObjectifRedressement(source.m_question, source.m_mode) {
-    for (int i = 0; i < DonnerNombreModalites(); ++i)
+    if (source.m_unusable != nullptr)
+        m_unusable = std::make_unique<UnusableQuestion>(*source.m_unusable);
+    for (int i = 0; i < DonnerNombreModalites(); ++i) {
         m_desired[static_cast<std::size_t>(i)] = source.DonnerValeurDesiree(i);
+        m_withoutDesired[static_cast<std::size_t>(i)] = i < source.DonnerNombreModalites() && !source.HasDesiredValue(i);
+    }
     RecomputeTotals();
 }
 
@@ -114,6 +108,10 @@ std::string CObjectifRedressement::DonnerLibelleModalite(int i) const {
 
 double CObjectifRedressement::DonnerValeurDesiree(int i) const {
     return i >= 0 && i < DonnerNombreModalites() ? m_desired[static_cast<std::size_t>(i)] : 0.0;
+}
+
+bool CObjectifRedressement::HasDesiredValue(int i) const {
+    return i >= 0 && i < DonnerNombreModalites() && m_withoutDesired[static_cast<std::size_t>(i)] == 0;
 }
 
 double CObjectifRedressement::DonnerValeurObservee(int i) const {
@@ -134,6 +132,7 @@ void CObjectifRedressement::SetObjectif(int i, double value) {
     if (i < 0 || i >= DonnerNombreModalites())
         return;
     m_desired[static_cast<std::size_t>(i)] = value;
+    m_withoutDesired[static_cast<std::size_t>(i)] = 0;
     RecomputeTotals();
 }
 
@@ -170,70 +169,114 @@ std::unique_ptr<CObjectifRedressement> CObjectifRedressement::RetirerObjectif(in
     return taken;
 }
 
-std::string CObjectifRedressement::QuestionField(const CEnquete& survey, bool byName) const {
-    (void)survey;
+std::string CObjectifRedressement::QuestionField(bool byName) const {
+    if (m_unusable != nullptr) {
+        if (!byName)
+            return m_unusable->reference.Text();
+        // Read in another survey, the name asks the analyst which question stands for it.
+        return m_unusable->found != nullptr ? m_unusable->found->name : m_unusable->reference.GoneCaption();
+    }
     if (byName)
         return m_question != nullptr ? m_question->name : std::string(kNoQuestionName);
-    std::int32_t code = 0;
-    std::string keys;
-    std::int32_t recode = 0;
-    CEnquete::DonnerReferenceQuestion(m_question, code, keys, recode);
-    return std::to_string(code) + '@' + keys + '@' + std::to_string(recode);
+    return StoredQuestionReference::Of(m_question).Text();
+}
+
+std::string CObjectifRedressement::ValuesField() const {
+    if (m_unusable != nullptr)
+        return m_unusable->values;
+    std::string text;
+    for (std::size_t i = 0; i < m_desired.size(); ++i)
+        text += (m_withoutDesired[i] != 0 ? std::string() : NumberText(m_desired[i])) + kValueEnd;
+    return text;
 }
 
 std::string CObjectifRedressement::EcrireDefinition(const CEnquete& survey, bool byName, int depth) const {
-    std::string text = QuestionField(survey, byName);
+    std::string text = QuestionField(byName);
     text += kFieldSeparator + std::to_string(depth) + kFieldSeparator + std::to_string(m_mode) + kFieldSeparator;
-    for (double value : m_desired)
-        text += NumberText(value) + kValueEnd;
-    text += kItemEnd;
+    text += ValuesField() + kItemEnd;
     for (const auto& child : m_children)
         text += child->EcrireDefinition(survey, byName, depth + 1);
     return text;
 }
 
-void CObjectifRedressement::LireDefinition(CEnquete& survey, bool byName, const std::string& text,
-                                           const ChoixQuestion& choose) {
+namespace {
+
+// What an item's question field names: no question, a question of the survey, or (by reference)
+// one that cannot take a target; nothing when the item is to be skipped.
+struct ItemQuestion {
+    CQuestionEtendue* question = nullptr;
+    std::optional<CObjectifRedressement::UnusableQuestion> unusable;
+};
+
+std::optional<ItemQuestion> ResolveByName(CEnquete& survey, const std::string& field,
+                                          const CObjectifRedressement::ChoixQuestion& choose) {
+    if (field == kNoQuestionName)
+        return ItemQuestion{};
+    CQuestionEtendue* question = survey.TrouverQuestionParNom(field);
+    if (question == nullptr && choose)
+        question = choose(field);
+    if (question == nullptr || !IsClosedSingleAnswer(*question))
+        return std::nullopt;
+    return ItemQuestion{question, std::nullopt};
+}
+
+std::optional<ItemQuestion> ResolveByReference(CEnquete& survey, const std::vector<std::string>& fields) {
+    const std::optional<StoredQuestionReference> reference = StoredQuestionReference::Read(fields[0]);
+    if (!reference)
+        return std::nullopt;
+    if (!reference->NamesAQuestion())
+        return ItemQuestion{};
+    CQuestionEtendue* question = reference->Find(survey);
+    if (question != nullptr && IsClosedSingleAnswer(*question))
+        return ItemQuestion{question, std::nullopt};
+    const std::string values = fields.size() > 3 ? fields[3] : std::string();
+    return ItemQuestion{nullptr, CObjectifRedressement::UnusableQuestion{*reference, question, values}};
+}
+
+} // namespace
+
+void CObjectifRedressement::ReadDesiredValues(const std::string& text) {
+    const std::vector<std::optional<double>> values = ReadValues(text);
+    for (int k = 0; k < DonnerNombreModalites(); ++k) {
+        const bool given = k < static_cast<int>(values.size()) && values[static_cast<std::size_t>(k)].has_value();
+        if (given) {
+            SetObjectif(k, *values[static_cast<std::size_t>(k)]);
+        } else {
+            m_desired[static_cast<std::size_t>(k)] = 0.0;
+            m_withoutDesired[static_cast<std::size_t>(k)] = 1;
+        }
+    }
+    RecomputeTotals();
+}
+
+int CObjectifRedressement::LireDefinition(CEnquete& survey, bool byName, const std::string& text,
+                                          const ChoixQuestion& choose) {
     const std::vector<std::string> items = Split(text, kItemEnd);
     if (items.size() < 2)
-        return;
+        return 0;
+    int skipped = 0;
     // The last target read at each depth: the parent of the next deeper item.
     std::map<int, CObjectifRedressement*> lastAtDepth{{0, this}};
     for (std::size_t item = 1; item < items.size(); ++item) {
         const std::vector<std::string> fields = Split(items[item], kFieldSeparator);
-        if (fields.size() < 3)
-            continue;
-        CQuestionEtendue* question = nullptr;
-        bool withoutQuestion = false;
-        if (byName) {
-            withoutQuestion = fields[0] == kNoQuestionName;
-            if (!withoutQuestion)
-                question = survey.TrouverQuestionParNom(fields[0]);
-            if (question == nullptr && !withoutQuestion && choose)
-                question = choose(fields[0]);
-        } else {
-            question = QuestionByReference(survey, fields[0], withoutQuestion);
-        }
-        if (question == nullptr && !withoutQuestion)
-            continue;
         int depth = 0;
         int mode = 0;
-        if (!ReadInteger(fields[1], depth) || !ReadInteger(fields[2], mode))
-            continue;
+        const bool readable = fields.size() >= 3 && ReadInteger(fields[1], depth) && ReadInteger(fields[2], mode);
         const auto parent = lastAtDepth.find(depth - 1);
-        if (depth < 1 || parent == lastAtDepth.end())
+        std::optional<ItemQuestion> resolved;
+        if (readable && depth >= 1 && parent != lastAtDepth.end())
+            resolved = byName ? ResolveByName(survey, fields[0], choose) : ResolveByReference(survey, fields);
+        if (!resolved) {
+            ++skipped;
             continue;
-        if (question != nullptr && !IsClosedSingleAnswer(*question))
-            continue;
-        auto target = std::make_unique<CObjectifRedressement>(question, static_cast<std::int16_t>(mode));
-        if (fields.size() > 3) {
-            const std::vector<std::optional<double>> values = ReadValues(fields[3]);
-            for (int k = 0; k < target->DonnerNombreModalites() && k < static_cast<int>(values.size()); ++k)
-                if (const std::optional<double> value = values[static_cast<std::size_t>(k)])
-                    target->SetObjectif(k, *value);
         }
+        const auto targetMode = static_cast<std::int16_t>(mode);
+        auto target = resolved->unusable ? std::make_unique<CObjectifRedressement>(std::move(*resolved->unusable), targetMode)
+                                         : std::make_unique<CObjectifRedressement>(resolved->question, targetMode);
+        target->ReadDesiredValues(fields.size() > 3 ? fields[3] : std::string());
         CObjectifRedressement* added = target.get();
         parent->second->AjouterObjectif(std::move(target));
         lastAtDepth[depth] = added;
     }
+    return skipped;
 }

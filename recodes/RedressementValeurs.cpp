@@ -1,5 +1,7 @@
 // The parts of a weighting scheme that need its targets: they live with the recodes and
 // weightings, above the survey that keeps the schemes.
+#include <optional>
+
 #include "app/Enquete.h"
 #include "app/Redressement.h"
 #include "platform/questionnaire/StaticTools.h"
@@ -13,16 +15,6 @@ std::string WriteRoot(const CObjectifRedressement& root, const CEnquete& survey,
     return root.EcrireDefinition(survey, byName, 0);
 }
 
-// "code@recode" or "code@keys@recode"; null for any other form or when no question matches.
-CQuestionEtendue* InitialWeightQuestion(const CEnquete& survey, const std::string& reference) {
-    std::vector<std::string> parts;
-    CStaticTools::LireChaineSeparateurString(reference, '@', parts);
-    if (parts.size() != 2 && parts.size() != 3)
-        return nullptr;
-    const std::string keys = parts.size() == 3 ? parts[1] : std::string();
-    return survey.TrouverQuestion(CStaticTools::ToLong(parts[0]), keys, CStaticTools::ToLong(parts.back()));
-}
-
 } // namespace
 
 void CRedressement::AttacherRacine(std::unique_ptr<CObjectifRedressement> target) {
@@ -32,12 +24,18 @@ void CRedressement::AttacherRacine(std::unique_ptr<CObjectifRedressement> target
 void CRedressement::LireValeurs(CEnquete& survey) {
     root.reset();
     initialWeightQuestion = nullptr;
+    initialWeightReference = {};
+    unreadItems = 0;
     std::vector<std::string> parts;
     CStaticTools::LireChaineSeparateurString(definition, '~', parts);
     if (parts.size() != 2)
         return;
-    initialWeightQuestion = InitialWeightQuestion(survey, parts[0]);
+    const std::optional<StoredQuestionReference> initial = StoredQuestionReference::Read(parts[0]);
+    if (initial) {
+        initialWeightReference = *initial;
+        initialWeightQuestion = initialWeightReference.Find(survey);
+    }
     auto read = std::make_unique<CObjectifRedressement>();
-    read->LireDefinition(survey, false, parts[1]);
+    unreadItems = (initial ? 0 : 1) + read->LireDefinition(survey, false, parts[1]);
     AttacherRacine(std::move(read));
 }

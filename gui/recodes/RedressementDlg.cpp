@@ -250,7 +250,7 @@ void CRedressementDlg::Reinitialiser() {
     m_scheme = CRedressement();
     m_scheme.AttacherRacine(std::make_unique<CObjectifRedressement>());
     m_scheme.NTotal = m_context.DonnerNbreInterviews();
-    m_scheme.initialWeightQuestion = nullptr;
+    m_scheme.ChooseInitialWeight(nullptr);
 }
 
 void CRedressementDlg::EnsureRoot() {
@@ -269,6 +269,7 @@ void CRedressementDlg::Charger() {
             stored.LireValeurs(m_context);
         m_scheme = stored;
         m_scheme.initialWeightQuestion = stored.initialWeightQuestion;
+        m_scheme.initialWeightReference = stored.initialWeightReference;
         m_scheme.root = std::move(stored.root);
         EnsureRoot();
         std::string error;
@@ -288,11 +289,15 @@ void CRedressementDlg::Charger() {
     m_modified = false;
 }
 
+// A question the definition names and the questionnaire no longer has is shown for what it is,
+// and stays the scheme's until another is chosen.
 void CRedressementDlg::MontrerPoidsInitial() {
-    m_initialWeightName->setText(
-        m_scheme.initialWeightQuestion != nullptr
-            ? QString::fromStdString(m_scheme.initialWeightQuestion->name)
-            : QString::fromStdString(StringTable::Text(StringTable::kAucuneQuestion)));
+    std::string shown = StringTable::Text(StringTable::kAucuneQuestion);
+    if (m_scheme.initialWeightQuestion != nullptr)
+        shown = m_scheme.initialWeightQuestion->name;
+    else if (m_scheme.initialWeightReference.NamesAQuestion())
+        shown = m_scheme.initialWeightReference.GoneCaption();
+    m_initialWeightName->setText(QString::fromStdString(shown));
 }
 
 void CRedressementDlg::EnableEditing(bool editable) {
@@ -330,6 +335,11 @@ void CRedressementDlg::AjouterItems(CObjectifRedressement& target, QTreeWidgetIt
     if (target.GetQuestion() != nullptr) {
         item->setText(0, QString::fromStdString(target.GetQuestion()->name));
         item->setToolTip(0, QString::fromStdString(target.GetQuestion()->GetCaption()));
+    } else if (const CObjectifRedressement::UnusableQuestion* unusable = target.Unusable()) {
+        // Kept as stored; the raking refuses it and says why.
+        const std::string shown = unusable->found != nullptr ? unusable->found->name : unusable->reference.GoneCaption();
+        item->setText(0, QString::fromStdString(shown));
+        item->setToolTip(0, QString::fromStdString(shown));
     } else if (parent != nullptr && parent->GetQuestion() != nullptr) {
         item->setText(0,
                       QString::fromStdString(parent->DonnerLibelleModalite(IndexOfChild(*parent, target))));
@@ -477,7 +487,7 @@ void CRedressementDlg::OnPoidsInitial() {
         ChoisirQuestion(kNumericQuestions, QString(), true, m_scheme.initialWeightQuestion, confirmed);
     if (!confirmed)
         return;
-    m_scheme.initialWeightQuestion = question;
+    m_scheme.ChooseInitialWeight(question);
     MontrerPoidsInitial();
     OnModifie();
 }

@@ -51,13 +51,18 @@ void CSaisiePoidsDlg::Afficher(CObjectifRedressement& target, int modality) {
     m_caption->setText(QString::fromStdString(target.DonnerLibelleModalite(modality)));
     m_observed->setText(Count(target.DonnerValeurObservee(modality)));
     m_observedShare->setText(Percentage(target.DonnerPourcentageObserve(modality)));
-    m_desired->setText(QString::fromStdString(DecimalSeparator::ShowG(target.DonnerValeurDesiree(modality), 15)));
+    // A modality the stored targets give no value is left empty until the analyst types one.
+    m_desired->setText(target.HasDesiredValue(modality)
+                           ? QString::fromStdString(DecimalSeparator::ShowG(target.DonnerValeurDesiree(modality), 15))
+                           : QString());
     RafraichirPourcentage();
 }
 
 void CSaisiePoidsDlg::RafraichirPourcentage() {
     if (m_target != nullptr)
-        m_desiredShare->setText(Percentage(m_target->DonnerPourcentageDesire(m_modality)));
+        m_desiredShare->setText(m_target->HasDesiredValue(m_modality)
+                                    ? Percentage(m_target->DonnerPourcentageDesire(m_modality))
+                                    : QString());
 }
 
 // A value typed with a decimal comma reads as well; text that is no number, or a negative one,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -86,7 +87,8 @@ private:
     }
     double Deviation(const PreparedTarget& target) const;
     std::vector<double> Margins(const PreparedTarget& target, double& sum) const;
-    void Adjust(const PreparedTarget& target);
+    // Whether weights were held at the minimum, at the maximum.
+    std::pair<bool, bool> Adjust(const PreparedTarget& target);
     std::string MarginsTable() const;
     bool Carry(int levelIndex, CVecteurDouble& out);
 
@@ -246,8 +248,9 @@ bool RakingRun::CheckTargets() const {
         for (int k = 0; k < target.Modalities(); ++k)
             if (target.desiredShare[static_cast<std::size_t>(k)] > 0.0 && !held[static_cast<std::size_t>(k)])
                 return const_cast<RakingRun*>(this)->Fail(
-                    "Aucune interview ne porte la modalité '" + target.target->DonnerLibelleModalite(k) +
-                    "' de la question '" + caption + "' : son objectif ne peut pas être atteint");
+                    "Le redressement '" + m_scheme.name + "' ne peut pas être calculé : aucune interview n'a répondu "
+                    "à la question '" + caption + "' par sa modalité '" + target.target->DonnerLibelleModalite(k) +
+                    "', dont la valeur désirée ne peut pas être atteinte.");
     }
     return true;
 }
@@ -300,7 +303,7 @@ double RakingRun::Deviation(const PreparedTarget& target) const {
     return chi2 / target.Modalities() / target.share;
 }
 
-void RakingRun::Adjust(const PreparedTarget& target) {
+std::pair<bool, bool> RakingRun::Adjust(const PreparedTarget& target) {
     const std::vector<std::int32_t>& members = m_populations[target.population];
     std::vector<double> observed(static_cast<std::size_t>(target.Modalities()), 0.0);
     for (std::int32_t i : members) {
@@ -330,7 +333,7 @@ void RakingRun::Adjust(const PreparedTarget& target) {
             excess += weight - m_maxWeight;
     }
     if (shortfall == 0.0 && excess == 0.0)
-        return;
+        return {false, false};
     // The clip factor adds the shortfall rather than subtracting it, as the scheme's definition has it.
     const double factor = inRange != 0.0 ? (inRange + excess + shortfall) / inRange : 1.0;
     double reached = 0.0;
@@ -344,6 +347,7 @@ void RakingRun::Adjust(const PreparedTarget& target) {
     if (reached != target.total && reached != 0.0)
         for (std::int32_t i : members)
             m_weights[static_cast<std::size_t>(i)] *= target.total / reached;
+    return {shortfall != 0.0, excess != 0.0};
 }
 
 std::string RakingRun::MarginsTable() const {
@@ -415,8 +419,10 @@ bool RakingRun::Run(int levelIndex, CVecteurDouble& out, std::string& error) {
               "\r\nMax nombre d'itérations=" + std::to_string(maxIterations) +
               "\r\nPrécision = 10e-" + std::to_string(m_context.Accuracy) + "\r\nIteration\tQuestion\tDeviation\r\n");
 
-        // How often each question was adjusted, in the order first met.
+        // How often each question was adjusted, in the order first met, and the bounds its last
+        // adjustment held weights at.
         std::vector<std::pair<const CQuestionEtendue*, int>> adjustments;
+        std::map<const CQuestionEtendue*, std::pair<bool, bool>> lastHeld;
         bool converged = false;
         int iteration = 0;
         do {
@@ -440,7 +446,7 @@ bool RakingRun::Run(int levelIndex, CVecteurDouble& out, std::string& error) {
                 break;
             }
             Write(std::to_string(iteration + 1) + '\t' + chosen->question->name + '\t' + Number(threshold) + "\r\n");
-            Adjust(*chosen);
+            lastHeld[chosen->question] = Adjust(*chosen);
             auto counted = adjustments.begin();
             while (counted != adjustments.end() && counted->first != chosen->question)
                 ++counted;
@@ -460,6 +466,22 @@ bool RakingRun::Run(int levelIndex, CVecteurDouble& out, std::string& error) {
                     most = &counted;
             m_error = "Le redressement ne converge pas, probablement à cause des objectifs fixés pour la question '" +
                       most->first->GetCaption() + "'...";
+            // Weights held at a bound the last time a question was adjusted: the most adjusted such
+            // question is said to be held there.
+            const std::pair<const CQuestionEtendue*, int>* held = nullptr;
+            for (const auto& counted : adjustments) {
+                const auto [atMinimum, atMaximum] = lastHeld[counted.first];
+                if ((atMinimum || atMaximum) && (held == nullptr || counted.second > held->second))
+                    held = &counted;
+            }
+            if (held != nullptr) {
+                const bool atMaximum = lastHeld[held->first].second;
+                m_error = "Le redressement ne converge pas : les objectifs fixés pour la question '" +
+                          held->first->GetCaption() + "' demandent des poids de " + (atMaximum ? "plus" : "moins") +
+                          " de " + Number(atMaximum ? m_context.MaxWeight : m_context.MinWeight) +
+                          " fois le poids moyen, où ils sont retenus (réglage « " +
+                          (atMaximum ? "MaxWeight" : "MinWeight") + " »)...";
+            }
             Write(m_error + "\r\n" + MarginsTable());
             m_context.GetUserInterface().ShowMessage(Message::Text(m_error), UserInterface::Icon::Warning);
         }

@@ -15,6 +15,7 @@
 #include "recodes/RecodageModalite.h"
 #include "recodes/StockageChampsEtude.h"
 #include "support/FixtureStudyTest.h"
+#include "support/RegionGrouping.h"
 #include "variables/SqlTestSupport.h"
 
 #include <algorithm>
@@ -75,10 +76,7 @@ const std::vector<int> kSudEst = {3, 6, 10};
 const std::vector<int> kSudOuest = {4, 7};
 
 // A group of the recode: its caption and the region codes it holds.
-struct Group {
-    const char* caption;
-    std::vector<std::int32_t> regions;
-};
+using Group = test_support::RegionGroup;
 
 class RegionsFixture : public FixtureStudyTest {
 protected:
@@ -89,22 +87,7 @@ protected:
     }
 
     std::unique_ptr<CRecodageModalite> Grouping(const std::vector<Group>& groups) {
-        auto recode = std::make_unique<CRecodageModalite>(&context);
-        recode->label = "REG3";
-        recode->sourceQuestionCode = Named("REGION").code;
-        for (const Group& group : groups) {
-            auto node = std::make_unique<CModaliteGroupe>(&context, 0, group.caption, 0);
-            node->SetLocalisedShortCaption(context.currentLanguage, group.caption);
-            recode->AjouterNoeud(std::move(node));
-            for (const std::int32_t region : group.regions) {
-                auto member = std::make_unique<CModaliteGroupe>(
-                    &context, *Named("REGION").GetModaliteEtendue(region - 1));
-                member->level = 1;
-                recode->AjouterNoeud(std::move(member));
-            }
-        }
-        recode->Reinitialiser();
-        return recode;
+        return test_support::RegionGrouping(context, groups);
     }
 
     // Stores REG3 with its groups, as first made ("Nord (NE+NO)", "Sud-Est", "Sud-Ouest" unless

@@ -116,6 +116,20 @@ protected:
         return scheme.id;
     }
 
+    // Q1 split by its modalities, 25 and 75 of a total of 100, with Q2 targets within each: 12.5
+    // and 12.5 within A, 18.75 and 56.25 within B.
+    std::unique_ptr<CObjectifRedressement> SplitOfQ1() {
+        auto split = std::make_unique<CObjectifRedressement>(Question("Q1"), CObjectifRedressement::kModeEclate);
+        split->SetObjectif(0, 25);
+        split->SetObjectif(1, 75);
+        for (const std::vector<double>& desired : {std::vector<double>{12.5, 12.5}, std::vector<double>{18.75, 56.25}}) {
+            auto node = std::make_unique<CObjectifRedressement>();
+            node->AjouterObjectif(Target("Q2", desired));
+            split->AjouterObjectif(std::move(node));
+        }
+        return split;
+    }
+
     std::vector<std::string> ReportLines(std::int32_t id) const {
         std::ifstream in(context.DonnerRepertoireInversion() + "/Report of Cible_" + std::to_string(id) + ".txt",
                          std::ios::binary);
@@ -172,19 +186,19 @@ TEST_F(RakingTest, EightInterviewsConvergeToTheHandComputedWeights) {
     EXPECT_TRUE(ui->shown.empty());
 }
 
-// An initial-weight question: its positive values start the weights and their sum is the total;
-// unanswered interviews weigh nothing from the start to the end.
-TEST_F(RakingTest, InitialWeightsStartTheRunAndMissingOnesWeighNothing) {
-    const std::int32_t id = Scheme(Targets(Target("Q1", {50, 50})), "MISS", 0.0);
+// An initial-weight question: its values start the weights and their sum is the total.
+TEST_F(RakingTest, InitialWeightsStartTheRunAndTheirSumIsTheTotal) {
+    const std::int32_t id = Scheme(Targets(Target("Q1", {50, 50})), "W", 0.0);
     CVecteurDouble weights(8);
     weights.Remplir(1.0);
     std::string error;
     ASSERT_TRUE(CalculerRedressement(id, 0, weights, error, context)) << error;
-    // Sum of MISS = 1 + 2 × 5 = 11; Q1 A holds 1 + 0 + 0 + 2 + 2 = 5 -> 5.5; B holds 6 -> 5.5.
-    EXPECT_EQ(weights.GetAt(1), 0.0);
-    EXPECT_EQ(weights.GetAt(2), 0.0);
-    EXPECT_NEAR(weights.GetAt(0), 1.0 * 5.5 / 5.0, 1e-9);
-    EXPECT_NEAR(weights.GetAt(5), 2.0 * 5.5 / 6.0, 1e-9);
+    // W = 1, 1, 2, 2, 1, 1, 2, 2 sums to 12; Q1 A (interviews 1-5) holds 7 of it, B (6-8) 5: each
+    // is brought to 6.
+    EXPECT_NEAR(weights.GetAt(0), 1.0 * 6.0 / 7.0, 1e-9);
+    EXPECT_NEAR(weights.GetAt(2), 2.0 * 6.0 / 7.0, 1e-9);
+    EXPECT_NEAR(weights.GetAt(5), 1.0 * 6.0 / 5.0, 1e-9);
+    EXPECT_NEAR(weights.GetAt(7), 2.0 * 6.0 / 5.0, 1e-9);
 }
 
 TEST_F(RakingTest, ContradictoryTargetsStopAtTheCapNamingTheQuestionAdjustedMostOften) {
@@ -205,6 +219,71 @@ TEST_F(RakingTest, ContradictoryTargetsStopAtTheCapNamingTheQuestionAdjustedMost
     EXPECT_EQ(iterations, 5 * 2 + 1); // the cap, IterationPerQuestion × 2 questions, plus one
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(std::isfinite(weights.GetAt(i)));
+}
+
+// Q1 has five interviews in A and three in B, of eight weighing 1 on average. B wanted at 90 %
+// needs 2.4 each, A at 10 % needs 0.16; with MinWeight 0.5 and MaxWeight 2 the bound holds the
+// weights short of it at every adjustment, and the message says which bound, not the targets.
+TEST_F(RakingTest, ARakingHeldAtItsBoundSaysWhichBound) {
+    struct Case {
+        const char* name;
+        std::vector<double> desired;
+        double minWeight;
+        double maxWeight;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the maximum", {10, 90}, 0.0, 2.0,
+         "Le redressement ne converge pas : les objectifs fixés pour la question 'Q1' demandent des poids de plus "
+         "de 2 fois le poids moyen, où ils sont retenus (réglage « MaxWeight »)..."},
+        {"the minimum", {90, 10}, 0.5, 5.0,
+         "Le redressement ne converge pas : les objectifs fixés pour la question 'Q1' demandent des poids de moins "
+         "de 0.5 fois le poids moyen, où ils sont retenus (réglage « MinWeight »)..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.MinWeight = c.minWeight;
+        context.MaxWeight = c.maxWeight;
+        context.IterationPerQuestion = 5;
+        ui->shown.clear();
+        const std::int32_t id = Scheme(Targets(Target("Q1", c.desired)));
+        CVecteurDouble weights(8);
+        std::string error;
+        ASSERT_TRUE(CalculerRedressement(id, 0, weights, error, context));
+        EXPECT_EQ(error, c.said);
+        EXPECT_EQ(ui->ShownTexts(), std::vector<std::string>{c.said});
+        if (c.maxWeight == 2.0) {
+            // At each adjustment B's 2.4 is held at 2, and A takes what B lacks: 0.16 × (0.8 + 1.2) / 0.8.
+            EXPECT_NEAR(weights.GetAt(5), 2.0, 1e-12);
+            EXPECT_NEAR(weights.GetAt(0), 0.4, 1e-12);
+        }
+    }
+}
+
+// A stored definition that does not read whole is not run on what is left of it.
+TEST_F(RakingTest, ADamagedDefinitionIsRefusedRatherThanRunWithoutWhatCannotBeRead) {
+    const std::string q1 = "1@@0|1|2|4@4@#";
+    const std::vector<std::string> definitions = {
+        "0@@0~0@@0|0|1|#" + q1 + "2@@0|1|x|4@4@#",   // a mode that is no number
+        "0@@0~0@@0|0|1|#" + q1 + "2@@0|3|2|4@4@#",   // a depth without parent
+        "0@@0~0@@0|0|1|#" + q1 + "2@@0|1#",          // too few fields
+        "poids~0@@0|0|1|#" + q1,                     // an initial weight that does not read
+        "0@@0|0|1|#" + q1,                           // no initial weight at all
+    };
+    for (const std::string& definition : definitions) {
+        SCOPED_TRACE(definition);
+        CRedressement scheme;
+        scheme.id = nextId++;
+        scheme.name = "Abîmé";
+        scheme.NTotal = 8;
+        scheme.definition = definition;
+        context.MettreAJourRedressement(scheme);
+        CVecteurDouble weights(8);
+        std::string error;
+        EXPECT_FALSE(CalculerRedressement(scheme.id, 0, weights, error, context));
+        EXPECT_EQ(error, "Le redressement 'Abîmé' ne peut pas être calculé : sa définition enregistrée est "
+                         "endommagée. Définissez de nouveau ses objectifs.");
+    }
 }
 
 // The report is a file of the program's own: a link at its name is replaced by the report, never
@@ -262,45 +341,51 @@ struct BadScheme {
     const char* question;
     std::vector<double> desired;
     const char* weight;
-    const char* expectedPart;
+    double total;
+    const char* said; // after "Le redressement 'Cible/N' ne peut pas être calculé : "
 };
 
 TEST_F(RakingTest, SchemesThatCannotBeRunAreRefusedWithAMessageAndTheWeightsUntouched) {
     const BadScheme cases[] = {
-        {"targets summing to nothing", "Q2", {0, 0}, "", "objectifs de la question 'Q2'"},
-        {"a negative target", "Q2", {-30, 130}, "", "objectifs de la question 'Q2'"},
-        {"a target on a modality nobody holds", "Q4", {40, 40, 20}, "", "Aucune interview ne porte la modalité 'S'"},
-        {"a negative initial weight", "Q1", {50, 50}, "NEG", "'NEG' a des valeurs négatives"},
-        {"initial weights all zero", "Q1", {50, 50}, "ZERO", "'ZERO' sont tous nuls"},
+        {"targets summing to nothing", "Q2", {0, 0}, "", 0.0,
+         "les valeurs désirées de la question 'Q2' doivent être des nombres positifs ou nuls, de somme non nulle."},
+        {"a negative target", "Q2", {-30, 130}, "", 0.0,
+         "les valeurs désirées de la question 'Q2' doivent être des nombres positifs ou nuls, de somme non nulle."},
+        {"a target on a modality nobody holds", "Q4", {40, 40, 20}, "", 0.0,
+         "aucune interview n'a répondu à la question 'Q4' par sa modalité 'S', dont la valeur désirée ne peut pas "
+         "être atteinte."},
+        {"targets short of the total", "Q1", {3, 4}, "", 8.0,
+         "les valeurs désirées de la question 'Q1' totalisent 7 au lieu de 8. Ses objectifs doivent être définis à "
+         "nouveau."},
+        {"a negative initial weight", "Q1", {50, 50}, "NEG", 0.0,
+         "sa question de poids initial 'NEG' a des valeurs négatives ou manquantes."},
+        // Interviews 2 and 3 have no answer: they would weigh nothing where the dialog refuses them.
+        {"a missing initial weight", "Q1", {50, 50}, "MISS", 0.0,
+         "sa question de poids initial 'MISS' a des valeurs négatives ou manquantes."},
+        {"initial weights all zero", "Q1", {50, 50}, "ZERO", 0.0,
+         "les poids initiaux donnés par sa question 'ZERO' sont tous nuls."},
     };
     for (const BadScheme& bad : cases) {
-        const std::int32_t id = Scheme(Targets(Target(bad.question, bad.desired)), bad.weight);
+        SCOPED_TRACE(bad.name);
+        const std::int32_t id = Scheme(Targets(Target(bad.question, bad.desired)), bad.weight, bad.total);
         CVecteurDouble weights(8);
         weights.Remplir(1.0);
         std::string error;
-        EXPECT_FALSE(CalculerRedressement(id, 0, weights, error, context)) << bad.name;
-        EXPECT_NE(error.find(bad.expectedPart), std::string::npos) << bad.name << ": " << error;
-        ASSERT_EQ(weights.GetSize(), 8) << bad.name;
+        EXPECT_FALSE(CalculerRedressement(id, 0, weights, error, context));
+        EXPECT_EQ(error, "Le redressement 'Cible/" + std::to_string(id) + "' ne peut pas être calculé : " + bad.said);
+        ASSERT_EQ(weights.GetSize(), 8);
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(weights.GetAt(i), 1.0) << bad.name;
+            EXPECT_EQ(weights.GetAt(i), 1.0);
     }
     CVecteurDouble weights(8);
     std::string error;
     EXPECT_FALSE(CalculerRedressement(999, 0, weights, error, context));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "Le redressement n° 999 n'existe plus dans le questionnaire.");
 }
 
 // A split of Q1 whose modalities hold Q2 targets: the two sub-populations each reach their own.
 TEST_F(RakingTest, TargetsInsideTheModalitiesOfASplitQuestionApplyWithinThem) {
-    auto split = std::make_unique<CObjectifRedressement>(Question("Q1"), CObjectifRedressement::kModeEclate);
-    split->SetObjectif(0, 25);
-    split->SetObjectif(1, 75);
-    for (const std::vector<double>& desired : {std::vector<double>{50, 50}, std::vector<double>{25, 75}}) {
-        auto node = std::make_unique<CObjectifRedressement>();
-        node->AjouterObjectif(Target("Q2", desired));
-        split->AjouterObjectif(std::move(node));
-    }
-    const std::int32_t id = Scheme(Targets(std::move(split)), "", 100.0);
+    const std::int32_t id = Scheme(Targets(SplitOfQ1()), "", 100.0);
     CVecteurDouble weights(8);
     std::string error;
     ASSERT_TRUE(CalculerRedressement(id, 0, weights, error, context)) << error;
@@ -323,20 +408,12 @@ TEST_F(RakingTest, WeightsAgreeWithThePlainComputationOnEveryScheme) {
         double maxWeight = 5.0;
         int iterations = 30;
     };
-    auto split = std::make_unique<CObjectifRedressement>(Question("Q1"), CObjectifRedressement::kModeEclate);
-    split->SetObjectif(0, 25);
-    split->SetObjectif(1, 75);
-    for (const std::vector<double>& desired : {std::vector<double>{50, 50}, std::vector<double>{25, 75}}) {
-        auto node = std::make_unique<CObjectifRedressement>();
-        node->AjouterObjectif(Target("Q2", desired));
-        split->AjouterObjectif(std::move(node));
-    }
     const std::vector<Case> cases = {
         {"two margins", Scheme(Targets(Target("Q1", {50, 50}), Target("Q2", {30, 70})))},
-        {"initial weights", Scheme(Targets(Target("Q1", {50, 50})), "MISS", 0.0)},
-        {"initial weights and a total", Scheme(Targets(Target("Q1", {40, 60}), Target("Q2", {35, 65})), "W", 20.0)},
-        {"a split", Scheme(Targets(std::move(split)), "", 100.0)},
-        {"a numeric question alone", Scheme({}, "MISS", 0.0)},
+        {"initial weights", Scheme(Targets(Target("Q1", {50, 50})), "W", 0.0)},
+        {"initial weights and a total", Scheme(Targets(Target("Q1", {8, 12}), Target("Q2", {7, 13})), "W", 20.0)},
+        {"a split", Scheme(Targets(SplitOfQ1()), "", 100.0)},
+        {"a numeric question alone", Scheme({}, "W", 0.0)},
         {"a numeric question and a total", Scheme({}, "W", 16.0)},
         {"no target and no question", Scheme({}, "", 12.0)},
         {"binding bounds", Scheme(Targets(Target("Q1", {20, 80}), Target("Q2", {10, 90}))), 0.9, 1.3},

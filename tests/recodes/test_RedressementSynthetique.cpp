@@ -44,14 +44,15 @@ protected:
 
     CQuestionEtendue* Question(const std::string& name) const { return context.TrouverQuestionParNom(name); }
 
-    // A target on the question whose modality k wants a share growing with k (1, 2, 3...).
+    // A target on the question whose modality k wants a share of `total` growing with k (1, 2, 3...).
     std::unique_ptr<CObjectifRedressement> Target(const std::string& name,
-                                                  std::int16_t mode = CObjectifRedressement::kModeSimple) {
+                                                  std::int16_t mode = CObjectifRedressement::kModeSimple,
+                                                  double total = 100.0) {
         auto target = std::make_unique<CObjectifRedressement>(Question(name), mode);
         const int modalities = target->DonnerNombreModalites();
         const double sum = modalities * (modalities + 1) / 2.0;
         for (int k = 0; k < modalities; ++k)
-            target->SetObjectif(k, 100.0 * (k + 1) / sum);
+            target->SetObjectif(k, total * (k + 1) / sum);
         return target;
     }
 
@@ -70,10 +71,11 @@ protected:
         return scheme.id;
     }
 
-    std::unique_ptr<CObjectifRedressement> Margins(std::initializer_list<const char*> names) {
+    // The targets' values add up to the scheme's total, as the dialog has them.
+    std::unique_ptr<CObjectifRedressement> Margins(std::initializer_list<const char*> names, double total = 100.0) {
         auto root = std::make_unique<CObjectifRedressement>();
         for (const char* name : names)
-            root->AjouterObjectif(Target(name));
+            root->AjouterObjectif(Target(name, CObjectifRedressement::kModeSimple, total));
         return root;
     }
 
@@ -93,22 +95,22 @@ TEST_F(SyntheticRakingTest, EveryKindOfSchemeGivesThePlainComputationsWeights) {
     cases.push_back({"four margins", Scheme(Margins({"Q1", "Q2", "Q3", "Q4"}), "", 0.0), 0.0, 5.0});
     cases.push_back({"four margins, binding bounds", Scheme(Margins({"Q1", "Q2", "Q3", "Q4"}), "", 0.0), 0.6, 1.6});
     cases.push_back({"initial weights and three margins", Scheme(Margins({"Q5", "Q6", "Q7"}), "POIDS", 0.0), 0.0, 5.0});
-    cases.push_back({"initial weights, a total, binding bounds", Scheme(Margins({"Q2", "Q8"}), "POIDS", 5e6), 0.3, 2.0});
+    cases.push_back({"initial weights, a total, binding bounds", Scheme(Margins({"Q2", "Q8"}, 5e6), "POIDS", 5e6), 0.3, 2.0});
     cases.push_back({"the weight question alone", Scheme(std::make_unique<CObjectifRedressement>(), "POIDS", 0.0),
                      0.0, 5.0});
     cases.push_back({"the weight question and a total",
                      Scheme(std::make_unique<CObjectifRedressement>(), "POIDS", 123456.0), 0.0, 5.0});
     // A split of Q1 whose every modality rakes Q2 and Q3 within it, beside a margin of Q4.
-    auto split = Target("Q1", CObjectifRedressement::kModeEclate);
+    auto split = Target("Q1", CObjectifRedressement::kModeEclate, 1000.0);
     for (int k = 0; k < split->DonnerNombreModalites(); ++k) {
         auto node = std::make_unique<CObjectifRedressement>();
-        node->AjouterObjectif(Target("Q2"));
-        node->AjouterObjectif(Target("Q3"));
+        node->AjouterObjectif(Target("Q2", CObjectifRedressement::kModeSimple, split->DonnerValeurDesiree(k)));
+        node->AjouterObjectif(Target("Q3", CObjectifRedressement::kModeSimple, split->DonnerValeurDesiree(k)));
         split->AjouterObjectif(std::move(node));
     }
     auto root = std::make_unique<CObjectifRedressement>();
     root->AjouterObjectif(std::move(split));
-    root->AjouterObjectif(Target("Q4"));
+    root->AjouterObjectif(Target("Q4", CObjectifRedressement::kModeSimple, 1000.0));
     cases.push_back({"a split beside a margin", Scheme(std::move(root), "", 1000.0), 0.0, 5.0});
 
     for (const Case& c : cases) {

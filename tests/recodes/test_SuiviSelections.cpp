@@ -10,6 +10,7 @@
 #include "recodes/AppliquerChampEtude.h"
 #include "recodes/CalculRedressement.h"
 #include "recodes/CorrespondanceModalites.h"
+#include "recodes/EditionRedressement.h"
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/EnregistrerRecodages.h"
 #include "recodes/ModaliteGroupe.h"
@@ -201,7 +202,8 @@ TEST_F(SuiviSelectionsTest, WeightingTargetsFollowTheirGroups) {
     EXPECT_EQ(inserted.redressementsARedefinir, (std::set<std::int32_t>{plain, split}));
     EXPECT_EQ(StoredDefinition(plain), root + reg3 + "|1|2|50@@20@#");
     EXPECT_EQ(StoredDefinition(split), root + reg3 + "|1|0|50@@20@#" + node + node + node + sexe);
-    // Read back, the new group wants what it has: its three interviews (3, 6 and 10).
+    // Read back, the new group wants nothing yet: the weighting no longer says what it wants of
+    // every group, and is refused until its targets are defined again.
     const auto reopened = Reopened();
     CRedressement read;
     ASSERT_TRUE(reopened->DonnerRedressement(plain, read));
@@ -209,8 +211,135 @@ TEST_F(SuiviSelectionsTest, WeightingTargetsFollowTheirGroups) {
     const CObjectifRedressement* target = read.GetRacine()->DonnerObjectif(0);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->DonnerValeurDesiree(0), 50.0);
-    EXPECT_EQ(target->DonnerValeurDesiree(1), 3.0);
+    EXPECT_FALSE(target->HasDesiredValue(1));
     EXPECT_EQ(target->DonnerValeurDesiree(2), 20.0);
+    CVecteurDouble weights;
+    std::string error;
+    EXPECT_FALSE(CalculerRedressement(plain, 0, weights, error, *reopened));
+    EXPECT_EQ(error, "Le redressement 'Simple' ne peut pas être calculé : la question 'REG3' n'a pas de valeur désirée "
+                     "pour sa modalité 'Nouveau'. Ses objectifs doivent être définis à nouveau.");
+}
+
+// A weighting on REG3 of 10 interviews wanting 4 in Nord (NE+NO), 4 in Sud-Est and 2 in
+// Sud-Ouest: by hand, Nord's five interviews weigh 0.8, Sud-Est's three 4/3, Sud-Ouest's two 1.
+class WeightingOnRegionsTest : public SuiviSelectionsTest {
+protected:
+    void SetUp() override {
+        SuiviSelectionsTest::SetUp();
+        key = StoreRegions();
+        CRedressement weighting;
+        weighting.name = "PREG";
+        weighting.NTotal = 10;
+        weighting.definition = "0@@0~0@@0|0|1|#" + std::to_string(Named("REGION").code) + "@@" + std::to_string(key) +
+                               "|1|2|4@4@2@#";
+        std::string error;
+        ASSERT_TRUE(EnregistrerRedressement(weighting, context, error)) << error;
+        id = weighting.id;
+        const std::vector<double> weights = Weights(context);
+        ASSERT_EQ(weights.size(), 10u);
+        for (const auto& [group, weight] : {std::pair{kNord, 0.8}, {kSudEst, 4.0 / 3}, {kSudOuest, 1.0}})
+            for (const int interview : group)
+                EXPECT_NEAR(weights[static_cast<std::size_t>(interview - 1)], weight, 1e-9) << interview;
+    }
+
+    // The weights of every interview, or none when the weighting is refused (its sentence then
+    // in `refusal`).
+    std::vector<double> Weights(CContexteEtude& survey) {
+        CVecteurDouble weights(10);
+        weights.Remplir(-1.0);
+        refusal.clear();
+        if (!CalculerRedressement(id, 0, weights, refusal, survey)) {
+            for (int i = 0; i < weights.GetSize(); ++i)
+                EXPECT_EQ(weights.GetAt(i), -1.0) << "untouched";
+            return {};
+        }
+        return std::vector<double>(weights.Valeurs().begin(), weights.Valeurs().end());
+    }
+
+    // A refusal that asks for the targets to be defined again, never weights from values the
+    // analyst did not type.
+    void ExpectTargetsToDefineAgain(CContexteEtude& survey) {
+        EXPECT_TRUE(Weights(survey).empty());
+        EXPECT_EQ(refusal.rfind("Le redressement 'PREG' ne peut pas être calculé : ", 0), 0u) << refusal;
+        const std::string end = "Ses objectifs doivent être définis à nouveau.";
+        EXPECT_TRUE(refusal.size() > end.size() && refusal.substr(refusal.size() - end.size()) == end) << refusal;
+    }
+
+    std::int32_t key = 0;
+    std::int32_t id = 0;
+    std::string refusal;
+};
+
+// Read as no weighting, every interview would weigh 1.
+TEST_F(WeightingOnRegionsTest, ADeletedRecodeIsRefusedByItsCodesAndKeptAsStored) {
+    const std::string stored = StoredDefinition(id);
+    ASSERT_TRUE(Named("REG3").GetRecodage()->Supprimer());
+    const auto reopened = Reopened();
+    EXPECT_TRUE(Weights(*reopened).empty());
+    EXPECT_EQ(refusal, "Le redressement 'PREG' ne peut pas être calculé : le regroupement d'un de ses objectifs "
+                       "(question de code " + std::to_string(Named("REGION").code) + ", regroupement " +
+                           std::to_string(key) +
+                           ") n'est plus dans le questionnaire. Modifiez ou supprimez cet objectif.");
+    CRedressement read;
+    ASSERT_TRUE(reopened->DonnerRedressement(id, read));
+    EXPECT_EQ(read.EcrireValeurs(*reopened, false), stored);
+}
+
+// Without Nord, the 4 and 2 typed for the others add up to 6 of the 10: rescaled, Sud-Est would
+// weigh 6.67 over its three interviews.
+TEST_F(WeightingOnRegionsTest, RemovingAGroupLeavesTheWeightingToDefineAgain) {
+    Edit(key, {{"Sud-Est", {3}}, {"Sud-Ouest", {4}}}, {1, 2});
+    ExpectTargetsToDefineAgain(context);
+    ExpectTargetsToDefineAgain(*Reopened());
+}
+
+// Nord-Ouest taken out of Nord into a group of its own, which the weighting gives no value.
+TEST_F(WeightingOnRegionsTest, InsertingAGroupLeavesTheWeightingToDefineAgain) {
+    Edit(key, {{"Nord (NE+NO)", {1}}, {"Nord-Ouest", {2}}, {"Sud-Est", {3}}, {"Sud-Ouest", {4}}}, {0, -1, 1, 2});
+    ExpectTargetsToDefineAgain(*Reopened());
+}
+
+// REVENU in classes from 1000, 2600 and 4000 (and more) wanting 4, 3 and 3 of 10: by hand, the
+// first class holds interviews 1 and 2 (weighing 2), the second 3, 8 and 10, the third 4, 5 and
+// 7 (weighing 1); 6 (800) and 9 (no answer) are in none. A bound inserted at 3000 splits the
+// second class into two that the weighting gives no value: rescaled, they would take their counts.
+TEST_F(SuiviSelectionsTest, ABoundInsertedUnderAWeightingLeavesItToDefineAgain) {
+    CRecodageIntervalle recode(&context);
+    recode.label = "Revenus";
+    recode.sourceQuestionCode = Named("REVENU").code;
+    recode.SetEstPlus(true);
+    for (const double bound : {1000.0, 2600.0, 4000.0})
+        recode.AjouterValeur(bound);
+    std::string error;
+    ASSERT_TRUE(EnregistrerRecodage(recode, context, nullptr, error)) << error;
+    CRedressement weighting;
+    weighting.name = "Par revenu";
+    weighting.NTotal = 10;
+    weighting.definition = "0@@0~0@@0|0|1|#" + std::to_string(Named("REVENU").code) + "@@" +
+                           std::to_string(recode.id) + "|1|2|4@3@3@#";
+    ASSERT_TRUE(EnregistrerRedressement(weighting, context, error)) << error;
+    CVecteurDouble weights(10);
+    ASSERT_TRUE(CalculerRedressement(weighting.id, 0, weights, error, context)) << error;
+    const double expected[10] = {2, 2, 1, 1, 1, 0, 1, 1, 0, 1};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(weights.GetAt(i), expected[i], 1e-9) << i + 1;
+
+    CRecodageIntervalle edited(recode);
+    edited.ViderValeurs();
+    for (const double bound : {1000.0, 2600.0, 3000.0, 4000.0})
+        edited.AjouterValeur(bound);
+    SelectionsSuivies followed;
+    ASSERT_TRUE(EnregistrerRecodage(edited, context, &Named("REVENU"), error, nullptr, &followed)) << error;
+    const auto reopened = Reopened();
+    weights.Remplir(-1.0);
+    EXPECT_FALSE(CalculerRedressement(weighting.id, 0, weights, error, *reopened));
+    EXPECT_EQ(error.rfind("Le redressement 'Par revenu' ne peut pas être calculé : la question 'Revenus' n'a pas de "
+                          "valeur désirée pour sa modalité '",
+                          0),
+              0u)
+        << error;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(weights.GetAt(i), -1.0);
 }
 
 // Intervals follow by their bounds: a bound added before the others moves every class one place,

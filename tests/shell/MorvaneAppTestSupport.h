@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShellTestSupport.h"
+#include "app/QuestionCalculee.h"
 #include "framework/CmdUI.h"
 #include "shell/MainFrame.h"
 #include "shell/MorvaneApp.h"
@@ -9,6 +10,7 @@
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 #include "gui/tabulation/TableauDoc.h"
+#include "support/ExecuteSql.h"
 #include "support/ShownNumbers.h"
 #include "tools/qesbuild/DescriptionParser.h"
 #include "tools/qesbuild/QesWriter.h"
@@ -89,6 +91,16 @@ protected:
         return Start(m_fixturePath.string());
     }
 
+    // Starts the program on a copy of the demo of the test's own, changed by `sql` behind the
+    // program's back (a damaged questionnaire); the copy goes with the test.
+    bool StartOnDemoCopy(const std::string& sql) {
+        m_fixturePath =
+            s_folder / ("copie-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".qes");
+        std::filesystem::copy_file(DemoPath(), m_fixturePath, std::filesystem::copy_options::overwrite_existing);
+        test_support::ExecuteSql(m_fixturePath.string(), sql);
+        return Start(m_fixturePath.string());
+    }
+
     // Starts the program with the command line's file, if any.
     bool Start(const std::string& path = {}) {
         QStringList arguments{QStringLiteral("morvane")};
@@ -112,6 +124,18 @@ protected:
         CQuestionEtendue* question = m_app->TrouverQuestionParNom(name);
         EXPECT_NE(question, nullptr) << name;
         return *question;
+    }
+
+    // A computed question of one answer among the themes "a" and "b", added to the survey and its
+    // tree as a new variable is; null when the survey refuses it.
+    CQuestionEtendue* AddComputedQuestion(const std::string& label) {
+        std::unique_ptr<CQuestionCalculee> definition = CQuestionCalculee::Creer();
+        definition->code = m_app->NouveauCodeQuestion();
+        definition->label = label;
+        definition->kind = 2;
+        definition->themes = "a|b|";
+        definition->maxAnswers = 1;
+        return m_app->AjouterQuestionCalculee(CQuestionCalculee::CreerQuestion(std::move(definition), *m_app));
     }
 
     // Makes the question's item the tree's current one; an empty name leaves no current item.

@@ -1279,10 +1279,10 @@ protected:
         auto root = std::make_unique<CObjectifRedressement>();
         auto sex = std::make_unique<CObjectifRedressement>(&QuestionNamed("SEXE"));
         for (int k = 0; k < 2; ++k)
-            sex->SetObjectif(k, 50.0);
+            sex->SetObjectif(k, kRakedTotal / 2);
         auto band = std::make_unique<CObjectifRedressement>(&QuestionNamed("TRANCHE"));
         for (int k = 0; k < 5; ++k)
-            band->SetObjectif(k, 20.0);
+            band->SetObjectif(k, kRakedTotal / 5);
         root->AjouterObjectif(std::move(sex));
         root->AjouterObjectif(std::move(band));
         CRedressement scheme;

@@ -238,14 +238,7 @@ TEST_F(MorvaneAppTest, NewComputedQuestionsStandUnderTheirGroup) {
     ASSERT_EQ(itemOf("Questions calculées"), nullptr);
     const int questionCount = m_app->DonnerNbreQuestions();
     for (const char* label : {"Première", "Seconde"}) {
-        std::unique_ptr<CQuestionCalculee> definition = CQuestionCalculee::Creer();
-        definition->code = m_app->NouveauCodeQuestion();
-        definition->label = label;
-        definition->kind = 2;
-        definition->themes = "a|b|";
-        definition->maxAnswers = 1;
-        CQuestionEtendue* added =
-            m_app->AjouterQuestionCalculee(CQuestionCalculee::CreerQuestion(std::move(definition), *m_app));
+        CQuestionEtendue* added = AddComputedQuestion(label);
         ASSERT_NE(added, nullptr);
         EXPECT_EQ(added->GetNbreModalite(), 2);
     }

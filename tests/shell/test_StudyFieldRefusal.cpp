@@ -3,10 +3,8 @@
 // On a copy of the demo of the test's own, where SATISF counts more answers than its table has
 // fields.
 #include "MorvaneAppTestSupport.h"
-#include "support/ExecuteSql.h"
 #include "support/UnappliableStudyFields.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,18 +15,8 @@ class StudyFieldRefusalTest : public MorvaneAppTest {
 protected:
     void SetUp() override {
         MorvaneAppTest::SetUp();
-        m_copy = s_folder /
-                 ("refusal-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".qes");
-        std::filesystem::copy_file(DemoPath(), m_copy, std::filesystem::copy_options::overwrite_existing);
-        test_support::ExecuteSql(m_copy.string(), test_support::DamageSql("SATISF"));
-        ASSERT_TRUE(Start(m_copy.string()));
+        ASSERT_TRUE(StartOnDemoCopy(test_support::DamageSql("SATISF")));
     }
-    void TearDown() override {
-        MorvaneAppTest::TearDown();
-        std::filesystem::remove(m_copy);
-    }
-
-    std::filesystem::path m_copy;
 };
 
 TEST_F(StudyFieldRefusalTest, ATableOnAFieldThatCannotBeAppliedOpensNoWindowAndSaysWhy) {

@@ -478,24 +478,26 @@ TEST_F(MoteurTableauTest, AWeightingIsComputedOnceAndReusedForEveryStudyField) {
     cache.Liberer(0, 47, 7, found);
 }
 
-// A weighting by AGE alone: the answered ages are the weights (their sum, 200, is the total) and
-// the unanswered interviews 3 and 5 weigh nothing. Women (interviews 2, 4, 6, 7) keep theirs
-// under the study field. The values stay right when the cache gives the memory of evicted
-// vectors to new ones, and the weighting kept for the fields is never changed by them.
+// A weighting of SEXE to halves of the seven interviews: by hand, the three men (interviews 1,
+// 3, 5) weigh 3.5 / 3 and the four women (2, 4, 6, 7) 3.5 / 4. Women keep theirs under the study
+// field. The values stay right when the cache gives the memory of evicted vectors to new ones,
+// and the weighting kept for the fields is never changed by them.
 TEST_F(MoteurTableauTest, WeightsOfAFieldUnderAWeightingStayRightAsTheCacheReusesItsVectors) {
     std::int32_t code = 0;
     std::string keys;
     std::int32_t recode = 0;
-    CEnquete::DonnerReferenceQuestion(&Named("AGE"), code, keys, recode);
+    CEnquete::DonnerReferenceQuestion(&Named("SEXE"), code, keys, recode);
     CRedressement scheme;
     scheme.id = 8;
-    scheme.name = "Age";
-    scheme.definition = std::to_string(code) + "@" + keys + "@" + std::to_string(recode) + "~" +
-                        CObjectifRedressement().EcrireDefinition(context, false, 0);
+    scheme.name = "Sexe";
+    scheme.definition = "0@@0~0@@0|0|1|#" + std::to_string(code) + "@" + keys + "@" + std::to_string(recode) +
+                        "|1|2|50@50@#";
     context.MettreAJourRedressement(scheme);
     AddWomen(47);
-    const Doubles ages = {20, 35, 0, 50, 0, 35, 60};
-    const Doubles women = {0, 35, 0, 50, 0, 35, 60};
+    const double man = 3.5 / 3;
+    const double woman = 3.5 / 4;
+    const Doubles sexes = {man, woman, man, woman, man, woman, woman};
+    const Doubles women = {0, woman, 0, woman, 0, woman, woman};
     CMoteurTableau engine(context);
     const auto weightsOf = [&](std::int32_t field, std::int32_t weighting) {
         CVecteurPoids* weights = nullptr;
@@ -511,14 +513,14 @@ TEST_F(MoteurTableauTest, WeightsOfAFieldUnderAWeightingStayRightAsTheCacheReuse
     };
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(weightsOf(47, 8), women) << round;
-        EXPECT_EQ(weightsOf(-1, 8), ages) << round;
+        EXPECT_EQ(weightsOf(-1, 8), sexes) << round;
         EXPECT_EQ(weightsOf(47, -1), (Doubles{0, 1, 0, 1, 0, 1, 1})) << round;
         EXPECT_EQ(weightsOf(-1, -1), (Doubles{1, 1, 1, 1, 1, 1, 1})) << round;
         // More fields than the cache has slots: the vectors above are evicted and their memory
         // taken by the next ones.
         for (std::int32_t field = 60; field < 60 + context.GetWeightCache()->GetSlotCount(); ++field) {
             AddPainAndAge(field, 1); // Pain and AGE >= 35: interview 7
-            EXPECT_EQ(weightsOf(field, 8), (Doubles{0, 0, 0, 0, 0, 0, 60})) << round;
+            EXPECT_EQ(weightsOf(field, 8), (Doubles{0, 0, 0, 0, 0, 0, woman})) << round;
         }
     }
     EXPECT_EQ(context.GetWeightCache()->GetOutsideLoanCount(), 0);

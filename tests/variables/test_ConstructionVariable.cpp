@@ -26,7 +26,9 @@
 #include "app/DataAccess.h"
 #include "app/MatriceCodes.h"
 #include "app/ProgressScope.h"
+#include "app/Redressement.h"
 #include "app/StringTable.h"
+#include "recodes/EditionRedressement.h"
 #include "recodes/StockageChampsEtude.h"
 #include "support/RecordingUserInterface.h"
 #include "support/SettingsFixture.h"
@@ -349,13 +351,20 @@ TEST_F(ConstructionVariableTest, SourcesThatCannotBeComputedBuildNothing) {
     ASSERT_TRUE(EnregistrerChampEtude(gone, context, stored)) << stored;
     const PartiesVariable goneQuestion =
         Parts("Cibles", CVariableCalculee::kChampsEtude, std::to_string(gone.id) + "|", "Disparue|");
+    // A weighting whose target names a question no longer in the questionnaire (code 77).
+    CRedressement goneTarget;
+    goneTarget.name = "Disparu";
+    goneTarget.definition = "0@@0~0@@0|0|1|#77@@0|1|2|1@1@#";
+    ASSERT_TRUE(EnregistrerRedressement(goneTarget, context, stored)) << stored;
+    const PartiesVariable goneWeighting =
+        Parts("Poids", CVariableCalculee::kRedressement, std::to_string(goneTarget.id));
 
     const std::size_t before = Bytes(Path());
     const int questions = context.DonnerNbreQuestions();
     const std::int32_t counter = context.newQuestionCode;
     for (const PartiesVariable* parts :
          std::vector<const PartiesVariable*>{&selfCrossing, &goneField, &open, &badScript, &unknownInformation,
-                                             &goneQuestion}) {
+                                             &goneQuestion, &goneWeighting}) {
         SCOPED_TRACE(parts->label);
         Message error;
         EXPECT_EQ(CConstructionVariable::Construire(context, nullptr, *parts, error), nullptr);

@@ -345,6 +345,53 @@ TEST_F(RedressementDlgTest, ASchemeStoredAsTextIsShownAsItIs) {
     EXPECT_TRUE(dialog->EstModifie());
 }
 
+// A target and an initial weight whose questions are gone are shown for what they are, and kept as
+// stored when the scheme is saved for another change; a modality the stored values leave without
+// a desired value shows none, and OK says so until one is typed.
+TEST_F(RedressementDlgTest, WhatIsGoneIsShownAsSuchAndKeptAsStored) {
+    const std::map<int, int> sexes = CountedBySqlite("SEXE");
+    const std::string men = std::to_string(sexes.at(1));
+    const std::string women = std::to_string(sexes.at(2));
+    const std::string sexe = Reference("SEXE");
+    const std::string sexeCode = std::to_string(Question("SEXE")->code);
+    CRedressement scheme;
+    scheme.name = "Disparus";
+    scheme.NTotal = m_context.DonnerNbreInterviews();
+    const std::string gone = "77@@0|1|2|1@1@#" + sexeCode + "@@99|1|0|1@1@#0@@0|2|1|#" + sexe + "|3|2|1@2@#";
+    scheme.definition = "78@@0~0@@0|0|1|#" + sexe + "|1|2|" + men + "@@#" + gone;
+    std::string error;
+    ASSERT_TRUE(EnregistrerRedressement(scheme, m_context, error)) << error;
+
+    auto dialog = Dialog(scheme.id);
+    EXPECT_EQ(Shape(*dialog), (std::vector<std::string>{"SEXE", "Question supprimée (code 77)",
+                                                        "Question supprimée (code " + sexeCode + ", recodage 99)",
+                                                        "  ", "    SEXE"}));
+    EXPECT_EQ(dialog->PoidsInitialLabel().text().toStdString(), "Question supprimée (code 78)");
+    // The first SEXE is selected: its men keep their value, "Femme" shows none.
+    ASSERT_EQ(Rows(*dialog).size(), 2u);
+    EXPECT_EQ(Rows(*dialog)[0][2], men);
+    EXPECT_EQ(Rows(*dialog)[1][2], "");
+    EXPECT_EQ(dialog->Ligne(1).PourcentageDesire().text().toStdString(), "");
+    // A target whose question is gone has no rows to show.
+    dialog->Arbre().setCurrentItem(Item(*dialog, "Question supprimée (code 77)"));
+    EXPECT_TRUE(Rows(*dialog).empty());
+
+    TypeInto(dialog->DescriptionEdit(), "Revu");
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(StringTable::Format(m_ui->shown[0].message),
+              "La question '" + Question("SEXE")->GetCaption() + "' n'a pas de valeur désirée pour sa modalité 'Femme'.");
+    dialog->Arbre().setCurrentItem(dialog->Arbre().topLevelItem(0));
+    TypeInto(dialog->Ligne(1).Desire(), women);
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->description, "Revu");
+    EXPECT_EQ(stored[0]->definition, "78@@0~0@@0|0|1|#" + sexe + "|1|2|" + men + "@" + women + "@#" + gone);
+}
+
 // ---- The general page ------------------------------------------------------------------------
 
 TEST_F(RedressementDlgTest, TheSchemeChosenOnTheGeneralPageWeighsTheCrossTableToItsTargets) {
@@ -653,11 +700,18 @@ TEST_F(ValueRowsTest, AQuestionOfTheLibraryMissingHereIsAskedForByItsName) {
     dialog.Arbre().setCurrentItem(dialog.Arbre().topLevelItem(0));
     EXPECT_EQ(dialog.Ligne(0).Desire().text(), "1");
     EXPECT_EQ(dialog.Ligne(1).Desire().text(), "3");
-    // Beyond the values the library gives, the counts of the questionnaire: M5 is answered once.
-    EXPECT_EQ(dialog.Ligne(4).Desire().text(), "1");
+    // Beyond the values the library gives, none: the analyst is to type them, and OK says so.
+    EXPECT_EQ(dialog.Ligne(4).Desire().text(), "");
     // The name on screen stays: the library's is no name of this questionnaire's choosing.
     EXPECT_EQ(dialog.NameCombo().currentText(), "Nouveau redressement");
     EXPECT_TRUE(dialog.EstModifie());
+    auto* recorder = dynamic_cast<RecordingUserInterface*>(&m_context.GetUserInterface());
+    ASSERT_NE(recorder, nullptr);
+    recorder->shown.clear();
+    QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(recorder->shown.size(), 1u);
+    EXPECT_EQ(recorder->shown[0].message, Message(StringTable::kValeurDesireeManquante, {"DOUZE", "M3"}));
 }
 
 } // namespace
