@@ -155,6 +155,9 @@ const std::map<int, std::string>& Entries() {
         {kCopierPressePapiersImpossible, "Ne peut pas copier dans le presse-papiers"},
         {kLirePressePapiersImpossible, "Ne peut pas lire le presse-papiers"},
         {kEnregistrerModificationsDossier, "Enregistrer les modifications de %s ?"},
+        {kDemandeModaliteAbsente,
+         "La question '%s' n'a plus la modalité '%s' que compte la demande : ses modalités ont changé "
+         "depuis qu'elle a été enregistrée"},
         {kDossierElementsHorsClasseur,
          "Le classeur ne contient que les tableaux du dossier ; ces éléments n'y sont pas :%s"},
         {kDossierTableauDevientChapitre,

@@ -140,6 +140,7 @@ enum Id : int {
     kLirePressePapiersImpossible = 64810,
     kEnregistrerModificationsDossier = 64811,
     kDossierElementsHorsClasseur = 64812,
+    kDemandeModaliteAbsente = 64814,
     kDossierTableauDevientChapitre = 64820,
     // The portfolio: open-answer elements under batch changes, maps and dendrograms kept by name.
     kDossierOuvertesSansRedressement = 64821,

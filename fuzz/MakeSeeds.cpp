@@ -336,10 +336,13 @@ void WriteLexicalCacheSeeds(SeedWriter& seeds) {
 void WriteSeeds(SeedWriter& seeds) {
     WriteLexicalCacheSeeds(seeds);
     for (CTraitement& request : Requests()) {
-        seeds.WriteArchive("fuzz_request", request, 405);
-        CTableau table(1, 1, 2, 2, CTableauBase::kMarqueParColonne);
-        table.SetTraitement(std::make_unique<CTraitement>(request));
-        seeds.WriteArchive("fuzz_table", table, 405);
+        // Lines by their places alone (405), and naming their modalities (406).
+        for (int version : {405, 406}) {
+            seeds.WriteArchive("fuzz_request", request, version);
+            CTableau table(1, 1, 2, 2, CTableauBase::kMarqueParColonne);
+            table.SetTraitement(std::make_unique<CTraitement>(request));
+            seeds.WriteArchive("fuzz_table", table, version);
+        }
     }
     CTraitement older = Closed(CTraitement::kTriCroise, CTraitement::kAxeFermee);
     older.SetStyle(std::make_unique<CStyle>(RequestStyle()));
