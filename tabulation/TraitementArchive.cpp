@@ -141,9 +141,13 @@ struct ModalityIdentity {
     std::string caption;
 };
 
-bool WithIdentity(const CArchiveVersion& archive) { return archive.GetVersion() >= CTraitement::kVersionLineIdentity; }
+bool WithIdentity(const CArchiveVersion& archive) {
+    return archive.GetVersion() >= CTraitement::kVersionLineIdentity;
+}
 
-ModalityIdentity IdentityOf(const CModaliteEtendue& modality) { return {modality.code, modality.GetShortCaption()}; }
+ModalityIdentity IdentityOf(const CModaliteEtendue& modality) {
+    return {modality.code, modality.GetShortCaption()};
+}
 
 bool HasCaption(const CModalite& modality, const std::string& caption) {
     if (modality.shortCaptions.empty())
@@ -182,9 +186,9 @@ const CModaliteEtendue* StoredModality(const CQuestionEtendue& question, std::in
     const CModaliteEtendue* atPlace = index >= 0 ? question.GetModaliteEtendue(index) : nullptr;
     if (!identity || (atPlace && IsNamed(*atPlace, *identity)))
         return atPlace;
-    if (const CModaliteEtendue* named =
-            OnlyModality(question, [&identity](const CModalite& modality) { return IsNamed(modality, *identity); }))
-        return named;
+    const auto named = [&identity](const CModalite& modality) { return IsNamed(modality, *identity); };
+    if (const CModaliteEtendue* found = OnlyModality(question, named))
+        return found;
     if (identity->caption.empty())
         return nullptr;
     return OnlyModality(question, [&identity](const CModalite& modality) {
@@ -307,7 +311,9 @@ private:
                 records.push_back({kNoModalityIndex, {}, node});
             } else if (const int index = parent ? parent->TrouverModalite(node->code) : -1; index >= 0) {
                 const CModaliteEtendue* modality = parent->GetModaliteEtendue(index);
-                records.push_back({index, modality ? IdentityOf(*modality) : ModalityIdentity{node->code, {}}, node});
+                const ModalityIdentity identity =
+                    modality ? IdentityOf(*modality) : ModalityIdentity{node->code, {}};
+                records.push_back({index, identity, node});
             }
         }
         m_archive << (grouping ? grouping->label : std::string())
@@ -512,10 +518,10 @@ private:
             return;
         }
         m_request.m_invalid = 1;
-        m_request.m_invalidMessages.emplace_back(
-            StringTable::kDemandeModaliteAbsente,
-            std::vector<std::string>{question.name,
-                                     identity->caption.empty() ? std::to_string(identity->code) : identity->caption});
+        const std::string modality =
+            identity->caption.empty() ? std::to_string(identity->code) : identity->caption;
+        m_request.m_invalidMessages.emplace_back(StringTable::kDemandeModaliteAbsente,
+                                                 std::vector<std::string>{question.name, modality});
     }
 
     // The line a record stands for; null for a record to drop (no question, codes -3 to -1, a
