@@ -9,6 +9,8 @@
 #include "tabulation/Tableau.h"
 #include "tabulation/Traitement.h"
 
+#include <cctype>
+
 RecalculDossier::RecalculDossier(CContexteEtude& context) : m_context(context) {}
 
 bool RecalculDossier::RecalculerElement(CElementDossier& element) {
@@ -82,12 +84,17 @@ Message RecalculDossier::DonnerMessage() const {
     return Message(StringTable::kDossierElementsNonCalcules, {list});
 }
 
+// Each reason is a sentence of its own; here it goes after a colon or a semicolon, so it starts
+// in lower case (a word in capitals, a question's name, stays as it is).
 std::string RecalculDossier::Phrase(const std::vector<Message>& reasons) {
     std::string phrase;
     for (const Message& reason : reasons) {
         std::string text = StringTable::Format(reason);
         while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\n'))
             text.pop_back();
+        if (text.size() > 1 && std::isupper(static_cast<unsigned char>(text[0])) &&
+            !std::isupper(static_cast<unsigned char>(text[1])))
+            text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
         phrase += (phrase.empty() ? "" : " ; ") + text;
     }
     return phrase;

@@ -209,7 +209,7 @@ TEST_F(StoredModalitiesTest, AModalityNoLongerThereRefusesTheTableNamingIt) {
     EXPECT_EQ(read[0]->type, CElementDossier::kTableau);
     ASSERT_FALSE(report.AucunEchec());
     const std::string text = StringTable::Format(report.DonnerMessage());
-    EXPECT_NE(text.find("Paris seulement : La question 'REGION' n'a plus la modalité 'Paris'"), std::string::npos)
+    EXPECT_NE(text.find("Paris seulement : la question 'REGION' n'a plus la modalité 'Paris'"), std::string::npos)
         << text;
 }
 
