@@ -145,7 +145,12 @@ void CContexteEtude::RegisterContext(CContexteEtude* context) {
 }
 
 void CContexteEtude::SetUserInterface(std::unique_ptr<UserInterface> userInterface) {
-    m_userInterface = userInterface ? std::move(userInterface) : std::make_unique<SilentUserInterface>();
+    ExchangeUserInterface(std::move(userInterface));
+}
+
+std::unique_ptr<UserInterface> CContexteEtude::ExchangeUserInterface(std::unique_ptr<UserInterface> userInterface) {
+    return std::exchange(m_userInterface,
+                         userInterface ? std::move(userInterface) : std::make_unique<SilentUserInterface>());
 }
 
 // ---- Paths ----------------------------------------------------------------------------------

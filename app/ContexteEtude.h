@@ -40,6 +40,9 @@ public:
     // Installs the user interface (null: the silent one that shows nothing and answers No).
     void SetUserInterface(std::unique_ptr<UserInterface> userInterface);
     UserInterface& GetUserInterface() const { return *m_userInterface; }
+    // Installs the user interface (null: the silent one) and hands back the one it replaces, for
+    // a scope that talks to the user its own way and then puts it back (HeldMessages).
+    std::unique_ptr<UserInterface> ExchangeUserInterface(std::unique_ptr<UserInterface> userInterface);
 
     // ---- Paths ----
     std::string DonnerCheminBase() const override { return questionnairePath; }

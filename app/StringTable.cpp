@@ -154,9 +154,11 @@ const std::map<int, std::string>& Entries() {
         {kEnregistrementDossierImpossible,
          "Impossible d'enregistrer le dossier '%s' : %s. Le fichier précédent est conservé."},
         {kEnregistrementNouveauDossierImpossible, "Impossible d'enregistrer le dossier '%s' : %s."},
-        {kDossierElementsDevenusChapitres,
-         "Ces tableaux ne peuvent plus être calculés sur l'enquête ouverte ; ils deviennent des chapitres :%s"},
-        {kDossierSansRequete, "le tableau n'a pas de définition"},
+        {kDossierElementsNonCalcules,
+         "Ces tableaux ne peuvent pas être calculés sur l'enquête ouverte :%s\n\nLe dossier garde leur "
+         "définition : ils seront calculés de nouveau quand il sera ouvert sur une enquête où ils peuvent "
+         "l'être."},
+        {kDossierSansRequete, "le tableau n'a pas de définition, il devient un chapitre de ce nom"},
         {kDossierAucunTableau, "le calcul ne donne aucun tableau"},
         {kNomChapitre, "Chapitre %d"},
         {kSupprimerEnregistrements, "Êtes-vous sûr de vouloir supprimer ces enregistrements ?"},
@@ -164,6 +166,12 @@ const std::map<int, std::string>& Entries() {
         {kCopierPressePapiersImpossible, "Ne peut pas copier dans le presse-papiers"},
         {kLirePressePapiersImpossible, "Ne peut pas lire le presse-papiers"},
         {kEnregistrerModificationsDossier, "Enregistrer les modifications de %s ?"},
+        {kDossierTableauNonCalcule,
+         "Le tableau '%s' n'est pas calculé sur l'enquête ouverte : %s. Le dossier garde sa définition : "
+         "il sera calculé de nouveau quand le dossier sera ouvert sur une enquête où il peut l'être."},
+        {kDemandeModaliteAbsente,
+         "La question '%s' n'a plus la modalité '%s' que compte la demande : ses modalités ont changé "
+         "depuis qu'elle a été enregistrée"},
         {kDossierElementsHorsClasseur,
          "Le classeur ne contient que les tableaux du dossier ; ces éléments n'y sont pas :%s"},
         {kDossierTableauDevientChapitre,

@@ -134,7 +134,7 @@ enum Id : int {
     kDossierIllisible = 64800,
     kDossierVersionInconnue = 64801,
     kEnregistrementDossierImpossible = 64802,
-    kDossierElementsDevenusChapitres = 64803,
+    kDossierElementsNonCalcules = 64803,
     kDossierSansRequete = 64804,
     kDossierAucunTableau = 64805,
     kNomChapitre = 64806,
@@ -144,6 +144,8 @@ enum Id : int {
     kLirePressePapiersImpossible = 64810,
     kEnregistrerModificationsDossier = 64811,
     kDossierElementsHorsClasseur = 64812,
+    kDossierTableauNonCalcule = 64813,
+    kDemandeModaliteAbsente = 64814,
     kDossierTableauDevientChapitre = 64820,
     // The portfolio: open-answer elements under batch changes, maps and dendrograms kept by name.
     kDossierOuvertesSansRedressement = 64821,

@@ -16,7 +16,7 @@ namespace fuzz {
 namespace {
 
 constexpr std::int32_t kFrench = 1036;
-constexpr std::array kVersions{403, 404, 405};
+constexpr std::array kVersions{403, 404, 405, 406};
 
 void AddLevel(CContexteEtude& survey, std::int32_t code, const std::string& name) {
     auto level = std::make_unique<CQuestionNiveau>(&survey);

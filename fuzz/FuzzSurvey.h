@@ -20,7 +20,7 @@ namespace fuzz {
 // live in memory. The questionnaire path is empty: lookups in the definition store find nothing.
 CContexteEtude& Survey();
 
-// An archive input: its first byte chooses the version (403, 404 or 405), the rest is the archive.
+// An archive input: its first byte chooses the version (403 to 406), the rest is the archive.
 int VersionOf(std::uint8_t first);
 std::uint8_t FirstByteOf(int version);
 

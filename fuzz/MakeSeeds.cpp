@@ -259,6 +259,26 @@ void WritePortfolioSeeds(SeedWriter& seeds) {
     const Bytes stream = PortfolioArchive::EcrirePressePapiers(pointers);
     clipboard.insert(clipboard.end(), stream.begin(), stream.end());
     seeds.Write("fuzz_portfolio", clipboard);
+
+    // The clipboard of the version before, without marker; read and copied again, its tables
+    // stay as they were read, each at its version.
+    CArchiveVersion older(405);
+    older.WriteCount(static_cast<std::uint32_t>(pointers.size()));
+    for (const CElementDossier* element : pointers)
+        older.WriteObject(element);
+    Bytes olderClipboard{1};
+    olderClipboard.insert(olderClipboard.end(), older.GetBytes().begin(), older.GetBytes().end());
+    seeds.Write("fuzz_portfolio", olderClipboard);
+    std::vector<std::unique_ptr<CElementDossier>> read;
+    if (PortfolioArchive::LirePressePapiers(older.GetBytes(), read)) {
+        std::vector<const CElementDossier*> kept;
+        for (const auto& element : read)
+            kept.push_back(element.get());
+        Bytes keptClipboard{1};
+        const Bytes again = PortfolioArchive::EcrirePressePapiers(kept);
+        keptClipboard.insert(keptClipboard.end(), again.begin(), again.end());
+        seeds.Write("fuzz_portfolio", keptClipboard);
+    }
 }
 
 // statistics-run's CSV tables, sound and refused, and a workbook whole and cut short.
@@ -339,10 +359,13 @@ void WriteLexicalCacheSeeds(SeedWriter& seeds) {
 void WriteSeeds(SeedWriter& seeds) {
     WriteLexicalCacheSeeds(seeds);
     for (CTraitement& request : Requests()) {
-        seeds.WriteArchive("fuzz_request", request, 405);
-        CTableau table(1, 1, 2, 2, CTableauBase::kMarqueParColonne);
-        table.SetTraitement(std::make_unique<CTraitement>(request));
-        seeds.WriteArchive("fuzz_table", table, 405);
+        // Lines by their places alone (405), and naming their modalities (406).
+        for (int version : {405, 406}) {
+            seeds.WriteArchive("fuzz_request", request, version);
+            CTableau table(1, 1, 2, 2, CTableauBase::kMarqueParColonne);
+            table.SetTraitement(std::make_unique<CTraitement>(request));
+            seeds.WriteArchive("fuzz_table", table, version);
+        }
     }
     CTraitement older = Closed(CTraitement::kTriCroise, CTraitement::kAxeFermee);
     older.SetStyle(std::make_unique<CStyle>(RequestStyle()));

@@ -12,6 +12,24 @@ namespace {
 
 constexpr std::uint16_t kWithoutTable = 0;
 constexpr std::uint16_t kWithTable = 1;
+constexpr std::uint16_t kWithTableOfItsVersion = 2;
+// Streams from this version on may hold a table at a version of its own.
+constexpr int kVersionTablesAtOwnVersion = 406;
+
+// Gives the archive another version for the life of a scope.
+class VersionScope {
+public:
+    VersionScope(CArchiveVersion& archive, int version) : m_archive(archive), m_version(archive.GetVersion()) {
+        archive.SetVersion(version);
+    }
+    ~VersionScope() { m_archive.SetVersion(m_version); }
+    VersionScope(const VersionScope&) = delete;
+    VersionScope& operator=(const VersionScope&) = delete;
+
+private:
+    CArchiveVersion& m_archive;
+    int m_version;
+};
 
 std::int32_t TypeOf(const CTableauBase& table) {
     return table.openAsChart != 0 ? CElementDossier::kGraphique : CElementDossier::kTableau;
@@ -72,11 +90,19 @@ void CElementDossier::Renommer(std::string newName) {
 
 void CElementDossier::DevenirChapitre() {
     m_table.reset();
+    m_tableAsRead.reset();
+    m_notComputed.clear();
     m_map.reset();
     type = kChapitre;
 }
 
+void CElementDossier::MarquerNonCalcule(std::vector<Message> reasons) {
+    m_notComputed = std::move(reasons);
+}
+
 void CElementDossier::SetTableau(std::unique_ptr<CTableau> table) {
+    m_tableAsRead.reset();
+    m_notComputed.clear();
     TakeTable(std::move(table));
 }
 
@@ -89,10 +115,8 @@ void CElementDossier::TakeTable(std::unique_ptr<CTableau> table) {
 
 void CElementDossier::Serialize(CArchiveVersion& archive) {
     if (archive.IsStoring()) {
-        const bool withTable = EstTableau() && m_table != nullptr;
-        archive << type << depth << name << (withTable ? kWithTable : kWithoutTable);
-        if (withTable)
-            m_table->Serialize(archive);
+        archive << type << depth << name;
+        WriteTable(archive);
         return;
     }
     std::int32_t loadedType = kChapitre;
@@ -100,16 +124,60 @@ void CElementDossier::Serialize(CArchiveVersion& archive) {
     std::string loadedName;
     std::uint16_t withTable = kWithoutTable;
     archive >> loadedType >> loadedDepth >> loadedName >> withTable;
-    if (!IsKnownType(loadedType) || loadedDepth < 0 || withTable > kWithTable)
+    const std::uint16_t lastFlag =
+        archive.GetVersion() >= kVersionTablesAtOwnVersion ? kWithTableOfItsVersion : kWithTable;
+    if (!IsKnownType(loadedType) || loadedDepth < 0 || withTable > lastFlag)
         throw ArchiveException(ArchiveException::Reason::ReadFailed, "CElementDossier");
-    std::unique_ptr<CTableau> loadedTable;
-    if (withTable == kWithTable) {
-        loadedTable = std::make_unique<CTableau>();
-        loadedTable->Serialize(archive);
-    }
+    std::unique_ptr<CTableau> loadedTable = withTable != kWithoutTable ? ReadTable(archive, withTable) : nullptr;
     type = loadedType;
     depth = loadedDepth;
     name = std::move(loadedName);
+    m_notComputed.clear();
     // A chapter, map or dendrogram keeps no table, whatever the stream holds.
-    TakeTable(EstTableau() ? std::move(loadedTable) : nullptr);
+    if (!EstTableau()) {
+        loadedTable.reset();
+        m_tableAsRead.reset();
+    }
+    TakeTable(std::move(loadedTable));
+}
+
+// A table kept as read goes back as it was read, at its own version when the stream's differs
+// (and can say so); any other is written from what it holds.
+void CElementDossier::WriteTable(CArchiveVersion& archive) const {
+    if (!EstTableau() || m_table == nullptr) {
+        archive << kWithoutTable;
+        return;
+    }
+    if (m_tableAsRead) {
+        const int version = m_tableAsRead->GetVersion();
+        if (version == archive.GetVersion()) {
+            archive << kWithTable;
+            archive.WriteRecord(*m_tableAsRead);
+            return;
+        }
+        if (archive.GetVersion() >= kVersionTablesAtOwnVersion) {
+            archive << kWithTableOfItsVersion << std::int32_t{version};
+            archive.WriteRecord(*m_tableAsRead);
+            return;
+        }
+    }
+    archive << kWithTable;
+    m_table->Serialize(archive);
+}
+
+std::unique_ptr<CTableau> CElementDossier::ReadTable(CArchiveVersion& archive, std::uint16_t flag) {
+    int version = archive.GetVersion();
+    if (flag == kWithTableOfItsVersion) {
+        std::int32_t own = 0;
+        archive >> own;
+        if (own < kPremiereVersion || own > archive.GetVersion())
+            throw ArchiveException(ArchiveException::Reason::ReadFailed, "CElementDossier");
+        version = own;
+    }
+    const VersionScope scope(archive, version);
+    auto table = std::make_unique<CTableau>();
+    archive.BeginRecord();
+    table->Serialize(archive);
+    m_tableAsRead = archive.EndRecord();
+    return table;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/Message.h"
+#include "platform/questionnaire/ArchiveRecord.h"
 #include "platform/questionnaire/Objet.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CDendogramme;
 class CMapping;
@@ -16,14 +20,21 @@ class MapSnapshot;
 // Tables shown as charts, perceptual maps and dendrograms are kinds a portfolio may hold; maps and
 // dendrograms come back from a file as their name alone.
 //
-// Archive: the type (i32), the depth (i32), the name, then a 16-bit flag, 1 when a table follows,
-// and the table's own record (its request, never its cells). The depth is the node's place in the
-// tree when the portfolio was written; it means nothing in memory between two writes.
+// A table whose request cannot be computed on the open survey stays a table that is not computed,
+// with the reasons: the portfolio keeps the request it was read with, writes it back as it was
+// read, and computes it again whenever it is read on a survey where it can be.
+//
+// Archive: the type (i32), the depth (i32), the name, then a 16-bit flag: 0 no table; 1 the
+// table's own record follows (its request, never its cells); 2 (version 406 on) the table's
+// record at a version of its own, given first as an i32: a table kept as it was read from an
+// older stream. The depth is the node's place in the tree when the portfolio was written; it
+// means nothing in memory between two writes.
 class CElementDossier : public CObjet {
 public:
     static constexpr RuntimeClass kRuntimeClass{"CElementDossier", 1, &CObjet::CreateObject<CElementDossier>};
-    // The archive version of the clipboard stream.
-    static constexpr int kVersionCourante = 405;
+    // The archive version the program writes (files and clipboard), and the first one it reads.
+    static constexpr int kVersionCourante = 406;
+    static constexpr int kPremiereVersion = 403;
 
     enum Type : std::int32_t {
         kChapitre = 0,
@@ -61,6 +72,13 @@ public:
     void Renommer(std::string newName);
     // The table is deleted and the element becomes a chapter under the same name.
     void DevenirChapitre();
+    // The table as read cannot be computed on the open survey, for these reasons (each a
+    // sentence): the element keeps it, and its request as read, until a computed table replaces
+    // it.
+    void MarquerNonCalcule(std::vector<Message> reasons);
+    // Whether the table is one that could not be computed, and why.
+    bool EstNonCalcule() const { return !m_notComputed.empty(); }
+    const std::vector<Message>& RaisonsNonCalcule() const { return m_notComputed; }
     // Whether the element is a table or a chart (the kinds computed from a request).
     bool EstTableau() const { return type == kTableau || type == kGraphique; }
     // Whether the element is a map or a dendrogram that has kept only its name, as a file or the
@@ -68,7 +86,10 @@ public:
     bool NomSeul() const;
 
     CTableau* GetTableau() const { return m_table.get(); }
-    // Replaces the table (deleting the one held); the type and name stay.
+    // The table when it holds numbers to show or export: null for a table that is not computed.
+    const CTableau* GetTableauCalcule() const { return EstNonCalcule() ? nullptr : m_table.get(); }
+    // Replaces the table (deleting the one held), computed: the request as read goes with the
+    // old one. The type and name stay.
     void SetTableau(std::unique_ptr<CTableau> table);
     // The map of a map element; null for other elements and for a map read back from a file,
     // which keeps its name only.
@@ -85,8 +106,15 @@ public:
 
 private:
     void TakeTable(std::unique_ptr<CTableau> table);
+    void WriteTable(CArchiveVersion& archive) const;
+    // The table record at the archive's version, or (flag 2) at the one the stream gives; kept as
+    // read beside the table.
+    std::unique_ptr<CTableau> ReadTable(CArchiveVersion& archive, std::uint16_t flag);
 
     std::unique_ptr<CTableau> m_table;
+    // The table's record as read, while the table is the one read: written back as it was.
+    std::optional<ArchiveRecord> m_tableAsRead;
+    std::vector<Message> m_notComputed;
     std::unique_ptr<MapSnapshot> m_map;
     std::unique_ptr<CDendogramme> m_dendogramme;
 };

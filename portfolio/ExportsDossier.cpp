@@ -22,9 +22,10 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr int kHeadingSizeBase = 15;
 constexpr int kSmallestHeadingSize = 8;
 
-// The table a table element (not a chart) exports; null for any other element.
+// The table a table element (not a chart) exports; null for any other element, and for a table
+// that is not computed, which has no numbers.
 const CTableau* TableOf(const CElementDossier& element) {
-    return element.type == CElementDossier::kTableau ? element.GetTableau() : nullptr;
+    return element.type == CElementDossier::kTableau ? element.GetTableauCalcule() : nullptr;
 }
 
 ImageMapping& InstalledImageMapping() {
@@ -79,10 +80,11 @@ bool ExporterWord(const std::vector<const CElementDossier*>& elements, const std
         // A table opens with its own paragraph in the Normal style (holding its title block when
         // that stands above the table); any other element gets an empty one.
         const CTableau* table = TableOf(*element);
-        if (element->type == CElementDossier::kGraphique && element->GetTableau() != nullptr) {
+        const CTableau* chart = element->type == CElementDossier::kGraphique ? element->GetTableauCalcule() : nullptr;
+        if (chart != nullptr) {
             rtf.EcrireParagraphe(StringTable::Text(StringTable::kStyleNormal));
             rtf.EcrireFinParagraphe();
-            rtf.EcrireGraphique(*element->GetTableau());
+            rtf.EcrireGraphique(*chart);
         } else if (table != nullptr) {
             rtf.EcrireTableau(*table, heading, element->name);
         } else {

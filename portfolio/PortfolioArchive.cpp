@@ -11,6 +11,8 @@
 namespace PortfolioArchive {
 namespace {
 
+static_assert(kVersionFichier == CElementDossier::kVersionCourante, "files and clipboard share the version");
+
 // The fewest bytes an element object takes in a stream: a class reference (2), type and depth
 // (8), an empty name (1) and the table flag (2).
 constexpr std::size_t kPlusPetitElement = 13;
@@ -42,6 +44,34 @@ std::uint32_t CheckedCount(CArchiveVersion& archive, std::uint32_t count) {
     return count;
 }
 
+void WriteStream(CArchiveVersion& archive, const std::vector<const CElementDossier*>& elements) {
+    archive.WriteCount(kMarqueurVersion);
+    WriteElements(archive, elements);
+}
+
+// The stream's version from its first count, the marker of a version we do not know refused;
+// without a marker, `withoutMarker`. The archive is then at that version and past the marker.
+bool ReadVersion(CArchiveVersion& archive, int withoutMarker, std::uint32_t& count, int& version) {
+    count = archive.ReadCount();
+    constexpr struct {
+        std::uint32_t marker;
+        int version;
+    } kMarkers[] = {{kMarqueurVersion, kVersionFichier}, {kMarqueurVersion404, 404}};
+    for (const auto& known : kMarkers) {
+        if (count == known.marker) {
+            version = known.version;
+            archive.SetVersion(version);
+            count = archive.ReadCount();
+            return true;
+        }
+    }
+    if (count >= kPremierMarqueur)
+        return false;
+    version = withoutMarker;
+    archive.SetVersion(version);
+    return true;
+}
+
 } // namespace
 
 bool Enregistrer(const std::string& path, const std::vector<const CElementDossier*>& elements,
@@ -52,8 +82,7 @@ bool Enregistrer(const std::string& path, const std::vector<const CElementDossie
     const bool previous = std::filesystem::exists(path, unknown);
     try {
         CArchiveVersion archive(path, CArchiveVersion::Mode::Store, kVersionFichier, FileWriter::Target::UserFile);
-        archive.WriteCount(kMarqueurVersion);
-        WriteElements(archive, elements);
+        WriteStream(archive, elements);
         archive.Close();
         return true;
     } catch (const ArchiveException& failure) {
@@ -72,17 +101,11 @@ bool Charger(const std::string& path, std::vector<std::unique_ptr<CElementDossie
         std::vector<std::unique_ptr<CElementDossier>> read;
         int found = kVersionFichier;
         if (!archive.IsAtEnd()) {
-            std::uint32_t count = archive.ReadCount();
-            if (count == kMarqueurVersion) {
-                archive.SetVersion(kVersionFichier);
-                count = archive.ReadCount();
-            } else if (count >= kPremierMarqueur) {
-                // The marker of a version written after ours.
+            std::uint32_t count = 0;
+            if (!ReadVersion(archive, kVersionSansMarqueur, count, found)) {
+                // The marker of a version we do not know: one written after ours.
                 error = Message(StringTable::kDossierVersionInconnue, {path});
                 return false;
-            } else {
-                archive.SetVersion(kVersionSansMarqueur);
-                found = kVersionSansMarqueur;
             }
             read = ReadElements(archive, CheckedCount(archive, count));
         }
@@ -100,15 +123,19 @@ bool Charger(const std::string& path, std::vector<std::unique_ptr<CElementDossie
 
 std::vector<std::uint8_t> EcrirePressePapiers(const std::vector<const CElementDossier*>& elements) {
     CArchiveVersion archive(CElementDossier::GetVersionCourante());
-    WriteElements(archive, elements);
+    WriteStream(archive, elements);
     return archive.TakeBytes();
 }
 
 bool LirePressePapiers(const std::vector<std::uint8_t>& bytes,
                        std::vector<std::unique_ptr<CElementDossier>>& elements) {
     try {
-        CArchiveVersion archive(bytes, CElementDossier::GetVersionCourante());
-        elements = ReadElements(archive, CheckedCount(archive, archive.ReadCount()));
+        CArchiveVersion archive(bytes, kVersionPressePapiersSansMarqueur);
+        std::uint32_t count = 0;
+        int version = 0;
+        if (!ReadVersion(archive, kVersionPressePapiersSansMarqueur, count, version))
+            return false;
+        elements = ReadElements(archive, CheckedCount(archive, count));
         return true;
     } catch (const ArchiveException&) {
         return false;

@@ -22,8 +22,8 @@ class RecalculDossier;
 // in the array, unseen and no longer saved (saving and the exports walk the tree).
 //
 // A portfolio keeps requests, not numbers: opening a file or pasting elements computes every
-// table again on the open survey; a table that can no longer be computed becomes a chapter under
-// its name, and the user is told once which ones did and why.
+// table again on the open survey; a table that cannot be computed on it stays, not computed, with
+// its request as read (saved so), and the user is told once which ones and why.
 class CDossierDoc : public CDocument {
 public:
     static constexpr unsigned kInserer = 32810;

@@ -183,7 +183,8 @@ void CDossierView::MettreAJourItem(QTreeWidgetItem& item) {
         return;
     const bool filling = std::exchange(m_filling, true);
     item.setText(0, QString::fromStdString(element->name));
-    // A map or a dendrogram that kept only its name looks disabled and says why under the mouse.
+    // A map or a dendrogram that kept only its name, or a table not computed, looks disabled and
+    // says why under the mouse.
     const std::optional<Message> nameOnly = RecalculDossier::RaisonSansContenu(*element);
     const QIcon icon = IconeElement(element->type);
     item.setIcon(0, nameOnly ? QIcon(icon.pixmap(iconSize(), QIcon::Disabled)) : icon);
@@ -310,8 +311,9 @@ void CDossierView::OnItemDoubleClicked(QTreeWidgetItem* item, int /*column*/) {
     CMorvaneApp* application = GetMorvaneApp();
     if (element == nullptr || application == nullptr)
         return;
-    // A map or a dendrogram read back from a file, or pasted, has only its name: the analyst is
-    // told so rather than left with a double click that does nothing.
+    // A map or a dendrogram read back from a file, or pasted, has only its name, and a table not
+    // computed has no numbers: the analyst is told why rather than left with a double click that
+    // does nothing.
     if (const std::optional<Message> reason = RecalculDossier::RaisonSansContenu(*element)) {
         application->GetUserInterface().ShowMessage(*reason, UserInterface::Icon::Information);
         return;

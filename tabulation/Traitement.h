@@ -44,16 +44,26 @@ class CRecodageModalite;
 // open-as-chart; 32-bit 1 and the style, or 0 without style. Payloads (questions are stored by
 // name):
 // - kind 0: the question; a count and per line its 32-bit code (the modality's index in the
-//   question, -4 the Total line, -5 minus its code for a calculation line), its label (empty when
-//   it is the modality's short caption) and the 32-bit bold, italic, underline, shadow flags;
+//   question, -4 the Total line, -5 minus its code for a calculation line), from version 406 the
+//   identity of its modality (below), its label (empty when it is the modality's short caption)
+//   and the 32-bit bold, italic, underline, shadow flags;
 // - kind 1: the question; the grouping's name, 32-bit flag that counts an interview several
 //   times, a count and per node its 32-bit modality index in the parent question (-1 for a group
-//   of the analyst's), its caption, its four 32-bit display flags and its 16-bit group level;
+//   of the analyst's), from version 406 the identity of that modality, its caption, its four
+//   32-bit display flags and its 16-bit group level;
 // - kinds 2, 3, 7: the profile: 32-bit form 1 and its name for a named profile, or form 2, a
 //   count and per line the question (an empty name for a separator line) and, for kind 2, a count
 //   of modalities each as its 32-bit index and the display flags first, second, fourth, third;
 //   then, for kinds 2 and 3, the 32-bit Total option. Form 0 of older files is read too;
 // - kinds 5 and 6: the question.
+//
+// The identity of a modality (version 406 on) is its 32-bit code and its short caption as shown
+// when the request was stored; a Total or calculation line stores its own code and an empty
+// caption, a group of the analyst's 0 and an empty caption. Reading takes the modality at the
+// stored index when it still has that code and that caption (in one of its languages), else the
+// one modality of the question that has them: a class a recode edit moved, a code another wave
+// lists elsewhere, is still the one counted. None, and the request is refused naming the question
+// and the modality. Older versions store the index alone and are read by it.
 //
 // Loading finds every stored name again in the survey of the study context (GetContexte()):
 // questions by name, the level by its code, the study field and the weighting by name in the
@@ -66,6 +76,10 @@ class CRecodageModalite;
 class CTraitement : public CObjet {
 public:
     static constexpr RuntimeClass kRuntimeClass{"CTraitement", 1, &CObjet::CreateObject<CTraitement>};
+    // The archive version from which each modality line and each group of a grouping stores,
+    // beside the modality's position, its code and caption: reading counts the modality the
+    // analyst picked wherever it now stands, or refuses the request naming it.
+    static constexpr int kVersionLineIdentity = 406;
 
     // Axis kinds.
     enum TypeAxe : std::int16_t {

@@ -2,10 +2,12 @@
 // operations: storing walks the request, loading finds every stored name again in the survey of
 // the study context and notes what no longer resolves.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +51,7 @@ constexpr std::array<std::size_t, 4> kStoredOptionOrder{0, 1, 3, 2};
 
 constexpr std::size_t kSmallestString = 1;
 constexpr std::size_t kSmallestCount = 2;
+constexpr std::size_t kSmallestIdentity = 4 + kSmallestString;
 constexpr std::size_t kSmallestLineRecord = 4 + kSmallestString + 4 * 4;
 constexpr std::size_t kSmallestGroupRecord = 4 + kSmallestString + 4 * 4 + 2;
 constexpr std::size_t kSmallestProfileModality = 4 + 4 * 4;
@@ -130,6 +133,72 @@ bool IdOfName(const IdNameList& list, const std::string& name, std::int32_t& id)
 
 std::string QuestionName(const CQuestionEtendue* question) { return question ? question->name : std::string(); }
 
+// ---- The modality a record stands for ---------------------------------------------------------
+
+// What names a modality beside its position, from the version that stores it: its code and its
+// caption as the analyst saw it. Positions move when a recode is edited (a class inserted before
+// it) and codes mean nothing there (a recode numbers its classes in order); another wave may list
+// the same codes in another order: the two together say which modality the analyst picked.
+struct ModalityIdentity {
+    std::int32_t code = 0;
+    std::string caption;
+};
+
+bool WithIdentity(const CArchiveVersion& archive) {
+    return archive.GetVersion() >= CTraitement::kVersionLineIdentity;
+}
+
+ModalityIdentity IdentityOf(const CModaliteEtendue& modality) {
+    return {modality.code, modality.GetShortCaption()};
+}
+
+bool HasCaption(const CModalite& modality, const std::string& caption) {
+    if (modality.shortCaptions.empty())
+        return caption.empty();
+    return std::any_of(modality.shortCaptions.begin(), modality.shortCaptions.end(),
+                       [&caption](const auto& entry) { return entry.second == caption; });
+}
+
+// Whether the modality is the one named: the same code, and the caption in one of its languages.
+bool IsNamed(const CModalite& modality, const ModalityIdentity& identity) {
+    return modality.code == identity.code && HasCaption(modality, identity.caption);
+}
+
+// The only modality of the question that passes; null for none or several.
+template <class Test> const CModaliteEtendue* OnlyModality(const CQuestionEtendue& question, Test passes) {
+    const CModaliteEtendue* found = nullptr;
+    for (int i = 0; i < question.GetNbreModalite(); ++i) {
+        const CModaliteEtendue* modality = question.GetModaliteEtendue(i);
+        if (!modality || !passes(*modality))
+            continue;
+        if (found)
+            return nullptr;
+        found = modality;
+    }
+    return found;
+}
+
+// The modality of the question a record stands for: the one at its stored place when that one is
+// still the modality it names; else the only one that has its code and caption (another wave
+// listing the codes in another order); else the only one that has its caption (a recode numbers
+// its classes in order, so a class moved by an edit changed its code with its place). Null when
+// none is, or several: the record is refused rather than given to another modality. Without
+// identity (older versions), the one at its place.
+const CModaliteEtendue* StoredModality(const CQuestionEtendue& question, std::int32_t index,
+                                       const std::optional<ModalityIdentity>& identity) {
+    const CModaliteEtendue* atPlace = index >= 0 ? question.GetModaliteEtendue(index) : nullptr;
+    if (!identity || (atPlace && IsNamed(*atPlace, *identity)))
+        return atPlace;
+    const auto named = [&identity](const CModalite& modality) { return IsNamed(modality, *identity); };
+    if (const CModaliteEtendue* found = OnlyModality(question, named))
+        return found;
+    if (identity->caption.empty())
+        return nullptr;
+    return OnlyModality(question, [&identity](const CModalite& modality) {
+        return HasCaption(modality, identity->caption);
+    });
+}
+
 } // namespace
 
 // ---- Storing ---------------------------------------------------------------------------------
@@ -191,6 +260,7 @@ private:
 
     struct LineRecord {
         std::int32_t code;
+        ModalityIdentity identity; // a Total or calculation line: its own code, no caption
         std::string label;
         const CLigne* line;
     };
@@ -203,19 +273,28 @@ private:
                 continue;
             if (dynamic_cast<const CCalcul*>(line.get())) {
                 const auto code = static_cast<std::int32_t>(std::int64_t{kFirstCalculationCode} - line->code);
-                records.push_back({code, line->label, line.get()});
+                records.push_back({code, {line->code, {}}, line->label, line.get()});
             } else if (line->EstTotal()) {
-                records.push_back({CLigne::kTotalCode, line->label, line.get()});
+                records.push_back({CLigne::kTotalCode, {CLigne::kTotalCode, {}}, line->label, line.get()});
             } else if (const int index = side.question ? side.question->TrouverModalite(line->code) : -1; index >= 0) {
                 const CModaliteEtendue* modality = side.question->GetModaliteEtendue(index);
                 const bool usual = modality && modality->GetShortCaption() == line->label;
-                records.push_back({index, usual ? std::string() : line->label, line.get()});
+                records.push_back({index, modality ? IdentityOf(*modality) : ModalityIdentity{line->code, {}},
+                                   usual ? std::string() : line->label, line.get()});
             }
         }
         m_archive.WriteCount(static_cast<std::uint32_t>(records.size()));
-        for (const LineRecord& record : records)
-            m_archive << record.code << record.label << record.line->bold << record.line->italic
-                      << record.line->underline << record.line->shadow;
+        for (const LineRecord& record : records) {
+            m_archive << record.code;
+            WriteIdentity(record.identity);
+            m_archive << record.label << record.line->bold << record.line->italic << record.line->underline
+                      << record.line->shadow;
+        }
+    }
+
+    void WriteIdentity(const ModalityIdentity& identity) {
+        if (WithIdentity(m_archive))
+            m_archive << identity.code << identity.caption;
     }
 
     // Groups carrying a modality that is no longer in the parent question are not stored.
@@ -225,21 +304,28 @@ private:
             m_context && side.question ? m_context->DonnerQuestionParente(side.question) : nullptr;
         struct GroupRecord {
             std::int32_t index;
+            ModalityIdentity identity; // a group of the analyst's: code 0, no caption
             const CModaliteGroupe* node;
         };
         std::vector<GroupRecord> records;
         for (int i = 0; grouping && i < grouping->NodeCount(); ++i) {
             const CModaliteGroupe* node = grouping->Node(i);
-            if (node->code == 0)
-                records.push_back({kNoModalityIndex, node});
-            else if (const int index = parent ? parent->TrouverModalite(node->code) : -1; index >= 0)
-                records.push_back({index, node});
+            if (node->code == 0) {
+                records.push_back({kNoModalityIndex, {}, node});
+            } else if (const int index = parent ? parent->TrouverModalite(node->code) : -1; index >= 0) {
+                const CModaliteEtendue* modality = parent->GetModaliteEtendue(index);
+                const ModalityIdentity identity =
+                    modality ? IdentityOf(*modality) : ModalityIdentity{node->code, {}};
+                records.push_back({index, identity, node});
+            }
         }
         m_archive << (grouping ? grouping->label : std::string())
                   << std::int32_t{grouping && grouping->GetEstCumule() ? 1 : 0};
         m_archive.WriteCount(static_cast<std::uint32_t>(records.size()));
         for (const GroupRecord& record : records) {
-            m_archive << record.index << record.node->GetShortCaption();
+            m_archive << record.index;
+            WriteIdentity(record.identity);
+            m_archive << record.node->GetShortCaption();
             for (bool option : record.node->displayOptions)
                 m_archive << std::int32_t{option ? 1 : 0};
             m_archive << record.node->level;
@@ -403,30 +489,52 @@ private:
     }
 
     void ReadLines(Side& side) {
-        const std::uint32_t count = m_archive.ReadBoundedCount(kSmallestLineRecord);
+        const std::size_t smallest = kSmallestLineRecord + (WithIdentity(m_archive) ? kSmallestIdentity : 0);
+        const std::uint32_t count = m_archive.ReadBoundedCount(smallest);
         for (std::uint32_t i = 0; i < count; ++i) {
             std::int32_t code = 0;
             std::string label;
-            m_archive >> code >> label;
+            m_archive >> code;
+            const std::optional<ModalityIdentity> identity = ReadIdentity();
+            m_archive >> label;
             const Flags flags = ReadFlags();
-            if (std::unique_ptr<CLigne> line = LineOfRecord(side.question, code, label)) {
+            if (std::unique_ptr<CLigne> line = LineOfRecord(side.question, code, identity, label)) {
                 SetLineFlags(*line, flags);
                 side.lines.push_back(std::move(line));
             } else if (side.question && code >= 0) {
-                InvalidateModality(*side.question, code);
+                InvalidateModality(*side.question, code, identity);
             }
         }
     }
 
-    // A stored modality index the question no longer has: the request would otherwise be
-    // computed on fewer lines than it was made with, under the same caption.
-    void InvalidateModality(const CQuestionEtendue& question, std::int32_t index) {
-        Invalidate(Missing::Modality, question.name, std::to_string(std::int64_t{index} + 1));
+    std::optional<ModalityIdentity> ReadIdentity() {
+        if (!WithIdentity(m_archive))
+            return std::nullopt;
+        ModalityIdentity identity;
+        m_archive >> identity.code >> identity.caption;
+        return identity;
+    }
+
+    // A stored modality the question no longer has, at its place or anywhere: the request would
+    // otherwise be computed on fewer lines than it was made with, or on another modality, under
+    // the same caption.
+    void InvalidateModality(const CQuestionEtendue& question, std::int32_t index,
+                            const std::optional<ModalityIdentity>& identity) {
+        if (!identity) {
+            Invalidate(Missing::Modality, question.name, std::to_string(std::int64_t{index} + 1));
+            return;
+        }
+        m_request.m_invalid = 1;
+        const std::string modality =
+            identity->caption.empty() ? std::to_string(identity->code) : identity->caption;
+        m_request.m_invalidMessages.emplace_back(StringTable::kDemandeModaliteAbsente,
+                                                 std::vector<std::string>{question.name, modality});
     }
 
     // The line a record stands for; null for a record to drop (no question, codes -3 to -1, a
-    // modality index the question no longer has).
+    // modality the question no longer has).
     static std::unique_ptr<CLigne> LineOfRecord(const CQuestionEtendue* question, std::int32_t code,
+                                                const std::optional<ModalityIdentity>& identity,
                                                 const std::string& label) {
         if (!question)
             return nullptr;
@@ -442,7 +550,7 @@ private:
             calculation->label = label;
             return calculation;
         }
-        const CModaliteEtendue* modality = code >= 0 ? question->GetModaliteEtendue(code) : nullptr;
+        const CModaliteEtendue* modality = code >= 0 ? StoredModality(*question, code, identity) : nullptr;
         if (!modality)
             return nullptr;
         auto line = std::make_unique<CLigne>(*modality);
@@ -465,11 +573,14 @@ private:
         } else if (side.question) {
             Invalidate(Missing::Grouping, side.question->name);
         }
-        const std::uint32_t count = m_archive.ReadBoundedCount(kSmallestGroupRecord);
+        const std::size_t smallest = kSmallestGroupRecord + (WithIdentity(m_archive) ? kSmallestIdentity : 0);
+        const std::uint32_t count = m_archive.ReadBoundedCount(smallest);
         for (std::uint32_t i = 0; i < count; ++i) {
             std::int32_t index = 0;
             std::string caption;
-            m_archive >> index >> caption;
+            m_archive >> index;
+            const std::optional<ModalityIdentity> identity = ReadIdentity();
+            m_archive >> caption;
             const Flags flags = ReadFlags();
             std::int16_t groupLevel = 0;
             m_archive >> groupLevel;
@@ -477,9 +588,9 @@ private:
                 continue;
             std::int32_t code = 0;
             if (index != kNoModalityIndex) {
-                const CModalite* modality = parent->GetModalite(index);
+                const CModalite* modality = StoredModality(*parent, index, identity);
                 if (!modality) {
-                    InvalidateModality(*parent, index);
+                    InvalidateModality(*parent, index, identity);
                     continue;
                 }
                 code = modality->code;
@@ -615,7 +726,7 @@ private:
             for (const ModalityRecord& record : records) {
                 const CModaliteEtendue* modality = question->GetModaliteEtendue(record.index);
                 if (!modality) {
-                    InvalidateModality(*question, record.index);
+                    InvalidateModality(*question, record.index, std::nullopt);
                     continue;
                 }
                 kept.push_back(std::make_unique<CModaliteEtendue>(*modality));

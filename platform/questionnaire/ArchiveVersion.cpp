@@ -162,6 +162,8 @@ void CArchiveVersion::ReadBytes(void* data, std::size_t size) {
     if (size > Remaining())
         throw ArchiveException(ArchiveException::Reason::Truncated);
     auto* out = static_cast<std::uint8_t*>(data);
+    const std::uint8_t* const first = out;
+    const std::size_t asked = size;
     while (size > 0) {
         if (m_bufferPosition == m_buffer.size())
             Refill();
@@ -171,6 +173,8 @@ void CArchiveVersion::ReadBytes(void* data, std::size_t size) {
         out += chunk;
         size -= chunk;
     }
+    if (m_record && m_readingTag == 0)
+        m_record->m_bytes.insert(m_record->m_bytes.end(), first, first + asked);
 }
 
 template <class U> void CArchiveVersion::WriteUnsigned(U value) {
@@ -482,6 +486,12 @@ const RuntimeClass* CArchiveVersion::ReadNewClass() {
 
 CArchiveVersion::ObjectTag CArchiveVersion::ReadTag() {
     RequireLoading();
+    // A record keeps what the tag designates, not its bytes, which only this stream understands.
+    ++m_readingTag;
+    struct TagDone {
+        int& reading;
+        ~TagDone() { --reading; }
+    } done{m_readingTag};
     const auto word = ReadUnsigned<std::uint16_t>();
     std::uint32_t tag = 0;
     if (word == kBigObjectTag)
@@ -495,7 +505,54 @@ CArchiveVersion::ObjectTag CArchiveVersion::ReadTag() {
         result.newObjectClass = ReadNewClass();
     else
         result.newObjectClass = &LoadedClass(tag & ~kBigClassTag);
+    KeepInRecord(result);
     return result;
+}
+
+void CArchiveVersion::KeepInRecord(const ObjectTag& tag) {
+    if (!m_record)
+        return;
+    if (tag.newObjectClass == nullptr && tag.reference != 0) {
+        m_recordWhole = false;
+        return;
+    }
+    m_record->m_objects.push_back({m_record->m_bytes.size(), tag.newObjectClass});
+}
+
+// Records.
+
+void CArchiveVersion::BeginRecord() {
+    RequireLoading();
+    if (m_record)
+        throw ArchiveException(ArchiveException::Reason::WrongMode);
+    m_record = std::make_unique<ArchiveRecord>(m_version);
+    m_recordWhole = true;
+}
+
+std::optional<ArchiveRecord> CArchiveVersion::EndRecord() {
+    RequireLoading();
+    if (!m_record)
+        throw ArchiveException(ArchiveException::Reason::WrongMode);
+    const std::unique_ptr<ArchiveRecord> record = std::move(m_record);
+    if (!m_recordWhole)
+        return std::nullopt;
+    return std::move(*record);
+}
+
+void CArchiveVersion::WriteRecord(const ArchiveRecord& record) {
+    RequireStoring();
+    std::size_t from = 0;
+    for (const ArchiveRecord::Object& object : record.m_objects) {
+        WriteBytes(record.m_bytes.data() + from, object.offset - from);
+        from = object.offset;
+        if (object.newObjectClass == nullptr) {
+            WriteUnsigned(kNullTag);
+            continue;
+        }
+        WriteClass(*object.newObjectClass);
+        NextStoredIndex();
+    }
+    WriteBytes(record.m_bytes.data() + from, record.m_bytes.size() - from);
 }
 
 std::unique_ptr<CObjet> CArchiveVersion::CreateAndLoad(const RuntimeClass& runtimeClass, ClassCheck isExpected) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -12,6 +13,7 @@
 
 #include "platform/files/FileWriter.h"
 #include "platform/questionnaire/ArchiveException.h"
+#include "platform/questionnaire/ArchiveRecord.h"
 #include "platform/questionnaire/Objet.h"
 
 // A binary archive in the framework's byte layout, plus the format version of the records it
@@ -183,6 +185,16 @@ public:
         objects = std::move(loaded);
     }
 
+    // Records kept as read (ArchiveRecord). Loading: from BeginRecord on, what is read is also
+    // kept, until EndRecord hands it over at the archive's version; one record at a time. None
+    // comes back for a record that refers to an object read before it, which it could not carry
+    // into another archive.
+    void BeginRecord();
+    std::optional<ArchiveRecord> EndRecord();
+    // Storing: the record's bytes, each object in it tagged for this archive. The reader must be
+    // told the record's version when it differs from the archive's.
+    void WriteRecord(const ArchiveRecord& record);
+
     // Objects nested inside objects deeper than this are refused on loading (TooDeep).
     static constexpr int kMaxNesting = 1000;
     static constexpr std::size_t kBufferSize = 4096;
@@ -224,6 +236,7 @@ private:
     void WriteClass(const RuntimeClass& runtimeClass);
     std::uint32_t NextStoredIndex();
     ObjectTag ReadTag();
+    void KeepInRecord(const ObjectTag& tag);
     const RuntimeClass* ReadNewClass();
     const RuntimeClass& LoadedClass(std::uint32_t index) const;
     void AddLoaded(LoadedEntry entry);
@@ -250,4 +263,8 @@ private:
     std::uint32_t m_nextStoredIndex = 1;
     std::vector<LoadedEntry> m_loaded{LoadedEntry{}};
     int m_nesting = 0;
+    // The record being kept, and whether it stays whole; tags are kept as objects, not as bytes.
+    std::unique_ptr<ArchiveRecord> m_record;
+    bool m_recordWhole = true;
+    int m_readingTag = 0;
 };

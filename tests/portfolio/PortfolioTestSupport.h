@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +106,18 @@ inline double Cell(const CTableauBase& table, const std::string& row, const std:
             if (table.DonnerLibelleLigne(r) == row && table.DonnerLibelleColonne(c) == column)
                 return table.GetValeur(r, c);
     return std::nan("");
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<const CElementDossier*>

@@ -3,6 +3,7 @@
 // question turns a table into a chapter, said once), and every damaged stream refused whole.
 #include "PortfolioTestSupport.h"
 #include "app/StringTable.h"
+#include "platform/questionnaire/ArchiveVersion.h"
 #include "portfolio/PortfolioArchive.h"
 #include "platform/files/FileWriter.h"
 #include "portfolio/RecalculDossier.h"
@@ -19,17 +20,9 @@ namespace {
 using portfolio_test::Cell;
 using portfolio_test::Pointers;
 using portfolio_test::PortfolioTest;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using portfolio_test::Bytes;
+using portfolio_test::ReadFile;
+using portfolio_test::WriteFile;
 
 void Append(Bytes& bytes, std::initializer_list<int> values) {
     for (int value : values)
@@ -84,10 +77,10 @@ TEST_F(PortfolioFileTest, ASavedFileStartsWithTheVersionMarkerThenTheCountAndThe
     Message error;
     ASSERT_TRUE(PortfolioArchive::Enregistrer(FilePath("deux.dos"), Pointers(elements), error));
 
-    // Marker -404, count 2, the class record, then chapter A: type 0, depth 0, the name in the
+    // Marker -406, count 2, the class record, then chapter A: type 0, depth 0, the name in the
     // Unicode form (FF FE FF, length 1, UTF-16), no table; then B behind the class index 0x8001.
     Bytes expected;
-    Append(expected, {0xFF, 0xFF, 0x6C, 0xFE, 0xFF, 0xFF, 0x02, 0x00});
+    Append(expected, {0xFF, 0xFF, 0x6A, 0xFE, 0xFF, 0xFF, 0x02, 0x00});
     AppendElementClass(expected);
     Append(expected, {0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFE, 0xFF, 0x01, 'A', 0x00, 0x00, 0x00});
     Append(expected, {0x01, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFE, 0xFF, 0x01, 'B', 0x00, 0x00, 0x00});
@@ -124,7 +117,7 @@ TEST_F(PortfolioFileTest, AChapterAndTwoTablesComeBackWithTheirDepthsAndAreCompu
     std::vector<std::unique_ptr<CElementDossier>> read;
     int version = 0;
     ASSERT_TRUE(Load(FilePath("arbre.dos"), read, version, error)) << StringTable::Format(error);
-    EXPECT_EQ(version, 404);
+    EXPECT_EQ(version, 406);
     ASSERT_EQ(read.size(), 3u);
     const struct {
         std::int32_t type;
@@ -184,9 +177,9 @@ TEST_F(PortfolioFileTest, ATableComputedAgainFromTheFileEqualsTheTableComputedDi
     EXPECT_NE(again.GetTraitement(), nullptr);
 }
 
-// Reopened on a survey that lacks REGION, the cross table becomes a chapter under its name and
-// the user is told once, with what it misses; the flat table of SEXE is computed.
-TEST_F(PortfolioFileTest, ATableOfAMissingQuestionBecomesAChapterAndIsReported) {
+// Reopened on a survey that lacks REGION, the cross table stays under its name, not computed,
+// and the user is told once, with what it misses; the flat table of SEXE is computed.
+TEST_F(PortfolioFileTest, ATableOfAMissingQuestionIsKeptNotComputedAndReported) {
     const auto elements = ChapterWithTwoTables();
     Message error;
     const std::string path = FilePath("autre.dos");
@@ -204,17 +197,23 @@ TEST_F(PortfolioFileTest, ATableOfAMissingQuestionBecomesAChapterAndIsReported) 
     for (const auto& element : read)
         recalcul.RecalculerElement(*element);
 
-    EXPECT_EQ(read[1]->type, CElementDossier::kChapitre);
+    EXPECT_EQ(read[1]->type, CElementDossier::kTableau);
     EXPECT_EQ(read[1]->name, "Sexe par région");
-    EXPECT_EQ(read[1]->GetTableau(), nullptr);
+    EXPECT_TRUE(read[1]->EstNonCalcule());
+    EXPECT_EQ(read[1]->GetTableauCalcule(), nullptr);
     EXPECT_EQ(read[2]->type, CElementDossier::kTableau);
+    EXPECT_FALSE(read[2]->EstNonCalcule());
     ASSERT_FALSE(recalcul.AucunEchec());
     const Message summary = recalcul.DonnerMessage();
-    EXPECT_EQ(summary.id, StringTable::kDossierElementsDevenusChapitres);
+    EXPECT_EQ(summary.id, StringTable::kDossierElementsNonCalcules);
     const std::string text = StringTable::Format(summary);
     EXPECT_NE(text.find("Sexe par région"), std::string::npos) << text;
     EXPECT_NE(text.find("REGION"), std::string::npos) << text;
-    EXPECT_EQ(text.find("\nSexe\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\nSexe :"), std::string::npos) << text;
+
+    // Its request goes back into the file as it was read.
+    ASSERT_TRUE(PortfolioArchive::Enregistrer(path, Pointers(read), error));
+    EXPECT_EQ(ReadFile(path), saved);
 }
 
 // Every shorter piece of a saved file is refused with a message, and leaves nothing read.
@@ -247,7 +246,10 @@ TEST_F(PortfolioFileTest, DamagedHeadersAreRefusedWithTheirReason) {
         {"a count of 2^31 - 1 without marker",
          {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
          StringTable::kDossierIllisible},
-        {"the marker of a later version (-405)",
+        {"the marker of a later version (-407)",
+         {0xFF, 0xFF, 0x69, 0xFE, 0xFF, 0xFF, 0x00, 0x00},
+         StringTable::kDossierVersionInconnue},
+        {"the marker of a version no file was written at (-405)",
          {0xFF, 0xFF, 0x6B, 0xFE, 0xFF, 0xFF, 0x00, 0x00},
          StringTable::kDossierVersionInconnue},
         {"an element of an unknown class",
@@ -364,14 +366,28 @@ TEST_F(PortfolioFileTest, LinksAndPipesNeverTurnASaveOrAnOpeningAgainstTheAnalys
 TEST_F(PortfolioFileTest, TheClipboardStreamRoundTripsAndRefusesForeignBytes) {
     const auto elements = ChapterWithTwoTables();
     const Bytes stream = PortfolioArchive::EcrirePressePapiers(Pointers(elements));
-    ASSERT_GE(stream.size(), 2u);
-    EXPECT_EQ(stream[0], 0x03);
-    EXPECT_EQ(stream[1], 0x00);
+    // The marker -406, then the count.
+    const Bytes head{0xFF, 0xFF, 0x6A, 0xFE, 0xFF, 0xFF, 0x03, 0x00};
+    ASSERT_GE(stream.size(), head.size());
+    EXPECT_EQ(Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
     std::vector<std::unique_ptr<CElementDossier>> read;
     ASSERT_TRUE(PortfolioArchive::LirePressePapiers(stream, read));
     ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(read[2]->name, "Sexe");
     EXPECT_EQ(read[2]->depth, 1);
+
+    // What an earlier version copied: the count first, the tables at version 405.
+    CArchiveVersion older(405);
+    older.WriteCount(3);
+    for (const auto& element : elements)
+        older.WriteObject(element.get());
+    ASSERT_EQ(older.GetBytes().front(), 0x03);
+    std::vector<std::unique_ptr<CElementDossier>> olderRead;
+    ASSERT_TRUE(PortfolioArchive::LirePressePapiers(older.GetBytes(), olderRead));
+    ASSERT_EQ(olderRead.size(), 3u);
+    RecalculDossier recalcul(context);
+    ASSERT_TRUE(recalcul.RecalculerElement(*olderRead[1]));
+    EXPECT_EQ(Cell(*olderRead[1]->GetTableau(), "Femme", "Nord"), 2.0);
 
     const std::string text = "Bonjour, ceci vient d'un autre programme.";
     std::vector<Bytes> foreign = {Bytes(text.begin(), text.end()), {}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};

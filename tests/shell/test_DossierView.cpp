@@ -492,6 +492,55 @@ TEST_F(DossierViewTest, ChangingTheStudyFieldAndTheWeightingComputesTheBasesAgai
     EXPECT_TRUE(Portfolios().front()->IsModified());
 }
 
+// A table whose weighting was deleted is kept, not computed: said once on opening, greyed in the
+// tree with why under the mouse and on a double click (no window opens), saved back as it was
+// read, and computed again once the weighting is back. The other table is computed as ever.
+TEST_F(DossierViewTest, ATableThatCannotBeComputedIsKeptGreyedAndSavedAsRead) {
+    DefineTheWeightingByPoids();
+    SendToPortfolio("type tri-simple\nlignes SEXE total\ncalculs 0\nredressement Par poids\ntitre Sexe pondéré\n");
+    SendToPortfolio("type tri-simple\nlignes SEXE total\ncalculs 0\ntitre Sexe\n");
+    const std::string path = SaveAndReopen();
+    std::ifstream in(path, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Base("Sexe pondéré"), 21.0); // POIDS: 1 + 2 + ... + 6
+    CloseAllPortfolios();
+    m_app->SupprimerRedressement(5);
+    m_ui->shown.clear();
+
+    ASSERT_NE(m_app->OpenDocumentFile(path), nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(m_ui->shown.size(), 1u) << "one message for the opening";
+    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierElementsNonCalcules);
+    const std::string said = m_ui->ShownTexts().front();
+    EXPECT_NE(said.find("\nSexe pondéré : "), std::string::npos) << said;
+    EXPECT_NE(said.find("Par poids"), std::string::npos) << said;
+    EXPECT_EQ(said.find("\nSexe : "), std::string::npos) << said;
+    m_ui->shown.clear();
+
+    QTreeWidgetItem* kept = Item("Sexe pondéré");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(View().GetElement(kept)->type, CElementDossier::kTableau);
+    EXPECT_EQ(kept->foreground(0).color(), View().palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_NE(kept->toolTip(0).toStdString().find("Par poids"), std::string::npos);
+    EXPECT_TRUE(Item("Sexe")->toolTip(0).isEmpty());
+    emit View().itemDoubleClicked(kept, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(TableDocuments().empty());
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierTableauNonCalcule);
+
+    ASSERT_TRUE(Portfolios().front()->OnSaveDocument(path));
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), saved);
+
+    CloseAllPortfolios();
+    DefineTheWeightingByPoids();
+    ASSERT_NE(m_app->OpenDocumentFile(path), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(Base("Sexe pondéré"), 21.0);
+    EXPECT_TRUE(Item("Sexe pondéré")->toolTip(0).isEmpty());
+}
+
 // "Présentation des tableaux" opens on the defaults; the tables concerned take the presentation
 // chosen, their requests too, and are not computed again.
 ModalAnswers::Step UnderlinedCellsWithDigits(const char* digits, bool ok) {
@@ -738,7 +787,7 @@ TEST_F(IndependenceDossierTest, CountAndProfilePlanesComeBackWithTheirNumbers) {
                                                          "Sexe x Avis - Effectif/0", contributions + "/0"}));
     EXPECT_EQ(View().GetElement(Item(contributions))->type, CElementDossier::kChapitre);
     ASSERT_EQ(m_ui->shown.size(), 1u) << "the chapter is listed on opening";
-    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierElementsDevenusChapitres);
+    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierElementsNonCalcules);
 
     // Shown again from the portfolio, as the analyst opens them.
     for (const auto& [name, cells] : {std::pair{std::string("Sexe x Avis - Profils lignes"), profiles},

@@ -69,4 +69,43 @@ TEST_F(CrossRequestGolden, StoredBytesMatchTheGoldenFile) {
     EXPECT_EQ(Stored(loaded, kVersion), expected);
 }
 
+// From version 406 each line names its modality beside its place: the same bytes as the golden
+// file with, after each line's index, the modality's code and caption (a Total line its code -4
+// and no caption). Those bytes load into the same request and store again as they were.
+TEST_F(CrossRequestGolden, Version406InsertsEachLinesCodeAndCaptionAfterItsIndex) {
+    const Bytes golden = FileBytes(std::string(MORVANE_SOURCE_DIR) + "/tests/golden/cross-request.bin");
+    ASSERT_EQ(golden.size(), 853u);
+    // A 32-bit code, then the caption in the Unicode form (ASCII here).
+    const auto identity = [](std::int32_t code, const std::string& caption) {
+        Bytes bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(code) >> (8 * i)));
+        bytes.insert(bytes.end(), {0xFF, 0xFE, 0xFF, static_cast<std::uint8_t>(caption.size())});
+        for (const char c : caption) {
+            bytes.push_back(static_cast<std::uint8_t>(c));
+            bytes.push_back(0);
+        }
+        return bytes;
+    };
+    // Offsets of tests/golden/cross-request.md: the end of each line's index, last first.
+    const struct {
+        std::size_t after;
+        Bytes inserted;
+    } lines[] = {{0x0088, identity(2, "M2")}, {0x0070, identity(1, "M1")}, {0x0042, identity(-4, "")},
+                 {0x002a, identity(2, "M2")}, {0x0012, identity(1, "M1")}};
+    Bytes expected = golden;
+    for (const auto& line : lines)
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(line.after), line.inserted.begin(),
+                        line.inserted.end());
+    CTraitement request = Request();
+    EXPECT_EQ(Stored(request, 406), expected);
+
+    CTraitement loaded;
+    Load(loaded, expected, 406);
+    EXPECT_FALSE(loaded.EstInvalide());
+    ASSERT_EQ(loaded.GetModalitesAxe(CTraitement::kLignes).size(), 3u);
+    EXPECT_EQ(loaded.GetModalitesAxe(CTraitement::kLignes)[1]->code, 2);
+    EXPECT_EQ(Stored(loaded, 406), expected);
+}
+
 } // namespace

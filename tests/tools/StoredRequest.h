@@ -16,7 +16,8 @@
 namespace tools_test {
 
 // The bytes the program stores for the request of this text on this questionnaire
-// (CTraitement::Serialize at the version stored requests have), as qesrun --archive reads them;
+// (CTraitement::Serialize at the version stored requests have, behind its marker), as qesrun
+// --archive reads them;
 // empty, with a test failure, when the questionnaire cannot be opened or the text is refused.
 inline std::string StoredRequest(const std::string& questionnaire, const std::string& text) {
     cli::RunScope scope;
@@ -32,9 +33,7 @@ inline std::string StoredRequest(const std::string& questionnaire, const std::st
         ADD_FAILURE() << parsed.error;
         return {};
     }
-    CArchiveVersion archive(qesrun::RequestArchive::kVersion);
-    parsed.request->Serialize(archive);
-    const std::vector<std::uint8_t>& bytes = archive.GetBytes();
+    const std::vector<std::uint8_t> bytes = qesrun::RequestArchive::Stocker(*parsed.request);
     return std::string(bytes.begin(), bytes.end());
 }
 

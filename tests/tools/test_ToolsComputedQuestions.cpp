@@ -157,9 +157,7 @@ protected:
             ADD_FAILURE() << parsed.error;
             return {};
         }
-        CArchiveVersion written(qesrun::RequestArchive::kVersion);
-        parsed.request->Serialize(written);
-        const std::vector<std::uint8_t>& bytes = written.GetBytes();
+        const std::vector<std::uint8_t> bytes = qesrun::RequestArchive::Stocker(*parsed.request);
         return std::string(bytes.begin(), bytes.end());
     }
 

@@ -11,6 +11,19 @@
 #include <vector>
 
 namespace qesrun {
+namespace {
+
+// The count a file starts with, in the archive's wide form (FF FF then 32 bits); 0 otherwise.
+std::uint32_t ReadMarker(const std::vector<std::uint8_t>& bytes) {
+    if (bytes[0] != 0xFF || bytes[1] != 0xFF)
+        return 0;
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(bytes[2 + i]) << (8 * i);
+    return value;
+}
+
+} // namespace
 
 RequestArchive::Result RequestArchive::Load(const std::filesystem::path& path) {
     Result result;
@@ -22,7 +35,11 @@ RequestArchive::Result RequestArchive::Load(const std::filesystem::path& path) {
     }
     auto request = std::make_unique<CTraitement>();
     try {
-        CArchiveVersion archive(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), kVersion);
+        std::vector<std::uint8_t> content(bytes->begin(), bytes->end());
+        const bool marked = content.size() >= 6 && ReadMarker(content) == kMarqueurVersion;
+        CArchiveVersion archive(std::move(content), marked ? kVersion : kVersionSansMarqueur);
+        if (marked)
+            archive.ReadCount();
         request->Serialize(archive);
         if (!archive.IsAtEnd())
             result.errors.push_back(StringTable::Text(StringTable::kQesrunArchivePlusieurs));
@@ -39,6 +56,13 @@ RequestArchive::Result RequestArchive::Load(const std::filesystem::path& path) {
     if (result.errors.empty())
         result.request = std::move(request);
     return result;
+}
+
+std::vector<std::uint8_t> RequestArchive::Stocker(CTraitement& request) {
+    CArchiveVersion archive(kVersion);
+    archive.WriteCount(kMarqueurVersion);
+    request.Serialize(archive);
+    return archive.TakeBytes();
 }
 
 } // namespace qesrun

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -316,6 +317,81 @@ TEST_F(ArchiveTest, ReferencesToObjectsReadBefore) {
     ASSERT_NE(loaded->child, nullptr);
     EXPECT_EQ(loaded->child->reference, loaded.get());
     EXPECT_EQ(loaded->reference, nullptr);
+}
+
+// A record kept as read from the middle of a stream, whose class was named before it, written
+// alone into another archive: its bytes stay, its objects get the tags of the archive they go
+// into (the class named in full there, then referred to), and it reads back as it was.
+TEST_F(ArchiveTest, ARecordKeptAsReadIsWrittenWithTheTagsOfItsNewArchive) {
+    std::vector<std::unique_ptr<CObjet>> before;
+    before.push_back(std::make_unique<CPoint>(1));
+    std::vector<std::unique_ptr<CObjet>> kept;
+    kept.push_back(std::make_unique<CPoint>(2));
+    kept.push_back(nullptr);
+    kept.push_back(std::make_unique<CPoint>(3));
+    const Bytes stream = Store([&](CArchiveVersion& a) {
+        a.SerializeArray(before);
+        a << std::int32_t{7};
+        a.SerializeArray(kept);
+        a << std::string("fin");
+    });
+
+    CArchiveVersion in(stream, 404);
+    std::vector<std::unique_ptr<CObjet>> read;
+    in.SerializeArray(read);
+    in.BeginRecord();
+    std::int32_t seven = 0;
+    in >> seven;
+    in.SerializeArray(read);
+    std::string end;
+    in >> end;
+    const std::optional<ArchiveRecord> record = in.EndRecord();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->GetVersion(), 404);
+    EXPECT_TRUE(in.IsAtEnd());
+
+    CArchiveVersion out(406);
+    out.WriteRecord(*record);
+    const Bytes expected = Concat({
+        {0x07, 0x00, 0x00, 0x00},                              // 7
+        {0x03, 0x00},                                          // count
+        {0xFF, 0xFF, 0x01, 0x00, 0x06, 0x00}, Ascii("CPoint"), // named here: index 1
+        {0x02, 0x00, 0x00, 0x00},                              // point 2: index 2
+        {0x00, 0x00},                                          // null
+        {0x01, 0x80},                                          // class 1 again
+        {0x03, 0x00, 0x00, 0x00},                              // point 3: index 3
+        {0xFF, 0xFE, 0xFF, 0x03, 'f', 0x00, 'i', 0x00, 'n', 0x00}, // "fin"
+    });
+    EXPECT_EQ(out.GetBytes(), expected);
+    // Written after the class is known in the new archive, the record refers to it.
+    CArchiveVersion after(406);
+    after.SerializeArray(before);
+    const std::size_t head = after.GetBytes().size();
+    after.WriteRecord(*record);
+    CArchiveVersion reread(after.GetBytes(), 404);
+    std::vector<std::unique_ptr<CObjet>> first;
+    reread.SerializeArray(first);
+    reread >> seven;
+    reread.SerializeArray(read);
+    reread >> end;
+    EXPECT_TRUE(reread.IsAtEnd());
+    EXPECT_EQ(after.GetBytes().size() - head, expected.size() - 10); // the class by its index
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(dynamic_cast<CPoint&>(*read[2]).x, 3);
+    EXPECT_EQ(end, "fin");
+
+    // A record that refers to an object read before it cannot be carried elsewhere.
+    auto a = std::make_unique<CNode>();
+    auto c = std::make_unique<CNode>();
+    c->reference = a.get();
+    CArchiveVersion nodes(Store([&](CArchiveVersion& archive) { archive << a << c; }), 404);
+    std::unique_ptr<CNode> readA;
+    std::unique_ptr<CNode> readC;
+    nodes >> readA;
+    nodes.BeginRecord();
+    nodes >> readC;
+    EXPECT_EQ(readC->reference, readA.get());
+    EXPECT_FALSE(nodes.EndRecord().has_value());
 }
 
 TEST_F(ArchiveTest, IndexesFrom0x7FFFUseTheBigTag) {
