@@ -9,6 +9,38 @@
 LC_ALL=C
 export LC_ALL
 
+# The script's own process, which a failure in any of its subshells ends (see fail).
+BENCH_PID=$$
+BENCH_SCRIPT=$(basename "$0")
+# The error stream as the script got it, for fail: a command whose notes are thrown away
+# (2>/dev/null) still has its failure said.
+exec 8>&2
+
+# fail MESSAGE...: MESSAGE on the error stream, with the script's name, and the script ends with
+# status 1, whether it is called by the script itself or from one of its subshells (a command
+# substitution, a side of a pipe), whose status the shell would otherwise drop: the script's own
+# process is sent TERM, whose trap (bench_folder) removes the folder and exits 1.
+fail() {
+    echo "$BENCH_SCRIPT: $*" >&8
+    kill -TERM "$BENCH_PID" 2>/dev/null
+    exit 1
+}
+
+# checked COMMAND...: runs COMMAND; when it fails, the script fails, naming the command (its
+# program's name first) and its status.
+checked() {
+    "$@" && return 0
+    checked_status=$?
+    fail "$(basename "$1") failed (status $checked_status): $*"
+}
+
+# The rounds of a figure with a goal (at least 5 for a published figure) and a divisor of the
+# surveys' sizes, for a quick run that checks the scripts end to end: BENCH_ROUNDS=2
+# BENCH_SCALE=20 divides every survey by 20, the figures then not comparable with the goals'.
+RUNS=${BENCH_ROUNDS:-5}
+# scaled N: N interviews divided by BENCH_SCALE (default 1), at least 1,000.
+scaled() { awk -v n="$1" -v s="${BENCH_SCALE:-1}" 'BEGIN { v = int(n / s); print (v < 1000 ? 1000 : v) }'; }
+
 # bench_folder NAME: WORK, a folder of this run alone, removed when the script ends (a signal ends
 # it through its exit). The drivers' configuration folder (where a first dictionary writes the
 # stop-word library) is put inside it: two runs at once share no file, and the user's is left as
@@ -39,6 +71,34 @@ r_package() {
     return 1
 }
 
+# numpy_python: true when a Python with numpy is found, its command then in PYTHON: NUMPY_PYTHON
+# if set, else python3 of the PATH, else Debian's /usr/bin/python3 (where python3-numpy installs
+# it, whatever Python the PATH puts first); else false, with SKIPPED saying what is missing.
+numpy_python() {
+    for PYTHON in ${NUMPY_PYTHON:-python3 /usr/bin/python3}; do
+        "$PYTHON" -c 'import numpy' >/dev/null 2>&1 && return 0
+    done
+    SKIPPED="no Python with numpy (Debian python3-numpy; NUMPY_PYTHON names another): the numpy peer skipped"
+    PYTHON=
+    return 1
+}
+
+# agree WHAT TOLERANCE OURS PEER: the largest relative difference of the "name value" lines of
+# the file PEER from those of the file OURS (a difference relative to the larger of the two
+# values, 0 when both are 0), printed "%.2g"; the script fails, naming WHAT, when a name of OURS
+# is missing from PEER or when a difference is above TOLERANCE.
+agree() {
+    agree_out=$(awk -v tol="$2" 'NR == FNR { o[$1] = $2; next } { p[$1] = $2 }
+        END { for (k in o) { if (!(k in p)) { print "missing", k; exit 1 }
+                  a = o[k] + 0; b = p[k] + 0; d = a - b; if (d < 0) d = -d
+                  m = (a < 0 ? -a : a); mb = (b < 0 ? -b : b); if (mb > m) m = mb
+                  r = (m > 0 ? d / m : 0); if (r > worst) { worst = r; at = k } }
+              if (worst > tol + 0) { printf "differs %s %.3g\n", at, worst; exit 1 }
+              printf "%.2g\n", worst }' "$3" "$4") ||
+        fail "$1 does not agree with ours: $agree_out (tolerance $2)"
+    printf '%s\n' "$agree_out"
+}
+
 # The 1-minute load average and the number of cores, printed beside the figures: the other work
 # of a shared machine slows both sides.
 load_average() { cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?'; }
@@ -58,10 +118,11 @@ best_lines() {
 # least: the least of the numbers read, one a line.
 least() { sort -g | head -1; }
 
-# elapsed COMMAND...: the seconds COMMAND took, its standard output thrown away.
+# elapsed COMMAND...: the seconds COMMAND took, its standard output thrown away; a command that
+# fails fails the script.
 elapsed() {
     bench_start=$(date +%s.%N)
-    "$@" >/dev/null
+    checked "$@" >/dev/null
     bench_end=$(date +%s.%N)
     awk -v a="$bench_start" -v b="$bench_end" 'BEGIN { printf "%.6f\n", b - a }'
 }
@@ -114,12 +175,12 @@ goal_verdict() {
 
 # tagged PREFIX COMMAND...: the lines COMMAND prints (its standard output), each prefixed with
 # PREFIX and a blank, as a round's "round name value" lines. A command that fails is named and
-# fails the call (and so the script, under set -e): its figures are not left out of the medians
-# unsaid, as a pipe's status would let them be.
+# fails the script: its figures are not left out of the medians unsaid, as a pipe's status would
+# let them be.
 tagged() {
     tagged_prefix=$1
     shift
-    tagged_out=$("$@") || { echo "run \"$tagged_prefix\" failed: $*" >&2; return 1; }
+    tagged_out=$("$@") || fail "run \"$tagged_prefix\" failed: $*"
     [ -z "$tagged_out" ] || printf '%s\n' "$tagged_out" | sed "s/^/$tagged_prefix /"
 }
 

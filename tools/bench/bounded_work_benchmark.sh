@@ -23,7 +23,6 @@ set -e
 . "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 bench_folder bounded
-RUNS=5
 PARTS=3000
 MODALITIES=9990
 INTERVIEWS=2000

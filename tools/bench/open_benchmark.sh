@@ -17,7 +17,6 @@ FILE=$WORK/s.qes
 "$BIN/qesbuild" synthetic "$FILE" --interviews 1000000 --questions 50 --seed 1 >/dev/null
 sync # the file written out first: its write-back would otherwise run under the first timings
 
-RUNS=5
 HAVE_SQLITE=0
 command -v sqlite3 >/dev/null 2>&1 && HAVE_SQLITE=1
 # Our opening: "seconds interviews questions source peak-bytes", as "round ours-SOURCE ..." lines.

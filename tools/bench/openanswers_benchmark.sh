@@ -21,7 +21,6 @@ set -e
 . "$(dirname "$0")/bench-common.sh"
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 bench_folder openanswers
-RUNS=5
 GOAL=5
 
 # Python's count: prints its best time of three, writes "form<TAB>frequency" lines.

@@ -24,7 +24,6 @@ set -e
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 N=${2:-1000000}
 bench_folder profile
-RUNS=5
 # The goal, R / ours on the same cores, for each line. A block costs at least a pass over its
 # pair's codes, which R's tabulate of a combined code makes in about four times a pass's time:
 # 10x would ask ours to count a block in less than the pass (docs/benchmarks.md, the floors).

@@ -17,7 +17,6 @@ set -e
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 bench_folder raking
 
-RUNS=5
 GOAL=2
 "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews 1000000 --questions 6 --seed 1 >/dev/null
 LOAD_START=$(load_average)

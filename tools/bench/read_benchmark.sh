@@ -18,7 +18,6 @@ FOLDER=$WORK/s.dat
 QUESTIONS=50
 "$BIN/qesbuild" synthetic "$FILE" --interviews 1000000 --questions $QUESTIONS --seed 1 >/dev/null
 
-RUNS=5
 LOAD_START=$(load_average)
 INVERT=$(value "$("$BIN/read_benchmark" invert "$FILE")" invert)
 set --

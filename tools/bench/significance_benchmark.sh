@@ -57,7 +57,6 @@ else
     : > "$WORK/r-forms.txt"
 fi
 field() { awk -v k="$2" '$1 == k { print $2; exit }' "$1"; }
-RUNS=5
 # Rounds: ours on all threads and on one (the search on both surveys, the regression), then R's
 # kept forms; "round name value..." lines.
 # A run of the driver through a variable, named when it fails: a pipe's status would hide it and

@@ -20,7 +20,6 @@ set -e
 BIN=${1:-$(dirname "$0")/../../build-release/bin}
 HERE=$(cd "$(dirname "$0")" && pwd)
 bench_folder statistics
-RUNS=5
 GOAL=2
 LOAD_START=$(load_average)
 

@@ -43,6 +43,7 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -244,12 +245,36 @@ double ReadingSeconds(CContexteEtude& context, const std::vector<CQuestionEtendu
     return SecondsSince(start);
 }
 
+// The weighted counts of every question's codes by code, each code's counter in Lanes interleaved
+// sets (row r adds to set r % Lanes), added at the end: with one set, successive additions to a
+// code's counter wait on each other when codes repeat; with four, they do not.
+template <std::size_t Lanes>
+std::vector<double> WeightedCounts(const std::vector<CMatriceCodes>& codes, const CVecteurPoids& weights) {
+    constexpr std::size_t kCodes = 1 << 16;
+    std::vector<double> counts(Lanes * kCodes);
+    for (const CMatriceCodes& question : codes) {
+        const std::int16_t* cell = question.DonnerCellules();
+        const auto rows = static_cast<std::size_t>(question.GetNbLignes());
+        const auto columns = static_cast<std::size_t>(question.GetNbColonnes());
+        for (std::size_t row = 0; row < rows; ++row)
+            counts[(row % Lanes) * kCodes + static_cast<std::uint16_t>(cell[row * columns])] +=
+                weights.GetAt(static_cast<int>(row));
+    }
+    for (std::size_t lane = 1; lane < Lanes; ++lane)
+        for (std::size_t code = 0; code < kCodes; ++code)
+            counts[code] += counts[lane * kCodes + code];
+    counts.resize(kCodes);
+    return counts;
+}
+
 // The floor of the frequency tables' counting: every question's codes read beforehand, then on
 // one thread each interview adds its weight to its code's counter, and nothing else (no table, no
-// percentages, no order kept for the last bits). The sum of the counts, so that the loop is kept;
-// -1 when the weights or a question cannot be read.
+// percentages, no order kept for the last bits): one pass reading each code and weight once. The
+// naive loop has one counter per code, whose additions wait on each other when codes repeat; the
+// independent one has four interleaved sets of counters. The sum of the counts, so that the loop
+// is kept; -1 when the weights or a question cannot be read.
 double CountFloorSeconds(CContexteEtude& context, const std::vector<CQuestionEtendue*>& closed,
-                         std::int32_t weighting, double& sum) {
+                         std::int32_t weighting, bool independent, double& sum) {
     CMoteurTableau engine(context);
     CVecteurPoids* weights = nullptr;
     std::string error;
@@ -267,15 +292,7 @@ double CountFloorSeconds(CContexteEtude& context, const std::vector<CQuestionEte
         access.MemoriserReponsesFermees(*question, read);
     }
     const Clock::time_point start = Clock::now();
-    std::vector<double> counts(1 << 16);
-    for (const CMatriceCodes& question : codes) {
-        const std::int16_t* cell = question.DonnerCellules();
-        const int rows = question.GetNbLignes();
-        const int columns = question.GetNbColonnes();
-        for (int row = 0; row < rows; ++row)
-            counts[static_cast<std::uint16_t>(cell[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)])] +=
-                weights->GetAt(row);
-    }
+    std::vector<double> counts = independent ? WeightedCounts<4>(codes, *weights) : WeightedCounts<1>(codes, *weights);
     const double seconds = SecondsSince(start);
     sum = 0.0;
     for (double count : counts)
@@ -317,12 +334,16 @@ int Run(const char* path) {
     // of the session reads POIDS and computes the weights; the others find them in the weight
     // cache.
     int tables = 0;
+    // Every table's value the peers are checked on, reported after the timings.
+    std::vector<std::pair<std::string, double>> checks;
     double firstCount = -1.0;
     double lastCount = -1.0;
     Clock::time_point start = Clock::now();
     for (CQuestionEtendue* question : closed) {
         const Tables made = Execute(context, FrequencyRequest(context, *question, weighting));
         tables += static_cast<int>(made.size());
+        if (!made.empty())
+            checks.emplace_back("count_" + question->name, made.front()->GetValeur(0, 0));
         if (!made.empty() && question == closed.front())
             firstCount = made.front()->GetValeur(0, 0);
         if (!made.empty() && question == closed.back())
@@ -338,6 +359,7 @@ int Run(const char* path) {
     start = Clock::now();
     for (std::size_t q = 1; q < closed.size(); ++q) {
         const double value = CrossWithChiSquare(context, *closed[0], *closed[q], weighting, tables);
+        checks.emplace_back("chi2_" + closed[0]->name + "_" + closed[q]->name, value);
         if (q + 1 == closed.size())
             lastChi2 = value;
     }
@@ -347,15 +369,19 @@ int Run(const char* path) {
     // The peak of the tables' own work, before the floor below copies every question's codes.
     const double memory = PeakMegabytes();
     double floorSum = 0.0;
-    const double countFloor = CountFloorSeconds(context, closed, weighting, floorSum);
-    if (reading < 0.0 || countFloor < 0.0) {
+    double independentSum = 0.0;
+    const double countFloor = CountFloorSeconds(context, closed, weighting, false, floorSum);
+    const double independentFloor = CountFloorSeconds(context, closed, weighting, true, independentSum);
+    if (reading < 0.0 || countFloor < 0.0 || independentFloor < 0.0) {
         std::fprintf(stderr, "a question or the weights could not be read again\n");
         return 1;
     }
     Report("reading", reading);
     Report("memory", memory);
     Report("count_floor", countFloor);
+    Report("count_floor_independent", independentFloor);
     ReportValue("count_floor_sum", floorSum);
+    ReportValue("count_floor_independent_sum", independentSum);
     // The weights alone, again from POIDS already read (the best of five): the share of the first
     // job they took.
     double weights = 0.0;
@@ -374,6 +400,8 @@ int Run(const char* path) {
     ReportValue("count_last", lastCount);
     ReportValue("chi2_first", chi2);
     ReportValue("chi2_last", lastChi2);
+    for (const auto& [name, value] : checks)
+        ReportValue(name.c_str(), value);
     return 0;
 }
 

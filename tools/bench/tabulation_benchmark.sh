@@ -38,7 +38,6 @@ N=${1:-1000000}
 ONLY=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 bench_folder tabulation
-RUNS=5
 PEER_RUNS=3
 # The machine's load as the run starts: figures taken on a busy machine are printed with it.
 LOAD_START=$(load_average)
@@ -46,18 +45,25 @@ have() { command -v "$1" >/dev/null 2>&1; }
 PEERS=yes
 [ "$ONLY" = ours ] && PEERS=no
 
-"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 50 --seed 1 >/dev/null
-"$BIN/tabulation_benchmark" prepare "$WORK/s.qes" "$WORK/data.csv"
+checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 50 --seed 1 >/dev/null
+checked "$BIN/tabulation_benchmark" prepare "$WORK/s.qes" "$WORK/data.csv"
 
-# The worker threads ours has: R is given as many cores.
-THREADS=$("$BIN/tabulation_benchmark" run "$WORK/s.qes" | awk '$1 == "threads" { printf "%d", $2 }')
+# The worker threads ours has: the peers are given as many cores.
+THREADS=$(checked "$BIN/tabulation_benchmark" run "$WORK/s.qes" | awk '$1 == "threads" { printf "%d", $2 }')
 # R's forms, each timed and checked against the others once; the fastest on one thread and of all
 # are then measured in every round.
 R=""
 if [ "$PEERS" = yes ] && have Rscript; then
-    R=$(Rscript "$HERE/tables.R" "$WORK/data.csv" forms "$THREADS")
+    R=$(checked Rscript "$HERE/tables.R" "$WORK/data.csv" forms "$THREADS")
 elif [ "$PEERS" = yes ]; then
     echo "R is not installed (Rscript): its columns are left empty" >&2
+fi
+# numpy: the CSV's columns stored once for it (not timed); each round a fresh process.
+PYTHON=
+if [ "$PEERS" = yes ] && numpy_python; then
+    checked "$PYTHON" "$HERE/numpy_peers.py" prepare-csv "$WORK/data.csv" "$WORK/data.npz"
+elif [ "$PEERS" = yes ]; then
+    echo "$SKIPPED" >&2
 fi
 R_MEASURE=""
 if [ -n "$R" ]; then
@@ -65,14 +71,17 @@ if [ -n "$R" ]; then
         printf '%s:%s\n%s:%s\n' "$task" "$(value "$R" "${task}_one_form")" "$task" "$(value "$R" "${task}_form")"
     done | sort -u)
 fi
-# Rounds of fresh processes, ours on all threads, on one, then R's fastest forms: "round name
-# value" lines, so that the figures of a round are taken under the same load.
+# Rounds of fresh processes, ours on all threads, on one, then R's fastest forms and numpy's: "round
+# name value" lines, so that the figures of a round are taken under the same load. The peers'
+# lines are "round task form seconds", numpy's forms named numpy (one process) and numpy_Nw.
 for i in $(seq $RUNS); do
     tagged "$i" "$BIN/tabulation_benchmark" run "$WORK/s.qes" >> "$WORK/all.txt"
     tagged "$i" env MORVANE_THREADS=1 "$BIN/tabulation_benchmark" run "$WORK/s.qes" >> "$WORK/one.txt"
     # shellcheck disable=SC2086
     [ -n "$R_MEASURE" ] && tagged "$i" Rscript "$HERE/tables.R" "$WORK/data.csv" measure "$THREADS" $R_MEASURE \
         >> "$WORK/r.txt"
+    [ -n "$PYTHON" ] && tagged "$i" "$PYTHON" "$HERE/numpy_peers.py" tables "$WORK/data.npz" "$THREADS" \
+        "$WORK/numpy-checks.txt" >> "$WORK/r.txt"
 done
 touch "$WORK/r.txt"
 # The best of RUNS runs of every figure (the largest peak memory), for the figures without a goal.
@@ -104,14 +113,14 @@ fi
 
 # ---- qesrun: one weighted cross table from a fresh process.
 printf 'type tri-croise\nlignes Q1\ncolonnes Q2\ncalculs 0 1 2\nredressement %s\n' POIDS > "$WORK/cross.req"
-"$BIN/qesrun" "$WORK/s.qes" "$WORK/cross.req" > "$WORK/cross.txt"
+checked "$BIN/qesrun" "$WORK/s.qes" "$WORK/cross.req" > "$WORK/cross.txt"
 mkdir "$WORK/raw" && cp "$WORK/s.qes" "$WORK/raw/s.qes"
-"$BIN/qesrun" "$WORK/raw/s.qes" "$WORK/cross.req" | cmp -s - "$WORK/cross.txt" ||
+checked "$BIN/qesrun" "$WORK/raw/s.qes" "$WORK/cross.req" | cmp -s - "$WORK/cross.txt" ||
     { echo "the table from the questionnaire not inverted differs from the inverted files' one" >&2; exit 1; }
 ERAW=$(best "$BIN/qesrun" "$WORK/raw/s.qes" "$WORK/cross.req")
 invert_once() {
     rm -rf "$WORK/inverted" && mkdir "$WORK/inverted" && cp "$WORK/raw/s.qes" "$WORK/inverted/s.qes"
-    "$BIN/tabulation_benchmark" invert "$WORK/inverted/s.qes" | awk '$1 == "inversion" { print $2 }'
+    checked "$BIN/tabulation_benchmark" invert "$WORK/inverted/s.qes" | awk '$1 == "inversion" { print $2 }'
 }
 INVERSION=$(for i in $(seq $PEER_RUNS); do invert_once; done | sort -g | head -1)
 rm -rf "$WORK/inverted"
@@ -125,7 +134,7 @@ GET DATA /TYPE=TXT /FILE='$WORK/data.csv' /ARRANGEMENT=DELIMITED /DELIMITERS=','
   /VARIABLES=$VARIABLES POIDS F8.3.
 SAVE OUTFILE='$WORK/data.sav'.
 EOF
-    pspp -o "$WORK/convert.txt" "$WORK/convert.sps"
+    checked pspp -o "$WORK/convert.txt" "$WORK/convert.sps"
     job() { # a PSPP syntax file: open the system file, weight, then the given commands
         printf "GET FILE='%s'.\nWEIGHT BY POIDS.\n%s\n" "$WORK/data.sav" "$2" > "$WORK/$1.sps"
     }
@@ -137,7 +146,7 @@ EOF
 FREQUENCIES /VARIABLES=Q1 Q50 /STATISTICS=NONE.
 CROSSTABS /TABLES=Q1 BY Q2 Q50 /STATISTICS=CHISQ."
     pspp_seconds() { best pspp -o "$WORK/$1.csv" "$WORK/$1.sps"; }
-    pspp -o "$WORK/check.csv" "$WORK/check.sps" >/dev/null
+    checked pspp -o "$WORK/check.csv" "$WORK/check.sps" >/dev/null
     count() { # the count of modality 1 in the frequency table of question $2
         awk -F, -v t="Table: $2" '$0 == t { found = 1 } found && $1 == "Valid" && $2 == "1" { print $3; exit }' "$1"
     }
@@ -169,7 +178,7 @@ counts <- xtabs(POIDS ~ Q1 + Q2, d)
 print(counts); print(100 * prop.table(counts, 1)); print(100 * prop.table(counts, 2))
 RSCRIPT
     # The whole data set, as R keeps a survey, uncompressed for the fastest reading.
-    Rscript -e 'a <- commandArgs(TRUE); saveRDS(read.csv(a[1]), a[2], compress = FALSE)' "$WORK/data.csv" "$WORK/data.rds"
+    checked Rscript -e 'a <- commandArgs(TRUE); saveRDS(read.csv(a[1]), a[2], compress = FALSE)' "$WORK/data.csv" "$WORK/data.rds"
     ERDS=$(best Rscript "$WORK/end-rds.R" "$WORK/data.rds")
     [ "$(value "$R" datatable)" = 1 ] || echo "R's data.table is not installed: no data.table form, no fread line" >&2
 fi
@@ -183,21 +192,38 @@ EOURS=$(median_spread < "$WORK/end-ours.txt")
 
 # ---- The table, the goals and the agreement.
 printf '%s interviews x 50 closed questions, weighted by POIDS; seconds, the median of %d rounds (min..max), each\n' "$N" "$RUNS"
-printf 'round ours in a fresh process on all threads, on one, then R in a fresh process; PSPP the best of %d runs\n' "$PEER_RUNS"
+printf 'round ours in a fresh process on all threads, on one, then R and numpy, each a fresh process; PSPP the best of %d runs\n' "$PEER_RUNS"
 printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$(load_average)"
-printf '%-36s %8s %8s %-16s %-18s %s\n' "" ours R "R's form" "R/ours" goal
-# row LABEL TASK one|all GOAL: the task's line on one thread or all, with its goal (none when empty).
+printf '%-36s %8s %8s %-16s %-18s %s\n' "" ours peer "peer's form" "peer/ours" goal
+# A form's language, for the printout: numpy's forms are Python's, the others R's.
+language() { case $1 in numpy*) echo "numpy $1";; -|"") echo -;; *) echo "R $1";; esac; }
+# row LABEL TASK one|all GOAL: the task's line on one thread or all, with its goal (none when
+# empty): ours against the fastest peer by its median (R's fastest form and numpy's, in one
+# process for the line on one thread), the other peer beside.
 row() {
-    if [ "$3" = one ]; then FILE=$WORK/one.txt; FORM=$(value "$R" "$2_one_form"); else FILE=$WORK/all.txt; FORM=$(value "$R" "$2_form"); fi
+    if [ "$3" = one ]; then
+        FILE=$WORK/one.txt; FORMS="$(value "$R" "$2_one_form") numpy"
+    else
+        FILE=$WORK/all.txt; FORMS="$(value "$R" "$2_form") numpy numpy_${THREADS}w"
+    fi
     rounds "$FILE" "$2" > "$WORK/ours-rounds.txt"
+    FORM=$(for f in $FORMS; do r_rounds "$2" "$f" | median_spread | awk -v f="$f" '$1 != "-" { print $1, f }'; done |
+        sort -g | awk 'NR == 1 { print $2 }')
     r_rounds "$2" "$FORM" > "$WORK/r-rounds.txt"
     O=$(median_spread < "$WORK/ours-rounds.txt")
     RR=$(median_spread < "$WORK/r-rounds.txt")
     X=$(ratio_spread "$WORK/r-rounds.txt" "$WORK/ours-rounds.txt")
     GOAL=""
     [ -n "$4" ] && GOAL=">= $4: $(goal_verdict "$X" "$4")"
-    printf '%-36s %8s %8s %-16s %-18s %s\n' "$1" "$(median_of "$O")" "$(median_of "$RR")" "${FORM:--}" "$X" "$GOAL"
-    printf '    ours %s, R %s\n' "$O" "$RR"
+    printf '%-36s %8s %8s %-16s %-18s %s\n' "$1" "$(median_of "$O")" "$(median_of "$RR")" "$(language "$FORM")" "$X" "$GOAL"
+    printf '    ours %s, %s %s\n' "$O" "$(language "$FORM")" "$RR"
+    for f in $FORMS; do
+        [ "$f" = "$FORM" ] && continue
+        r_rounds "$2" "$f" > "$WORK/other-rounds.txt"
+        [ -s "$WORK/other-rounds.txt" ] || continue
+        printf '    beside it, %s %s, peer/ours %s\n' "$(language "$f")" "$(median_spread < "$WORK/other-rounds.txt")" \
+            "$(ratio_spread "$WORK/other-rounds.txt" "$WORK/ours-rounds.txt")"
+    done
 }
 row "50 frequency tables, 1 thread" frequencies one 5
 row "50 frequency tables, $THREADS threads" frequencies all 5
@@ -215,21 +241,30 @@ printf 'POIDS already read, %s threads: %s s (goal <= 0.010 s: %s); 1 thread %s 
 printf 'ours reads the answers from the inverted files (%.3f s for the 50 questions, once); peak memory %.0f MB\n' \
     "$(value "$ALL" reading)" "$(value "$ALL" memory)"
 # The floor of the 50 frequency tables on one thread, each part the median of the rounds on one
-# thread: reading the answers, the weights, and a plain weighted count of the codes read.
+# thread: reading the answers, the weights, and one pass over the codes read adding each
+# interview's weight to its code's counter, nothing else: the naive loop (one counter a code, whose
+# additions wait on each other) and the floor proper, the same pass with four interleaved sets of
+# counters (independent accumulators).
 FLOOR_READ=$(rounds "$WORK/one.txt" reading | median_spread %.4f)
 FLOOR_WEIGHTS=$(rounds "$WORK/one.txt" weights | median_spread %.4f)
-FLOOR_COUNT=$(rounds "$WORK/one.txt" count_floor | median_spread %.4f)
-FLOOR=$(awk -v a="$(median_of "$FLOOR_READ")" -v b="$(median_of "$FLOOR_WEIGHTS")" -v c="$(median_of "$FLOOR_COUNT")" \
-    'BEGIN { printf "%.4f", a + b + c }')
+FLOOR_NAIVE=$(rounds "$WORK/one.txt" count_floor | median_spread %.4f)
+FLOOR_COUNT=$(rounds "$WORK/one.txt" count_floor_independent | median_spread %.4f)
+floor_sum() { awk -v a="$(median_of "$FLOOR_READ")" -v b="$(median_of "$FLOOR_WEIGHTS")" -v c="$(median_of "$1")" \
+    'BEGIN { printf "%.4f", a + b + c }'; }
+FLOOR=$(floor_sum "$FLOOR_COUNT")
 printf 'the floor of the 50 frequency tables on 1 thread: reading the answers %s s + the weights %s s\n' \
     "$(median_of "$FLOOR_READ")" "$(median_of "$FLOOR_WEIGHTS")"
-printf '  + a plain weighted count of the codes read (each interview adds its weight, nothing else) %s s = %s s\n' \
+printf '  + one pass adding each weight to its code'"'"'s counter, four interleaved sets of counters %s s = %s s\n' \
     "$FLOOR_COUNT" "$FLOOR"
-[ -n "$R" ] && printf '  ours 1 thread %s s is %s times the floor; R 1 thread %s s is %s times it\n' \
-    "$(rounds "$WORK/one.txt" frequencies | median_spread | awk '{ print $1 }')" \
-    "$(ratio "$(rounds "$WORK/one.txt" frequencies | median_spread | awk '{ print $1 }')" "$FLOOR")" \
-    "$(r_rounds frequencies "$(value "$R" frequencies_one_form)" | median_spread | awk '{ print $1 }')" \
-    "$(ratio "$(r_rounds frequencies "$(value "$R" frequencies_one_form)" | median_spread | awk '{ print $1 }')" "$FLOOR")"
+printf '  (the naive loop, one counter a code whose additions wait on each other: %s s, %s s in all)\n' \
+    "$FLOOR_NAIVE" "$(floor_sum "$FLOOR_NAIVE")"
+ONE_FREQUENCIES=$(rounds "$WORK/one.txt" frequencies | median_spread | awk '{ print $1 }')
+printf '  ours 1 thread %s s is %s times the floor' "$ONE_FREQUENCIES" "$(ratio "$ONE_FREQUENCIES" "$FLOOR")"
+for f in "$(value "$R" frequencies_one_form)" numpy; do
+    PEER_ONE=$(r_rounds frequencies "$f" | median_spread | awk '{ print $1 }')
+    [ "$PEER_ONE" = - ] || printf '; %s %s s is %s times it' "$(language "$f")" "$PEER_ONE" "$(ratio "$PEER_ONE" "$FLOOR")"
+done
+printf '\n'
 if [ -n "$R" ]; then
     printf "R's forms, each timed twice, the best kept (table and tabulate cannot weight; _%sw: in %s processes\n" "$THREADS" "$THREADS"
     printf "of parallel's mclapply, one question each; _%sth: data.table on %s threads):\n" "$THREADS" "$THREADS"
@@ -249,17 +284,27 @@ printf '  R fread / ours %s (goal >= 5: %s); R readRDS %s s, PSPP %s s (best of 
 printf '  ours from the questionnaire not inverted %s s (best of %d); the inversion alone, once: %s s\n' \
     "$(seconds "$ERAW")" "$PEER_RUNS" "$(seconds "$INVERSION")"
 
-# Largest relative difference from ours of the four check values.
-difference() {
-    [ -z "$1" ] && { printf -- '-'; return; }
-    for k in count_first count_last chi2_first chi2_last; do
-        echo "$(value "$ALL" "$k") $(value "$1" "$k")"
-    done | awk '{ d = $1 - $2; if (d < 0) d = -d; m = ($1 < 0 ? -$1 : $1); r = (m > 0 ? d / m : d)
-                  if (r > worst) worst = r } END { printf "%.2g", worst }'
+# Every peer's outputs against ours, the script failing on a difference: numpy's counts of
+# modality 1 of every question and chi-squares of every cross; R's and PSPP's counts of Q1 = 1 and
+# Q50 = 1 and chi-squares of Q1 x Q2 and Q1 x Q50 (PSPP prints a chi-square with 2 decimals).
+printf '%s\n' "$ALL" | awk '$1 ~ /^(count|chi2)_/' > "$WORK/ours-checks.txt"
+printf 'weighted count of Q1 = 1: ours %s, PSPP %s, R %s, numpy %s\n' "$(value "$ALL" count_first)" \
+    "$(value "$PSPP" count_first)" "$(value "$R" count_first)" "$(value "$(cat "$WORK/numpy-checks.txt" 2>/dev/null)" count_Q1)"
+printf 'chi-square of Q1 x Q2: ours %s, PSPP %s, R %s, numpy %s\n' "$(value "$ALL" chi2_first)" \
+    "$(value "$PSPP" chi2_first)" "$(value "$R" chi2_first)" "$(value "$(cat "$WORK/numpy-checks.txt" 2>/dev/null)" chi2_Q1_Q2)"
+# agree_on NAME TOLERANCE LIST: the check values of a peer's "name value" LIST against ours.
+agree_on() {
+    printf '%s\n' "$3" | awk '$1 ~ /^(count|chi2)_(first|last)$/' > "$WORK/peer-checks.txt"
+    awk '$1 ~ /^(count|chi2)_(first|last)$/' "$WORK/ours-checks.txt" > "$WORK/ours-four.txt"
+    agree "$1" "$2" "$WORK/ours-four.txt" "$WORK/peer-checks.txt"
 }
-printf 'weighted count of Q1 = 1: ours %s, PSPP %s, R %s\n' "$(value "$ALL" count_first)" \
-    "$(value "$PSPP" count_first)" "$(value "$R" count_first)"
-printf 'chi-square of Q1 x Q2: ours %s, PSPP %s, R %s\n' "$(value "$ALL" chi2_first)" \
-    "$(value "$PSPP" chi2_first)" "$(value "$R" chi2_first)"
-printf 'largest relative difference from ours (counts of Q1 = 1 and Q50 = 1, chi-squares of Q1 x Q2 and Q1 x Q50):\n'
-printf '  R %s, PSPP %s (PSPP prints a chi-square with 2 decimals)\n' "$(difference "$R")" "$(difference "$PSPP")"
+printf 'largest relative difference from ours: '
+[ -n "$R" ] && printf 'R %s (counts of Q1 = 1 and Q50 = 1, chi-squares of Q1 x Q2 and Q1 x Q50), ' "$(agree_on R 1e-9 "$R")"
+[ -n "$PSPP" ] && printf 'PSPP %s (the same; its chi-square printed with 2 decimals), ' "$(agree_on PSPP 1e-3 "$PSPP")"
+if [ -n "$PYTHON" ]; then
+    awk '$1 ~ /^(count|chi2)_Q/' "$WORK/ours-checks.txt" > "$WORK/ours-every.txt"
+    printf 'numpy %s (the count of modality 1 of the %s questions, the chi-squares of the %s crosses)' \
+        "$(agree numpy 1e-9 "$WORK/ours-every.txt" "$WORK/numpy-checks.txt")" "$(grep -c '^count_Q' "$WORK/ours-every.txt")" \
+        "$(grep -c '^chi2_Q' "$WORK/ours-every.txt")"
+fi
+printf '\n'

@@ -1,0 +1,448 @@
+"""The Python peer of the benchmarks: numpy in the fastest general form an analyst writes.
+
+Counts are np.bincount with weights, one call per table, on a combined code for a pair; the
+chi-square by its formula; the raking an iterative proportional fit on the cell table; the factor
+analyses numpy.linalg.eigh of a small matrix. Where the work splits (over questions, pairs or
+blocks of rows), the same form also runs in WORKERS processes of a multiprocessing pool made by
+fork: the data are loaded before the pool is made, so that every worker shares them and nothing
+but an item's number and its small result is pickled. The pool is made before the timings, as a
+session keeps it. Each form is timed on its own, the best of two runs (the first also pays the
+pages it touches first); the data's reading is not timed.
+
+Usage (every command prints "name value" lines):
+  numpy_peers.py prepare-csv DATA.csv DATA.npz      the CSV's columns (a blank is code 0) stored
+  numpy_peers.py tables DATA.npz WORKERS CHECKS     frequencies, cross, crosses
+  numpy_peers.py profiles DATA.npz WORKERS SIDE... CHECKS
+  numpy_peers.py significance DIR INTERVIEWS THRESHOLD WORKERS CHECKS
+  numpy_peers.py raking DATA.csv WEIGHTS.txt
+  numpy_peers.py factors DIR CHECKS
+CHECKS is a file where the outputs compared with ours are written, "name value" lines.
+"""
+import io
+import math
+import multiprocessing
+import os
+import re
+import sys
+import time
+
+import numpy as np
+
+# The data of the command, set before the pool is made: the workers see them through fork.
+DATA = {}
+POOL = None
+
+
+def best_of_two(job):
+    """The least elapsed seconds of two runs of job, and its result."""
+    times = []
+    for _ in range(2):
+        start = time.perf_counter()
+        result = job()
+        times.append(time.perf_counter() - start)
+    return min(times), result
+
+
+def processor_seconds(job, repeats=1):
+    """The processor seconds of the process and of its threads for one run of job (of repeats)."""
+    start = time.process_time()
+    for _ in range(repeats):
+        result = job()
+    return (time.process_time() - start) / repeats, result
+
+
+def make_pool(workers):
+    global POOL
+    POOL = multiprocessing.get_context("fork").Pool(workers)
+    return POOL
+
+
+def in_workers(function, items):
+    """function of each item, WORKERS at a time in the pool's processes, the results in order."""
+    return POOL.map(function, items, chunksize=max(1, len(items) // len(POOL._pool)))
+
+
+def read_csv(path):
+    """The columns of a CSV with a header line, a blank field read as 0: names, a float matrix."""
+    with open(path, "rb") as source:
+        header, _, body = source.read().partition(b"\n")
+    body = re.sub(rb"(?<![^,\n]),", b"0,", body)
+    names = header.decode().strip().split(",")
+    return names, np.loadtxt(io.BytesIO(body), delimiter=",", dtype=np.float64, ndmin=2)
+
+
+def chi_square(counts):
+    """The chi-square of a table by its formula, its empty rows and columns left out, and its
+    degrees of freedom."""
+    counts = counts[counts.sum(axis=1) > 0][:, counts.sum(axis=0) > 0]
+    total = counts.sum()
+    expected = np.outer(counts.sum(axis=1), counts.sum(axis=0)) / total
+    freedom = (counts.shape[0] - 1) * (counts.shape[1] - 1)
+    return (float((counts * counts / expected).sum() - total) if freedom > 0 else math.nan), freedom
+
+
+def chi_square_risk(statistic, freedom):
+    """P(X > statistic) for a chi-square of the given degrees of freedom, by the closed forms of
+    the upper tail (a sum of Poisson terms for an even number, with the normal tail for an odd)."""
+    if math.isnan(statistic) or freedom <= 0:
+        return math.nan
+    half = statistic / 2.0
+    if freedom % 2 == 0:
+        term, total = math.exp(-half), 0.0
+        for k in range(freedom // 2):
+            if k > 0:
+                term *= half / k
+            total += term
+        return min(1.0, total)
+    root = math.sqrt(statistic)
+    total = math.erfc(root / math.sqrt(2.0))
+    term = math.sqrt(2.0 / math.pi) * math.exp(-half) * root if freedom > 1 else 0.0
+    for k in range(1, (freedom - 1) // 2 + 1):
+        if k > 1:
+            term *= statistic / (2 * k - 1)
+        total += term
+    return min(1.0, total)
+
+
+def write_checks(path, values):
+    with open(path, "w") as out:
+        for name, value in values:
+            out.write(f"{name} {value:.17g}\n")
+
+
+# ---- tables: 50 weighted frequency tables, one cross table, 49 crosses with their chi-square.
+
+def frequency(q):
+    codes, weights, width = DATA["codes"], DATA["weights"], DATA["width"]
+    counts = np.bincount(codes[q], weights=weights, minlength=width)
+    answered = counts[1:]
+    return answered, 100.0 * answered / answered.sum()
+
+
+def cross(pair):
+    rows, columns = pair
+    codes, weights, width = DATA["codes"], DATA["weights"], DATA["width"]
+    counts = np.bincount(codes[rows] * width + codes[columns], weights=weights,
+                         minlength=width * width).reshape(width, width)[1:, 1:]
+    counts = counts[counts.sum(axis=1) > 0][:, counts.sum(axis=0) > 0]
+    row_percent = 100.0 * counts / counts.sum(axis=1, keepdims=True)
+    column_percent = 100.0 * counts / counts.sum(axis=0, keepdims=True)
+    return counts, row_percent, column_percent, chi_square(counts)[0]
+
+
+def load_columns(path):
+    stored = np.load(path)
+    codes = np.ascontiguousarray(stored["codes"].astype(np.intp))
+    DATA.update(codes=codes, weights=stored["weights"], width=int(codes.max()) + 1)
+
+
+def tables(path, workers, checks):
+    load_columns(path)
+    questions = list(range(DATA["codes"].shape[0]))
+    pairs = [(0, q) for q in questions[1:]]
+    make_pool(workers)
+    jobs = {
+        "frequencies": (lambda: [frequency(q) for q in questions], lambda: in_workers(frequency, questions)),
+        "cross": (lambda: [cross((0, 1))], None),
+        "crosses": (lambda: [cross(p) for p in pairs], lambda: in_workers(cross, pairs)),
+    }
+    results = {}
+    for task, (one, spread) in jobs.items():
+        seconds, results[task] = best_of_two(one)
+        print(task, "numpy", f"{seconds:.6f}")
+        if spread is not None:
+            seconds, spread_result = best_of_two(spread)
+            print(task, f"numpy_{workers}w", f"{seconds:.6f}")
+            same_tables(task, results[task], spread_result)
+    values = [(f"count_Q{q + 1}", table[0][0]) for q, table in enumerate(results["frequencies"])]
+    values += [(f"chi2_Q1_Q{q + 2}", table[3]) for q, table in enumerate(results["crosses"])]
+    write_checks(checks, values)
+
+
+def same_tables(task, one, spread):
+    """The forms in one process and in the workers must give the same tables."""
+    for a, b in zip(one, spread):
+        if not np.array_equal(a[0], b[0]):
+            sys.exit(f"numpy's {task} in the workers differ from its {task} in one process")
+
+
+# ---- profiles: the blocks of a crossed profile (counts, row and column percentages), with the
+# chi-square of each pair for the advanced table; unweighted, as the profiles count.
+
+def block(item, test):
+    run, rows, columns = item
+    codes, width = DATA["codes"], DATA["width"]
+    # The row's part of the combined code, made once per row question as its pairs come (in row
+    # order) in a run.
+    if DATA["part"][0] != (run, rows):
+        DATA["part"] = ((run, rows), codes[rows] * width)
+    part = DATA["part"][1]
+    counts = np.bincount(part + codes[columns], minlength=width * width).reshape(width, width)
+    counts = counts[1:DATA["sizes"][rows] + 1, 1:DATA["sizes"][columns] + 1]
+    result = (counts, 100.0 * counts / counts.sum(axis=1, keepdims=True),
+              100.0 * counts / counts.sum(axis=0, keepdims=True))
+    return result + (chi_square(counts)[0],) if test else result
+
+
+def crossed_block(pair):
+    return block(pair, False)
+
+
+def advanced_block(pair):
+    return block(pair, True)
+
+
+def profiles(path, workers, sides, checks):
+    load_columns(path)
+    codes = DATA["codes"]
+    DATA.update(part=(None, None), sizes=[int(c.max()) for c in codes])
+    make_pool(workers)
+    values = []
+    runs = iter(range(1 << 30))
+    for side in sides:
+        pairs = [(r, side + c) for r in range(side) for c in range(side)]
+        share = -(-len(pairs) // workers)
+        for name, function in (("crossed", crossed_block), ("advanced", advanced_block)):
+            seconds, made = best_of_two(lambda: [function((run, r, c)) for run in [next(runs)] for r, c in pairs])
+            print(f"{name}-{side}", "numpy", f"{seconds:.6f}")
+            # An equal share of the pairs to each worker, in row order, as R's processes take them.
+            seconds, spread = best_of_two(lambda: POOL.map(function, [(run, r, c) for run in [next(runs)] for r, c in pairs],
+                                                           chunksize=share))
+            print(f"{name}-{side}", f"numpy_{workers}w", f"{seconds:.6f}")
+            same_tables(name, made, spread)
+            if name == "crossed":
+                values.append((f"count_first-{side}", made[0][0][0, 0]))
+            else:
+                values.append((f"chi2_first-{side}", made[0][3]))
+    write_checks(checks, values)
+
+
+# ---- significance: every pair of Q1..Q50 by Q51..Q100 tested (weighted, chi-square by its
+# formula), the pairs of risk at most THRESHOLD % listed; the regression of Q1 on Q2..Q11 by the
+# normal equations.
+
+def row_tests(i):
+    codes, weights, columns, width = DATA["codes"], DATA["weights"], DATA["columns"], DATA["width"]
+    key = codes[i] * width
+    tests = []
+    for j in columns:
+        counts = np.bincount(key + codes[j], weights=weights, minlength=width * width).reshape(width, width)[1:, 1:]
+        statistic, freedom = chi_square(counts)
+        tests.append((i, j, statistic, freedom))
+    return tests
+
+
+def search(rows, spread):
+    parts = in_workers(row_tests, rows) if spread else [row_tests(i) for i in rows]
+    listed = []
+    for i, j, statistic, freedom in (t for part in parts for t in part):
+        risk = 100.0 * chi_square_risk(statistic, freedom)
+        if not math.isnan(risk) and risk <= DATA["threshold"]:
+            listed.append((i + 1, j + 1, risk))
+    return listed
+
+
+def regression_blocks(rows):
+    x, y = DATA["x"][rows[0]:rows[1]], DATA["y"][rows[0]:rows[1]]
+    return x.T @ x, x.T @ y
+
+
+def regression(spread, workers):
+    """The coefficients, their standard errors and probabilities' statistics, every fitted value."""
+    x, y = DATA["x"], DATA["y"]
+    if spread:
+        edges = np.linspace(0, len(y), workers + 1).astype(int)
+        parts = in_workers(regression_blocks, list(zip(edges[:-1], edges[1:])))
+        xx, xy = sum(p[0] for p in parts), sum(p[1] for p in parts)
+    else:
+        xx, xy = x.T @ x, x.T @ y
+    inverse = np.linalg.inv(xx)
+    b = inverse @ xy
+    fitted = x @ b
+    scale = math.sqrt(float(((y - fitted) ** 2).sum()) / (len(y) - len(b)))
+    errors = np.sqrt(np.diag(inverse)) * scale
+    return b, errors, b / errors, fitted, (fitted - y) / y * 100.0
+
+
+def significance(folder, interviews, threshold, workers, checks):
+    questions = 100
+    matrix = np.fromfile(os.path.join(folder, "codes.bin"), dtype=np.uint8,
+                         count=interviews * questions).reshape(interviews, questions)
+    codes = np.ascontiguousarray(matrix.T.astype(np.intp))
+    weights = np.fromfile(os.path.join(folder, "weights.bin"), dtype=np.float64, count=interviews)
+    answered = (matrix[:, :11] > 0).all(axis=1)
+    x = np.column_stack([np.ones(int(answered.sum()))] + [matrix[answered, k].astype(np.float64) for k in range(1, 11)])
+    DATA.update(codes=codes, weights=weights, columns=list(range(50, 100)), threshold=threshold, width=int(codes.max()) + 1,
+                x=x, y=matrix[answered, 0].astype(np.float64))
+    make_pool(workers)
+    rows = list(range(50))
+    # The search on one process takes long: timed on the first 10 row questions, times 5, as R's.
+    start = time.perf_counter()
+    search(rows[:10], False)
+    print("scan-one", f"{(time.perf_counter() - start) * 5:.6f}")
+    start = time.perf_counter()
+    listed = search(rows, True)
+    print("scan-all", f"{time.perf_counter() - start:.6f}")
+    seconds, fit = min((best_of_two(lambda: regression(False, workers)) for _ in range(2)), key=lambda r: r[0])
+    print("rlm-one", f"{seconds:.6f}")
+    seconds, spread_fit = best_of_two(lambda: regression(True, workers))
+    print("rlm-all", f"{seconds:.6f}")
+    for i, j, risk in listed:
+        print("pair", i, j, f"{risk:.17g}")
+    write_checks(checks, [(f"coef_{k}", b) for k, b in enumerate(fit[0])] +
+                 [(f"coef8w_{k}", b) for k, b in enumerate(spread_fit[0])])
+
+
+# ---- raking: an iterative proportional fit of the 4-way cell table to uniform margins.
+
+def cell_counts(bounds):
+    cell = DATA["cell"][bounds[0]:bounds[1]]
+    return np.bincount(cell, minlength=DATA["cells"])
+
+
+def rake(spread, workers):
+    codes, sizes = DATA["codes"], DATA["sizes"]
+    n = codes.shape[1]
+    cell = np.ravel_multi_index(tuple(codes), sizes)
+    if spread:
+        DATA["cell"] = cell
+        edges = np.linspace(0, n, workers + 1).astype(int)
+        counts = sum(in_workers(cell_counts, list(zip(edges[:-1], edges[1:]))))
+    else:
+        counts = np.bincount(cell, minlength=int(np.prod(sizes)))
+    counts = counts.reshape(sizes).astype(np.float64)
+    # An interview without answer to a raked question (code 0) takes no part: weight 0.
+    counts[(0,) + (slice(None),) * 3] = 0
+    counts[:, 0] = 0
+    counts[:, :, 0] = 0
+    counts[:, :, :, 0] = 0
+    axes = range(4)
+    others = [tuple(a for a in axes if a != q) for q in axes]
+    margins = [counts.sum(axis=others[q]) for q in axes]
+    targets = [np.where(m > 0, n / np.count_nonzero(m), 0.0) for m in margins]
+    fit = counts.copy()
+    while True:
+        for q in axes:
+            m = fit.sum(axis=others[q])
+            shape = [1, 1, 1, 1]
+            shape[q] = -1
+            fit *= np.divide(targets[q], m, out=np.zeros_like(m), where=m > 0).reshape(shape)
+        gap = max(np.abs(fit.sum(axis=others[q]) - targets[q]).max() for q in axes)
+        if gap <= 1e-9 * n:
+            break
+    factor = np.divide(fit, counts, out=np.zeros_like(fit), where=counts > 0)
+    return factor.ravel()[cell]
+
+
+def raking(path, weights_path, workers):
+    _, matrix = read_csv(path)
+    codes = np.ascontiguousarray(matrix[:, :4].T.astype(np.intp))
+    DATA.update(codes=codes, sizes=tuple(int(c.max()) + 1 for c in codes))
+    DATA["cells"] = int(np.prod(DATA["sizes"]))
+    make_pool(workers)
+    seconds, weights = best_of_two(lambda: rake(False, workers))
+    print("ipf-numpy", f"{seconds:.6f}")
+    seconds, spread_weights = best_of_two(lambda: rake(True, workers))
+    print(f"ipf-numpy_{workers}w", f"{seconds:.6f}")
+    if not np.array_equal(weights, spread_weights):
+        sys.exit("numpy's fit in the workers gives other weights than in one process")
+    np.savetxt(weights_path, weights, fmt="%.17g")
+
+
+# ---- factors: MCA, CA and PCA by an eigen-decomposition of a small matrix, with FactoMineR's
+# outputs (eigenvalues; coordinates, qualities and contributions of columns and rows, 5 axes).
+
+AXES = 5
+
+
+def correspondence(cross, masses, total, row_distances, column_distances, row_coordinates):
+    values, vectors = np.linalg.eigh(cross)
+    values, vectors = values[::-1], vectors[:, ::-1]
+    lam, v = values[:AXES], vectors[:, :AXES]
+    columns = v / np.sqrt(masses)[:, None] * np.sqrt(lam)
+    rows = row_coordinates(columns, lam)
+    return {"eig": values, "var": (columns, columns ** 2 / column_distances[:, None], 100 * masses[:, None] * columns ** 2 / lam),
+            "ind": (rows, rows ** 2 / row_distances[:, None], 100 * rows ** 2 / total / lam)}
+
+
+def mca(codes):
+    n, q = codes.shape
+    levels = codes.max(axis=0)
+    offsets = np.concatenate([[0], np.cumsum(levels)[:-1]])
+    p = int(levels.sum())
+    # The disjunctive table as 0/1 columns; the Burt table its cross product (BLAS).
+    z = np.zeros((n, p))
+    z[np.arange(n)[:, None], codes - 1 + offsets] = 1.0
+    burt = z.T @ z
+    c = np.diag(burt) / (n * q)
+    cross = (n * burt / (n * q) ** 2 - np.outer(c, c)) / np.sqrt(np.outer(c, c))
+    return correspondence(cross, c, n, (z @ (1 / c)) / q ** 2 - 1, 1 / (q * c) - 1,
+                          lambda g, lam: z @ g / q / np.sqrt(lam))
+
+
+def ca(x):
+    p = x / x.sum()
+    r, c = p.sum(axis=1), p.sum(axis=0)
+    s = (p - np.outer(r, c)) / np.sqrt(np.outer(r, c))
+    profiles = p / r[:, None]
+    return correspondence(s.T @ s, c, 1 / r, (((profiles - c) ** 2) / c).sum(axis=1),
+                          (((p / c - r[:, None]) ** 2) / r[:, None]).sum(axis=0),
+                          lambda g, lam: profiles @ g / np.sqrt(lam))
+
+
+def pca(x):
+    n = x.shape[0]
+    m = x.mean(axis=0)
+    covariance = x.T @ x / n - np.outer(m, m)
+    s = np.sqrt(np.diag(covariance))
+    values, vectors = np.linalg.eigh(covariance / np.outer(s, s))
+    values, vectors = values[::-1], vectors[:, ::-1]
+    lam, v = values[:AXES], vectors[:, :AXES]
+    columns = v * np.sqrt(lam)
+    loadings = v / s[:, None]
+    rows = x @ loadings - m @ loadings
+    distances = (x * x) @ (1 / s ** 2) - 2 * (x @ (m / s ** 2)) + (m ** 2 / s ** 2).sum()
+    return {"eig": values, "var": (columns, columns ** 2, 100 * v ** 2),
+            "ind": (rows, rows ** 2 / distances[:, None], 100 * rows ** 2 / n / lam)}
+
+
+def factors(folder, checks):
+    data = {
+        "mca": np.fromfile(os.path.join(folder, "mca.bin"), dtype=np.int32, count=100000 * 10).reshape(100000, 10),
+        "ca": np.fromfile(os.path.join(folder, "ca.bin"), dtype=np.float64, count=200 * 50).reshape(200, 50),
+        "pca": np.fromfile(os.path.join(folder, "pca.bin"), dtype=np.float64, count=1000000 * 20).reshape(1000000, 20),
+    }
+    values = []
+    for name, analysis in (("mca", mca), ("ca", ca), ("pca", pca)):
+        # A CA takes a few milliseconds: made 20 times, timed as a whole, as ours.
+        seconds, result = processor_seconds(lambda: analysis(data[name]), 20 if name == "ca" else 1)
+        print(name, f"{seconds:.6f}", " ".join(f"{v:.12g}" for v in result["eig"][:AXES]))
+        values += [(f"{name}_eig{k + 1}", v) for k, v in enumerate(result["eig"][:AXES])]
+    write_checks(checks, values)
+
+
+def main(argv):
+    command = argv[1]
+    if command == "prepare-csv":
+        names, matrix = read_csv(argv[2])
+        questions = [k for k, name in enumerate(names) if name != "POIDS"]
+        weights = matrix[:, names.index("POIDS")] if "POIDS" in names else np.ones(len(matrix))
+        np.savez(argv[3], codes=np.ascontiguousarray(matrix[:, questions].T.astype(np.int16)), weights=weights)
+    elif command == "tables":
+        tables(argv[2], int(argv[3]), argv[4])
+    elif command == "profiles":
+        profiles(argv[2], int(argv[3]), [int(s) for s in argv[4:-1]], argv[-1])
+    elif command == "significance":
+        significance(argv[2], int(argv[3]), float(argv[4]), int(argv[5]), argv[6])
+    elif command == "raking":
+        raking(argv[2], argv[3], int(argv[4]))
+    elif command == "factors":
+        factors(argv[2], argv[3])
+    else:
+        sys.exit(f"unknown command {command}")
+    if POOL is not None:
+        POOL.terminate()
+
+
+if __name__ == "__main__":
+    main(sys.argv)
