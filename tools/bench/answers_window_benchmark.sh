@@ -12,14 +12,14 @@
 # Usage: answers_window_benchmark.sh [BIN [INTERVIEWS]]
 set -euo pipefail
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
-N=${2:-200000}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
+N=${2:-$(scaled 200000)}
 for TOOL in qesbuild answers_window_benchmark; do
     [ -x "$BIN/$TOOL" ] || { echo "$BIN/$TOOL is not built: build the release preset first" >&2; exit 1; }
 done
 # The stop-word library the dictionary makes goes to this run's folder, not the user's.
 bench_folder answers-window
-"$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 20 --seed 7 --open >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 20 --seed 7 --open >/dev/null
 LOAD_BEFORE=$(load_average)
 
 window() { offscreen "$BIN/answers_window_benchmark" "$WORK/big.qes"; }

@@ -27,11 +27,19 @@ fail() {
 }
 
 # checked COMMAND...: runs COMMAND; when it fails, the script fails, naming the command (its
-# program's name first) and its status.
+# program's name first, after env and its settings) and its status.
 checked() {
     "$@" && return 0
     checked_status=$?
-    fail "$(basename "$1") failed (status $checked_status): $*"
+    fail "$(program_name "$@") failed (status $checked_status): $*"
+}
+
+# program_name COMMAND...: the name of the program COMMAND starts, after env and its settings.
+program_name() {
+    for program in "$@"; do
+        case $program in env|*=*) ;; *) break;; esac
+    done
+    basename "$program"
 }
 
 # The rounds of a figure with a goal (at least 5 for a published figure) and a divisor of the
@@ -54,9 +62,12 @@ bench_folder() {
 }
 
 # offscreen COMMAND...: COMMAND (a driver of the windows) on Qt's offscreen display; Qt's notes on
-# that display go to a file of the folder, shown only when the command fails.
+# that display go to a file of the folder, shown only when the command fails, which fails the
+# script.
 offscreen() {
-    QT_QPA_PLATFORM=offscreen "$@" 2>"$WORK/errors" || { cat "$WORK/errors" >&2; return 1; }
+    QT_QPA_PLATFORM=offscreen "$@" 2>"$WORK/errors" && return 0
+    cat "$WORK/errors" >&2
+    fail "$(basename "$1") failed: $*"
 }
 
 # r_package PACKAGE DEBIAN WHAT: true when R and its package PACKAGE are installed; else false,
@@ -95,7 +106,7 @@ agree() {
                   r = (m > 0 ? d / m : 0); if (r > worst) { worst = r; at = k } }
               if (worst > tol + 0) { printf "differs %s %.3g\n", at, worst; exit 1 }
               printf "%.2g\n", worst }' "$3" "$4") ||
-        fail "$1 does not agree with ours: $agree_out (tolerance $2)"
+        fail "the outputs of $1 differ from ours: $agree_out (tolerance $2)"
     printf '%s\n' "$agree_out"
 }
 
@@ -180,7 +191,7 @@ goal_verdict() {
 tagged() {
     tagged_prefix=$1
     shift
-    tagged_out=$("$@") || fail "run \"$tagged_prefix\" failed: $*"
+    tagged_out=$("$@") || fail "$(program_name "$@") failed (run \"$tagged_prefix\"): $*"
     [ -z "$tagged_out" ] || printf '%s\n' "$tagged_out" | sed "s/^/$tagged_prefix /"
 }
 

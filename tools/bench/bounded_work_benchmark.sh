@@ -21,7 +21,7 @@
 #   cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 bench_folder bounded
 PARTS=3000
 MODALITIES=9990
@@ -30,9 +30,9 @@ GOAL=5
 LOAD_START=$(load_average)
 
 # ---- The profile of 3,000 parts, on the questionnaire inverted and on a copy that is not.
-"$BIN/qesbuild" synthetic "$WORK/wide.qes" --interviews "$INTERVIEWS" --questions "$PARTS" --seed 1 >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/wide.qes" --interviews "$INTERVIEWS" --questions "$PARTS" --seed 1 >/dev/null
 cp "$WORK/wide.qes" "$WORK/rows.qes"
-"$BIN/bounded_work_benchmark" invert "$WORK/wide.qes"
+checked "$BIN/bounded_work_benchmark" invert "$WORK/wide.qes"
 awk -v n="$PARTS" 'BEGIN {
     printf "type profils-simples\nlignes Q1"
     for (i = 2; i <= n; ++i) printf " | Q%d", i
@@ -59,7 +59,7 @@ awk -v m="$MODALITIES" -v n="$INTERVIEWS" 'BEGIN {
     }
     print "end"
 }' > "$WORK/grand.txt"
-"$BIN/qesbuild" "$WORK/grand.txt" "$WORK/grand.qes" >/dev/null
+checked "$BIN/qesbuild" "$WORK/grand.txt" "$WORK/grand.qes" >/dev/null
 
 # time_runs NAME OUTPUT COMMAND...: "NAME seconds peak-MB" lines of RUNS runs, the output of the
 # last one kept in OUTPUT; the three commands take turns, one run each in a round.
@@ -94,7 +94,7 @@ if ! command -v sqlite3 >/dev/null 2>&1; then
 elif r_package FactoMineR r-cran-factominer "the peer of the analysis"; then
     sqlite3 -csv -header "$WORK/grand.qes" \
         'SELECT "1;1" AS BIG, "2;1" AS Q2, "3;1" AS Q3 FROM "VEL Reponse1" ORDER BY Cle1' > "$WORK/grand.csv"
-    R_LINE=$(Rscript -e '
+    R_LINE=$(checked Rscript -e '
         suppressMessages(library(FactoMineR))
         d <- read.csv(commandArgs(TRUE)[1]); d[] <- lapply(d, factor)
         t <- system.time(res <- MCA(d, graph = FALSE, ncp = 2))[["elapsed"]]

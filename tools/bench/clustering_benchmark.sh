@@ -24,17 +24,17 @@
 # Run after: cmake --preset release && cmake --build --preset release --target clustering_benchmark
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 bench_folder clustering
 RUN="$BIN/clustering_benchmark"
 LOAD_START=$(load_average)
 
-N1=$(MORVANE_THREADS=1 "$RUN" "$WORK" numeric)
-NA=$("$RUN" "$WORK" numeric)
-C1=$(MORVANE_THREADS=1 "$RUN" "$WORK" closed)
-CA=$("$RUN" "$WORK" closed)
-HA=$("$RUN" "$WORK" hac)
-for i in 1 2 3 4 5; do "$RUN" "$WORK" hac-large; done > "$WORK/large.txt"
+N1=$(checked env MORVANE_THREADS=1 "$RUN" "$WORK" numeric)
+NA=$(checked "$RUN" "$WORK" numeric)
+C1=$(checked env MORVANE_THREADS=1 "$RUN" "$WORK" closed)
+CA=$(checked "$RUN" "$WORK" closed)
+HA=$(checked "$RUN" "$WORK" hac)
+for i in 1 2 3 4 5; do checked "$RUN" "$WORK" hac-large; done > "$WORK/large.txt"
 
 echo "$NA" | awk '$1 == "start" { $1 = ""; print }' > "$WORK/start.txt"
 
@@ -84,15 +84,15 @@ m <- matrix(readBin(file.path(work, "hac-merges.bin"), integer(), n = 2 * 1999),
 same <- sum(pmin(m[, 1], m[, 2]) == pmin(h$merge[, 1], h$merge[, 2]) & pmax(m[, 1], m[, 2]) == pmax(h$merge[, 1], h$merge[, 2]))
 cat("hclust", t[["user.self"]] + t[["sys.self"]], t[["elapsed"]], same, "\n")
 RSCRIPT
-    ROUT=$(Rscript "$WORK/clustering.R" "$WORK")
+    ROUT=$(checked Rscript "$WORK/clustering.R" "$WORK")
 fi
 # The numeric k-means in 5 rounds: ours on one thread (processor seconds), on all (elapsed), then
 # R (standardisation in its fastest form, and kmeans()): "round name seconds" lines.
 for i in 1 2 3 4 5; do
-    echo "$i one $(MORVANE_THREADS=1 "$RUN" "$WORK" numeric | awk '$1 == "kmeans" { print $2 }')"
-    echo "$i all $("$RUN" "$WORK" numeric | awk '$1 == "kmeans" { print $3 }')"
+    echo "$i one $(checked env MORVANE_THREADS=1 "$RUN" "$WORK" numeric | awk '$1 == "kmeans" { print $2 }')"
+    echo "$i all $(checked "$RUN" "$WORK" numeric | awk '$1 == "kmeans" { print $3 }')"
     if [ $HAVE_R = 1 ]; then
-        R_ROUND=$(Rscript "$WORK/clustering.R" "$WORK")
+        R_ROUND=$(checked Rscript "$WORK/clustering.R" "$WORK")
         R_FORM=$(value "$R_ROUND" fastest 2)
         R_ALONE=$(value "$R_ROUND" kmeans 2)
         echo "$i r-alone $R_ALONE"
@@ -104,9 +104,9 @@ kmeans_ratio() { ratio_spread_of "$WORK/kmeans-rounds.txt" "$1" "$2" %.1f; }
 # The classification of 2,000 rows: ours on one thread, on all, then R, in 5 rounds; elapsed
 # seconds, "round side seconds" lines.
 for i in 1 2 3 4 5; do
-    echo "$i one $(MORVANE_THREADS=1 "$RUN" "$WORK" hac | awk '$1 == "hac" { print $3 }')"
-    echo "$i all $("$RUN" "$WORK" hac | awk '$1 == "hac" { print $3 }')"
-    [ $HAVE_R = 1 ] && echo "$i r $(Rscript "$WORK/hclust.R" "$WORK" | tee "$WORK/hclust.txt" | awk '{ print $3 }')"
+    echo "$i one $(checked env MORVANE_THREADS=1 "$RUN" "$WORK" hac | awk '$1 == "hac" { print $3 }')"
+    echo "$i all $(checked "$RUN" "$WORK" hac | awk '$1 == "hac" { print $3 }')"
+    [ $HAVE_R = 1 ] && echo "$i r $(checked Rscript "$WORK/hclust.R" "$WORK" | tee "$WORK/hclust.txt" | awk '{ print $3 }')"
 done > "$WORK/hac-rounds.txt"
 hac() { spread_of "$WORK/hac-rounds.txt" "$1"; }
 hac_ratio() { ratio_spread_of "$WORK/hac-rounds.txt" "$1" "$2"; }

@@ -7,11 +7,11 @@
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 bench_folder export
 # The driver prints "format milliseconds bytes" lines: "format milliseconds" and "format-bytes
 # bytes" for the medians.
-export_once() { "$BIN/export_benchmark" 100 "$WORK" | awk '{ print $1, $2; print $1 "-bytes", $3 }'; }
+export_once() { checked "$BIN/export_benchmark" 100 "$WORK" | awk '{ print $1, $2; print $1 "-bytes", $3 }'; }
 runs_of 5 export_once > "$WORK/runs.txt"
 OUT=$(medians "$WORK/runs.txt")
 printf '%s\n' "cross table 60 rows x 40 columns x 3 calculations (60 x 120 cells), 100 exports each, 5 processes"

@@ -14,10 +14,10 @@
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 set -euo pipefail
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
-N=${2:-200000}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
+N=${2:-$(scaled 200000)}
 bench_folder lexical-recalculation
-"$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
 LOAD_BEFORE=$(load_average)
 
 driver() { offscreen "$BIN/lexical_recalculation_benchmark" "$WORK/big.qes"; }

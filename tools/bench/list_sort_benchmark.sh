@@ -17,14 +17,14 @@
 # Usage: list_sort_benchmark.sh [BIN [INTERVIEWS]]
 set -euo pipefail
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
-N=${2:-200000}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
+N=${2:-$(scaled 200000)}
 for TOOL in qesbuild list_sort_benchmark; do
     [ -x "$BIN/$TOOL" ] || { echo "$BIN/$TOOL is not built: build the release preset first" >&2; exit 1; }
 done
 # The stop-word library the first dictionary makes goes to this run's folder, not the user's.
 bench_folder list-sort
-"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
 # The same draws on every machine: a Park-Miller generator, exact in awk's doubles.
 awk -v n="$N" 'BEGIN {
     split("mot été forme réponse cœur avis", stem, " ")
@@ -43,17 +43,17 @@ awk -v n="$N" 'BEGIN {
 }' > "$WORK/forms.csv"
 printf 'questionnaire "Formes" language=fr\nlanguage 1036 fr "Français"\nquestion 1 AVIS open\n  caption fr "Avis"\nrecords "forms.csv"\n' \
     > "$WORK/forms.txt"
-"$BIN/qesbuild" "$WORK/forms.txt" "$WORK/f.qes" >/dev/null
+checked "$BIN/qesbuild" "$WORK/forms.txt" "$WORK/f.qes" >/dev/null
 printf 'type dictionnaire\nlignes AVIS\nfrequence-minimum 1\nmots-outils 0\ntri frequence\n' > "$WORK/dictionary.req"
 printf 'type reponses\nlignes AVIS\n' > "$WORK/answers.req"
 
 # qesrun on a survey and a request; the table goes to $WORK/REQUEST.tsv.
-qesrun_run() { "$BIN/qesrun" "$WORK/$1" "$WORK/$2.req" > "$WORK/$2.tsv"; }
+qesrun_run() { checked "$BIN/qesrun" "$WORK/$1" "$WORK/$2.req" > "$WORK/$2.tsv"; }
 HAVE_QESRUN=no
 if [ -x "$BIN/qesrun" ]; then
     HAVE_QESRUN=yes
     # The first run writes the lexical caches, which the windows read too.
-    "$BIN/qesrun" "$WORK/f.qes" "$WORK/dictionary.req" > /dev/null
+    checked "$BIN/qesrun" "$WORK/f.qes" "$WORK/dictionary.req" > /dev/null
 else
     echo "qesrun is not built in $BIN: its times are left out"
 fi

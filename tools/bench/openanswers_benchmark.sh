@@ -19,7 +19,7 @@
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 bench_folder openanswers
 GOAL=5
 
@@ -95,9 +95,13 @@ merged <- function(parts) {
     }
     list(forms = forms, counts = counts)
 }
-inWorkers <- function(tokenize) function(x) {
-    shares <- split(x, cut(seq_along(x), workers, labels = FALSE))
-    merged(parallel::mclapply(shares, function(share) count(tokenize(share)), mc.cores = workers))
+inWorkers <- function(tokenize) {
+    # Taken now: a promise left to the first call would be evaluated with the loop's last value.
+    force(tokenize)
+    function(x) {
+        shares <- split(x, cut(seq_along(x), workers, labels = FALSE))
+        merged(parallel::mclapply(shares, function(share) count(tokenize(share)), mc.cores = workers))
+    }
 }
 single <- list(regmatches = function(x) count(byRegmatches(x)))
 if (haveStringi) single$stringi <- function(x) count(byStringi(x))
@@ -154,13 +158,13 @@ ratio_of() {
     awk -v s="$1" '$2 == "r" { x[$1] = $4 } $2 == s && $3 == "count" { y[$1] = $4 }
         END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/rounds.txt" | median_spread %.1f
 }
-for N in 100000 1000000; do
+for N in $(scaled 100000) $(scaled 1000000); do
     FILE="$WORK/synthetic-$N.qes"
-    "$BIN/qesbuild" synthetic "$FILE" --interviews "$N" --questions 10 --seed 1 --open >/dev/null
+    checked "$BIN/qesbuild" synthetic "$FILE" --interviews "$N" --questions 10 --seed 1 --open >/dev/null
     sync
-    O=$("$BIN/openanswers_benchmark" "$FILE" --forms "$WORK/ours-$N.tsv")
+    O=$(checked "$BIN/openanswers_benchmark" "$FILE" --forms "$WORK/ours-$N.tsv")
     THREADS=$(nproc 2>/dev/null | awk '{ print ($1 > 8 ? 8 : $1) }')
-    if [ "$N" = 100000 ]; then
+    if [ "$N" = "$(scaled 100000)" ]; then
         [ $HAVE_R = yes ] && answers "$FILE" "$WORK/answers.txt" &&
             LC_ALL=C.UTF-8 Rscript "$WORK/tokens.R" "$WORK/answers.txt" "$THREADS" "$WORK/r-count.tsv" forms > "$WORK/r-forms.txt"
         for i in $(seq $RUNS); do
@@ -182,7 +186,7 @@ for N in 100000 1000000; do
         LOAD=$(figure all load)
         echo "$N open answers: seconds, the median of $RUNS rounds (min..max), each ours on all threads, on one, then R"
     else
-        COUNT1=$(seconds "$(value "$(MORVANE_THREADS=1 "$BIN/openanswers_benchmark" "$FILE")" count)")
+        COUNT1=$(seconds "$(value "$(checked env MORVANE_THREADS=1 "$BIN/openanswers_benchmark" "$FILE")" count)")
         COUNT=$(seconds "$(value "$O" count)") BUILD=$(seconds "$(value "$O" build)")
         SEGMENTS=$(seconds "$(value "$O" segments)") SPEC=$(seconds "$(value "$O" specificities)")
         LOAD=$(seconds "$(value "$O" load)")
@@ -196,7 +200,7 @@ for N in 100000 1000000; do
     printf '  %-58s %s s\n' "the same read back from the cache files" "$LOAD"
     printf '  %-58s %s s\n' "repeated segments computed and written" "$SEGMENTS"
     printf '  %-58s %s s\n' "lexical table of $(value "$O" forms) forms x $(value "$O" categories) categories and test values" "$SPEC"
-    if [ "$N" = 100000 ]; then
+    if [ "$N" = "$(scaled 100000)" ]; then
         printf '  goals: dictionary <= 0.5 s %s, segments <= 2 s %s, test values of 1,000 forms or more <= 0.1 s %s\n' \
             "$(goal_verdict "$BUILD" 0.5 le)" "$(goal_verdict "$SEGMENTS" 2 le)" "$(goal_verdict "$SPEC" 0.1 le)"
         if [ $HAVE_R = yes ]; then
@@ -220,7 +224,7 @@ for N in 100000 1000000; do
     else
         echo "  python3 not installed: skipped"
     fi
-    if [ "$N" = 100000 ] && [ $HAVE_R = yes ]; then
+    if [ "$N" = "$(scaled 100000)" ] && [ $HAVE_R = yes ]; then
         if Rscript -e 'library(tm); library(slam)' >/dev/null 2>&1; then
             T=$(r_count "$WORK/answers.txt" "$WORK/r-$N.tsv")
             printf '  %-58s %8.3f s  (%sx ours on 1 thread), same form frequencies: %s\n' "beside: R tm term-document matrix, summed by form" \

@@ -12,13 +12,13 @@
 # Run after: cmake --preset release && cmake --build --preset release --target pool_idle_benchmark
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 IDLE=${2:-5}
 RUN=${POOL_IDLE:-$BIN/pool_idle_benchmark}
 bench_folder pool-idle
 LOAD_START=$(load_average)
 for i in 1 2 3 4 5; do
-    "$RUN" "$IDLE" | sed "s/^/$i /" >> "$WORK/runs.txt"
+    checked "$RUN" "$IDLE" | sed "s/^/$i /" >> "$WORK/runs.txt"
 done
 THREADS=$(awk '$2 == "threads" { print $3; exit }' "$WORK/runs.txt")
 echo "the worker pool idle, $THREADS threads ($((THREADS - 1)) workers beside the caller); median of 5 fresh processes (min..max)"

@@ -10,9 +10,9 @@
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 bench_folder print
-"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews 1000000 --questions 50 --seed 7 >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$(scaled 1000000)" --questions 50 --seed 7 >/dev/null
 print_once() { offscreen "$BIN/print_benchmark" run "$WORK/s.qes"; }
 runs_of 5 print_once > "$WORK/runs.txt"
 OUT=$(medians "$WORK/runs.txt")

@@ -21,8 +21,8 @@
 #   cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
-N=${2:-1000000}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
+N=${2:-$(scaled 1000000)}
 bench_folder profile
 # The goal, R / ours on the same cores, for each line. A block costs at least a pass over its
 # pair's codes, which R's tabulate of a combined code makes in about four times a pass's time:
@@ -31,9 +31,9 @@ GOAL=3
 SIDES="25 10"
 LOAD_START=$(load_average)
 
-"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 50 --seed 1 >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 50 --seed 1 >/dev/null
 # Inverts the database and writes the answers as CSV for R.
-"$BIN/tabulation_benchmark" prepare "$WORK/s.qes" "$WORK/data.csv"
+checked "$BIN/tabulation_benchmark" prepare "$WORK/s.qes" "$WORK/data.csv"
 cat > "$WORK/profiles.R" <<'RSCRIPT'
 # Usage: Rscript profiles.R DATA.csv WORKERS SIDE...: "crossed-SIDE" and "advanced-SIDE" seconds in
 # one process, the same with "-w" in WORKERS processes, then the check values.
@@ -102,7 +102,7 @@ command -v Rscript >/dev/null 2>&1 || { HAVE_R=no; echo "R is not installed (Rsc
 ours() {
     for side in $SIDES; do
         # Through a variable: a pipe's status would hide a failed run.
-        ours_out=$("$BIN/profile_benchmark" run "$WORK/s.qes" "$side") ||
+        ours_out=$(checked "$BIN/profile_benchmark" run "$WORK/s.qes" "$side") ||
             { echo "profile_benchmark run on the side $side failed" >&2; return 1; }
         printf '%s\n' "$ours_out" | sed "s/^\([^ ]*\)/\1-$side/"
     done
@@ -115,7 +115,7 @@ for i in $(seq $RUNS); do
     MORVANE_THREADS=1 tagged "$i one" ours >> "$WORK/rounds.txt"
     if [ $HAVE_R = yes ]; then
         # shellcheck disable=SC2086
-        Rscript "$WORK/profiles.R" "$WORK/data.csv" "$THREADS" $SIDES > "$WORK/r.txt"
+        checked Rscript "$WORK/profiles.R" "$WORK/data.csv" "$THREADS" $SIDES > "$WORK/r.txt"
         sed "s/^/$i r /" "$WORK/r.txt" >> "$WORK/rounds.txt"
     fi
 done

@@ -14,11 +14,11 @@
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 bench_folder raking
 
 GOAL=2
-"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews 1000000 --questions 6 --seed 1 >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$(scaled 1000000)" --questions 6 --seed 1 >/dev/null
 LOAD_START=$(load_average)
 
 cat > "$WORK/ipf.R" <<'RSCRIPT'
@@ -81,7 +81,10 @@ RSCRIPT
 HAVE_R=0
 command -v Rscript >/dev/null 2>&1 && HAVE_R=1
 # Ours: the driver's notes go to a file, shown only when it fails.
-ours() { "$BIN/raking_benchmark" "$WORK/s.qes" "$WORK/data.csv" "$WORK/ours.txt" 2>"$WORK/notes.txt" || { cat "$WORK/notes.txt" >&2; return 1; }; }
+ours() {
+    "$BIN/raking_benchmark" "$WORK/s.qes" "$WORK/data.csv" "$WORK/ours.txt" 2>"$WORK/notes.txt" ||
+        { cat "$WORK/notes.txt" >&2; fail "raking_benchmark failed: $BIN/raking_benchmark $WORK/s.qes"; }
+}
 for i in $(seq $RUNS); do
     tagged "$i all" ours >> "$WORK/rounds.txt"
     MORVANE_THREADS=1 tagged "$i one" ours >> "$WORK/rounds.txt"
@@ -95,7 +98,7 @@ difference() {
 }
 RAKE_SKIPPED=""
 if [ $HAVE_R = 1 ] && r_package survey r-cran-survey survey::rake; then
-    RRAKE=$(value "$(Rscript "$WORK/rake.R" "$WORK/data.csv" "$WORK/r.txt")" rake)
+    RRAKE=$(value "$(checked Rscript "$WORK/rake.R" "$WORK/data.csv" "$WORK/r.txt")" rake)
 else
     RAKE_SKIPPED=$SKIPPED
 fi

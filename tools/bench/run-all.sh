@@ -10,6 +10,9 @@
 # of 10,000 modalities), and the worker pool's cost while idle. Every figure is measured in this
 # run, on this machine; a peer that is not installed is named and skipped by its script. A
 # benchmark that fails is named at the end, after the others have run, and the run then fails.
+# A quick run that checks every script end to end (its figures not those of the goals' sizes):
+#     BENCH_SCALE=20 BENCH_ROUNDS=2 bash tools/bench/run-all.sh
+# divides every survey's interviews by 20 and makes 2 rounds of each figure.
 HERE=$(cd "$(dirname "$0")" && pwd)
 # The C locale for every script, whatever the caller's (each script also sets it for itself).
 . "$HERE/bench-common.sh"
@@ -20,11 +23,11 @@ FAILED=
 # The tabulation script takes the number of interviews (it finds BIN in the environment); the
 # others take BIN. A new benchmark is run by adding its name (NAME for NAME_benchmark.sh) to the
 # list of the loop.
-bash "$HERE/tabulation_benchmark.sh" 1000000 || FAILED="$FAILED tabulation_benchmark.sh"
+bash "$HERE/tabulation_benchmark.sh" "$(scaled 1000000)" || FAILED="$FAILED tabulation_benchmark.sh"
 echo
 echo "Scaling (ours):"
-bash "$HERE/tabulation_benchmark.sh" 100000 ours || FAILED="$FAILED tabulation_benchmark.sh-100000"
-bash "$HERE/tabulation_benchmark.sh" 4000000 ours || FAILED="$FAILED tabulation_benchmark.sh-4000000"
+bash "$HERE/tabulation_benchmark.sh" "$(scaled 100000)" ours || FAILED="$FAILED tabulation_benchmark.sh-100000"
+bash "$HERE/tabulation_benchmark.sh" "$(scaled 4000000)" ours || FAILED="$FAILED tabulation_benchmark.sh-4000000"
 echo
 SCRIPTS="profile significance raking statistics clustering openanswers segment_window lexical_recalculation
     list_sort answers_window open read formula export print bounded_work pool_idle"

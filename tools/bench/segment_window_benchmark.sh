@@ -13,16 +13,16 @@
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
-N=${2:-200000}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
+N=${2:-$(scaled 200000)}
 bench_folder segment-window
-"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 1 --open >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 1 --open >/dev/null
 printf 'type segments\nlignes AVIS\ntri frequence\n' > "$WORK/segments.req"
 
 # qesrun, the caches removed before its run or kept; the inventory it printed in $WORK/qesrun.tsv.
 qesrun_run() {
     [ "$1" = computed ] && rm -f "$WORK"/s.dat/Dic* "$WORK"/s.dat/Crp* "$WORK"/s.dat/Lem* "$WORK"/s.dat/Sgm*
-    "$BIN/qesrun" "$WORK/s.qes" "$WORK/segments.req" > "$WORK/qesrun.tsv"
+    checked "$BIN/qesrun" "$WORK/s.qes" "$WORK/segments.req" > "$WORK/qesrun.tsv"
 }
 LOAD_BEFORE=$(load_average)
 window() { offscreen "$BIN/segment_window_benchmark" "$WORK/s.qes"; }

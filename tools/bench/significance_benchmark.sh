@@ -25,9 +25,9 @@
 #   cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
-N=${2:-1000000}
-SMALL=100000
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
+N=${2:-$(scaled 1000000)}
+SMALL=$(scaled 100000)
 THRESHOLD=5
 # The goals, R / ours: the search on all threads (wall clock, processor time) and on one; the
 # regression on all threads and on one. R's normal equations are two passes of its BLAS over the
@@ -43,15 +43,15 @@ bench_folder significance
 HAVE_R=yes
 command -v Rscript >/dev/null 2>&1 || HAVE_R=no
 
-"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 100 --seed 1 >/dev/null
-"$BIN/significance_benchmark" prepare "$WORK/s.qes" "$WORK"
+checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 100 --seed 1 >/dev/null
+checked "$BIN/significance_benchmark" prepare "$WORK/s.qes" "$WORK"
 mkdir "$WORK/small"
-"$BIN/qesbuild" synthetic "$WORK/small/s.qes" --interviews "$SMALL" --questions 100 --seed 1 >/dev/null
-"$BIN/significance_benchmark" prepare "$WORK/small/s.qes" "$WORK/small"
+checked "$BIN/qesbuild" synthetic "$WORK/small/s.qes" --interviews "$SMALL" --questions 100 --seed 1 >/dev/null
+checked "$BIN/significance_benchmark" prepare "$WORK/small/s.qes" "$WORK/small"
 LOAD_START=$(load_average)
-THREADS=$("$BIN/significance_benchmark" scan "$WORK/small/s.qes" "$THRESHOLD" | awk '$1 == "threads" { printf "%d", $2 }')
+THREADS=$(checked "$BIN/significance_benchmark" scan "$WORK/small/s.qes" "$THRESHOLD" | awk '$1 == "threads" { printf "%d", $2 }')
 if [ "$HAVE_R" = yes ]; then
-    Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" "$THREADS" forms > "$WORK/r-forms.txt"
+    checked Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" "$THREADS" forms > "$WORK/r-forms.txt"
 else
     echo "R is not installed (Rscript): its columns are left empty" >&2
     : > "$WORK/r-forms.txt"
@@ -71,8 +71,8 @@ rlm() { # label, thread count or ""
         { echo "run \"$1\" failed: significance_benchmark rlm" >&2; return 1; }
     printf '%s\n' "$rlm_out" | awk -v l="$1" '$1 == "rlm" { w = $2 } $1 == "rlm-cpu" { c = $2 } END { print l, w, c }'
 }
-"$BIN/significance_benchmark" scan "$WORK/s.qes" "$THRESHOLD" > "$WORK/ours-scan.txt"
-"$BIN/significance_benchmark" rlm "$WORK/s.qes" > "$WORK/ours-rlm.txt"
+checked "$BIN/significance_benchmark" scan "$WORK/s.qes" "$THRESHOLD" > "$WORK/ours-scan.txt"
+checked "$BIN/significance_benchmark" rlm "$WORK/s.qes" > "$WORK/ours-rlm.txt"
 for i in $(seq $RUNS); do
     {
         scan "$WORK/s.qes" scan-all ""
@@ -84,7 +84,7 @@ for i in $(seq $RUNS); do
     } > "$WORK/ours-round.txt"
     sed "s/^/$i ours-/" "$WORK/ours-round.txt" >> "$WORK/rounds.txt"
     if [ "$HAVE_R" = yes ]; then
-        Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" "$THREADS" measure "$(field "$WORK/r-forms.txt" scan-one)" \
+        checked Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" "$THREADS" measure "$(field "$WORK/r-forms.txt" scan-one)" \
             "$(field "$WORK/r-forms.txt" scan-all)" "$(field "$WORK/r-forms.txt" rlm-one)" \
             "$(field "$WORK/r-forms.txt" rlm-all)" > "$WORK/r.txt"
         awk '$1 ~ /^(scan|rlm)-(one|all)$/' "$WORK/r.txt" | sed "s/^/$i r-/" >> "$WORK/rounds.txt"

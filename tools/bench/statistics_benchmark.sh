@@ -17,7 +17,7 @@
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 HERE=$(cd "$(dirname "$0")" && pwd)
 bench_folder statistics
 GOAL=2
@@ -34,11 +34,11 @@ for i in $(seq $RUNS); do
     CHECK=
     [ "$i" = $RUNS ] && CHECK=check
     if [ $HAVE_R = 1 ]; then
-        Rscript "$HERE/factors.R" "$WORK" $CHECK > "$WORK/r-$i.txt"
+        checked Rscript "$HERE/factors.R" "$WORK" $CHECK > "$WORK/r-$i.txt"
         sed "s/^/$i r /" "$WORK/r-$i.txt" >> "$WORK/rounds.txt"
     fi
 done
-for i in $(seq $RUNS); do "$BIN/statistics_benchmark" "$WORK" --large-only; done > "$WORK/large.txt"
+for i in $(seq $RUNS); do checked "$BIN/statistics_benchmark" "$WORK" --large-only; done > "$WORK/large.txt"
 # R's failure would leave its columns empty: it fails the benchmark instead.
 [ $HAVE_R = 0 ] || grep -q '^[0-9]* r mca ' "$WORK/rounds.txt" || { echo "R's factor analyses failed (tools/bench/factors.R)" >&2; exit 1; }
 

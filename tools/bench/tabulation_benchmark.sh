@@ -34,7 +34,7 @@
 set -e
 . "$(dirname "$0")/bench-common.sh"
 BIN=${BIN:-$(dirname "$0")/../../build-release/bin}
-N=${1:-1000000}
+N=${1:-$(scaled 1000000)}
 ONLY=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 bench_folder tabulation
