@@ -63,10 +63,11 @@ def in_workers(function, items):
 
 
 def read_csv(path):
-    """The columns of a CSV with a header line, a blank field read as 0: names, a float matrix."""
+    """The columns of a CSV with a header line, a blank field read as 0 and NA as -1: names, a float
+    matrix."""
     with open(path, "rb") as source:
         header, _, body = source.read().partition(b"\n")
-    body = re.sub(rb"(?<![^,\n]),", b"0,", body)
+    body = re.sub(rb"(?<![^,\n]),", b"0,", body).replace(b"NA", b"-1")
     names = header.decode().strip().split(",")
     return names, np.loadtxt(io.BytesIO(body), delimiter=",", dtype=np.float64, ndmin=2)
 
@@ -296,26 +297,22 @@ def significance(folder, interviews, threshold, workers, checks):
 # ---- raking: an iterative proportional fit of the 4-way cell table to uniform margins.
 
 def cell_counts(bounds):
-    cell = DATA["cell"][bounds[0]:bounds[1]]
-    return np.bincount(cell, minlength=DATA["cells"])
+    """The counts of the cells of a block of interviews (the data shared by fork)."""
+    codes, valid = DATA["codes"][:, bounds[0]:bounds[1]], DATA["valid"][bounds[0]:bounds[1]]
+    return np.bincount(np.ravel_multi_index(tuple(codes[:, valid]), DATA["sizes"]), minlength=DATA["cells"])
 
 
 def rake(spread, workers):
-    codes, sizes = DATA["codes"], DATA["sizes"]
+    codes, sizes, valid = DATA["codes"], DATA["sizes"], DATA["valid"]
     n = codes.shape[1]
-    cell = np.ravel_multi_index(tuple(codes), sizes)
+    # An interview without answer to a raked question (NA) takes no part: weight 0.
+    cell = np.ravel_multi_index(tuple(codes[:, valid]), sizes)
     if spread:
-        DATA["cell"] = cell
         edges = np.linspace(0, n, workers + 1).astype(int)
         counts = sum(in_workers(cell_counts, list(zip(edges[:-1], edges[1:]))))
     else:
-        counts = np.bincount(cell, minlength=int(np.prod(sizes)))
+        counts = np.bincount(cell, minlength=DATA["cells"])
     counts = counts.reshape(sizes).astype(np.float64)
-    # An interview without answer to a raked question (code 0) takes no part: weight 0.
-    counts[(0,) + (slice(None),) * 3] = 0
-    counts[:, 0] = 0
-    counts[:, :, 0] = 0
-    counts[:, :, :, 0] = 0
     axes = range(4)
     others = [tuple(a for a in axes if a != q) for q in axes]
     margins = [counts.sum(axis=others[q]) for q in axes]
@@ -331,13 +328,15 @@ def rake(spread, workers):
         if gap <= 1e-9 * n:
             break
     factor = np.divide(fit, counts, out=np.zeros_like(fit), where=counts > 0)
-    return factor.ravel()[cell]
+    weights = np.zeros(n)
+    weights[valid] = factor.ravel()[cell]
+    return weights
 
 
 def raking(path, weights_path, workers):
     _, matrix = read_csv(path)
     codes = np.ascontiguousarray(matrix[:, :4].T.astype(np.intp))
-    DATA.update(codes=codes, sizes=tuple(int(c.max()) + 1 for c in codes))
+    DATA.update(codes=codes, sizes=tuple(int(c.max()) + 1 for c in codes), valid=(codes >= 0).all(axis=0))
     DATA["cells"] = int(np.prod(DATA["sizes"]))
     make_pool(workers)
     seconds, weights = best_of_two(lambda: rake(False, workers))
@@ -361,6 +360,9 @@ def correspondence(cross, masses, total, row_distances, column_distances, row_co
     lam, v = values[:AXES], vectors[:, :AXES]
     columns = v / np.sqrt(masses)[:, None] * np.sqrt(lam)
     rows = row_coordinates(columns, lam)
+    total = np.asarray(total, dtype=np.float64)
+    if total.ndim == 1:
+        total = total[:, None]
     return {"eig": values, "var": (columns, columns ** 2 / column_distances[:, None], 100 * masses[:, None] * columns ** 2 / lam),
             "ind": (rows, rows ** 2 / row_distances[:, None], 100 * rows ** 2 / total / lam)}
 

@@ -85,16 +85,25 @@ ours() {
     "$BIN/raking_benchmark" "$WORK/s.qes" "$WORK/data.csv" "$WORK/ours.txt" 2>"$WORK/notes.txt" ||
         { cat "$WORK/notes.txt" >&2; fail "raking_benchmark failed: $BIN/raking_benchmark $WORK/s.qes"; }
 }
+HERE=$(cd "$(dirname "$0")" && pwd)
+THREADS=$(nproc 2>/dev/null | awk '{ print ($1 > 8 ? 8 : $1) }')
+PYTHON=
+numpy_python || echo "$SKIPPED" >&2
 for i in $(seq $RUNS); do
     tagged "$i all" ours >> "$WORK/rounds.txt"
     MORVANE_THREADS=1 tagged "$i one" ours >> "$WORK/rounds.txt"
     [ $HAVE_R = 1 ] && tagged "$i r" Rscript "$WORK/ipf.R" "$WORK/data.csv" "$WORK/ipf.txt" >> "$WORK/rounds.txt"
+    [ -n "$PYTHON" ] && tagged "$i py" "$PYTHON" "$HERE/numpy_peers.py" raking "$WORK/data.csv" "$WORK/numpy.txt" "$THREADS" \
+        >> "$WORK/rounds.txt"
 done
-# Largest relative difference of a file of weights from ours (interviews weighted 0 by both are equal).
+# Largest relative difference of a file of weights from ours (interviews weighted 0 by both are
+# equal); the script fails, naming the peer (WHAT), when it is above 1e-6.
 difference() {
-    paste "$WORK/ours.txt" "$1" | awk '
+    difference_of=$(paste "$WORK/ours.txt" "$1" | awk '
         { d = $1 - $2; if (d < 0) d = -d; m = ($2 < 0 ? -$2 : $2); r = (m > 0 ? d / m : d); if (r > worst) worst = r }
-        END { printf "%.3g", worst }'
+        END { printf "%.3g", worst }')
+    [ "$(verdict "$difference_of" 1e-6 le)" = met ] || fail "the weights of $2 differ from ours by $difference_of (relative)"
+    printf '%s' "$difference_of"
 }
 RAKE_SKIPPED=""
 if [ $HAVE_R = 1 ] && r_package survey r-cran-survey survey::rake; then
@@ -108,7 +117,7 @@ ratio_of() {
         END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/rounds.txt" | median_spread %.1f
 }
 RAKING=$(figure all raking)
-echo "1,000,000 interviews, data in memory; seconds, the median of $RUNS rounds (min..max)"
+echo "$(scaled 1000000) interviews, data in memory; seconds, the median of $RUNS rounds (min..max)"
 echo "load average of the $(cores)-core machine: $LOAD_START at the start, $(load_average) at the end"
 printf '  %-54s %s\n' "weighted cross table (counts, planes, chi-square)" "$(figure all cross %.4f)"
 printf '  %-54s %s   goal <= 0.1 s: %s\n' "raking 4 closed questions to uniform targets, all threads" "$RAKING" \
@@ -120,10 +129,10 @@ if [ $HAVE_R = 1 ]; then
     printf '  %-54s %s\n' "R, proportional fit on the cell table (one process)" "$(figure r ipf)"
     printf '  R fit / ours, all threads %s (goal >= %s: %s); 1 thread %s (goal >= %s: %s)\n' "$X" "$GOAL" \
         "$(goal_verdict "$X" "$GOAL")" "$X1" "$GOAL" "$(goal_verdict "$X1" "$GOAL")"
-    DIFF=$(difference "$WORK/ipf.txt")
+    DIFF=$(difference "$WORK/ipf.txt" "R's fit")
     printf '  largest relative weight difference from the fit %s (goal <= 1e-6: %s)\n' "$DIFF" "$(verdict "$DIFF" 1e-6 le)"
     if [ -z "$RAKE_SKIPPED" ]; then
-        DIFF=$(difference "$WORK/r.txt")
+        DIFF=$(difference "$WORK/r.txt" survey::rake)
         printf '  beside it, survey::rake, one run: %.3f s (%s x ours); largest relative weight difference %s (goal <= 1e-6: %s)\n' \
             "$RRAKE" "$(ratio "$RRAKE" "$(median_of "$RAKING")")" "$DIFF" "$(verdict "$DIFF" 1e-6 le)"
     else
@@ -132,3 +141,13 @@ if [ $HAVE_R = 1 ]; then
 else
     echo "  R is not installed (Rscript): its proportional fit and survey::rake skipped"
 fi
+if [ -n "$PYTHON" ]; then
+    printf '  %-54s %s\n' "numpy, proportional fit on the cell table (one process)" "$(figure py ipf-numpy)"
+    printf '  %-54s %s\n' "numpy, the same, its cells counted in $THREADS processes" "$(figure py "ipf-numpy_${THREADS}w")"
+    X=$(ratio_of py "ipf-numpy_${THREADS}w" all raking)
+    X1=$(ratio_of py ipf-numpy one raking)
+    printf '  numpy fit / ours, all threads %s (goal >= %s: %s); 1 thread %s (goal >= %s: %s)\n' "$X" "$GOAL" \
+        "$(goal_verdict "$X" "$GOAL")" "$X1" "$GOAL" "$(goal_verdict "$X1" "$GOAL")"
+    printf '  largest relative weight difference from numpy'"'"'s fit %s (goal <= 1e-6: met)\n' "$(difference "$WORK/numpy.txt" "numpy's fit")"
+fi
+echo "  (the headline peer of each line is the fastest of R's fit and numpy's, by their medians)"
