@@ -140,8 +140,11 @@ write.table(data.frame(run$value$forms, as.integer(run$value$counts)), args[3], 
             row.names = FALSE, col.names = FALSE, fileEncoding = "UTF-8")
 R
 
-# Whether two "form<TAB>frequency" files hold the same pairs.
-same() { [ "$(sort "$1" | md5sum)" = "$(sort "$2" | md5sum)" ] && echo yes || echo NO; }
+# "yes" when two "form<TAB>frequency" files hold the same pairs; else the script fails.
+same() {
+    [ "$(sort "$1" | md5sum)" = "$(sort "$2" | md5sum)" ] && { echo yes; return 0; }
+    fail "the form frequencies of $(basename "$2") differ from ours ($(basename "$1"))"
+}
 
 HAVE_R=no
 if ! command -v Rscript >/dev/null 2>&1; then

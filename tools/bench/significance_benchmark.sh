@@ -118,6 +118,12 @@ COEF_DIFF=$( (awk '$1 == "coef" { print "o", $2, $3 }' "$WORK/ours-rlm.txt"; awk
          END { n = 0; for (k in o) if (k in r) { n++; d = (o[k] - r[k]) / r[k]; if (d < 0) d = -d; if (d > w) w = d }
                if (n == 0) printf "-"; else printf "%.2g", w }')
 
+# R's outputs against ours: the same list of pairs, coefficients within 1e-9 (relative), or the
+# script fails.
+if [ "$HAVE_R" = yes ]; then
+    [ "$SAME" = yes ] || fail "R's significant pairs differ from ours ($(wc -l < "$WORK/r-pairs.txt") against $(wc -l < "$WORK/ours-pairs.txt"))"
+    [ "$(verdict "$COEF_DIFF" 1e-9 le)" = met ] || fail "R's regression coefficients differ from ours by $COEF_DIFF (relative)"
+fi
 printf '%s interviews x 100 closed questions, weighted by POIDS; seconds, the median of %d rounds (min..max);\n' "$N" "$RUNS"
 printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$LOAD_END"
 printf '%-44s %8s %8s %8s %8s %-20s %s\n' "" ours "ours cpu" R "R cpu" "R/ours" goal

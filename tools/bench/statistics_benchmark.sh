@@ -74,6 +74,8 @@ for c in mca ca pca; do
         NR == 1 { for (i = 5; i <= 9; i++) a[i] = $i }
         NR == 2 { for (i = 5; i <= 9; i++) { d = a[i] - $i; if (d < 0) d = -d; if (d > w) w = d } }
         END { printf "%.3g", w }')
+    [ $HAVE_R = 0 ] || [ "$(verdict "$DIFF" 1e-8 le)" = met ] ||
+        fail "R's eigenvalues of the $c differ from ours by $DIFF"
     printf '%-40s %8s %8s %-12s %-16s %-14s %10s\n' "$NAME" "$(median_of "$(figure ours $c)")" "$(median_of "$(figure r "$FORM")")" \
         "$(label "$FORM")" "$X" "$(goal_verdict "$X" "$GOAL")" "$DIFF"
     printf '    ours %s, R %s %s\n' "$(figure ours $c)" "$(label "$FORM")" "$(figure r "$FORM")"
@@ -81,6 +83,8 @@ for c in mca ca pca; do
         printf '    beside it, R %s %s, R/ours %s\n' "$(label "$OTHER")" "$(figure r "$OTHER")" "$(ratio_of "$OTHER" $c)"
 done
 if [ $HAVE_R = 1 ] && [ -z "$FM_SKIPPED" ]; then
+    GAP=$(awk '$1 == "gap" { n++; if ($3 > w) w = $3 } END { if (n == 3) printf "%.3g", w }' "$WORK/r-$RUNS.txt")
+    [ "$(verdict "$GAP" 1e-8 le)" = met ] || fail "R's direct analyses differ from FactoMineR's by ${GAP:-?}"
     printf "the direct form's outputs against FactoMineR's (eigenvalues; coordinates, qualities, contributions of\n"
     printf 'rows and columns, 5 axes), largest relative gap:%s (goal <= 1e-8: %s)\n' \
         "$(awk '$1 == "gap" { printf " %s %.2g", $2, $3 }' "$WORK/r-$RUNS.txt")" \
