@@ -12,10 +12,10 @@ pages it touches first); the data's reading is not timed.
 Usage (every command prints "name value" lines):
   numpy_peers.py prepare-csv DATA.csv DATA.npz      the CSV's columns (a blank is code 0) stored
   numpy_peers.py tables DATA.npz WORKERS CHECKS     frequencies, cross, crosses
-  numpy_peers.py profiles DATA.npz WORKERS SIDE... CHECKS
-  numpy_peers.py significance DIR INTERVIEWS THRESHOLD WORKERS CHECKS
-  numpy_peers.py raking DATA.csv WEIGHTS.txt
-  numpy_peers.py factors DIR CHECKS
+  numpy_peers.py profiles DATA.npz WORKERS SIDE... CHECKS   CHECKS-SIDE.txt for each side, or "-"
+  numpy_peers.py significance DIR INTERVIEWS THRESHOLD WORKERS CHECKS   "name SECONDS PROCESSOR" lines
+  numpy_peers.py raking DATA.csv WEIGHTS.txt WORKERS
+  numpy_peers.py factors DIR [OUTPUTS]
 CHECKS is a file where the outputs compared with ours are written, "name value" lines.
 """
 import io
@@ -26,7 +26,12 @@ import re
 import sys
 import time
 
-import numpy as np
+# One thread for the linear algebra's library, whichever numpy links: a form "in one process" is
+# on one core, and the forms on more cores are the workers' processes.
+for variable in ("OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS", "MKL_NUM_THREADS", "BLIS_NUM_THREADS"):
+    os.environ[variable] = "1"
+
+import numpy as np  # noqa: E402 (after the threads' settings, which it reads as it loads)
 
 # The data of the command, set before the pool is made: the workers see them through fork.
 DATA = {}
@@ -105,6 +110,11 @@ def chi_square_risk(statistic, freedom):
     return min(1.0, total)
 
 
+def stored(value):
+    """A value as ours stores it: a quotient of nothing is its missing value."""
+    return value if math.isfinite(value) else -999999.99
+
+
 def write_checks(path, values):
     with open(path, "w") as out:
         for name, value in values:
@@ -114,30 +124,50 @@ def write_checks(path, values):
 # ---- tables: 50 weighted frequency tables, one cross table, 49 crosses with their chi-square.
 
 def frequency(q):
+    """The table as ours makes it: the counts of the question's modalities, of the interviews not
+    asked (a blank) and of all; their percentages of all."""
     codes, weights, width = DATA["codes"], DATA["weights"], DATA["width"]
     counts = np.bincount(codes[q], weights=weights, minlength=width)
-    answered = counts[1:]
-    return answered, 100.0 * answered / answered.sum()
+    total = counts.sum()
+    lines = np.concatenate([counts[1:DATA["sizes"][q] + 1], [counts[0], total]])
+    return lines, 100.0 * lines / total
+
+
+def with_totals(counts):
+    """The table with its Total column and line."""
+    lines = np.column_stack([counts, counts.sum(axis=1)])
+    return np.vstack([lines, lines.sum(axis=0)])
 
 
 def cross(pair):
+    """The table as ours makes it, its Total line and column included: counts, row and column
+    percentages; and its chi-square."""
     rows, columns = pair
-    codes, weights, width = DATA["codes"], DATA["weights"], DATA["width"]
+    codes, weights, width, sizes = DATA["codes"], DATA["weights"], DATA["width"], DATA["sizes"]
     counts = np.bincount(codes[rows] * width + codes[columns], weights=weights,
-                         minlength=width * width).reshape(width, width)[1:, 1:]
-    counts = counts[counts.sum(axis=1) > 0][:, counts.sum(axis=0) > 0]
-    row_percent = 100.0 * counts / counts.sum(axis=1, keepdims=True)
-    column_percent = 100.0 * counts / counts.sum(axis=0, keepdims=True)
-    return counts, row_percent, column_percent, chi_square(counts)[0]
+                         minlength=width * width).reshape(width, width)[1:sizes[rows] + 1, 1:sizes[columns] + 1]
+    table = with_totals(counts)
+    row_percent = 100.0 * table / table[:, -1:]
+    column_percent = 100.0 * table / table[-1:, :]
+    return table, row_percent, column_percent, chi_square(counts)[0]
 
 
 def load_columns(path):
     stored = np.load(path)
     codes = np.ascontiguousarray(stored["codes"].astype(np.intp))
-    DATA.update(codes=codes, weights=stored["weights"], width=int(codes.max()) + 1)
+    DATA.update(codes=codes, weights=stored["weights"], width=int(codes.max()) + 1, names=list(stored["names"]),
+                sizes=[int(c.max()) for c in codes])
+
+
+def cells(prefix, table):
+    """A table's cells as ours names them: PREFIX_ROW_COLUMN."""
+    return [(f"{prefix}_{i}_{j}", stored(float(value))) for (i, j), value in np.ndenumerate(table)]
 
 
 def tables(path, workers, checks):
+    """The three tasks, timed; every cell of every table and every cross's chi-square written to
+    CHECKS, as ours names them ("freq_Q_0_ROW_COLUMN", "cross_Q_Q_TABLE_ROW_COLUMN",
+    "chi2_Q_Q")."""
     load_columns(path)
     questions = list(range(DATA["codes"].shape[0]))
     pairs = [(0, q) for q in questions[1:]]
@@ -155,8 +185,14 @@ def tables(path, workers, checks):
             seconds, spread_result = best_of_two(spread)
             print(task, f"numpy_{workers}w", f"{seconds:.6f}")
             same_tables(task, results[task], spread_result)
-    values = [(f"count_Q{q + 1}", table[0][0]) for q, table in enumerate(results["frequencies"])]
-    values += [(f"chi2_Q1_Q{q + 2}", table[3]) for q, table in enumerate(results["crosses"])]
+    names = DATA["names"]
+    values = []
+    for q, table in zip(questions, results["frequencies"]):
+        values += cells(f"freq_{names[q]}_0", np.column_stack(table))
+    for (r, c), table in zip(pairs, results["crosses"]):
+        for t in range(3):
+            values += cells(f"cross_{names[r]}_{names[c]}_{t}", table[t])
+        values.append((f"chi2_{names[r]}_{names[c]}", table[3]))
     write_checks(checks, values)
 
 
@@ -193,29 +229,43 @@ def advanced_block(pair):
     return block(pair, True)
 
 
+def write_profile_checks(path, sizes, side, pairs, crossed, advanced):
+    """Every cell of the blocks and every pair's chi-square, laid out as ours lays out its tables:
+    one row per row modality of every row question, one column per column modality of every column
+    question, the pairs numbered in row order."""
+    row_start = np.concatenate([[0], np.cumsum(sizes[:side])])
+    column_start = np.concatenate([[0], np.cumsum(sizes[side:2 * side])])
+    values = []
+    for k, ((r, c), made) in enumerate(zip(pairs, crossed)):
+        for kind, table in enumerate(made):
+            for (i, j), value in np.ndenumerate(table):
+                values.append((f"crossed_{kind}_{row_start[r] + i}_{column_start[c - side] + j}", stored(float(value))))
+    values += [(f"chi2_{k}", stored(made[3])) for k, made in enumerate(advanced)]
+    write_checks(path, values)
+
+
 def profiles(path, workers, sides, checks):
+    """The blocks of each side's profile, timed; with CHECKS (not "-"), their outputs written to
+    CHECKS-SIDE.txt."""
     load_columns(path)
     codes = DATA["codes"]
     DATA.update(part=(None, None), sizes=[int(c.max()) for c in codes])
     make_pool(workers)
-    values = []
     runs = iter(range(1 << 30))
     for side in sides:
         pairs = [(r, side + c) for r in range(side) for c in range(side)]
         share = -(-len(pairs) // workers)
+        made = {}
         for name, function in (("crossed", crossed_block), ("advanced", advanced_block)):
-            seconds, made = best_of_two(lambda: [function((run, r, c)) for run in [next(runs)] for r, c in pairs])
+            seconds, made[name] = best_of_two(lambda: [function((run, r, c)) for run in [next(runs)] for r, c in pairs])
             print(f"{name}-{side}", "numpy", f"{seconds:.6f}")
             # An equal share of the pairs to each worker, in row order, as R's processes take them.
             seconds, spread = best_of_two(lambda: POOL.map(function, [(run, r, c) for run in [next(runs)] for r, c in pairs],
                                                            chunksize=share))
             print(f"{name}-{side}", f"numpy_{workers}w", f"{seconds:.6f}")
-            same_tables(name, made, spread)
-            if name == "crossed":
-                values.append((f"count_first-{side}", made[0][0][0, 0]))
-            else:
-                values.append((f"chi2_first-{side}", made[0][3]))
-    write_checks(checks, values)
+            same_tables(name, made[name], spread)
+        if checks != "-":
+            write_profile_checks(f"{checks}-{side}.txt", DATA["sizes"], side, pairs, made["crossed"], made["advanced"])
 
 
 # ---- significance: every pair of Q1..Q50 by Q51..Q100 tested (weighted, chi-square by its
@@ -233,14 +283,42 @@ def row_tests(i):
     return tests
 
 
+def timed_call(call):
+    """A worker's call and its own processor seconds, for the processor time of a form in workers
+    (the kernel counts a worker's time in the parent's only when the pool is ended)."""
+    function, item = call
+    start = time.process_time()
+    result = function(item)
+    return result, time.process_time() - start
+
+
+def in_timed_workers(function, items):
+    """in_workers, with the workers' processor seconds summed."""
+    parts = in_workers(timed_call, [(function, item) for item in items])
+    return [part[0] for part in parts], sum(part[1] for part in parts)
+
+
+def measured(job):
+    """Elapsed and processor seconds of a run of job (its workers' included: job answers its result
+    and their processor seconds), and its result."""
+    wall, processor = time.perf_counter(), time.process_time()
+    result, workers = job()
+    return time.perf_counter() - wall, time.process_time() - processor + workers, result
+
+
+def best_measured(runs, job):
+    """The run of least elapsed time of `runs` runs of job, as measured gives it."""
+    return min((measured(job) for _ in range(runs)), key=lambda run: run[0])
+
+
 def search(rows, spread):
-    parts = in_workers(row_tests, rows) if spread else [row_tests(i) for i in rows]
+    parts, workers = in_timed_workers(row_tests, rows) if spread else ([row_tests(i) for i in rows], 0.0)
     listed = []
     for i, j, statistic, freedom in (t for part in parts for t in part):
         risk = 100.0 * chi_square_risk(statistic, freedom)
         if not math.isnan(risk) and risk <= DATA["threshold"]:
             listed.append((i + 1, j + 1, risk))
-    return listed
+    return listed, workers
 
 
 def regression_blocks(rows):
@@ -249,11 +327,13 @@ def regression_blocks(rows):
 
 
 def regression(spread, workers):
-    """The coefficients, their standard errors and probabilities' statistics, every fitted value."""
+    """The coefficients, their standard errors, the statistics of their probabilities, every fitted
+    value and its gap from the observed one; and the workers' processor seconds."""
     x, y = DATA["x"], DATA["y"]
+    processor = 0.0
     if spread:
         edges = np.linspace(0, len(y), workers + 1).astype(int)
-        parts = in_workers(regression_blocks, list(zip(edges[:-1], edges[1:])))
+        parts, processor = in_timed_workers(regression_blocks, list(zip(edges[:-1], edges[1:])))
         xx, xy = sum(p[0] for p in parts), sum(p[1] for p in parts)
     else:
         xx, xy = x.T @ x, x.T @ y
@@ -262,10 +342,14 @@ def regression(spread, workers):
     fitted = x @ b
     scale = math.sqrt(float(((y - fitted) ** 2).sum()) / (len(y) - len(b)))
     errors = np.sqrt(np.diag(inverse)) * scale
-    return b, errors, b / errors, fitted, (fitted - y) / y * 100.0
+    return (b, errors, b / errors, fitted, (fitted - y) / y * 100.0), processor
 
 
 def significance(folder, interviews, threshold, workers, checks):
+    """The search on one process (timed on the first 10 row questions, times 5, as R's) and in the
+    workers, the regression in one process and with its cross products summed in the workers:
+    "scan-one|scan-all|rlm-one|rlm-all SECONDS PROCESSOR" lines; the significant pairs ("pair_I_J
+    risk"), the coefficients ("coef_K") and their standard errors ("se_K") written to CHECKS."""
     questions = 100
     matrix = np.fromfile(os.path.join(folder, "codes.bin"), dtype=np.uint8,
                          count=interviews * questions).reshape(interviews, questions)
@@ -277,21 +361,20 @@ def significance(folder, interviews, threshold, workers, checks):
                 x=x, y=matrix[answered, 0].astype(np.float64))
     make_pool(workers)
     rows = list(range(50))
-    # The search on one process takes long: timed on the first 10 row questions, times 5, as R's.
-    start = time.perf_counter()
-    search(rows[:10], False)
-    print("scan-one", f"{(time.perf_counter() - start) * 5:.6f}")
-    start = time.perf_counter()
-    listed = search(rows, True)
-    print("scan-all", f"{time.perf_counter() - start:.6f}")
-    seconds, fit = min((best_of_two(lambda: regression(False, workers)) for _ in range(2)), key=lambda r: r[0])
-    print("rlm-one", f"{seconds:.6f}")
-    seconds, spread_fit = best_of_two(lambda: regression(True, workers))
-    print("rlm-all", f"{seconds:.6f}")
-    for i, j, risk in listed:
-        print("pair", i, j, f"{risk:.17g}")
-    write_checks(checks, [(f"coef_{k}", b) for k, b in enumerate(fit[0])] +
-                 [(f"coef8w_{k}", b) for k, b in enumerate(spread_fit[0])])
+    wall, processor, _ = measured(lambda: search(rows[:10], False))
+    print("scan-one", f"{wall * 5:.6f}", f"{processor * 5:.6f}")
+    wall, processor, listed = measured(lambda: search(rows, True))
+    print("scan-all", f"{wall:.6f}", f"{processor:.6f}")
+    # The best of 3, as ours and R's: a first run also pays the pages it touches first.
+    wall, processor, fit = best_measured(3, lambda: regression(False, workers))
+    print("rlm-one", f"{wall:.6f}", f"{processor:.6f}")
+    wall, processor, spread_fit = best_measured(3, lambda: regression(True, workers))
+    print("rlm-all", f"{wall:.6f}", f"{processor:.6f}")
+    gap = np.max(np.abs(spread_fit[0] - fit[0]) / np.abs(fit[0]))
+    if not gap <= 1e-9:
+        sys.exit(f"numpy's regression in the workers gives other coefficients than in one process ({gap:.3g})")
+    write_checks(checks, [(f"pair_{i}_{j}", risk) for i, j, risk in listed] +
+                 [(f"coef_{k}", b) for k, b in enumerate(fit[0])] + [(f"se_{k}", e) for k, e in enumerate(fit[1])])
 
 
 # ---- raking: an iterative proportional fit of the 4-way cell table to uniform margins.
@@ -408,19 +491,25 @@ def pca(x):
             "ind": (rows, rows ** 2 / distances[:, None], 100 * rows ** 2 / n / lam)}
 
 
-def factors(folder, checks):
-    data = {
-        "mca": np.fromfile(os.path.join(folder, "mca.bin"), dtype=np.int32, count=100000 * 10).reshape(100000, 10),
-        "ca": np.fromfile(os.path.join(folder, "ca.bin"), dtype=np.float64, count=200 * 50).reshape(200, 50),
-        "pca": np.fromfile(os.path.join(folder, "pca.bin"), dtype=np.float64, count=1000000 * 20).reshape(1000000, 20),
-    }
-    values = []
+def factors(folder, outputs):
+    """Each analysis's processor seconds and its first eigenvalues, "case SECONDS EIGENVALUE..."
+    lines; the data sets and their sizes (sizes.txt) as statistics_benchmark wrote them. With
+    OUTPUTS (not "-"), every output written there for factors.R's check against FactoMineR's:
+    OUTPUTS-CASE-PART-KIND.bin, the doubles of a matrix of 5 columns row by row (PART var or ind,
+    KIND coord, cos2 or contrib)."""
+    with open(os.path.join(folder, "sizes.txt")) as listed:
+        sizes = {name: (int(rows), int(columns)) for name, rows, columns in (line.split() for line in listed)}
+    types = {"mca": np.int32, "ca": np.float64, "pca": np.float64}
+    data = {name: np.fromfile(os.path.join(folder, f"{name}.bin"), dtype=types[name],
+                              count=sizes[name][0] * sizes[name][1]).reshape(sizes[name]) for name in types}
     for name, analysis in (("mca", mca), ("ca", ca), ("pca", pca)):
         # A CA takes a few milliseconds: made 20 times, timed as a whole, as ours.
         seconds, result = processor_seconds(lambda: analysis(data[name]), 20 if name == "ca" else 1)
         print(name, f"{seconds:.6f}", " ".join(f"{v:.12g}" for v in result["eig"][:AXES]))
-        values += [(f"{name}_eig{k + 1}", v) for k, v in enumerate(result["eig"][:AXES])]
-    write_checks(checks, values)
+        if outputs != "-":
+            for part in ("var", "ind"):
+                for kind, matrix in zip(("coord", "cos2", "contrib"), result[part]):
+                    np.ascontiguousarray(matrix, dtype=np.float64).tofile(f"{outputs}-{name}-{part}-{kind}.bin")
 
 
 def main(argv):
@@ -429,7 +518,8 @@ def main(argv):
         names, matrix = read_csv(argv[2])
         questions = [k for k, name in enumerate(names) if name != "POIDS"]
         weights = matrix[:, names.index("POIDS")] if "POIDS" in names else np.ones(len(matrix))
-        np.savez(argv[3], codes=np.ascontiguousarray(matrix[:, questions].T.astype(np.int16)), weights=weights)
+        np.savez(argv[3], codes=np.ascontiguousarray(matrix[:, questions].T.astype(np.int16)), weights=weights,
+                 names=np.array([names[k] for k in questions]))
     elif command == "tables":
         tables(argv[2], int(argv[3]), argv[4])
     elif command == "profiles":
@@ -439,7 +529,7 @@ def main(argv):
     elif command == "raking":
         raking(argv[2], argv[3], int(argv[4]))
     elif command == "factors":
-        factors(argv[2], argv[3])
+        factors(argv[2], argv[3] if len(argv) > 3 else "-")
     else:
         sys.exit(f"unknown command {command}")
     if POOL is not None:

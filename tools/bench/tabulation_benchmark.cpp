@@ -10,11 +10,14 @@
 //                                                   question and POIDS as CSV (codes, blank empty)
 //   tabulation_benchmark invert FILE.qes             prints "inversion SECONDS": the inversion
 //                                                   alone, as "Outils/Inverser la base" makes it
-//   tabulation_benchmark run FILE.qes                prints "name value" lines: the seconds of the
+//   tabulation_benchmark run FILE.qes [CELLS]        prints "name value" lines: the seconds of the
 //                                                   three jobs (the first pays the weights), of the
 //                                                   weights and of reading the answers alone, the
 //                                                   worker threads, the peak memory, the values
-//                                                   the peers are checked on
+//                                                   the peers are checked on; with CELLS, writes
+//                                                   there every cell of every table ("freq_Q_T_R_C",
+//                                                   "cross_Q_Q_T_R_C value": question names, table,
+//                                                   row and column from 0), outside the timings
 #include "app/CacheDonnees3.h"
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
@@ -222,10 +225,20 @@ double ChiSquare(const CTableau& counts) {
 
 // Runs the request; the tables it made, in order.
 // One cross table with its chi-square; the first table is the counts (one table per calculation).
+// Every cell of the tables, each named after the prefix, its table, row and column.
+void WriteCells(std::FILE* out, const std::string& prefix, const Tables& made) {
+    for (std::size_t t = 0; t < made.size(); ++t)
+        for (std::int32_t r = 0; r < made[t]->RowCount(); ++r)
+            for (std::int32_t c = 0; c < made[t]->ColumnCount(); ++c)
+                std::fprintf(out, "%s_%zu_%d_%d %.17g\n", prefix.c_str(), t, r, c, made[t]->GetValeur(r, c));
+}
+
 double CrossWithChiSquare(CContexteEtude& context, CQuestionEtendue& rows, CQuestionEtendue& columns,
-                          std::int32_t weighting, int& tables) {
+                          std::int32_t weighting, int& tables, std::FILE* cells = nullptr) {
     const Tables made = Execute(context, CrossRequest(context, rows, columns, weighting));
     tables += static_cast<int>(made.size());
+    if (cells != nullptr)
+        WriteCells(cells, "cross_" + rows.name + "_" + columns.name, made);
     return made.empty() ? -1.0 : ChiSquare(*made.front());
 }
 
@@ -314,7 +327,7 @@ bool ComputeWeights(CContexteEtude& context, std::int32_t weighting) {
     return true;
 }
 
-int Run(const char* path) {
+int Run(const char* path, const char* cellsPath) {
     CContexteEtude context;
     if (!bench::OpenSurvey(context, path, "tabulation_benchmark"))
         return 1;
@@ -395,6 +408,19 @@ int Run(const char* path) {
     }
     Report("weights", weights);
     Report("threads", WorkerPool::Shared().ThreadCount());
+    // Every table again, its cells written for the peers' check, after the timings.
+    if (cellsPath != nullptr) {
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> cells(std::fopen(cellsPath, "w"), std::fclose);
+        if (!cells) {
+            std::fprintf(stderr, "cannot write %s\n", cellsPath);
+            return 1;
+        }
+        for (CQuestionEtendue* question : closed)
+            WriteCells(cells.get(), "freq_" + question->name, Execute(context, FrequencyRequest(context, *question, weighting)));
+        int again = 0;
+        for (std::size_t q = 1; q < closed.size(); ++q)
+            CrossWithChiSquare(context, *closed[0], *closed[q], weighting, again, cells.get());
+    }
     Report("tables", tables);
     ReportValue("count_first", firstCount);
     ReportValue("count_last", lastCount);
@@ -413,9 +439,9 @@ int main(int argc, char** argv) {
         return Prepare(argv[2], argv[3]);
     if (mode == "invert" && argc == 3)
         return InvertOnly(argv[2]);
-    if (mode == "run" && argc == 3)
-        return Run(argv[2]);
+    if (mode == "run" && (argc == 3 || argc == 4))
+        return Run(argv[2], argc == 4 ? argv[3] : nullptr);
     std::fprintf(stderr, "usage: tabulation_benchmark prepare FILE.qes DATA.csv | invert FILE.qes"
-                         " | run FILE.qes\n");
+                         " | run FILE.qes [CELLS]\n");
     return 2;
 }

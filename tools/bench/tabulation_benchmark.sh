@@ -48,13 +48,17 @@ PEERS=yes
 checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 50 --seed 1 >/dev/null
 checked "$BIN/tabulation_benchmark" prepare "$WORK/s.qes" "$WORK/data.csv"
 
-# The worker threads ours has: the peers are given as many cores.
-THREADS=$(checked "$BIN/tabulation_benchmark" run "$WORK/s.qes" | awk '$1 == "threads" { printf "%d", $2 }')
+# The worker threads ours has: the peers are given as many cores. This first run also writes every
+# cell of ours' tables, for the peers' check.
+# shellcheck disable=SC2086
+CELLS=
+[ "$PEERS" = yes ] && CELLS=$WORK/ours-cells.txt
+THREADS=$(checked "$BIN/tabulation_benchmark" run "$WORK/s.qes" $CELLS | awk '$1 == "threads" { printf "%d", $2 }')
 # R's forms, each timed and checked against the others once; the fastest on one thread and of all
 # are then measured in every round.
 R=""
 if [ "$PEERS" = yes ] && have Rscript; then
-    R=$(checked Rscript "$HERE/tables.R" "$WORK/data.csv" forms "$THREADS")
+    R=$(checked Rscript "$HERE/tables.R" "$WORK/data.csv" forms "$THREADS" "$WORK/r-cells.txt")
 elif [ "$PEERS" = yes ]; then
     echo "R is not installed (Rscript): its columns are left empty" >&2
 fi
@@ -90,8 +94,6 @@ ONE=$(cut -d' ' -f2- "$WORK/one.txt" | best_lines)
 # The values of a figure in round order: of ours (file, name), of R (task, form).
 rounds() { awk -v k="$2" '$2 == k { print $3 }' "$1"; }
 r_rounds() { awk -v t="$1" -v f="$2" '$2 == t && $3 == f { print $4 }' "$WORK/r.txt"; }
-# The median (min..max) of the ratios A_i / B_i of two figures' rounds, read from two files.
-ratio_spread() { paste "$1" "$2" | awk 'NF == 2 && $2 > 0 { printf "%.6f\n", $1 / $2 }' | median_spread %.1f; }
 # The best of PEER_RUNS runs of a command, its notes thrown away with its output.
 best() { for i in $(seq $PEER_RUNS); do elapsed "$@" 2>/dev/null; done | least; }
 # The 50 frequency tables of each process, in run order.
@@ -142,23 +144,41 @@ EOF
     job cross "CROSSTABS /TABLES=Q1 BY Q2 /CELLS=COUNT ROW COLUMN /STATISTICS=CHISQ."
     job crosses "CROSSTABS /TABLES=Q1 BY Q2 TO Q50 /CELLS=COUNT ROW COLUMN /STATISTICS=CHISQ."
     job end "CROSSTABS /TABLES=Q1 BY Q2 /CELLS=COUNT ROW COLUMN."
-    job check "OUTPUT MODIFY /SELECT TABLES /TABLECELLS SELECT=[COUNT] FORMAT=F20.6.
-FREQUENCIES /VARIABLES=Q1 Q50 /STATISTICS=NONE.
-CROSSTABS /TABLES=Q1 BY Q2 Q50 /STATISTICS=CHISQ."
+    # Every table again with 10 decimals, for the check: counts, percentages, chi-squares.
+    job check "SET FORMAT=F30.10.
+OUTPUT MODIFY /SELECT TABLES /TABLECELLS SELECT=[COUNT PERCENT] FORMAT=F30.10.
+FREQUENCIES /VARIABLES=Q1 TO Q50 /STATISTICS=NONE.
+CROSSTABS /TABLES=Q1 BY Q2 TO Q50 /CELLS=COUNT ROW COLUMN /STATISTICS=CHISQ."
     pspp_seconds() { best pspp -o "$WORK/$1.csv" "$WORK/$1.sps"; }
     checked pspp -o "$WORK/check.csv" "$WORK/check.sps" >/dev/null
-    count() { # the count of modality 1 in the frequency table of question $2
-        awk -F, -v t="Table: $2" '$0 == t { found = 1 } found && $1 == "Valid" && $2 == "1" { print $3; exit }' "$1"
-    }
-    chi2() { awk -F, -v n="$2" '$1 == "Pearson Chi-Square" && ++seen == n { print $2; exit }' "$1"; }
+    # PSPP's tables as ours names their cells: the frequency tables' Valid lines, then Missing (0
+    # when PSPP prints none: ours has the line of the interviews not asked) and Total; the crosses'
+    # Count, Row % and Column % lines; the chi-squares, in the order of the crosses.
+    awk -F, '
+        function line(r) { print "freq_" freq "_0_" r "_0", $3; print "freq_" freq "_0_" r "_1", $4 }
+        /^Table: / {
+            freq = ""; cross = ""; tests = 0; name = substr($0, 8)
+            if (name == "Chi-Square Tests") tests = 1
+            else if (index(name, " × ")) { split(name, q, " × "); cross = q[1] "_" q[2]; pairs[++crosses] = cross; row = -1 }
+            else if (name ~ /^Q[0-9]+$/) { freq = name; row = 0; missing = 0 }
+            next
+        }
+        freq != "" && ($1 == "Valid" || ($1 == "" && $2 ~ /^[0-9]+$/)) { line(row++); next }
+        freq != "" && $1 == "Missing" { line(row++); missing = 1; next }
+        freq != "" && $1 == "Total" {
+            if (!missing) { print "freq_" freq "_0_" row "_0", 0; print "freq_" freq "_0_" row "_1", 0; row++ }
+            line(row); freq = ""; next
+        }
+        cross != "" && ($3 == "Count" || $3 == "Row %" || $3 == "Column %") {
+            if ($3 == "Count") { row++; t = 0 } else t = ($3 == "Row %" ? 1 : 2)
+            for (i = 4; i <= NF; i++) print "cross_" cross "_" t "_" row "_" (i - 4), $i
+            next
+        }
+        tests && $1 == "Pearson Chi-Square" { print "chi2_" pairs[++seen], $2 }' "$WORK/check.csv" > "$WORK/pspp-cells.txt"
     PSPP="frequencies $(pspp_seconds frequencies)
 cross $(pspp_seconds cross)
 crosses $(pspp_seconds crosses)
-end $(pspp_seconds end)
-count_first $(count "$WORK/check.csv" Q1)
-count_last $(count "$WORK/check.csv" Q50)
-chi2_first $(chi2 "$WORK/check.csv" 1)
-chi2_last $(chi2 "$WORK/check.csv" 2)"
+end $(pspp_seconds end)"
 else
     echo "PSPP is not installed (pspp): its columns are left empty" >&2
 fi
@@ -194,37 +214,41 @@ EOURS=$(median_spread < "$WORK/end-ours.txt")
 printf '%s interviews x 50 closed questions, weighted by POIDS; seconds, the median of %d rounds (min..max), each\n' "$N" "$RUNS"
 printf 'round ours in a fresh process on all threads, on one, then R and numpy, each a fresh process; PSPP the best of %d runs\n' "$PEER_RUNS"
 printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$(load_average)"
-printf '%-36s %8s %8s %-16s %-18s %s\n' "" ours peer "peer's form" "peer/ours" goal
-# A form's language, for the printout: numpy's forms are Python's, the others R's.
-language() { case $1 in numpy*) echo "numpy $1";; -|"") echo -;; *) echo "R $1";; esac; }
+# form_name FORM: a form of R or numpy named with its processes or threads.
+form_name() {
+    case $1 in
+        numpy) echo "numpy bincount, one process";;
+        numpy_*w) echo "numpy bincount in $THREADS processes";;
+        *_"$THREADS"w) echo "R ${1%_*} in $THREADS processes";;
+        *_"$THREADS"th) echo "R ${1%_*} on $THREADS threads";;
+        *) echo "R $1, one process";;
+    esac
+}
+# Ours' figures and the peers' as "round name value" lines, for peer_line: "one:TASK", "all:TASK",
+# "peer:TASK:FORM".
+{
+    sed 's/^\([0-9]*\) /\1 one:/' "$WORK/one.txt"
+    sed 's/^\([0-9]*\) /\1 all:/' "$WORK/all.txt"
+    awk '{ print $1, "peer:" $2 ":" $3, $4 }' "$WORK/r.txt"
+} > "$WORK/figures.txt"
 # row LABEL TASK one|all GOAL: the task's line on one thread or all, with its goal (none when
-# empty): ours against the fastest peer by its median (R's fastest form and numpy's, in one
-# process for the line on one thread), the other peer beside.
+# empty): ours against the fastest peer by its median (on one process for the line on one
+# thread), the others beside.
 row() {
     if [ "$3" = one ]; then
-        FILE=$WORK/one.txt; FORMS="$(value "$R" "$2_one_form") numpy"
+        FORMS="$(value "$R" "$2_one_form") numpy"
     else
-        FILE=$WORK/all.txt; FORMS="$(value "$R" "$2_form") numpy numpy_${THREADS}w"
+        FORMS="$(value "$R" "$2_form") $(value "$R" "$2_one_form") numpy numpy_${THREADS}w"
     fi
-    rounds "$FILE" "$2" > "$WORK/ours-rounds.txt"
-    FORM=$(for f in $FORMS; do r_rounds "$2" "$f" | median_spread | awk -v f="$f" '$1 != "-" { print $1, f }'; done |
-        sort -g | awk 'NR == 1 { print $2 }')
-    r_rounds "$2" "$FORM" > "$WORK/r-rounds.txt"
-    O=$(median_spread < "$WORK/ours-rounds.txt")
-    RR=$(median_spread < "$WORK/r-rounds.txt")
-    X=$(ratio_spread "$WORK/r-rounds.txt" "$WORK/ours-rounds.txt")
-    GOAL=""
-    [ -n "$4" ] && GOAL=">= $4: $(goal_verdict "$X" "$4")"
-    printf '%-36s %8s %8s %-16s %-18s %s\n' "$1" "$(median_of "$O")" "$(median_of "$RR")" "$(language "$FORM")" "$X" "$GOAL"
-    printf '    ours %s, %s %s\n' "$O" "$(language "$FORM")" "$RR"
-    for f in $FORMS; do
-        [ "$f" = "$FORM" ] && continue
-        r_rounds "$2" "$f" > "$WORK/other-rounds.txt"
-        [ -s "$WORK/other-rounds.txt" ] || continue
-        printf '    beside it, %s %s, peer/ours %s\n' "$(language "$f")" "$(median_spread < "$WORK/other-rounds.txt")" \
-            "$(ratio_spread "$WORK/other-rounds.txt" "$WORK/ours-rounds.txt")"
+    set --  "$1" "$2" "$3" "$4"
+    for f in $(printf '%s\n' $FORMS | awk '!seen[$0]++'); do
+        set -- "$@" "peer:$2:$f=$(form_name "$f")"
     done
+    label=$1 task=$2 side=$3 goal=$4
+    shift 4
+    PEER_LINE_WIDTH=44 peer_line "$WORK/figures.txt" "$label" "$side:$task" "$goal" "$@"
 }
+PEER_LINE_WIDTH=44 peer_header
 row "50 frequency tables, 1 thread" frequencies one 5
 row "50 frequency tables, $THREADS threads" frequencies all 5
 row "1 cross table with chi-square, 1 thread" cross one ""
@@ -262,7 +286,7 @@ ONE_FREQUENCIES=$(rounds "$WORK/one.txt" frequencies | median_spread | awk '{ pr
 printf '  ours 1 thread %s s is %s times the floor' "$ONE_FREQUENCIES" "$(ratio "$ONE_FREQUENCIES" "$FLOOR")"
 for f in "$(value "$R" frequencies_one_form)" numpy; do
     PEER_ONE=$(r_rounds frequencies "$f" | median_spread | awk '{ print $1 }')
-    [ "$PEER_ONE" = - ] || printf '; %s %s s is %s times it' "$(language "$f")" "$PEER_ONE" "$(ratio "$PEER_ONE" "$FLOOR")"
+    [ "$PEER_ONE" = - ] || printf '; %s %s s is %s times it' "$(form_name "$f")" "$PEER_ONE" "$(ratio "$PEER_ONE" "$FLOOR")"
 done
 printf '\n'
 if [ -n "$R" ]; then
@@ -284,27 +308,28 @@ printf '  R fread / ours %s (goal >= 5: %s); R readRDS %s s, PSPP %s s (best of 
 printf '  ours from the questionnaire not inverted %s s (best of %d); the inversion alone, once: %s s\n' \
     "$(seconds "$ERAW")" "$PEER_RUNS" "$(seconds "$INVERSION")"
 
-# Every peer's outputs against ours, the script failing on a difference: numpy's counts of
-# modality 1 of every question and chi-squares of every cross; R's and PSPP's counts of Q1 = 1 and
-# Q50 = 1 and chi-squares of Q1 x Q2 and Q1 x Q50 (PSPP prints a chi-square with 2 decimals).
-printf '%s\n' "$ALL" | awk '$1 ~ /^(count|chi2)_/' > "$WORK/ours-checks.txt"
-printf 'weighted count of Q1 = 1: ours %s, PSPP %s, R %s, numpy %s\n' "$(value "$ALL" count_first)" \
-    "$(value "$PSPP" count_first)" "$(value "$R" count_first)" "$(value "$(cat "$WORK/numpy-checks.txt" 2>/dev/null)" count_Q1)"
-printf 'chi-square of Q1 x Q2: ours %s, PSPP %s, R %s, numpy %s\n' "$(value "$ALL" chi2_first)" \
-    "$(value "$PSPP" chi2_first)" "$(value "$R" chi2_first)" "$(value "$(cat "$WORK/numpy-checks.txt" 2>/dev/null)" chi2_Q1_Q2)"
-# agree_on NAME TOLERANCE LIST: the check values of a peer's "name value" LIST against ours.
-agree_on() {
-    printf '%s\n' "$3" | awk '$1 ~ /^(count|chi2)_(first|last)$/' > "$WORK/peer-checks.txt"
-    awk '$1 ~ /^(count|chi2)_(first|last)$/' "$WORK/ours-checks.txt" > "$WORK/ours-four.txt"
-    agree "$1" "$2" "$WORK/ours-four.txt" "$WORK/peer-checks.txt"
+# Every peer's outputs against ours, the script failing on a difference: every cell of every table
+# (counts and percentages, the Totals included) and the chi-square of every cross; PSPP's printed
+# with 10 decimals.
+printf '%s\n' "$ALL" | awk '$1 ~ /^chi2_Q/' > "$WORK/ours-chi2.txt"
+# every_cell NAME FILE [LEAST]: a peer's cells and chi-squares (FILE) against ours, the largest
+# relative differences printed (LEAST: as agree's).
+every_cell() {
+    awk '$1 !~ /^chi2_/' "$2" > "$WORK/peer-cells.txt"
+    awk '$1 ~ /^chi2_/' "$2" > "$WORK/peer-chi2.txt"
+    printf '%s: the %s cells of the %s tables within %s, the %s chi-squares within %s\n' "$1" "$(wc -l < "$WORK/ours-cells.txt")" \
+        "$(awk '{ sub(/_[0-9]+_[0-9]+$/, "", $1); if (!($1 in t)) { t[$1] = 1; n++ } } END { print n }' "$WORK/ours-cells.txt")" \
+        "$(agree "$1's tables" 1e-9 "$WORK/ours-cells.txt" "$WORK/peer-cells.txt" "$3")" "$(wc -l < "$WORK/ours-chi2.txt")" \
+        "$(agree "$1's chi-squares" 1e-9 "$WORK/ours-chi2.txt" "$WORK/peer-chi2.txt" "$3")"
 }
-printf 'largest relative difference from ours: '
-[ -n "$R" ] && printf 'R %s (counts of Q1 = 1 and Q50 = 1, chi-squares of Q1 x Q2 and Q1 x Q50), ' "$(agree_on R 1e-9 "$R")"
-[ -n "$PSPP" ] && printf 'PSPP %s (the same; its chi-square printed with 2 decimals), ' "$(agree_on PSPP 1e-3 "$PSPP")"
-if [ -n "$PYTHON" ]; then
-    awk '$1 ~ /^(count|chi2)_Q/' "$WORK/ours-checks.txt" > "$WORK/ours-every.txt"
-    printf 'numpy %s (the count of modality 1 of the %s questions, the chi-squares of the %s crosses)' \
-        "$(agree numpy 1e-9 "$WORK/ours-every.txt" "$WORK/numpy-checks.txt")" "$(grep -c '^count_Q' "$WORK/ours-every.txt")" \
-        "$(grep -c '^chi2_Q' "$WORK/ours-every.txt")"
-fi
-printf '\n'
+# cell FILE NAME: a value of a "name value" file.
+cell() { awk -v k="$2" '$1 == k { print $2; exit }' "$1" 2>/dev/null; }
+printf 'weighted count of Q1 = 1: ours %s, PSPP %s, R %s, numpy %s\n' "$(cell "$WORK/ours-cells.txt" freq_Q1_0_0_0)" \
+    "$(cell "$WORK/pspp-cells.txt" freq_Q1_0_0_0)" "$(cell "$WORK/r-cells.txt" freq_Q1_0_0_0)" "$(cell "$WORK/numpy-checks.txt" freq_Q1_0_0_0)"
+printf 'chi-square of Q1 x Q2: ours %s, PSPP %s, R %s, numpy %s\n' "$(cell "$WORK/ours-chi2.txt" chi2_Q1_Q2)" \
+    "$(cell "$WORK/pspp-cells.txt" chi2_Q1_Q2)" "$(cell "$WORK/r-cells.txt" chi2_Q1_Q2)" "$(cell "$WORK/numpy-checks.txt" chi2_Q1_Q2)"
+printf 'every peer against ours, largest relative difference:\n'
+[ -n "$R" ] && every_cell "  R (the first of its forms, all checked to give the same counts)" "$WORK/r-cells.txt"
+[ -n "$PYTHON" ] && every_cell "  numpy" "$WORK/numpy-checks.txt"
+[ -n "$PSPP" ] && every_cell "  PSPP (10 decimals: a difference relative to 1 at least)" "$WORK/pspp-cells.txt" 1
+exit 0
