@@ -13,9 +13,10 @@
 #   x 2,000 one of the interviews has the same eigenvalues. R's FactoMineR::MCA() on the same
 #   answers (read before, not timed) is the peer, timed once, and the two are checked to find the
 #   same first eigenvalue.
-# Ours is timed in 5 processes, with its peak memory; 3,000 tables must come out. The goal is an
-# absolute one, under a few seconds each, judged on the median of the 5 (min..max beside), "at
-# its edge" when their spread crosses it. The machine's load is printed: the other work of the
+# Ours is timed in RUNS processes (5 by default), with its peak memory; 3,000 tables must come out,
+# and FactoMineR's first eigenvalue must be ours, or the script fails. The goal is an absolute one,
+# under a few seconds each, judged on their median (min..max beside), "at its edge" when their
+# spread crosses it. A quick run (BENCH_SCALE) divides the parts and the modalities. The machine's load is printed: the other work of the
 # machine slows every side.
 # Usage: bounded_work_benchmark.sh [BIN]; run after
 #   cmake --preset release && cmake --build --preset release
@@ -23,8 +24,9 @@ set -e
 . "$(dirname "$0")/bench-common.sh"
 BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 bench_folder bounded
-PARTS=3000
-MODALITIES=9990
+# A quick run (BENCH_SCALE) divides the parts and the modalities, at least 100 of each.
+PARTS=$(scaled 3000 100)
+MODALITIES=$(scaled 9990 100)
 INTERVIEWS=2000
 GOAL=5
 LOAD_START=$(load_average)
@@ -119,7 +121,9 @@ row "the same on the response tables (rows of $PARTS columns)" "$ROWS" ""
 row "multiple correspondence analysis, $((MODALITIES + 10)) modalities x $INTERVIEWS interviews" "$MCA" "$R_SECONDS" goal
 printf 'checks: %s tables printed (%s asked); first eigenvalue: ours %s, FactoMineR %s\n' \
     "$TABLES" "$PARTS" "$EIGEN" "${R_EIGEN:--}"
-[ "$TABLES" = "$PARTS" ] && [ -n "$EIGEN" ]
+[ "$TABLES" = "$PARTS" ] || fail "qesrun printed $TABLES tables of the profile, not $PARTS"
+[ -n "$EIGEN" ] || fail "statistics-run printed no first eigenvalue"
 if [ -n "$R_EIGEN" ]; then
-    awk -v a="$EIGEN" -v b="$R_EIGEN" 'BEGIN { exit (a - b < 1e-9 && b - a < 1e-9) ? 0 : 1 }'
+    awk -v a="$EIGEN" -v b="$R_EIGEN" 'BEGIN { exit (a - b < 1e-9 && b - a < 1e-9) ? 0 : 1 }' ||
+        fail "FactoMineR's first eigenvalue $R_EIGEN differs from ours, $EIGEN"
 fi

@@ -6,7 +6,7 @@
 # evaluation again with the answers in the caches, as later tables of a session find them;
 # wall-clock and processor time. Beside it, sqlite3 computing the same condition on the same
 # columns, which must keep as many interviews (skipped, with a word, when sqlite3 is not
-# installed). Ours and sqlite3 alternate in 5 rounds, each a fresh process: each figure the median
+# installed). Ours and sqlite3 alternate in RUNS rounds (5 by default), each a fresh process: each figure the median
 # of the rounds (min..max), the goal "at its edge" when their spread crosses it.
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
@@ -27,7 +27,7 @@ round() {
     checked "$BIN/formula_benchmark" "$FILE" "$FORMULA" 2>/dev/null
     [ $HAVE_SQLITE = 0 ] || echo "sqlite3 $(elapsed sqlite3 "$FILE" "$SQL")"
 }
-runs_of 5 round > "$WORK/rounds.txt"
+runs_of "$RUNS" round > "$WORK/rounds.txt"
 OUT=$(medians "$WORK/rounds.txt")
 [ $HAVE_SQLITE = 0 ] || SQLKEPT=$(checked sqlite3 "$FILE" "$SQL")
 row() { printf '%-52s %9.3f %9.3f   %s\n' "$1" "$(value "$OUT" "$2")" "$(value "$OUT" "$2-processor")" "$(spread_of "$WORK/rounds.txt" "$2")"; }
@@ -35,7 +35,7 @@ row() { printf '%-52s %9.3f %9.3f   %s\n' "$1" "$(value "$OUT" "$2")" "$(value "
 # "??"), and the condition sqlite3 computes.
 printf 'formula, as typed in the study field: %s\n' "$FORMULA"
 [ $HAVE_SQLITE = 0 ] || printf "sqlite3's condition on the response table: %s\n" "$SQL"
-printf '%-52s %9s %9s   %s\n' "$(scaled 1000000) interviews" wall cpu "wall, the median of 5 rounds (min..max)"
+printf '%-52s %9s %9s   %s\n' "$(scaled 1000000) interviews" wall cpu "wall, the median of $RUNS rounds (min..max)"
 row "first evaluation, reading the response tables" tables
 row "first evaluation, reading the inverted files" inverted
 row "again, the answers in the caches" cached

@@ -4,8 +4,8 @@
 # segments' search on the same answers, all in this run: the search computed and written, as the
 # segment window reads them again, then the recalculation in the window of the specific segments
 # (the segments read from their cache) and in the window of the characteristic answers, long and
-# short. Goal: each window's recalculation within the search's time. 5 processes (each figure the
-# best of three in its process): each figure the median of the 5 (min..max), each goal judged on
+# short. Goal: each window's recalculation within the search's time. RUNS processes (5 by default;
+# each figure the best of three in its process): each figure their median (min..max), each goal judged on
 # the processes' ratios to the search, "at its edge" when their spread crosses it; the machine's
 # load is printed beside them: the figures of a loaded machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
@@ -21,7 +21,7 @@ checked "$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 
 LOAD_BEFORE=$(load_average)
 
 driver() { offscreen "$BIN/lexical_recalculation_benchmark" "$WORK/big.qes"; }
-runs_of 5 driver > "$WORK/runs.txt"
+runs_of "$RUNS" driver > "$WORK/runs.txt"
 OUT=$(medians "$WORK/runs.txt")
 SEARCH=$(value "$OUT" search)
 

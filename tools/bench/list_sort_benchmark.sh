@@ -8,7 +8,7 @@
 # dictionary (type dictionnaire, the window's minimum frequency 1 and stop words left out, sorted
 # by frequency) and, as qesrun makes no concordance, listing the same answers (type reponses).
 # Each window's opening (document, list filled, sized and shown) is timed apart from its closing.
-# Goal: each opening and each sort within a second. 5 rounds, each qesrun's two runs then the
+# Goal: each opening and each sort within a second. RUNS rounds (5 by default), each qesrun's two runs then the
 # windows' driver (its figures the best of three in its process), the caches written beforehand
 # on both sides: each figure the median of the rounds (min..max), its goal "at its edge" when
 # their spread crosses it. The machine's load is printed: the figures of a loaded
@@ -67,7 +67,7 @@ round() {
     fi
     windows
 }
-runs_of 5 round > "$WORK/rounds.txt"
+runs_of "$RUNS" round > "$WORK/rounds.txt"
 OUT=$(medians "$WORK/rounds.txt")
 QESRUN_DICTIONARY=$(value "$OUT" qesrun_dictionary)
 QESRUN_ANSWERS=$(value "$OUT" qesrun_answers)
@@ -83,8 +83,8 @@ timed() {
 }
 closed() { printf '  %-*s %8.3f s\n' "$(width "$1")" "$1" "$(value "$OUT" "$2")"; }
 
-printf '%s interviews in each survey, load average %s before, %s after; seconds, the median of 5 rounds (min..max)\n' \
-    "$N" "$LOAD_BEFORE" "$(load_average)"
+printf '%s interviews in each survey, load average %s before, %s after; seconds, the median of %s rounds (min..max)\n' \
+    "$N" "$LOAD_BEFORE" "$(load_average)" "$RUNS"
 printf 'Dictionary of forms.csv: %s forms listed' "$(value "$OUT" forms)"
 [ -n "$QESRUN_DICTIONARY" ] && printf ' (qesrun printed %s lines)' "$QESRUN_ROWS"
 printf '\n'

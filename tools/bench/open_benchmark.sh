@@ -37,7 +37,7 @@ per_interview() { awk -v k="$1" -v n="$INTERVIEWS" '$2 == k { print $7 / n }' "$
 
 row() { printf '%-52s %s  %s\n' "$1" "$2" "$3"; }
 printf '%s interviews, load average %s; seconds, the median of %s rounds (min..max)\n' "$INTERVIEWS" "$(load_average)" "$RUNS"
-printf '%-52s %8s\n' "opening 1,000,000 interviews x 50 questions" seconds
+printf '%-52s %8s\n' "opening $(scaled 1000000) interviews x 50 questions" seconds
 if [ $HAVE_SQLITE = 1 ]; then
     X=$(ratio_of keys tables)
     row "ours, from the response tables ($(source_of tables))" "$(figure tables)" ""
