@@ -166,16 +166,21 @@ cpu_line() {
     printf "%-52s %8s %8s  %-16s %s\n" "  the same, processor time" "$(figure "$1" 4 | median_spread | awk '{ print $1 }')" \
         "$(figure "$peer_best" 4 | median_spread | awk '{ print $1 }')" "$XC" ">= $2: $(goal_verdict "$XC" "$2")"
 }
+# R's one-process form on the line of all threads, unless it is the form kept for all cores.
+R_SCAN_BESIDE="r-scan-one=$R_SCAN_ONE"
+[ "$R_SCAN_ONE" = "$R_SCAN_ALL" ] && R_SCAN_BESIDE=
+R_RLM_BESIDE="r-rlm-one=$R_RLM_ONE"
+[ "$R_RLM_ONE" = "$R_RLM_ALL" ] && R_RLM_BESIDE=
 PEER_LINE_WIDTH=52 peer_line "$WORK/rounds.txt" "search over 50 x 50 pairs ($THRESHOLD %), $THREADS threads" ours-scan-all \
     "$GOAL_SCAN_ALL" "r-scan-all=$R_SCAN_ALL" "numpy-scan-all=$NUMPY_SCAN, $THREADS processes" \
-    "r-scan-one=$R_SCAN_ONE" "numpy-scan-one=$NUMPY_SCAN, one process"
+    ${R_SCAN_BESIDE:+"$R_SCAN_BESIDE"} "numpy-scan-one=$NUMPY_SCAN, one process"
 cpu_line ours-scan-all "$GOAL_SCAN_CPU"
 PEER_LINE_WIDTH=52 peer_line "$WORK/rounds.txt" "the same, 1 thread" ours-scan-one "$GOAL_SCAN_ONE" \
     "r-scan-one=$R_SCAN_ONE" "numpy-scan-one=$NUMPY_SCAN, one process"
 printf "    (the peers' search on one process timed on the 500 pairs of Q1..Q10, its times multiplied by 5)\n"
 PEER_LINE_WIDTH=52 peer_line "$WORK/rounds.txt" "regression on 10 questions, $THREADS threads" ours-rlm-all "$GOAL_RLM_ALL" \
     "r-rlm-all=$R_RLM_ALL" "numpy-rlm-all=$NUMPY_RLM, $THREADS processes" \
-    "r-rlm-one=$R_RLM_ONE" "numpy-rlm-one=$NUMPY_RLM, one process"
+    ${R_RLM_BESIDE:+"$R_RLM_BESIDE"} "numpy-rlm-one=$NUMPY_RLM, one process"
 PEER_LINE_WIDTH=52 peer_line "$WORK/rounds.txt" "the same, 1 thread" ours-rlm-one "$GOAL_RLM_ONE" \
     "r-rlm-one=$R_RLM_ONE" "numpy-rlm-one=$NUMPY_RLM, one process"
 printf '    regression of %s rows\n' "$(field "$WORK/ours-rlm.txt" rows | cut -d. -f1)"
