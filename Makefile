@@ -4,25 +4,34 @@ PRESET ?= debug
 BIN := build/bin
 DEMO := build/demo/demo.qes
 PACKAGES := $(shell sed -e 's/\#.*//' deps/debian.txt)
+BENCH_PACKAGES := $(shell sed -e 's/\#.*//' deps/bench.txt)
 
-.PHONY: all deps build test run demo bench core-test asan-test fuzz-build fuzz-test fuzz-long office-check install clean
+.PHONY: all deps bench-deps install-packages build test run demo bench core-test asan-test fuzz-build fuzz-test fuzz-long office-check install clean
 
 all: build
 
 # Installs the Debian packages that are missing, and the French locale the suite runs under a
 # second time (the tests named "*_fr"). Needs root only when something is missing.
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGES)"
+	@if ! locale -a 2>/dev/null | grep -qi '^fr_FR.utf-\?8$$'; then \
+	  sed -i 's/^# *fr_FR.UTF-8 UTF-8/fr_FR.UTF-8 UTF-8/' /etc/locale.gen; \
+	  grep -q '^fr_FR.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_FR.UTF-8 UTF-8' >> /etc/locale.gen; \
+	  locale-gen >/dev/null; \
+	fi
+
+# The benchmarks' peers (deps/bench.txt), installed by `make bench` only.
+bench-deps: deps
+	@$(MAKE) --no-print-directory install-packages LIST="$(BENCH_PACKAGES)"
+
+# The Debian packages of LIST that are missing, installed.
+install-packages:
+	@missing=""; for p in $(LIST); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
-	@if ! locale -a 2>/dev/null | grep -qi '^fr_FR.utf-\?8$$'; then \
-	  sed -i 's/^# *fr_FR.UTF-8 UTF-8/fr_FR.UTF-8 UTF-8/' /etc/locale.gen; \
-	  grep -q '^fr_FR.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_FR.UTF-8 UTF-8' >> /etc/locale.gen; \
-	  locale-gen >/dev/null; \
 	fi
 
 build: deps
@@ -43,9 +52,9 @@ test: build
 run: demo
 	$(BIN)/morvane $(DEMO)
 
-# The benchmark of the README (tools/bench/run-all.sh) on the release preset; PSPP, R and its
-# packages are used when installed and skipped, with a word, when not.
-bench: deps
+# The benchmark of the README (tools/bench/run-all.sh) on the release preset, its peers (R and its
+# packages, PSPP, numpy) installed first; a peer still missing is named by its script.
+bench: bench-deps
 	cmake --preset release >/dev/null && cmake --build --preset release
 	tools/bench/run-all.sh
 

@@ -9,6 +9,49 @@
 LC_ALL=C
 export LC_ALL
 
+# The script's own process, which a failure in any of its subshells ends (see fail).
+BENCH_PID=$$
+BENCH_SCRIPT=$(basename "$0")
+# The error stream as the script got it, for fail: a command whose notes are thrown away
+# (2>/dev/null) still has its failure said.
+exec 8>&2
+
+# fail MESSAGE...: MESSAGE on the error stream, with the script's name, and the script ends with
+# status 1, whether it is called by the script itself or from one of its subshells (a command
+# substitution, a side of a pipe), whose status the shell would otherwise drop: the script's own
+# process is sent TERM, whose trap (bench_folder) removes the folder and exits 1.
+fail() {
+    echo "$BENCH_SCRIPT: $*" >&8
+    kill -TERM "$BENCH_PID" 2>/dev/null
+    exit 1
+}
+
+# checked COMMAND...: runs COMMAND; when it fails, the script fails, naming the command (its
+# program's name first, after env and its settings) and its status.
+checked() {
+    "$@" && return 0
+    checked_status=$?
+    fail "$(program_name "$@") failed (status $checked_status): $*"
+}
+
+# program_name COMMAND...: the name of the program COMMAND starts, after env and its settings.
+program_name() {
+    for program in "$@"; do
+        case $program in env|*=*) ;; *) break;; esac
+    done
+    basename "$program"
+}
+
+# The rounds of a figure with a goal (at least 5 for a published figure) and a divisor of the
+# surveys' sizes, for a quick run that checks the scripts end to end: BENCH_ROUNDS=2
+# BENCH_SCALE=20 divides every survey by 20, the figures then not comparable with the goals'.
+RUNS=${BENCH_ROUNDS:-5}
+# scaled N [LEAST]: N (interviews, parts, runs) divided by BENCH_SCALE (default 1), at least LEAST
+# (default 1,000).
+scaled() {
+    awk -v n="$1" -v s="${BENCH_SCALE:-1}" -v l="${2:-1000}" 'BEGIN { v = int(n / s); print (v < l + 0 ? l + 0 : v) }'
+}
+
 # bench_folder NAME: WORK, a folder of this run alone, removed when the script ends (a signal ends
 # it through its exit). The drivers' configuration folder (where a first dictionary writes the
 # stop-word library) is put inside it: two runs at once share no file, and the user's is left as
@@ -22,9 +65,12 @@ bench_folder() {
 }
 
 # offscreen COMMAND...: COMMAND (a driver of the windows) on Qt's offscreen display; Qt's notes on
-# that display go to a file of the folder, shown only when the command fails.
+# that display go to a file of the folder, shown only when the command fails, which fails the
+# script.
 offscreen() {
-    QT_QPA_PLATFORM=offscreen "$@" 2>"$WORK/errors" || { cat "$WORK/errors" >&2; return 1; }
+    QT_QPA_PLATFORM=offscreen "$@" 2>"$WORK/errors" && return 0
+    cat "$WORK/errors" >&2
+    fail "$(basename "$1") failed: $*"
 }
 
 # r_package PACKAGE DEBIAN WHAT: true when R and its package PACKAGE are installed; else false,
@@ -37,6 +83,42 @@ r_package() {
     Rscript -e "library($1)" >/dev/null 2>&1 && return 0
     SKIPPED="R's package $1 is not installed (Debian $2): $3 skipped"
     return 1
+}
+
+# numpy_python: true when a Python with numpy is found, its command then in PYTHON: NUMPY_PYTHON
+# if set, else python3 of the PATH, else Debian's /usr/bin/python3 (where python3-numpy installs
+# it, whatever Python the PATH puts first); else false, with SKIPPED saying what is missing.
+numpy_python() {
+    for PYTHON in ${NUMPY_PYTHON:-python3 /usr/bin/python3}; do
+        "$PYTHON" -c 'import numpy' >/dev/null 2>&1 && return 0
+    done
+    SKIPPED="no Python with numpy (Debian python3-numpy; NUMPY_PYTHON names another): the numpy peer skipped"
+    PYTHON=
+    return 1
+}
+
+# agree WHAT TOLERANCE OURS PEER [LEAST]: the largest relative difference of the "name value"
+# lines of the file PEER from those of the file OURS (a difference relative to the larger of the
+# two values, or to LEAST when both are smaller: a figure printed with a fixed number of decimals
+# is then judged on its last digit; 0 when both are 0), printed "%.2g"; the script fails, naming
+# WHAT, when the two files do not hold the same names, when OURS has no line, or when a difference
+# is above TOLERANCE.
+agree() {
+    [ -s "$3" ] || fail "no output of ours to compare $1's with ($3)"
+    agree_out=$(awk -v tol="$2" -v least="${5:-0}" 'NR == FNR { o[$1] = $2; next } { p[$1] = $2 }
+        END { for (k in o) { if (!(k in p)) { print "missing", k; exit 1 }
+                  # Not a number on one side only is a difference; on both, the same.
+                  na = (tolower(o[k]) ~ /nan/); nb = (tolower(p[k]) ~ /nan/)
+                  if (na != nb) { print "differs", k, o[k], p[k]; exit 1 }
+                  if (na) continue
+                  a = o[k] + 0; b = p[k] + 0; d = a - b; if (d < 0) d = -d
+                  m = (a < 0 ? -a : a); mb = (b < 0 ? -b : b); if (mb > m) m = mb; if (least + 0 > m) m = least + 0
+                  r = (m > 0 ? d / m : 0); if (r > worst) { worst = r; at = k } }
+              for (k in p) if (!(k in o)) { print "not in ours", k; exit 1 }
+              if (worst > tol + 0) { printf "differs %s %.3g\n", at, worst; exit 1 }
+              printf "%.2g\n", worst }' "$3" "$4") ||
+        fail "the outputs of $1 differ from ours: $agree_out (tolerance $2)"
+    printf '%s\n' "$agree_out"
 }
 
 # The 1-minute load average and the number of cores, printed beside the figures: the other work
@@ -58,10 +140,11 @@ best_lines() {
 # least: the least of the numbers read, one a line.
 least() { sort -g | head -1; }
 
-# elapsed COMMAND...: the seconds COMMAND took, its standard output thrown away.
+# elapsed COMMAND...: the seconds COMMAND took, its standard output thrown away; a command that
+# fails fails the script.
 elapsed() {
     bench_start=$(date +%s.%N)
-    "$@" >/dev/null
+    checked "$@" >/dev/null
     bench_end=$(date +%s.%N)
     awk -v a="$bench_start" -v b="$bench_end" 'BEGIN { printf "%.6f\n", b - a }'
 }
@@ -114,12 +197,12 @@ goal_verdict() {
 
 # tagged PREFIX COMMAND...: the lines COMMAND prints (its standard output), each prefixed with
 # PREFIX and a blank, as a round's "round name value" lines. A command that fails is named and
-# fails the call (and so the script, under set -e): its figures are not left out of the medians
-# unsaid, as a pipe's status would let them be.
+# fails the script: its figures are not left out of the medians unsaid, as a pipe's status would
+# let them be.
 tagged() {
     tagged_prefix=$1
     shift
-    tagged_out=$("$@") || { echo "run \"$tagged_prefix\" failed: $*" >&2; return 1; }
+    tagged_out=$("$@") || fail "$(program_name "$@") failed (run \"$tagged_prefix\"): $*"
     [ -z "$tagged_out" ] || printf '%s\n' "$tagged_out" | sed "s/^/$tagged_prefix /"
 }
 
@@ -156,4 +239,49 @@ spread_of() { awk -v k="$2" '$2 == k { print $3 }' "$1" | median_spread "${3:-%.
 ratio_spread_of() {
     awk -v a="$2" -v b="$3" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
         END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$1" | median_spread "${4:-%.2f}"
+}
+
+# The line of a goal against its fastest peer, shared by every script whose goals have peers:
+#     peer_header
+#     peer_line FILE LABEL OURS GOAL NAME=FORM...
+# FILE holds "round name value" lines (the rounds interleaved, ours and each peer in every round);
+# OURS is the name of our figure, each NAME that of a peer's figure and FORM the words that name
+# the peer and its form ("R rowsum in 8 processes"). The headline is the peer whose median is the
+# least, whatever its language; the ratio is the median (min..max) of the rounds' own ratios of
+# its figure to ours, and GOAL (none when empty) is judged on them (goal_verdict). The other
+# peers are printed beside, never as the headline. A peer without a figure is left out; without
+# any, the line has ours alone. PEER_LINE_WIDTH is the label's width (default 48). The headline's
+# NAME is left in peer_best (empty without a peer), for a line of the same peer that follows.
+peer_header() {
+    printf "%-${PEER_LINE_WIDTH:-48}s %8s %8s  %-16s %s\n" "" ours peer "peer/ours" "goal: verdict (the fastest peer)"
+}
+peer_line() {
+    peer_file=$1 peer_label=$2 peer_ours=$3 peer_goal=$4
+    shift 4
+    peer_best= peer_best_form= peer_best_median=
+    for peer_arg in "$@"; do
+        peer_median=$(median_of "$(spread_of "$peer_file" "${peer_arg%%=*}")")
+        [ "$peer_median" = - ] && continue
+        if [ -z "$peer_best" ] || awk -v a="$peer_median" -v b="$peer_best_median" 'BEGIN { exit !(a + 0 < b + 0) }'; then
+            peer_best=${peer_arg%%=*} peer_best_form=${peer_arg#*=} peer_best_median=$peer_median
+        fi
+    done
+    peer_ours_figure=$(spread_of "$peer_file" "$peer_ours")
+    if [ -z "$peer_best" ]; then
+        printf "%-${PEER_LINE_WIDTH:-48}s %8s %8s  %-16s %s\n" "$peer_label" "$(median_of "$peer_ours_figure")" - - \
+            "${peer_goal:+>= $peer_goal: not measured (no peer)}"
+        printf '    ours %s\n' "$peer_ours_figure"
+        return 0
+    fi
+    peer_ratio=$(ratio_spread_of "$peer_file" "$peer_best" "$peer_ours" %.1f)
+    printf "%-${PEER_LINE_WIDTH:-48}s %8s %8s  %-16s %s\n" "$peer_label" "$(median_of "$peer_ours_figure")" \
+        "$peer_best_median" "$peer_ratio" "${peer_goal:+>= $peer_goal: $(goal_verdict "$peer_ratio" "$peer_goal") }($peer_best_form)"
+    printf '    ours %s, %s %s\n' "$peer_ours_figure" "$peer_best_form" "$(spread_of "$peer_file" "$peer_best")"
+    for peer_arg in "$@"; do
+        [ "${peer_arg%%=*}" = "$peer_best" ] && continue
+        peer_figure=$(spread_of "$peer_file" "${peer_arg%%=*}")
+        [ "$peer_figure" = - ] && continue
+        printf '    beside it, %s %s, peer/ours %s\n' "${peer_arg#*=}" "$peer_figure" \
+            "$(ratio_spread_of "$peer_file" "${peer_arg%%=*}" "$peer_ours" %.1f)"
+    done
 }

@@ -13,27 +13,28 @@
 #   x 2,000 one of the interviews has the same eigenvalues. R's FactoMineR::MCA() on the same
 #   answers (read before, not timed) is the peer, timed once, and the two are checked to find the
 #   same first eigenvalue.
-# Ours is timed in 5 processes, with its peak memory; 3,000 tables must come out. The goal is an
-# absolute one, under a few seconds each, judged on the median of the 5 (min..max beside), "at
-# its edge" when their spread crosses it. The machine's load is printed: the other work of the
+# Ours is timed in RUNS processes (5 by default), with its peak memory; 3,000 tables must come out,
+# and FactoMineR's first eigenvalue must be ours, or the script fails. The goal is an absolute one,
+# under a few seconds each, judged on their median (min..max beside), "at its edge" when their
+# spread crosses it. A quick run (BENCH_SCALE) divides the parts and the modalities. The machine's load is printed: the other work of the
 # machine slows every side.
 # Usage: bounded_work_benchmark.sh [BIN]; run after
 #   cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 bench_folder bounded
-RUNS=5
-PARTS=3000
-MODALITIES=9990
+# A quick run (BENCH_SCALE) divides the parts and the modalities, at least 100 of each.
+PARTS=$(scaled 3000 100)
+MODALITIES=$(scaled 9990 100)
 INTERVIEWS=2000
 GOAL=5
 LOAD_START=$(load_average)
 
 # ---- The profile of 3,000 parts, on the questionnaire inverted and on a copy that is not.
-"$BIN/qesbuild" synthetic "$WORK/wide.qes" --interviews "$INTERVIEWS" --questions "$PARTS" --seed 1 >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/wide.qes" --interviews "$INTERVIEWS" --questions "$PARTS" --seed 1 >/dev/null
 cp "$WORK/wide.qes" "$WORK/rows.qes"
-"$BIN/bounded_work_benchmark" invert "$WORK/wide.qes"
+checked "$BIN/bounded_work_benchmark" invert "$WORK/wide.qes"
 awk -v n="$PARTS" 'BEGIN {
     printf "type profils-simples\nlignes Q1"
     for (i = 2; i <= n; ++i) printf " | Q%d", i
@@ -60,7 +61,7 @@ awk -v m="$MODALITIES" -v n="$INTERVIEWS" 'BEGIN {
     }
     print "end"
 }' > "$WORK/grand.txt"
-"$BIN/qesbuild" "$WORK/grand.txt" "$WORK/grand.qes" >/dev/null
+checked "$BIN/qesbuild" "$WORK/grand.txt" "$WORK/grand.qes" >/dev/null
 
 # time_runs NAME OUTPUT COMMAND...: "NAME seconds peak-MB" lines of RUNS runs, the output of the
 # last one kept in OUTPUT; the three commands take turns, one run each in a round.
@@ -95,7 +96,7 @@ if ! command -v sqlite3 >/dev/null 2>&1; then
 elif r_package FactoMineR r-cran-factominer "the peer of the analysis"; then
     sqlite3 -csv -header "$WORK/grand.qes" \
         'SELECT "1;1" AS BIG, "2;1" AS Q2, "3;1" AS Q3 FROM "VEL Reponse1" ORDER BY Cle1' > "$WORK/grand.csv"
-    R_LINE=$(Rscript -e '
+    R_LINE=$(checked Rscript -e '
         suppressMessages(library(FactoMineR))
         d <- read.csv(commandArgs(TRUE)[1]); d[] <- lapply(d, factor)
         t <- system.time(res <- MCA(d, graph = FALSE, ncp = 2))[["elapsed"]]
@@ -120,7 +121,9 @@ row "the same on the response tables (rows of $PARTS columns)" "$ROWS" ""
 row "multiple correspondence analysis, $((MODALITIES + 10)) modalities x $INTERVIEWS interviews" "$MCA" "$R_SECONDS" goal
 printf 'checks: %s tables printed (%s asked); first eigenvalue: ours %s, FactoMineR %s\n' \
     "$TABLES" "$PARTS" "$EIGEN" "${R_EIGEN:--}"
-[ "$TABLES" = "$PARTS" ] && [ -n "$EIGEN" ]
+[ "$TABLES" = "$PARTS" ] || fail "qesrun printed $TABLES tables of the profile, not $PARTS"
+[ -n "$EIGEN" ] || fail "statistics-run printed no first eigenvalue"
 if [ -n "$R_EIGEN" ]; then
-    awk -v a="$EIGEN" -v b="$R_EIGEN" 'BEGIN { exit (a - b < 1e-9 && b - a < 1e-9) ? 0 : 1 }'
+    awk -v a="$EIGEN" -v b="$R_EIGEN" 'BEGIN { exit (a - b < 1e-9 && b - a < 1e-9) ? 0 : 1 }' ||
+        fail "FactoMineR's first eigenvalue $R_EIGEN differs from ours, $EIGEN"
 fi

@@ -3,13 +3,16 @@
 // classification without and with a start partition (beside R's hclust for the first). Writes
 // the data sets as raw binary for R and prints "key value" lines. See clustering_benchmark.sh.
 //
-//   clustering_benchmark WORKDIR numeric|closed|hac|hac-large
+//   clustering_benchmark WORKDIR numeric|closed|hac|hac-large [SCALE]
+// SCALE divides the rows of the numeric and closed k-means and of the large classification (at
+// least 1,000 left), for a quick run; the classification of 2,000 rows keeps its size.
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -90,8 +93,11 @@ constexpr int kRuns = 3;
 
 void PrintTimes(const char* key, double cpu, double wall) { std::printf("%s %.6f %.6f\n", key, cpu, wall); }
 
-int Numeric(const std::string& work) {
-    const int n = 1000000;
+// The rows of a case, divided by the scale, at least 1,000.
+int Scaled(int rows, int scale) { return std::max(1000, rows / scale); }
+
+int Numeric(const std::string& work, int scale) {
+    const int n = Scaled(1000000, scale);
     const int p = 10;
     std::vector<int> labels;
     const std::vector<double> rows = NumericRows(n, p, 5, 20.0, 1.0, 11, &labels);
@@ -140,8 +146,8 @@ int Numeric(const std::string& work) {
     return 0;
 }
 
-int Closed(const std::string&) {
-    const int n = 100000;
+int Closed(int scale) {
+    const int n = Scaled(100000, scale);
     const int q = 10;
     const int m = 5;
     Generator random(7);
@@ -191,8 +197,8 @@ int Hac(const std::string& work) {
     return 0;
 }
 
-int HacLarge(const std::string&) {
-    const int n = 1000000;
+int HacLarge(int scale) {
+    const int n = Scaled(1000000, scale);
     const int p = 10;
     const std::vector<double> rows = NumericRows(n, p, 5, 20.0, 1.0, 13);
     CMoteurClassificationNumerique engine(n, p, 0, rows.data());
@@ -208,19 +214,20 @@ int HacLarge(const std::string&) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: clustering_benchmark WORKDIR numeric|closed|hac|hac-large\n");
+    const int scale = argc == 4 ? std::atoi(argv[3]) : 1;
+    if (argc < 3 || argc > 4 || scale < 1) {
+        std::fprintf(stderr, "usage: clustering_benchmark WORKDIR numeric|closed|hac|hac-large [SCALE]\n");
         return 2;
     }
     const std::string work = argv[1];
     const std::string mode = argv[2];
     if (mode == "numeric")
-        return Numeric(work);
+        return Numeric(work, scale);
     if (mode == "closed")
-        return Closed(work);
+        return Closed(scale);
     if (mode == "hac")
         return Hac(work);
     if (mode == "hac-large")
-        return HacLarge(work);
+        return HacLarge(scale);
     return 2;
 }

@@ -7,12 +7,14 @@
 # transposed and compressed by interview, each interview's q answers its ones: the Burt table is
 # its cross product, each interview's coordinates the product of its row by the columns'. A CA of
 # 200 x 50 takes a few milliseconds: each form makes it CA_REPEATS times, timed as a whole.
-# Processor seconds, the reading of the data not timed.
-# Usage: Rscript factors.R DIR [check]
+# Processor seconds, the reading of the data not timed. The data sets and their sizes (sizes.txt)
+# are those statistics_benchmark wrote into DIR.
+# Usage: Rscript factors.R DIR [check [NUMPY]]
 #   prints "mca|ca|pca SECONDS EIGENVALUE1..5" for the direct form, the same with
 #   "mca-factominer|ca-factominer|pca-factominer" for FactoMineR's; with "check", also "gap
 #   mca|ca|pca G": the largest gap of any output of the direct form from FactoMineR's, relative to
-#   the largest value of its kind (each axis's sign taken as FactoMineR's)
+#   the largest value of its kind (each axis's sign taken as FactoMineR's); with NUMPY, the same
+#   "gap-numpy mca|ca|pca G" of numpy's outputs, read from NUMPY-CASE-PART-KIND.bin
 args <- commandArgs(trailingOnly = TRUE)
 work <- args[1]
 axes <- 5
@@ -101,10 +103,14 @@ factoMineR <- list(
         m <- FactoMineR::PCA(as.data.frame(numbers), ncp = axes, graph = FALSE)
         outputs(m$eig[, 1], m$var, m$ind)
     })
-direct <- list(mca = function(codes) mca(codes, 10), ca = ca, pca = pca)
-data <- list(mca = matrix(readBin(file.path(work, "mca.bin"), integer(), n = 100000 * 10), ncol = 10, byrow = TRUE),
-             ca = matrix(readBin(file.path(work, "ca.bin"), double(), n = 200 * 50), ncol = 50, byrow = TRUE),
-             pca = matrix(readBin(file.path(work, "pca.bin"), double(), n = 1000000 * 20), ncol = 20, byrow = TRUE))
+# The sizes of the data sets, as the driver wrote them: "case rows columns" lines.
+sizes <- read.table(file.path(work, "sizes.txt"), row.names = 1)
+binary <- function(name, type) {
+    columns <- sizes[name, 2]
+    matrix(readBin(file.path(work, paste0(name, ".bin")), type, n = sizes[name, 1] * columns), ncol = columns, byrow = TRUE)
+}
+direct <- list(mca = function(codes) mca(codes, ncol(codes)), ca = ca, pca = pca)
+data <- list(mca = binary("mca", integer()), ca = binary("ca", double()), pca = binary("pca", double()))
 # run NAME FORM LABEL: the form's results, its processor time per analysis printed under LABEL.
 run <- function(name, form, label) {
     repeats <- if (name == "ca") caRepeats else 1
@@ -133,5 +139,25 @@ if (length(args) >= 2 && args[2] == "check" && haveFactoMineR) {
             gaps <- c(gaps, max(abs(a - b)) / max(abs(b)))
         }
         cat("gap", name, max(gaps), "\n")
+    }
+}
+# numpy's outputs (numpy_peers.py factors DIR OUTPUTS) against FactoMineR's, as the direct form's.
+if (length(args) >= 3 && haveFactoMineR) {
+    for (name in names(references)) {
+        theirs <- references[[name]]
+        read <- function(part, kind) {
+            b <- as.matrix(theirs[[part]][[kind]])
+            matrix(readBin(paste0(args[3], "-", name, "-", part, "-", kind, ".bin"), double(), n = length(b) + 1),
+                   ncol = ncol(b), byrow = TRUE)
+        }
+        signs <- sign(colSums(read("var", "coord") * as.matrix(theirs$var$coord)))
+        gaps <- c()
+        for (part in c("var", "ind")) for (kind in c("coord", "cos2", "contrib")) {
+            a <- read(part, kind)
+            if (kind == "coord") a <- a * rep(signs, each = nrow(a))
+            b <- as.matrix(theirs[[part]][[kind]])
+            gaps <- c(gaps, if (identical(dim(a), dim(b))) max(abs(a - b)) / max(abs(b)) else Inf)
+        }
+        cat("gap-numpy", name, max(gaps), "\n")
     }
 }

@@ -4,8 +4,8 @@
 # segments' search on the same answers, all in this run: the search computed and written, as the
 # segment window reads them again, then the recalculation in the window of the specific segments
 # (the segments read from their cache) and in the window of the characteristic answers, long and
-# short. Goal: each window's recalculation within the search's time. 5 processes (each figure the
-# best of three in its process): each figure the median of the 5 (min..max), each goal judged on
+# short. Goal: each window's recalculation within the search's time. RUNS processes (5 by default;
+# each figure the best of three in its process): each figure their median (min..max), each goal judged on
 # the processes' ratios to the search, "at its edge" when their spread crosses it; the machine's
 # load is printed beside them: the figures of a loaded machine are slower.
 # Run after: cmake --preset release && cmake --build --preset release
@@ -14,14 +14,14 @@
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 set -euo pipefail
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
-N=${2:-200000}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
+N=${2:-$(scaled 200000)}
 bench_folder lexical-recalculation
-"$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/big.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
 LOAD_BEFORE=$(load_average)
 
 driver() { offscreen "$BIN/lexical_recalculation_benchmark" "$WORK/big.qes"; }
-runs_of 5 driver > "$WORK/runs.txt"
+runs_of "$RUNS" driver > "$WORK/runs.txt"
 OUT=$(medians "$WORK/runs.txt")
 SEARCH=$(value "$OUT" search)
 

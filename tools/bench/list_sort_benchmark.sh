@@ -8,7 +8,7 @@
 # dictionary (type dictionnaire, the window's minimum frequency 1 and stop words left out, sorted
 # by frequency) and, as qesrun makes no concordance, listing the same answers (type reponses).
 # Each window's opening (document, list filled, sized and shown) is timed apart from its closing.
-# Goal: each opening and each sort within a second. 5 rounds, each qesrun's two runs then the
+# Goal: each opening and each sort within a second. RUNS rounds (5 by default), each qesrun's two runs then the
 # windows' driver (its figures the best of three in its process), the caches written beforehand
 # on both sides: each figure the median of the rounds (min..max), its goal "at its edge" when
 # their spread crosses it. The machine's load is printed: the figures of a loaded
@@ -17,14 +17,14 @@
 # Usage: list_sort_benchmark.sh [BIN [INTERVIEWS]]
 set -euo pipefail
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
-N=${2:-200000}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
+N=${2:-$(scaled 200000)}
 for TOOL in qesbuild list_sort_benchmark; do
     [ -x "$BIN/$TOOL" ] || { echo "$BIN/$TOOL is not built: build the release preset first" >&2; exit 1; }
 done
 # The stop-word library the first dictionary makes goes to this run's folder, not the user's.
 bench_folder list-sort
-"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 5 --open >/dev/null
 # The same draws on every machine: a Park-Miller generator, exact in awk's doubles.
 awk -v n="$N" 'BEGIN {
     split("mot été forme réponse cœur avis", stem, " ")
@@ -43,17 +43,17 @@ awk -v n="$N" 'BEGIN {
 }' > "$WORK/forms.csv"
 printf 'questionnaire "Formes" language=fr\nlanguage 1036 fr "Français"\nquestion 1 AVIS open\n  caption fr "Avis"\nrecords "forms.csv"\n' \
     > "$WORK/forms.txt"
-"$BIN/qesbuild" "$WORK/forms.txt" "$WORK/f.qes" >/dev/null
+checked "$BIN/qesbuild" "$WORK/forms.txt" "$WORK/f.qes" >/dev/null
 printf 'type dictionnaire\nlignes AVIS\nfrequence-minimum 1\nmots-outils 0\ntri frequence\n' > "$WORK/dictionary.req"
 printf 'type reponses\nlignes AVIS\n' > "$WORK/answers.req"
 
 # qesrun on a survey and a request; the table goes to $WORK/REQUEST.tsv.
-qesrun_run() { "$BIN/qesrun" "$WORK/$1" "$WORK/$2.req" > "$WORK/$2.tsv"; }
+qesrun_run() { checked "$BIN/qesrun" "$WORK/$1" "$WORK/$2.req" > "$WORK/$2.tsv"; }
 HAVE_QESRUN=no
 if [ -x "$BIN/qesrun" ]; then
     HAVE_QESRUN=yes
     # The first run writes the lexical caches, which the windows read too.
-    "$BIN/qesrun" "$WORK/f.qes" "$WORK/dictionary.req" > /dev/null
+    checked "$BIN/qesrun" "$WORK/f.qes" "$WORK/dictionary.req" > /dev/null
 else
     echo "qesrun is not built in $BIN: its times are left out"
 fi
@@ -67,7 +67,7 @@ round() {
     fi
     windows
 }
-runs_of 5 round > "$WORK/rounds.txt"
+runs_of "$RUNS" round > "$WORK/rounds.txt"
 OUT=$(medians "$WORK/rounds.txt")
 QESRUN_DICTIONARY=$(value "$OUT" qesrun_dictionary)
 QESRUN_ANSWERS=$(value "$OUT" qesrun_answers)
@@ -83,8 +83,8 @@ timed() {
 }
 closed() { printf '  %-*s %8.3f s\n' "$(width "$1")" "$1" "$(value "$OUT" "$2")"; }
 
-printf '%s interviews in each survey, load average %s before, %s after; seconds, the median of 5 rounds (min..max)\n' \
-    "$N" "$LOAD_BEFORE" "$(load_average)"
+printf '%s interviews in each survey, load average %s before, %s after; seconds, the median of %s rounds (min..max)\n' \
+    "$N" "$LOAD_BEFORE" "$(load_average)" "$RUNS"
 printf 'Dictionary of forms.csv: %s forms listed' "$(value "$OUT" forms)"
 [ -n "$QESRUN_DICTIONARY" ] && printf ' (qesrun printed %s lines)' "$QESRUN_ROWS"
 printf '\n'

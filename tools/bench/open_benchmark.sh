@@ -11,25 +11,24 @@
 # Run after: cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 bench_folder open
 FILE=$WORK/s.qes
-"$BIN/qesbuild" synthetic "$FILE" --interviews 1000000 --questions 50 --seed 1 >/dev/null
+checked "$BIN/qesbuild" synthetic "$FILE" --interviews "$(scaled 1000000)" --questions 50 --seed 1 >/dev/null
 sync # the file written out first: its write-back would otherwise run under the first timings
 
-RUNS=5
 HAVE_SQLITE=0
 command -v sqlite3 >/dev/null 2>&1 && HAVE_SQLITE=1
 # Our opening: "seconds interviews questions source peak-bytes", as "round ours-SOURCE ..." lines.
 for i in $(seq $RUNS); do
-    echo "$i tables $("$BIN/open_benchmark" "$FILE")"
+    echo "$i tables $(checked "$BIN/open_benchmark" "$FILE")"
     if [ $HAVE_SQLITE = 1 ]; then
         echo "$i count $(elapsed sqlite3 "$FILE" 'SELECT count(*) FROM "VEL Reponse1"')"
         echo "$i keys $(elapsed sqlite3 "$FILE" 'SELECT sum("Cle1") FROM (SELECT "Cle1" FROM "VEL Reponse1" ORDER BY "Cle1")')"
     fi
 done > "$WORK/rounds.txt"
-"$BIN/read_benchmark" invert "$FILE" >/dev/null 2>&1
-for i in $(seq $RUNS); do echo "$i inverted $("$BIN/open_benchmark" "$FILE")"; done >> "$WORK/rounds.txt"
+checked "$BIN/read_benchmark" invert "$FILE" >/dev/null 2>&1
+for i in $(seq $RUNS); do echo "$i inverted $(checked "$BIN/open_benchmark" "$FILE")"; done >> "$WORK/rounds.txt"
 INTERVIEWS=$(awk '$2 == "tables" { print $4; exit }' "$WORK/rounds.txt")
 figure() { awk -v k="$1" -v f="${2:-3}" '$2 == k { print $f }' "$WORK/rounds.txt" | median_spread "${3:-%.3f}"; }
 ratio_of() { ratio_spread_of "$WORK/rounds.txt" "$1" "$2" %.1f; }
@@ -38,7 +37,7 @@ per_interview() { awk -v k="$1" -v n="$INTERVIEWS" '$2 == k { print $7 / n }' "$
 
 row() { printf '%-52s %s  %s\n' "$1" "$2" "$3"; }
 printf '%s interviews, load average %s; seconds, the median of %s rounds (min..max)\n' "$INTERVIEWS" "$(load_average)" "$RUNS"
-printf '%-52s %8s\n' "opening 1,000,000 interviews x 50 questions" seconds
+printf '%-52s %8s\n' "opening $(scaled 1000000) interviews x 50 questions" seconds
 if [ $HAVE_SQLITE = 1 ]; then
     X=$(ratio_of keys tables)
     row "ours, from the response tables ($(source_of tables))" "$(figure tables)" ""

@@ -12,16 +12,16 @@
 # Run after: cmake --preset release && cmake --build --preset release --target pool_idle_benchmark
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
 IDLE=${2:-5}
 RUN=${POOL_IDLE:-$BIN/pool_idle_benchmark}
 bench_folder pool-idle
 LOAD_START=$(load_average)
-for i in 1 2 3 4 5; do
-    "$RUN" "$IDLE" | sed "s/^/$i /" >> "$WORK/runs.txt"
+for i in $(seq "$RUNS"); do
+    checked "$RUN" "$IDLE" | sed "s/^/$i /" >> "$WORK/runs.txt"
 done
 THREADS=$(awk '$2 == "threads" { print $3; exit }' "$WORK/runs.txt")
-echo "the worker pool idle, $THREADS threads ($((THREADS - 1)) workers beside the caller); median of 5 fresh processes (min..max)"
+echo "the worker pool idle, $THREADS threads ($((THREADS - 1)) workers beside the caller); median of $RUNS fresh processes (min..max)"
 echo "load average of the $(cores)-core machine: $LOAD_START at the start, $(load_average) at the end"
 IDLE_CPU=$(awk '$2 == "idle-cpu" { print $3 }' "$WORK/runs.txt" | median_spread %.6f)
 printf '  %-52s %s s   goal < 0.001 s: %s\n' "processor time of the workers, $IDLE s idle" "$IDLE_CPU" \

@@ -4,10 +4,12 @@
 // three cell calculations (counts, row and column profiles) and a chi-square test line for every
 // pair.
 // Usage (the database inverted first, e.g. by `tabulation_benchmark prepare`):
-//   profile_benchmark run FILE.qes [SIDE]   SIDE questions a side, 10 by default; prints "name
-//                                           value" lines: the seconds of the two tables, the
-//                                           worker threads, the peak memory, the values the peer
-//                                           is checked on
+//   profile_benchmark run FILE.qes [SIDE [CHECKS]]
+//       SIDE questions a side, 10 by default; prints "name value" lines: the seconds of the two
+//       tables, the worker threads, the peak memory, the values the peer is checked on; with
+//       CHECKS, writes there every cell of the crossed profile's tables ("crossed_TABLE_ROW_COLUMN
+//       value": its counts, row and column percentages) and every pair's chi-square as the test
+//       line prints it ("chi2_PAIR value", the pairs numbered from 0 in row order)
 #include "app/ContexteEtude.h"
 #include "app/WorkerPool.h"
 #include "tabulation/CalculEvolue.h"
@@ -20,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -62,7 +65,29 @@ std::unique_ptr<CTraitement> AdvancedTableRequest(const CProfil& rows, const CPr
     return request;
 }
 
-int Run(const char* path, std::size_t questionsPerSide) {
+// The chi-square of a test line's text, 0 before its digits; -1 when the text holds none.
+double TestValue(const CTableau& table) { return table.TextCount() > 1 ? std::stod("0" + table.GetTexte(1)) : -1.0; }
+
+// Every cell of the crossed profile and every pair's chi-square, for the peers' outputs.
+bool WriteChecks(const char* path, const Tables& crossed, const Tables& advanced) {
+    std::ofstream out(path);
+    char line[96];
+    for (std::size_t table = 0; table < crossed.size(); ++table)
+        for (std::int32_t row = 0; row < crossed[table]->RowCount(); ++row)
+            for (std::int32_t column = 0; column < crossed[table]->ColumnCount(); ++column) {
+                std::snprintf(line, sizeof line, "crossed_%zu_%d_%d %.17g\n", table, row, column,
+                              crossed[table]->GetValeur(row, column));
+                out << line;
+            }
+    // The test lines' texts come in the order of the pairs, text 0 being the empty one.
+    std::size_t pair = 0;
+    for (const auto& table : advanced)
+        for (std::int32_t text = 1; text < table->TextCount(); ++text)
+            out << "chi2_" << pair++ << ' ' << table->GetTexte(text) << '\n';
+    return static_cast<bool>(out.flush());
+}
+
+int Run(const char* path, std::size_t questionsPerSide, const char* checks) {
     CContexteEtude context;
     if (!bench::OpenSurvey(context, path, "profile_benchmark"))
         return 1;
@@ -90,7 +115,11 @@ int Run(const char* path, std::size_t questionsPerSide) {
     Report("memory", PeakMegabytes());
     ReportValue("count_first", crossed.empty() ? -1.0 : crossed.front()->GetValeur(0, 0));
     // The first test text is the one of the first pair of questions.
-    ReportValue("chi2_first", advanced.empty() ? -1.0 : std::stod("0" + advanced.front()->GetTexte(1)));
+    ReportValue("chi2_first", advanced.empty() ? -1.0 : TestValue(*advanced.front()));
+    if (checks != nullptr && !WriteChecks(checks, crossed, advanced)) {
+        std::fprintf(stderr, "cannot write %s\n", checks);
+        return 1;
+    }
     return 0;
 }
 
@@ -99,9 +128,9 @@ int Run(const char* path, std::size_t questionsPerSide) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     const long side =
-        argc == 4 ? std::strtol(argv[3], nullptr, 10) : static_cast<long>(kDefaultQuestionsPerSide);
-    if (mode == "run" && (argc == 3 || argc == 4) && side > 0)
-        return Run(argv[2], static_cast<std::size_t>(side));
-    std::fprintf(stderr, "usage: profile_benchmark run FILE.qes [SIDE]\n");
+        argc >= 4 ? std::strtol(argv[3], nullptr, 10) : static_cast<long>(kDefaultQuestionsPerSide);
+    if (mode == "run" && argc >= 3 && argc <= 5 && side > 0)
+        return Run(argv[2], static_cast<std::size_t>(side), argc == 5 ? argv[4] : nullptr);
+    std::fprintf(stderr, "usage: profile_benchmark run FILE.qes [SIDE [CHECKS]]\n");
     return 2;
 }

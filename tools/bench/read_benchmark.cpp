@@ -1,11 +1,13 @@
 // Times the reading of every closed question of a questionnaire file: from the response tables,
 // the inversion of the database, and from the inverted files, each checked against its
 // fingerprint as it is read (then again from the cache).
-// Usage: read_benchmark tables|invert|inverted FILE.qes; prints "name seconds" lines.
+// Usage: read_benchmark tables|invert|inverted FILE.qes; prints "name seconds" lines, and after
+// a reading the sum of each question's codes ("sum:NAME value", "inverted-sum:NAME value").
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DataAccess.h"
@@ -52,6 +54,19 @@ long long Checksum(const CMatriceCodes& codes) {
     return sum;
 }
 
+// The sum of the codes of the question's answers (absent answers left out), as a sum over the
+// column of its answers in the response table gives it: "sum:NAME value" (prefixed by PREFIX).
+void ReportCodeSum(const char* prefix, const CQuestionEtendue& question, const CMatriceCodes& codes) {
+    long long sum = 0;
+    for (int r = 0; r < codes.GetNbLignes(); ++r) {
+        const int index = codes.GetAt(r, 0);
+        const std::int32_t code = index >= 0 ? question.GetCodeModalite(index) : 0;
+        if (code > 0)
+            sum += code;
+    }
+    std::printf("%ssum:%s %lld\n", prefix, question.name.c_str(), sum);
+}
+
 int ReadFromTables(BenchSurvey& survey) {
     const std::vector<CQuestionEtendue*> closed = ClosedQuestions(survey);
     const Clock::time_point start = Clock::now();
@@ -63,11 +78,12 @@ int ReadFromTables(BenchSurvey& survey) {
     }
     const double seconds = SecondsSince(start);
     long long sum = 0;
+    Report("tables", seconds);
     for (std::size_t i = 0; i < closed.size(); ++i) {
         sum += Checksum(*codes[i]);
+        ReportCodeSum("", *closed[i], *codes[i]);
         access.MemoriserReponsesFermees(*closed[i], codes[i]);
     }
-    Report("tables", seconds);
     std::fprintf(stderr, "%zu closed questions, checksum %lld\n", closed.size(), sum);
     return 0;
 }
@@ -97,6 +113,7 @@ int ReadFromInvertedFiles(BenchSurvey& survey) {
     double fromFiles = 0.0;
     double fromCache = 0.0;
     long long sum = 0;
+    std::vector<std::pair<const CQuestionEtendue*, CMatriceCodes>> sums;
     for (CQuestionEtendue* question : closed) {
         CMatriceCodes* codes = nullptr;
         Clock::time_point start = Clock::now();
@@ -107,6 +124,7 @@ int ReadFromInvertedFiles(BenchSurvey& survey) {
             return 1;
         }
         sum += Checksum(*codes);
+        sums.emplace_back(question, *codes);
         access.MemoriserReponsesFermees(*question, codes);
         start = Clock::now();
         access.LireReponsesFermees(*question, codes);
@@ -115,6 +133,8 @@ int ReadFromInvertedFiles(BenchSurvey& survey) {
     }
     Report("inverted", fromFiles);
     Report("cache", fromCache);
+    for (const auto& [question, codes] : sums)
+        ReportCodeSum("inverted-", *question, codes);
     std::fprintf(stderr, "%zu closed questions, checksum %lld\n", closed.size(), sum);
     return 0;
 }

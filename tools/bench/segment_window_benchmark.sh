@@ -3,7 +3,7 @@
 # (qesbuild synthetic --open), beside qesrun printing the same inventory (type segments, sorted
 # by frequency): opened with no lexical cache (everything computed from the answers), opened
 # again from the caches, and its list sorted and refilled. Goal: the window within twice qesrun's
-# time for the same table, computed and from the caches. 5 rounds, each qesrun computing, qesrun
+# time for the same table, computed and from the caches. RUNS rounds (5 by default), each qesrun computing, qesrun
 # from the caches, then the window's driver (its own figures the best of three in its process):
 # each figure the median of the rounds (min..max), each goal judged on the rounds' ratios, "at
 # its edge" when their spread crosses it. The machine's load is printed: the figures of a loaded
@@ -13,16 +13,16 @@
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
-N=${2:-200000}
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
+N=${2:-$(scaled 200000)}
 bench_folder segment-window
-"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 1 --open >/dev/null
+checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 10 --seed 1 --open >/dev/null
 printf 'type segments\nlignes AVIS\ntri frequence\n' > "$WORK/segments.req"
 
 # qesrun, the caches removed before its run or kept; the inventory it printed in $WORK/qesrun.tsv.
 qesrun_run() {
     [ "$1" = computed ] && rm -f "$WORK"/s.dat/Dic* "$WORK"/s.dat/Crp* "$WORK"/s.dat/Lem* "$WORK"/s.dat/Sgm*
-    "$BIN/qesrun" "$WORK/s.qes" "$WORK/segments.req" > "$WORK/qesrun.tsv"
+    checked "$BIN/qesrun" "$WORK/s.qes" "$WORK/segments.req" > "$WORK/qesrun.tsv"
 }
 LOAD_BEFORE=$(load_average)
 window() { offscreen "$BIN/segment_window_benchmark" "$WORK/s.qes"; }
@@ -31,7 +31,7 @@ round() {
     echo "qesrun_cached $(elapsed qesrun_run cached)"
     window
 }
-runs_of 5 round > "$WORK/rounds.txt"
+runs_of "$RUNS" round > "$WORK/rounds.txt"
 ROWS=$(($(wc -l < "$WORK/qesrun.tsv")))
 OUT=$(medians "$WORK/rounds.txt")
 # line LABEL OURS QESRUN: the medians, the goal judged on the rounds' ratios ours / qesrun.
@@ -45,7 +45,7 @@ line() {
 
 printf '%s interviews, %s segments listed (qesrun printed %s lines), load average %s before, %s after;\n' \
     "$(value "$OUT" answers)" "$(value "$OUT" segments)" "$ROWS" "$LOAD_BEFORE" "$(load_average)"
-printf 'seconds, the median of 5 rounds (min..max)\n'
+printf 'seconds, the median of %s rounds (min..max)\n' "$RUNS"
 line "window opened, everything computed" open_computed qesrun_computed
 line "window opened from the caches" open_cached qesrun_cached
 printf '  %-52s %8.3f s\n' "list sorted by \"Effectif\" (header click)" "$(value "$OUT" sort_frequency)"

@@ -38,7 +38,7 @@
 #       "scan-one|scan-all|rlm-one|rlm-all SECONDS PROCESSOR" (scan-one timed on the pairs of the
 #       first 10 row questions, times 5), then one
 #       "pair i j risk" line per significant pair (of the search on all cores) and one "coef j
-#       value" line per coefficient (of the regression on all cores)
+#       value" and one "se j value" line per coefficient (of the regression on all cores)
 args <- commandArgs(trailingOnly = TRUE)
 work <- args[1]
 n <- as.integer(args[2])
@@ -270,4 +270,4 @@ cat("rlm-all", rlmAll$time, "\n")
 cat(scanAll$value, sep = "\n")
 cat("\n")
 b <- rlmAll$value$b
-for (k in seq_along(b)) cat(sprintf("coef %d %.17g\n", k - 1, b[[k]]))
+for (k in seq_along(b)) cat(sprintf("coef %d %.17g\nse %d %.17g\n", k - 1, b[[k]], k - 1, rlmAll$value$se[[k]]))

@@ -201,7 +201,7 @@ int Regression(const char* path) {
     Report("rlm-cpu", bestProcessor);
     Report("rows", static_cast<double>(y.size()));
     for (std::size_t j = 0; j * 3 < results.coefficients.size(); ++j)
-        std::printf("coef %zu %.17g\n", j, results.coefficients[j * 3]);
+        std::printf("coef %zu %.17g\nse %zu %.17g\n", j, results.coefficients[j * 3], j, results.coefficients[j * 3 + 1]);
     return 0;
 }
 

@@ -1,35 +1,42 @@
 #!/usr/bin/env bash
-# The search for significant cross tables and the multiple linear regression beside R, on a
-# synthetic survey of 1,000,000 interviews x 100 closed questions weighted by POIDS: every pair of
-# Q1..Q50 by Q51..Q100 tested for independence, the tables of risk at most 5 % listed (ours: the
-# program's search, which also computes each listed table; R: each pair's weighted table and its
-# chi-square), and the regression of Q1's codes on those of Q2..Q11 (ours: the regression solver,
-# best of 3 in its process). R takes each task in every usual form (tools/bench/significance.R:
-# the tables by xtabs, by rowsum on a combined key, by data.table, the chi-square by chisq.test
-# or by its formula; the regression by lm(), .lm.fit() and the normal equations), prints each
-# form's time, checks they agree, and keeps the fastest on one process and the fastest on as many
-# cores as ours has threads (parallel's mclapply, data.table's threads). Then 5 rounds, each ours
-# on all threads and on one, and R in a fresh process making each task in its kept forms (the
-# regression the best of 3 there, as ours): our one-thread figures against R's one process, ours
-# on all threads against R on the same cores.
-# R's search on one process, a minute or more, is timed on the pairs of Q1..Q10 by Q51..Q100 and
-# its times multiplied by 5 (each pair costs the same, a pass over the interviews).
-# Both sides have the data in memory; times in seconds, wall clock and processor (R's worker
-# processes included). Each figure is the median of the rounds (min..max), each goal judged on
-# the median of the rounds' ratios, "at its edge" when their spread crosses it. The lists of
-# pairs and the coefficients are compared.
+# The search for significant cross tables and the multiple linear regression beside R and numpy, on
+# a synthetic survey of 1,000,000 interviews x 100 closed questions weighted by POIDS: every pair
+# of Q1..Q50 by Q51..Q100 tested for independence, the tables of risk at most 5 % listed (ours:
+# the program's search, which also computes each listed table; the peers: each pair's weighted
+# table and its chi-square), and the regression of Q1's codes on those of Q2..Q11 (ours: the
+# regression solver, best of 3 in its process).
+# R takes each task in every usual form (tools/bench/significance.R: the tables by xtabs, by
+# rowsum on a combined key, by data.table, the chi-square by chisq.test or by its formula; the
+# regression by lm(), .lm.fit() and the normal equations), prints each form's time, checks they
+# agree, and keeps the fastest on one process and the fastest on as many cores as ours has
+# threads (parallel's mclapply, data.table's threads). numpy (numpy_peers.py significance): each
+# pair's table by np.bincount with weights of a combined code (its row part made once per row
+# question), the chi-square by its formula; the regression by the normal equations; in one
+# process, and in as many processes of a fork pool as ours has threads (a row question, a block
+# of rows each). Then RUNS rounds (5 by default), each ours on all threads and on one, R in a
+# fresh process making each task in its kept forms (the regression the best of 3 there, as ours),
+# and numpy in a fresh process: the headline of each line is the fastest peer by its median (on
+# one process for the lines on one thread), each goal judged on the rounds' ratios against it,
+# "at its edge" when their spread crosses it; the others are printed beside.
+# The peers' search on one process, a minute or more, is timed on the pairs of Q1..Q10 by
+# Q51..Q100 and its times multiplied by 5 (each pair costs the same, a pass over the interviews).
+# Every side has the data in memory; times in seconds, wall clock and processor (the peers'
+# worker processes included). Every peer's list of significant pairs must be ours, their risks
+# the same within 1e-9, and their coefficients and standard errors the same within 1e-9, or the
+# script fails.
 # Then the threads' cost: the same search on 100,000 interviews (2,500 small crossings) and on
 # the large survey, on one thread and on all in the same rounds, wall clock and processor time.
-# Without R, ours is printed alone. Run it with bash, or as ./significance_benchmark.sh.
+# A peer that is not installed is named and skipped. Run it with bash, or as
+# ./significance_benchmark.sh.
 # Usage: significance_benchmark.sh [BIN [INTERVIEWS]]; run after
 #   cmake --preset release && cmake --build --preset release
 set -e
 . "$(dirname "$0")/bench-common.sh"
-BIN=${1:-$(dirname "$0")/../../build-release/bin}
-N=${2:-1000000}
-SMALL=100000
+BIN=${1:-${BIN:-$(dirname "$0")/../../build-release/bin}}
+N=${2:-$(scaled 1000000)}
+SMALL=$(scaled 100000)
 THRESHOLD=5
-# The goals, R / ours: the search on all threads (wall clock, processor time) and on one; the
+# The goals, the fastest peer / ours: the search on all threads (wall clock, processor time) and on one; the
 # regression on all threads and on one. R's normal equations are two passes of its BLAS over the
 # design matrix (the cross products, the fitted values), the least the regression's outputs ask:
 # on one thread ours does the same passes, so the goal there is not to be slower.
@@ -43,37 +50,39 @@ bench_folder significance
 HAVE_R=yes
 command -v Rscript >/dev/null 2>&1 || HAVE_R=no
 
-"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 100 --seed 1 >/dev/null
-"$BIN/significance_benchmark" prepare "$WORK/s.qes" "$WORK"
+checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 100 --seed 1 >/dev/null
+checked "$BIN/significance_benchmark" prepare "$WORK/s.qes" "$WORK"
 mkdir "$WORK/small"
-"$BIN/qesbuild" synthetic "$WORK/small/s.qes" --interviews "$SMALL" --questions 100 --seed 1 >/dev/null
-"$BIN/significance_benchmark" prepare "$WORK/small/s.qes" "$WORK/small"
+checked "$BIN/qesbuild" synthetic "$WORK/small/s.qes" --interviews "$SMALL" --questions 100 --seed 1 >/dev/null
+checked "$BIN/significance_benchmark" prepare "$WORK/small/s.qes" "$WORK/small"
 LOAD_START=$(load_average)
-THREADS=$("$BIN/significance_benchmark" scan "$WORK/small/s.qes" "$THRESHOLD" | awk '$1 == "threads" { printf "%d", $2 }')
+THREADS=$(checked "$BIN/significance_benchmark" scan "$WORK/small/s.qes" "$THRESHOLD" | awk '$1 == "threads" { printf "%d", $2 }')
 if [ "$HAVE_R" = yes ]; then
-    Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" "$THREADS" forms > "$WORK/r-forms.txt"
+    checked Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" "$THREADS" forms > "$WORK/r-forms.txt"
 else
     echo "R is not installed (Rscript): its columns are left empty" >&2
     : > "$WORK/r-forms.txt"
 fi
+PYTHON=
+numpy_python || echo "$SKIPPED" >&2
 field() { awk -v k="$2" '$1 == k { print $2; exit }' "$1"; }
-RUNS=5
 # Rounds: ours on all threads and on one (the search on both surveys, the regression), then R's
-# kept forms; "round name value..." lines.
+# kept forms and numpy's; "round name wall processor" lines, the peers' outputs of the first round
+# kept for the checks.
 # A run of the driver through a variable, named when it fails: a pipe's status would hide it and
 # leave its figures out of the medians.
 scan() { # survey, label, thread count or "": "label wall cpu"
     scan_out=$(env ${3:+MORVANE_THREADS=$3} "$BIN/significance_benchmark" scan "$1" "$THRESHOLD") ||
-        { echo "run \"$2\" failed: significance_benchmark scan $1" >&2; return 1; }
+        fail "significance_benchmark failed (run \"$2\"): scan $1"
     printf '%s\n' "$scan_out" | awk -v l="$2" '$1 == "scan" { w = $2 } $1 == "scan-cpu" { c = $2 } END { print l, w, c }'
 }
 rlm() { # label, thread count or ""
     rlm_out=$(env ${2:+MORVANE_THREADS=$2} "$BIN/significance_benchmark" rlm "$WORK/s.qes") ||
-        { echo "run \"$1\" failed: significance_benchmark rlm" >&2; return 1; }
+        fail "significance_benchmark failed (run \"$1\"): rlm"
     printf '%s\n' "$rlm_out" | awk -v l="$1" '$1 == "rlm" { w = $2 } $1 == "rlm-cpu" { c = $2 } END { print l, w, c }'
 }
-"$BIN/significance_benchmark" scan "$WORK/s.qes" "$THRESHOLD" > "$WORK/ours-scan.txt"
-"$BIN/significance_benchmark" rlm "$WORK/s.qes" > "$WORK/ours-rlm.txt"
+checked "$BIN/significance_benchmark" scan "$WORK/s.qes" "$THRESHOLD" > "$WORK/ours-scan.txt"
+checked "$BIN/significance_benchmark" rlm "$WORK/s.qes" > "$WORK/ours-rlm.txt"
 for i in $(seq $RUNS); do
     {
         scan "$WORK/s.qes" scan-all ""
@@ -85,14 +94,19 @@ for i in $(seq $RUNS); do
     } > "$WORK/ours-round.txt"
     sed "s/^/$i ours-/" "$WORK/ours-round.txt" >> "$WORK/rounds.txt"
     if [ "$HAVE_R" = yes ]; then
-        Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" "$THREADS" measure "$(field "$WORK/r-forms.txt" scan-one)" \
+        checked Rscript "$HERE/significance.R" "$WORK" "$N" "$THRESHOLD" "$THREADS" measure "$(field "$WORK/r-forms.txt" scan-one)" \
             "$(field "$WORK/r-forms.txt" scan-all)" "$(field "$WORK/r-forms.txt" rlm-one)" \
-            "$(field "$WORK/r-forms.txt" rlm-all)" > "$WORK/r.txt"
-        awk '$1 ~ /^(scan|rlm)-(one|all)$/' "$WORK/r.txt" | sed "s/^/$i r-/" >> "$WORK/rounds.txt"
+            "$(field "$WORK/r-forms.txt" rlm-all)" > "$WORK/r-round.txt"
+        awk '$1 ~ /^(scan|rlm)-(one|all)$/' "$WORK/r-round.txt" | sed "s/^/$i r-/" >> "$WORK/rounds.txt"
+        [ "$i" = 1 ] && cp "$WORK/r-round.txt" "$WORK/r.txt"
+    fi
+    if [ -n "$PYTHON" ]; then
+        checked "$PYTHON" "$HERE/numpy_peers.py" significance "$WORK" "$N" "$THRESHOLD" "$THREADS" "$WORK/numpy-round.txt" |
+            sed "s/^/$i numpy-/" >> "$WORK/rounds.txt"
+        [ "$i" = 1 ] && cp "$WORK/numpy-round.txt" "$WORK/numpy.txt"
     fi
 done
 LOAD_END=$(load_average)
-touch "$WORK/r.txt"
 # figure NAME [FIELD]: the rounds' values of a figure (FIELD 3 wall, 4 processor), one a line.
 figure() { awk -v k="$1" -v f="${2:-3}" '$2 == k { print $f }' "$WORK/rounds.txt"; }
 # ratio_of A B [FIELD_A FIELD_B]: the rounds' ratios of figure A to figure B, median (min..max).
@@ -100,55 +114,79 @@ ratio_of() {
     awk -v a="$1" -v b="$2" -v fa="${3:-3}" -v fb="${4:-3}" '$2 == a { x[$1] = $fa } $2 == b { y[$1] = $fb }
         END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$WORK/rounds.txt" | median_spread %.2f
 }
-
-pairs() { awk '$1 == "pair" { print $2, $3 }' "$1" | sort; }
 # R's forms of a kind of line ("scan-form", "scan-cores-form", "rlm-form"): "name seconds (cpu)"
 # each, on one line.
 forms() { awk -v k="$1" '$1 == k { printf "%s%s %.3f (cpu %.3f)", (n++ ? ", " : ""), $2, $3, $4 }' "$WORK/r-forms.txt"; }
 
-SAME=no
-pairs "$WORK/ours-scan.txt" > "$WORK/ours-pairs.txt"
-pairs "$WORK/r.txt" > "$WORK/r-pairs.txt"
-cmp -s "$WORK/ours-pairs.txt" "$WORK/r-pairs.txt" && SAME=yes
-awk '$1 == "pair" { print $2 "_" $3, $4 }' "$WORK/ours-scan.txt" | sort > "$WORK/ours-risks.txt"
-awk '$1 == "pair" { print $2 "_" $3, $4 }' "$WORK/r.txt" | sort > "$WORK/r-risks.txt"
-RISK_DIFF=$(join -j1 "$WORK/ours-risks.txt" "$WORK/r-risks.txt" |
-    awk '{ d = $2 - $3; if (d < 0) d = -d; if (d > w) w = d } END { printf "%.2g", w }')
-COEF_DIFF=$( (awk '$1 == "coef" { print "o", $2, $3 }' "$WORK/ours-rlm.txt"; awk '$1 == "coef" { print "r", $2, $3 }' "$WORK/r.txt") |
-    awk '$1 == "o" { o[$2] = $3 } $1 == "r" { r[$2] = $3 }
-         END { n = 0; for (k in o) if (k in r) { n++; d = (o[k] - r[k]) / r[k]; if (d < 0) d = -d; if (d > w) w = d }
-               if (n == 0) printf "-"; else printf "%.2g", w }')
-
-printf '%s interviews x 100 closed questions, weighted by POIDS; seconds, the median of %d rounds (min..max);\n' "$N" "$RUNS"
-printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$LOAD_END"
-printf '%-44s %8s %8s %8s %8s %-20s %s\n' "" ours "ours cpu" R "R cpu" "R/ours" goal
-# line LABEL OURS R GOAL_WALL [GOAL_CPU]: a task's medians, the wall-clock ratio (and the
-# processor-time ratio when a goal is given for it), goals judged on the rounds' ratios.
-line() {
-    XW=$(ratio_of "r-$3" "ours-$2")
-    GOALS=""
-    [ -n "$4" ] && GOALS=">= $4: $(goal_verdict "$XW" "$4")"
-    printf '%-44s %8s %8s %8s %8s %-20s %s\n' "$1" "$(figure "ours-$2" | median_spread | awk '{ print $1 }')" \
-        "$(figure "ours-$2" 4 | median_spread | awk '{ print $1 }')" "$(figure "r-$3" | median_spread | awk '{ print $1 }')" \
-        "$(figure "r-$3" 4 | median_spread | awk '{ print $1 }')" "$XW" "$GOALS"
-    if [ -n "$5" ]; then
-        XC=$(ratio_of "r-$3" "ours-$2" 4 4)
-        printf '%-44s %8s %8s %8s %8s %-20s %s\n' "  the same, processor time" "" "" "" "" "$XC" ">= $5: $(goal_verdict "$XC" "$5")"
-    fi
-    printf '    ours %s (cpu %s), R %s (cpu %s)\n' "$(figure "ours-$2" | median_spread)" "$(figure "ours-$2" 4 | median_spread)" \
-        "$(figure "r-$3" | median_spread)" "$(figure "r-$3" 4 | median_spread)"
-}
-line "search over 50 x 50 pairs ($THRESHOLD %), $THREADS threads" scan-all scan-all "$GOAL_SCAN_ALL" "$GOAL_SCAN_CPU"
-line "the same, 1 thread" scan-one scan-one "$GOAL_SCAN_ONE"
-printf "    (R's search on one process timed on the 500 pairs of Q1..Q10, its times multiplied by 5)\n"
-line "regression on 10 questions, $THREADS threads" rlm-all rlm-all "$GOAL_RLM_ALL"
-line "the same, 1 thread" rlm-one rlm-one "$GOAL_RLM_ONE"
-printf '    regression of %s rows\n' "$(field "$WORK/ours-rlm.txt" rows | cut -d. -f1)"
+# Every peer's outputs against ours, in "name value" files: the significant pairs and their risks,
+# the coefficients and their standard errors; a difference fails the script.
+awk '$1 == "pair" { print "pair_" $2 "_" $3, $4 }' "$WORK/ours-scan.txt" > "$WORK/ours-pairs.txt"
+awk '$1 == "coef" || $1 == "se" { print $1 "_" $2, $3 }' "$WORK/ours-rlm.txt" > "$WORK/ours-coefs.txt"
 if [ "$HAVE_R" = yes ]; then
-    printf 'significant pairs: ours %s, R %s, the same list: %s; largest difference of their risks %s (percentage points)\n' \
-        "$(wc -l < "$WORK/ours-pairs.txt")" "$(wc -l < "$WORK/r-pairs.txt")" "$SAME" "$RISK_DIFF"
-    printf 'coefficients: largest relative difference from R %s (goal <= 1e-9: %s)\n' "$COEF_DIFF" \
-        "$(verdict "$COEF_DIFF" 1e-9 le)"
+    awk '$1 == "pair" { print "pair_" $2 "_" $3, $4 }' "$WORK/r.txt" > "$WORK/r-pairs.txt"
+    awk '$1 == "coef" || $1 == "se" { print $1 "_" $2, $3 }' "$WORK/r.txt" > "$WORK/r-coefs.txt"
+fi
+if [ -n "$PYTHON" ]; then
+    awk '$1 ~ /^pair_/' "$WORK/numpy.txt" > "$WORK/numpy-pairs.txt"
+    awk '$1 ~ /^(coef|se)_/' "$WORK/numpy.txt" > "$WORK/numpy-coefs.txt"
+fi
+CHECKS=
+for peer in r numpy; do
+    [ -f "$WORK/$peer-pairs.txt" ] || continue
+    NAME=R
+    [ $peer = numpy ] && NAME=numpy
+    # The risks are percentages: a difference relative to 1 % at least.
+    CHECKS="$CHECKS
+$NAME: the same $(wc -l < "$WORK/$peer-pairs.txt") significant pairs, their risks within $(agree "$NAME's significant pairs" 1e-9 \
+    "$WORK/ours-pairs.txt" "$WORK/$peer-pairs.txt" 1); coefficients and standard errors within $(agree "$NAME's regression" 1e-9 \
+    "$WORK/ours-coefs.txt" "$WORK/$peer-coefs.txt") (relative)"
+done
+
+printf '%s interviews x 100 closed questions, weighted by POIDS; seconds, the median of %d rounds (min..max)\n' "$N" "$RUNS"
+printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$LOAD_END"
+PEER_LINE_WIDTH=52 peer_header
+# r_form KIND: R's kept form of a kind ("scan-one"...), named with its processes or threads.
+r_form() {
+    awk -v k="$1" -v n="$THREADS" '$1 == k { f = $2 } END {
+        if (f ~ "_" n "w$") { sub("_" n "w$", "", f); print "R " f " in " n " processes" }
+        else if (f ~ "_" n "th$") { sub("_" n "th$", "", f); print "R " f " on " n " threads" }
+        else print "R " f ", one process" }' "$WORK/r-forms.txt"
+}
+R_SCAN_ONE=$(r_form scan-one)
+R_SCAN_ALL=$(r_form scan-all)
+NUMPY_SCAN="numpy bincount with weights of a combined code, the chi-square's formula"
+R_RLM_ONE=$(r_form rlm-one)
+R_RLM_ALL=$(r_form rlm-all)
+NUMPY_RLM="numpy the normal equations"
+# cpu_line OURS: the processor time of the line's headline peer (peer_line's peer_best) against
+# ours, its goal judged on the rounds' ratios.
+cpu_line() {
+    [ -n "$peer_best" ] || return 0
+    XC=$(ratio_of "$peer_best" "$1" 4 4)
+    printf "%-52s %8s %8s  %-16s %s\n" "  the same, processor time" "$(figure "$1" 4 | median_spread | awk '{ print $1 }')" \
+        "$(figure "$peer_best" 4 | median_spread | awk '{ print $1 }')" "$XC" ">= $2: $(goal_verdict "$XC" "$2")"
+}
+# R's one-process form on the line of all threads, unless it is the form kept for all cores.
+R_SCAN_BESIDE="r-scan-one=$R_SCAN_ONE"
+[ "$R_SCAN_ONE" = "$R_SCAN_ALL" ] && R_SCAN_BESIDE=
+R_RLM_BESIDE="r-rlm-one=$R_RLM_ONE"
+[ "$R_RLM_ONE" = "$R_RLM_ALL" ] && R_RLM_BESIDE=
+PEER_LINE_WIDTH=52 peer_line "$WORK/rounds.txt" "search over 50 x 50 pairs ($THRESHOLD %), $THREADS threads" ours-scan-all \
+    "$GOAL_SCAN_ALL" "r-scan-all=$R_SCAN_ALL" "numpy-scan-all=$NUMPY_SCAN, $THREADS processes" \
+    ${R_SCAN_BESIDE:+"$R_SCAN_BESIDE"} "numpy-scan-one=$NUMPY_SCAN, one process"
+cpu_line ours-scan-all "$GOAL_SCAN_CPU"
+PEER_LINE_WIDTH=52 peer_line "$WORK/rounds.txt" "the same, 1 thread" ours-scan-one "$GOAL_SCAN_ONE" \
+    "r-scan-one=$R_SCAN_ONE" "numpy-scan-one=$NUMPY_SCAN, one process"
+printf "    (the peers' search on one process timed on the 500 pairs of Q1..Q10, its times multiplied by 5)\n"
+PEER_LINE_WIDTH=52 peer_line "$WORK/rounds.txt" "regression on 10 questions, $THREADS threads" ours-rlm-all "$GOAL_RLM_ALL" \
+    "r-rlm-all=$R_RLM_ALL" "numpy-rlm-all=$NUMPY_RLM, $THREADS processes" \
+    ${R_RLM_BESIDE:+"$R_RLM_BESIDE"} "numpy-rlm-one=$NUMPY_RLM, one process"
+PEER_LINE_WIDTH=52 peer_line "$WORK/rounds.txt" "the same, 1 thread" ours-rlm-one "$GOAL_RLM_ONE" \
+    "r-rlm-one=$R_RLM_ONE" "numpy-rlm-one=$NUMPY_RLM, one process"
+printf '    regression of %s rows\n' "$(field "$WORK/ours-rlm.txt" rows | cut -d. -f1)"
+printf 'significant pairs: ours %s' "$(wc -l < "$WORK/ours-pairs.txt")"
+printf '%s\n' "$CHECKS"
+if [ "$HAVE_R" = yes ]; then
     printf "R's forms of the search on the tables of the same %s pairs (Qk x Q50+k), one process, best of 2, seconds:\n" \
         "$(field "$WORK/r-forms.txt" scan-agreement)"
     printf '  %s\n' "$(forms scan-form)"
@@ -164,10 +202,8 @@ if [ "$HAVE_R" = yes ]; then
         "$(awk '$1 == "rlm-agreement" { printf "%.2g", $2 }' "$WORK/r-forms.txt")"
     printf '  process, %s, and on %s cores, %s, are the ones above\n' "$(field "$WORK/r-forms.txt" rlm-one)" "$THREADS" \
         "$(field "$WORK/r-forms.txt" rlm-all)"
-else
-    printf 'significant pairs: ours %s\n' "$(wc -l < "$WORK/ours-pairs.txt")"
 fi
-echo "ours includes computing every listed table; R only tests the pairs"
+echo "ours includes computing every listed table; the peers only test the pairs"
 
 # The threads' line: the processor time on all threads at most 1.5 times one thread's for the
 # same search, its wall time below one thread's; judged on the rounds' ratios.

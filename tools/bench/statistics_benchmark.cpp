@@ -1,9 +1,14 @@
 // The factor engines on synthetic data: multiple correspondence analysis of closed questions,
 // correspondence analysis of a count table and principal component analysis of numeric columns.
-// Writes each data set as raw binary for the reference package and prints, per case, the
-// processor seconds taken and the eigenvalues found. See statistics_benchmark.sh.
+// Writes each data set as raw binary for the reference package, with their sizes in sizes.txt
+// ("mca ROWS COLUMNS", "ca ...", "pca ..."), and prints, per case, the processor seconds taken and
+// the eigenvalues found. See statistics_benchmark.sh.
+// Usage: statistics_benchmark WORK_DIR [--large-only] [--scale S]   (S divides the rows of the MCA
+// and the PCA, at least 1,000 left)
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <cstdint>
 #include <cstdio>
@@ -81,20 +86,37 @@ std::vector<double> RunMca(const std::vector<std::int32_t>& codes, int n, int q,
 
 } // namespace
 
+// The rows of a case, divided by the scale, at least 1,000.
+int Scaled(int rows, int scale) { return std::max(1000, rows / scale); }
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: statistics_benchmark WORK_DIR [--large-only]\n");
+    bool largeOnly = false;
+    bool understood = argc >= 2;
+    int scale = 1;
+    for (int a = 2; a < argc; ++a) {
+        const std::string option = argv[a];
+        if (option == "--large-only")
+            largeOnly = true;
+        else if (option == "--scale" && a + 1 < argc)
+            scale = std::max(1, std::atoi(argv[++a]));
+        else
+            understood = false;
+    }
+    if (!understood) {
+        std::fprintf(stderr, "usage: statistics_benchmark WORK_DIR [--large-only] [--scale S]\n");
         return 2;
     }
     const std::string work = argv[1];
-    const bool largeOnly = argc > 2 && std::string(argv[2]) == "--large-only";
     double seconds = 0.0;
 
     if (!largeOnly) {
         // MCA: 100,000 interviews × 10 questions of 5 modalities, 5 axes.
-        const std::vector<std::int32_t> mca = ClosedAnswers(100000, 10, 5, 1);
+        const int interviews = Scaled(100000, scale);
+        const int rows = Scaled(1000000, scale);
+        std::ofstream(work + "/sizes.txt") << "mca " << interviews << " 10\nca 200 50\npca " << rows << " 20\n";
+        const std::vector<std::int32_t> mca = ClosedAnswers(interviews, 10, 5, 1);
         WriteBinary(work + "/mca.bin", mca);
-        const std::vector<double> mcaValues = RunMca(mca, 100000, 10, 5, seconds);
+        const std::vector<double> mcaValues = RunMca(mca, interviews, 10, 5, seconds);
         PrintEigenvalues("mca", seconds, mcaValues, 5);
 
         // CA: a 200 × 50 table of counts with a gradient along its diagonal.
@@ -119,7 +141,6 @@ int main(int argc, char** argv) {
         PrintEigenvalues("ca", Seconds(start) / kCaRepeats, caValues, 5);
 
         // PCA: 1,000,000 rows × 20 columns, each column a mix of two shared factors and noise.
-        const int rows = 1000000;
         std::vector<double> numbers(static_cast<std::size_t>(rows) * 20);
         for (int i = 0; i < rows; ++i) {
             const double f1 = random.Uniform();
@@ -137,8 +158,9 @@ int main(int argc, char** argv) {
         PrintEigenvalues("pca", Seconds(start), pca.ValeursPropres(), 5);
     } else {
         // The largest case alone, for its memory: 1,000,000 interviews × 20 questions.
-        const std::vector<std::int32_t> large = ClosedAnswers(1000000, 20, 5, 3);
-        const std::vector<double> values = RunMca(large, 1000000, 20, 5, seconds);
+        const int interviews = Scaled(1000000, scale);
+        const std::vector<std::int32_t> large = ClosedAnswers(interviews, 20, 5, 3);
+        const std::vector<double> values = RunMca(large, interviews, 20, 5, seconds);
         PrintEigenvalues("mca-large", seconds, values, 5);
     }
     rusage usage{};

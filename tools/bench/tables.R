@@ -7,11 +7,12 @@
 # WORKERS threads. table and tabulate count without weights: they cannot make these tables. The
 # chi-square by its formula, sum(observed^2 / expected) - total, as chisq.test computes it.
 # Usage:
-#   Rscript tables.R DATA.csv forms WORKERS
+#   Rscript tables.R DATA.csv forms WORKERS [CELLS]
 #       every form of every task timed twice (its first run also loads what it needs), every form
 #       checked to give the counts of the first; prints "task_form seconds" lines, the fastest form
 #       of each task on one thread ("task_one_form NAME") and of all ("task_form NAME"), the check
-#       values and whether data.table is installed
+#       values and whether data.table is installed; with CELLS, writes there every cell of the
+#       first form's tables and every cross's chi-square, as ours names them
 #   Rscript tables.R DATA.csv measure WORKERS TASK:FORM...
 #       each task in the form named, the best of two runs: "TASK FORM seconds" lines
 args <- commandArgs(trailingOnly = TRUE)
@@ -56,7 +57,13 @@ if (haveDataTable) {
     frequencyForms[[threadsForm("data.table")]] <- onThreads(workers, dtFrequency)
 }
 frequencyForms[[workersForm("rowsum")]] <- rowsumFrequency
-frequency <- function(counts) cbind(counts, 100 * counts / sum(counts))
+# The table as ours makes it: the counts of the modalities answered, of the interviews not asked
+# (the total weight less theirs) and of all; their percentages of all.
+total <- sum(w)
+frequency <- function(counts) {
+    lines <- c(counts, total - sum(counts), total)
+    cbind(lines, 100 * lines / total)
+}
 
 asMatrix <- function(rows, columns, values) {
     keep <- !is.na(rows) & !is.na(columns)
@@ -92,9 +99,12 @@ chiSquare <- function(counts) {
     total <- sum(counts)
     sum(counts^2 / (outer(rowSums(counts), colSums(counts)) / total)) - total
 }
+# The table as ours makes it, its Total column and line included: counts, row and column
+# percentages; and its chi-square.
 cross <- function(counts) {
     counts <- as.matrix(counts)
-    list(counts = counts, row = 100 * prop.table(counts, 1), column = 100 * prop.table(counts, 2),
+    table <- rbind(cbind(counts, rowSums(counts)), c(colSums(counts), sum(counts)))
+    list(counts = table, row = 100 * table / table[, ncol(table)], column = 100 * t(t(table) / table[nrow(table), ]),
          chi2 = chiSquare(counts))
 }
 # The forms in WORKERS processes spread the job's items; the others make them in order.
@@ -157,8 +167,25 @@ for (task in names(tasks)) {
     results[[task]] <- first
 }
 last <- length(questions)
-cat("count_first", format(unname(results$frequencies[[1]]["1", 1]), digits = 15), "\n")
-cat("count_last", format(unname(results$frequencies[[last]]["1", 1]), digits = 15), "\n")
+cat("count_first", format(unname(results$frequencies[[1]][1, 1]), digits = 15), "\n")
+cat("count_last", format(unname(results$frequencies[[last]][1, 1]), digits = 15), "\n")
 cat("chi2_first", format(results$cross[[1]]$chi2, digits = 15), "\n")
 cat("chi2_last", format(results$crosses[[last - 1]]$chi2, digits = 15), "\n")
 cat("datatable", if (haveDataTable) 1 else 0, "\n")
+# Every cell of every table and every cross's chi-square, of the first form, as ours names them.
+if (length(args) >= 4) {
+    cells <- function(prefix, table) {
+        at <- expand.grid(i = seq_len(nrow(table)) - 1L, j = seq_len(ncol(table)) - 1L)
+        value <- as.vector(table)
+        value[!is.finite(value)] <- -999999.99
+        paste0(prefix, "_", at$i, "_", at$j, " ", sprintf("%.17g", value))
+    }
+    lines <- unlist(lapply(seq_along(questions), function(k) cells(paste0("freq_", questions[k], "_0"), results$frequencies[[k]])))
+    for (k in seq_along(results$crosses)) {
+        pair <- paste0(questions[1], "_", questions[k + 1])
+        table <- results$crosses[[k]]
+        lines <- c(lines, cells(paste0("cross_", pair, "_0"), table$counts), cells(paste0("cross_", pair, "_1"), table$row),
+                   cells(paste0("cross_", pair, "_2"), table$column), sprintf("chi2_%s %.17g", pair, table$chi2))
+    }
+    writeLines(lines, args[4])
+}

@@ -10,11 +10,14 @@
 //                                                   question and POIDS as CSV (codes, blank empty)
 //   tabulation_benchmark invert FILE.qes             prints "inversion SECONDS": the inversion
 //                                                   alone, as "Outils/Inverser la base" makes it
-//   tabulation_benchmark run FILE.qes                prints "name value" lines: the seconds of the
+//   tabulation_benchmark run FILE.qes [CELLS]        prints "name value" lines: the seconds of the
 //                                                   three jobs (the first pays the weights), of the
 //                                                   weights and of reading the answers alone, the
 //                                                   worker threads, the peak memory, the values
-//                                                   the peers are checked on
+//                                                   the peers are checked on; with CELLS, writes
+//                                                   there every cell of every table ("freq_Q_T_R_C",
+//                                                   "cross_Q_Q_T_R_C value": question names, table,
+//                                                   row and column from 0), outside the timings
 #include "app/CacheDonnees3.h"
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
@@ -43,6 +46,7 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -221,10 +225,20 @@ double ChiSquare(const CTableau& counts) {
 
 // Runs the request; the tables it made, in order.
 // One cross table with its chi-square; the first table is the counts (one table per calculation).
+// Every cell of the tables, each named after the prefix, its table, row and column.
+void WriteCells(std::FILE* out, const std::string& prefix, const Tables& made) {
+    for (std::size_t t = 0; t < made.size(); ++t)
+        for (std::int32_t r = 0; r < made[t]->RowCount(); ++r)
+            for (std::int32_t c = 0; c < made[t]->ColumnCount(); ++c)
+                std::fprintf(out, "%s_%zu_%d_%d %.17g\n", prefix.c_str(), t, r, c, made[t]->GetValeur(r, c));
+}
+
 double CrossWithChiSquare(CContexteEtude& context, CQuestionEtendue& rows, CQuestionEtendue& columns,
-                          std::int32_t weighting, int& tables) {
+                          std::int32_t weighting, int& tables, std::FILE* cells = nullptr) {
     const Tables made = Execute(context, CrossRequest(context, rows, columns, weighting));
     tables += static_cast<int>(made.size());
+    if (cells != nullptr)
+        WriteCells(cells, "cross_" + rows.name + "_" + columns.name, made);
     return made.empty() ? -1.0 : ChiSquare(*made.front());
 }
 
@@ -244,12 +258,36 @@ double ReadingSeconds(CContexteEtude& context, const std::vector<CQuestionEtendu
     return SecondsSince(start);
 }
 
+// The weighted counts of every question's codes by code, each code's counter in Lanes interleaved
+// sets (row r adds to set r % Lanes), added at the end: with one set, successive additions to a
+// code's counter wait on each other when codes repeat; with four, they do not.
+template <std::size_t Lanes>
+std::vector<double> WeightedCounts(const std::vector<CMatriceCodes>& codes, const CVecteurPoids& weights) {
+    constexpr std::size_t kCodes = 1 << 16;
+    std::vector<double> counts(Lanes * kCodes);
+    for (const CMatriceCodes& question : codes) {
+        const std::int16_t* cell = question.DonnerCellules();
+        const auto rows = static_cast<std::size_t>(question.GetNbLignes());
+        const auto columns = static_cast<std::size_t>(question.GetNbColonnes());
+        for (std::size_t row = 0; row < rows; ++row)
+            counts[(row % Lanes) * kCodes + static_cast<std::uint16_t>(cell[row * columns])] +=
+                weights.GetAt(static_cast<int>(row));
+    }
+    for (std::size_t lane = 1; lane < Lanes; ++lane)
+        for (std::size_t code = 0; code < kCodes; ++code)
+            counts[code] += counts[lane * kCodes + code];
+    counts.resize(kCodes);
+    return counts;
+}
+
 // The floor of the frequency tables' counting: every question's codes read beforehand, then on
 // one thread each interview adds its weight to its code's counter, and nothing else (no table, no
-// percentages, no order kept for the last bits). The sum of the counts, so that the loop is kept;
-// -1 when the weights or a question cannot be read.
+// percentages, no order kept for the last bits): one pass reading each code and weight once. The
+// naive loop has one counter per code, whose additions wait on each other when codes repeat; the
+// independent one has four interleaved sets of counters. The sum of the counts, so that the loop
+// is kept; -1 when the weights or a question cannot be read.
 double CountFloorSeconds(CContexteEtude& context, const std::vector<CQuestionEtendue*>& closed,
-                         std::int32_t weighting, double& sum) {
+                         std::int32_t weighting, bool independent, double& sum) {
     CMoteurTableau engine(context);
     CVecteurPoids* weights = nullptr;
     std::string error;
@@ -267,15 +305,7 @@ double CountFloorSeconds(CContexteEtude& context, const std::vector<CQuestionEte
         access.MemoriserReponsesFermees(*question, read);
     }
     const Clock::time_point start = Clock::now();
-    std::vector<double> counts(1 << 16);
-    for (const CMatriceCodes& question : codes) {
-        const std::int16_t* cell = question.DonnerCellules();
-        const int rows = question.GetNbLignes();
-        const int columns = question.GetNbColonnes();
-        for (int row = 0; row < rows; ++row)
-            counts[static_cast<std::uint16_t>(cell[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)])] +=
-                weights->GetAt(row);
-    }
+    std::vector<double> counts = independent ? WeightedCounts<4>(codes, *weights) : WeightedCounts<1>(codes, *weights);
     const double seconds = SecondsSince(start);
     sum = 0.0;
     for (double count : counts)
@@ -297,7 +327,7 @@ bool ComputeWeights(CContexteEtude& context, std::int32_t weighting) {
     return true;
 }
 
-int Run(const char* path) {
+int Run(const char* path, const char* cellsPath) {
     CContexteEtude context;
     if (!bench::OpenSurvey(context, path, "tabulation_benchmark"))
         return 1;
@@ -317,12 +347,16 @@ int Run(const char* path) {
     // of the session reads POIDS and computes the weights; the others find them in the weight
     // cache.
     int tables = 0;
+    // Every table's value the peers are checked on, reported after the timings.
+    std::vector<std::pair<std::string, double>> checks;
     double firstCount = -1.0;
     double lastCount = -1.0;
     Clock::time_point start = Clock::now();
     for (CQuestionEtendue* question : closed) {
         const Tables made = Execute(context, FrequencyRequest(context, *question, weighting));
         tables += static_cast<int>(made.size());
+        if (!made.empty())
+            checks.emplace_back("count_" + question->name, made.front()->GetValeur(0, 0));
         if (!made.empty() && question == closed.front())
             firstCount = made.front()->GetValeur(0, 0);
         if (!made.empty() && question == closed.back())
@@ -338,6 +372,7 @@ int Run(const char* path) {
     start = Clock::now();
     for (std::size_t q = 1; q < closed.size(); ++q) {
         const double value = CrossWithChiSquare(context, *closed[0], *closed[q], weighting, tables);
+        checks.emplace_back("chi2_" + closed[0]->name + "_" + closed[q]->name, value);
         if (q + 1 == closed.size())
             lastChi2 = value;
     }
@@ -347,15 +382,19 @@ int Run(const char* path) {
     // The peak of the tables' own work, before the floor below copies every question's codes.
     const double memory = PeakMegabytes();
     double floorSum = 0.0;
-    const double countFloor = CountFloorSeconds(context, closed, weighting, floorSum);
-    if (reading < 0.0 || countFloor < 0.0) {
+    double independentSum = 0.0;
+    const double countFloor = CountFloorSeconds(context, closed, weighting, false, floorSum);
+    const double independentFloor = CountFloorSeconds(context, closed, weighting, true, independentSum);
+    if (reading < 0.0 || countFloor < 0.0 || independentFloor < 0.0) {
         std::fprintf(stderr, "a question or the weights could not be read again\n");
         return 1;
     }
     Report("reading", reading);
     Report("memory", memory);
     Report("count_floor", countFloor);
+    Report("count_floor_independent", independentFloor);
     ReportValue("count_floor_sum", floorSum);
+    ReportValue("count_floor_independent_sum", independentSum);
     // The weights alone, again from POIDS already read (the best of five): the share of the first
     // job they took.
     double weights = 0.0;
@@ -369,11 +408,26 @@ int Run(const char* path) {
     }
     Report("weights", weights);
     Report("threads", WorkerPool::Shared().ThreadCount());
+    // Every table again, its cells written for the peers' check, after the timings.
+    if (cellsPath != nullptr) {
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> cells(std::fopen(cellsPath, "w"), std::fclose);
+        if (!cells) {
+            std::fprintf(stderr, "cannot write %s\n", cellsPath);
+            return 1;
+        }
+        for (CQuestionEtendue* question : closed)
+            WriteCells(cells.get(), "freq_" + question->name, Execute(context, FrequencyRequest(context, *question, weighting)));
+        int again = 0;
+        for (std::size_t q = 1; q < closed.size(); ++q)
+            CrossWithChiSquare(context, *closed[0], *closed[q], weighting, again, cells.get());
+    }
     Report("tables", tables);
     ReportValue("count_first", firstCount);
     ReportValue("count_last", lastCount);
     ReportValue("chi2_first", chi2);
     ReportValue("chi2_last", lastChi2);
+    for (const auto& [name, value] : checks)
+        ReportValue(name.c_str(), value);
     return 0;
 }
 
@@ -385,9 +439,9 @@ int main(int argc, char** argv) {
         return Prepare(argv[2], argv[3]);
     if (mode == "invert" && argc == 3)
         return InvertOnly(argv[2]);
-    if (mode == "run" && argc == 3)
-        return Run(argv[2]);
+    if (mode == "run" && (argc == 3 || argc == 4))
+        return Run(argv[2], argc == 4 ? argv[3] : nullptr);
     std::fprintf(stderr, "usage: tabulation_benchmark prepare FILE.qes DATA.csv | invert FILE.qes"
-                         " | run FILE.qes\n");
+                         " | run FILE.qes [CELLS]\n");
     return 2;
 }

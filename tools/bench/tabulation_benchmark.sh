@@ -34,11 +34,10 @@
 set -e
 . "$(dirname "$0")/bench-common.sh"
 BIN=${BIN:-$(dirname "$0")/../../build-release/bin}
-N=${1:-1000000}
+N=${1:-$(scaled 1000000)}
 ONLY=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 bench_folder tabulation
-RUNS=5
 PEER_RUNS=3
 # The machine's load as the run starts: figures taken on a busy machine are printed with it.
 LOAD_START=$(load_average)
@@ -46,18 +45,29 @@ have() { command -v "$1" >/dev/null 2>&1; }
 PEERS=yes
 [ "$ONLY" = ours ] && PEERS=no
 
-"$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 50 --seed 1 >/dev/null
-"$BIN/tabulation_benchmark" prepare "$WORK/s.qes" "$WORK/data.csv"
+checked "$BIN/qesbuild" synthetic "$WORK/s.qes" --interviews "$N" --questions 50 --seed 1 >/dev/null
+checked "$BIN/tabulation_benchmark" prepare "$WORK/s.qes" "$WORK/data.csv"
 
-# The worker threads ours has: R is given as many cores.
-THREADS=$("$BIN/tabulation_benchmark" run "$WORK/s.qes" | awk '$1 == "threads" { printf "%d", $2 }')
+# The worker threads ours has: the peers are given as many cores. This first run also writes every
+# cell of ours' tables, for the peers' check.
+# shellcheck disable=SC2086
+CELLS=
+[ "$PEERS" = yes ] && CELLS=$WORK/ours-cells.txt
+THREADS=$(checked "$BIN/tabulation_benchmark" run "$WORK/s.qes" $CELLS | awk '$1 == "threads" { printf "%d", $2 }')
 # R's forms, each timed and checked against the others once; the fastest on one thread and of all
 # are then measured in every round.
 R=""
 if [ "$PEERS" = yes ] && have Rscript; then
-    R=$(Rscript "$HERE/tables.R" "$WORK/data.csv" forms "$THREADS")
+    R=$(checked Rscript "$HERE/tables.R" "$WORK/data.csv" forms "$THREADS" "$WORK/r-cells.txt")
 elif [ "$PEERS" = yes ]; then
     echo "R is not installed (Rscript): its columns are left empty" >&2
+fi
+# numpy: the CSV's columns stored once for it (not timed); each round a fresh process.
+PYTHON=
+if [ "$PEERS" = yes ] && numpy_python; then
+    checked "$PYTHON" "$HERE/numpy_peers.py" prepare-csv "$WORK/data.csv" "$WORK/data.npz"
+elif [ "$PEERS" = yes ]; then
+    echo "$SKIPPED" >&2
 fi
 R_MEASURE=""
 if [ -n "$R" ]; then
@@ -65,14 +75,17 @@ if [ -n "$R" ]; then
         printf '%s:%s\n%s:%s\n' "$task" "$(value "$R" "${task}_one_form")" "$task" "$(value "$R" "${task}_form")"
     done | sort -u)
 fi
-# Rounds of fresh processes, ours on all threads, on one, then R's fastest forms: "round name
-# value" lines, so that the figures of a round are taken under the same load.
+# Rounds of fresh processes, ours on all threads, on one, then R's fastest forms and numpy's: "round
+# name value" lines, so that the figures of a round are taken under the same load. The peers'
+# lines are "round task form seconds", numpy's forms named numpy (one process) and numpy_Nw.
 for i in $(seq $RUNS); do
     tagged "$i" "$BIN/tabulation_benchmark" run "$WORK/s.qes" >> "$WORK/all.txt"
     tagged "$i" env MORVANE_THREADS=1 "$BIN/tabulation_benchmark" run "$WORK/s.qes" >> "$WORK/one.txt"
     # shellcheck disable=SC2086
     [ -n "$R_MEASURE" ] && tagged "$i" Rscript "$HERE/tables.R" "$WORK/data.csv" measure "$THREADS" $R_MEASURE \
         >> "$WORK/r.txt"
+    [ -n "$PYTHON" ] && tagged "$i" "$PYTHON" "$HERE/numpy_peers.py" tables "$WORK/data.npz" "$THREADS" \
+        "$WORK/numpy-checks.txt" >> "$WORK/r.txt"
 done
 touch "$WORK/r.txt"
 # The best of RUNS runs of every figure (the largest peak memory), for the figures without a goal.
@@ -81,8 +94,6 @@ ONE=$(cut -d' ' -f2- "$WORK/one.txt" | best_lines)
 # The values of a figure in round order: of ours (file, name), of R (task, form).
 rounds() { awk -v k="$2" '$2 == k { print $3 }' "$1"; }
 r_rounds() { awk -v t="$1" -v f="$2" '$2 == t && $3 == f { print $4 }' "$WORK/r.txt"; }
-# The median (min..max) of the ratios A_i / B_i of two figures' rounds, read from two files.
-ratio_spread() { paste "$1" "$2" | awk 'NF == 2 && $2 > 0 { printf "%.6f\n", $1 / $2 }' | median_spread %.1f; }
 # The best of PEER_RUNS runs of a command, its notes thrown away with its output.
 best() { for i in $(seq $PEER_RUNS); do elapsed "$@" 2>/dev/null; done | least; }
 # The 50 frequency tables of each process, in run order.
@@ -104,14 +115,14 @@ fi
 
 # ---- qesrun: one weighted cross table from a fresh process.
 printf 'type tri-croise\nlignes Q1\ncolonnes Q2\ncalculs 0 1 2\nredressement %s\n' POIDS > "$WORK/cross.req"
-"$BIN/qesrun" "$WORK/s.qes" "$WORK/cross.req" > "$WORK/cross.txt"
+checked "$BIN/qesrun" "$WORK/s.qes" "$WORK/cross.req" > "$WORK/cross.txt"
 mkdir "$WORK/raw" && cp "$WORK/s.qes" "$WORK/raw/s.qes"
-"$BIN/qesrun" "$WORK/raw/s.qes" "$WORK/cross.req" | cmp -s - "$WORK/cross.txt" ||
+checked "$BIN/qesrun" "$WORK/raw/s.qes" "$WORK/cross.req" | cmp -s - "$WORK/cross.txt" ||
     { echo "the table from the questionnaire not inverted differs from the inverted files' one" >&2; exit 1; }
 ERAW=$(best "$BIN/qesrun" "$WORK/raw/s.qes" "$WORK/cross.req")
 invert_once() {
     rm -rf "$WORK/inverted" && mkdir "$WORK/inverted" && cp "$WORK/raw/s.qes" "$WORK/inverted/s.qes"
-    "$BIN/tabulation_benchmark" invert "$WORK/inverted/s.qes" | awk '$1 == "inversion" { print $2 }'
+    checked "$BIN/tabulation_benchmark" invert "$WORK/inverted/s.qes" | awk '$1 == "inversion" { print $2 }'
 }
 INVERSION=$(for i in $(seq $PEER_RUNS); do invert_once; done | sort -g | head -1)
 rm -rf "$WORK/inverted"
@@ -125,7 +136,7 @@ GET DATA /TYPE=TXT /FILE='$WORK/data.csv' /ARRANGEMENT=DELIMITED /DELIMITERS=','
   /VARIABLES=$VARIABLES POIDS F8.3.
 SAVE OUTFILE='$WORK/data.sav'.
 EOF
-    pspp -o "$WORK/convert.txt" "$WORK/convert.sps"
+    checked pspp -o "$WORK/convert.txt" "$WORK/convert.sps"
     job() { # a PSPP syntax file: open the system file, weight, then the given commands
         printf "GET FILE='%s'.\nWEIGHT BY POIDS.\n%s\n" "$WORK/data.sav" "$2" > "$WORK/$1.sps"
     }
@@ -133,23 +144,41 @@ EOF
     job cross "CROSSTABS /TABLES=Q1 BY Q2 /CELLS=COUNT ROW COLUMN /STATISTICS=CHISQ."
     job crosses "CROSSTABS /TABLES=Q1 BY Q2 TO Q50 /CELLS=COUNT ROW COLUMN /STATISTICS=CHISQ."
     job end "CROSSTABS /TABLES=Q1 BY Q2 /CELLS=COUNT ROW COLUMN."
-    job check "OUTPUT MODIFY /SELECT TABLES /TABLECELLS SELECT=[COUNT] FORMAT=F20.6.
-FREQUENCIES /VARIABLES=Q1 Q50 /STATISTICS=NONE.
-CROSSTABS /TABLES=Q1 BY Q2 Q50 /STATISTICS=CHISQ."
+    # Every table again with 10 decimals, for the check: counts, percentages, chi-squares.
+    job check "SET FORMAT=F30.10.
+OUTPUT MODIFY /SELECT TABLES /TABLECELLS SELECT=[COUNT PERCENT] FORMAT=F30.10.
+FREQUENCIES /VARIABLES=Q1 TO Q50 /STATISTICS=NONE.
+CROSSTABS /TABLES=Q1 BY Q2 TO Q50 /CELLS=COUNT ROW COLUMN /STATISTICS=CHISQ."
     pspp_seconds() { best pspp -o "$WORK/$1.csv" "$WORK/$1.sps"; }
-    pspp -o "$WORK/check.csv" "$WORK/check.sps" >/dev/null
-    count() { # the count of modality 1 in the frequency table of question $2
-        awk -F, -v t="Table: $2" '$0 == t { found = 1 } found && $1 == "Valid" && $2 == "1" { print $3; exit }' "$1"
-    }
-    chi2() { awk -F, -v n="$2" '$1 == "Pearson Chi-Square" && ++seen == n { print $2; exit }' "$1"; }
+    checked pspp -o "$WORK/check.csv" "$WORK/check.sps" >/dev/null
+    # PSPP's tables as ours names their cells: the frequency tables' Valid lines, then Missing (0
+    # when PSPP prints none: ours has the line of the interviews not asked) and Total; the crosses'
+    # Count, Row % and Column % lines; the chi-squares, in the order of the crosses.
+    awk -F, '
+        function line(r) { print "freq_" freq "_0_" r "_0", $3; print "freq_" freq "_0_" r "_1", $4 }
+        /^Table: / {
+            freq = ""; cross = ""; tests = 0; name = substr($0, 8)
+            if (name == "Chi-Square Tests") tests = 1
+            else if (index(name, " × ")) { split(name, q, " × "); cross = q[1] "_" q[2]; pairs[++crosses] = cross; row = -1 }
+            else if (name ~ /^Q[0-9]+$/) { freq = name; row = 0; missing = 0 }
+            next
+        }
+        freq != "" && ($1 == "Valid" || ($1 == "" && $2 ~ /^[0-9]+$/)) { line(row++); next }
+        freq != "" && $1 == "Missing" { line(row++); missing = 1; next }
+        freq != "" && $1 == "Total" {
+            if (!missing) { print "freq_" freq "_0_" row "_0", 0; print "freq_" freq "_0_" row "_1", 0; row++ }
+            line(row); freq = ""; next
+        }
+        cross != "" && ($3 == "Count" || $3 == "Row %" || $3 == "Column %") {
+            if ($3 == "Count") { row++; t = 0 } else t = ($3 == "Row %" ? 1 : 2)
+            for (i = 4; i <= NF; i++) print "cross_" cross "_" t "_" row "_" (i - 4), $i
+            next
+        }
+        tests && $1 == "Pearson Chi-Square" { print "chi2_" pairs[++seen], $2 }' "$WORK/check.csv" > "$WORK/pspp-cells.txt"
     PSPP="frequencies $(pspp_seconds frequencies)
 cross $(pspp_seconds cross)
 crosses $(pspp_seconds crosses)
-end $(pspp_seconds end)
-count_first $(count "$WORK/check.csv" Q1)
-count_last $(count "$WORK/check.csv" Q50)
-chi2_first $(chi2 "$WORK/check.csv" 1)
-chi2_last $(chi2 "$WORK/check.csv" 2)"
+end $(pspp_seconds end)"
 else
     echo "PSPP is not installed (pspp): its columns are left empty" >&2
 fi
@@ -169,7 +198,7 @@ counts <- xtabs(POIDS ~ Q1 + Q2, d)
 print(counts); print(100 * prop.table(counts, 1)); print(100 * prop.table(counts, 2))
 RSCRIPT
     # The whole data set, as R keeps a survey, uncompressed for the fastest reading.
-    Rscript -e 'a <- commandArgs(TRUE); saveRDS(read.csv(a[1]), a[2], compress = FALSE)' "$WORK/data.csv" "$WORK/data.rds"
+    checked Rscript -e 'a <- commandArgs(TRUE); saveRDS(read.csv(a[1]), a[2], compress = FALSE)' "$WORK/data.csv" "$WORK/data.rds"
     ERDS=$(best Rscript "$WORK/end-rds.R" "$WORK/data.rds")
     [ "$(value "$R" datatable)" = 1 ] || echo "R's data.table is not installed: no data.table form, no fread line" >&2
 fi
@@ -183,22 +212,43 @@ EOURS=$(median_spread < "$WORK/end-ours.txt")
 
 # ---- The table, the goals and the agreement.
 printf '%s interviews x 50 closed questions, weighted by POIDS; seconds, the median of %d rounds (min..max), each\n' "$N" "$RUNS"
-printf 'round ours in a fresh process on all threads, on one, then R in a fresh process; PSPP the best of %d runs\n' "$PEER_RUNS"
+printf 'round ours in a fresh process on all threads, on one, then R and numpy, each a fresh process; PSPP the best of %d runs\n' "$PEER_RUNS"
 printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$(load_average)"
-printf '%-36s %8s %8s %-16s %-18s %s\n' "" ours R "R's form" "R/ours" goal
-# row LABEL TASK one|all GOAL: the task's line on one thread or all, with its goal (none when empty).
-row() {
-    if [ "$3" = one ]; then FILE=$WORK/one.txt; FORM=$(value "$R" "$2_one_form"); else FILE=$WORK/all.txt; FORM=$(value "$R" "$2_form"); fi
-    rounds "$FILE" "$2" > "$WORK/ours-rounds.txt"
-    r_rounds "$2" "$FORM" > "$WORK/r-rounds.txt"
-    O=$(median_spread < "$WORK/ours-rounds.txt")
-    RR=$(median_spread < "$WORK/r-rounds.txt")
-    X=$(ratio_spread "$WORK/r-rounds.txt" "$WORK/ours-rounds.txt")
-    GOAL=""
-    [ -n "$4" ] && GOAL=">= $4: $(goal_verdict "$X" "$4")"
-    printf '%-36s %8s %8s %-16s %-18s %s\n' "$1" "$(median_of "$O")" "$(median_of "$RR")" "${FORM:--}" "$X" "$GOAL"
-    printf '    ours %s, R %s\n' "$O" "$RR"
+# form_name FORM: a form of R or numpy named with its processes or threads.
+form_name() {
+    case $1 in
+        numpy) echo "numpy bincount, one process";;
+        numpy_*w) echo "numpy bincount in $THREADS processes";;
+        *_"$THREADS"w) echo "R ${1%_*} in $THREADS processes";;
+        *_"$THREADS"th) echo "R ${1%_*} on $THREADS threads";;
+        *) echo "R $1, one process";;
+    esac
 }
+# Ours' figures and the peers' as "round name value" lines, for peer_line: "one:TASK", "all:TASK",
+# "peer:TASK:FORM".
+{
+    sed 's/^\([0-9]*\) /\1 one:/' "$WORK/one.txt"
+    sed 's/^\([0-9]*\) /\1 all:/' "$WORK/all.txt"
+    awk '{ print $1, "peer:" $2 ":" $3, $4 }' "$WORK/r.txt"
+} > "$WORK/figures.txt"
+# row LABEL TASK one|all GOAL: the task's line on one thread or all, with its goal (none when
+# empty): ours against the fastest peer by its median (on one process for the line on one
+# thread), the others beside.
+row() {
+    if [ "$3" = one ]; then
+        FORMS="$(value "$R" "$2_one_form") numpy"
+    else
+        FORMS="$(value "$R" "$2_form") $(value "$R" "$2_one_form") numpy numpy_${THREADS}w"
+    fi
+    set --  "$1" "$2" "$3" "$4"
+    for f in $(printf '%s\n' $FORMS | awk '!seen[$0]++'); do
+        set -- "$@" "peer:$2:$f=$(form_name "$f")"
+    done
+    label=$1 task=$2 side=$3 goal=$4
+    shift 4
+    PEER_LINE_WIDTH=44 peer_line "$WORK/figures.txt" "$label" "$side:$task" "$goal" "$@"
+}
+PEER_LINE_WIDTH=44 peer_header
 row "50 frequency tables, 1 thread" frequencies one 5
 row "50 frequency tables, $THREADS threads" frequencies all 5
 row "1 cross table with chi-square, 1 thread" cross one ""
@@ -215,21 +265,30 @@ printf 'POIDS already read, %s threads: %s s (goal <= 0.010 s: %s); 1 thread %s 
 printf 'ours reads the answers from the inverted files (%.3f s for the 50 questions, once); peak memory %.0f MB\n' \
     "$(value "$ALL" reading)" "$(value "$ALL" memory)"
 # The floor of the 50 frequency tables on one thread, each part the median of the rounds on one
-# thread: reading the answers, the weights, and a plain weighted count of the codes read.
+# thread: reading the answers, the weights, and one pass over the codes read adding each
+# interview's weight to its code's counter, nothing else: the naive loop (one counter a code, whose
+# additions wait on each other) and the floor proper, the same pass with four interleaved sets of
+# counters (independent accumulators).
 FLOOR_READ=$(rounds "$WORK/one.txt" reading | median_spread %.4f)
 FLOOR_WEIGHTS=$(rounds "$WORK/one.txt" weights | median_spread %.4f)
-FLOOR_COUNT=$(rounds "$WORK/one.txt" count_floor | median_spread %.4f)
-FLOOR=$(awk -v a="$(median_of "$FLOOR_READ")" -v b="$(median_of "$FLOOR_WEIGHTS")" -v c="$(median_of "$FLOOR_COUNT")" \
-    'BEGIN { printf "%.4f", a + b + c }')
+FLOOR_NAIVE=$(rounds "$WORK/one.txt" count_floor | median_spread %.4f)
+FLOOR_COUNT=$(rounds "$WORK/one.txt" count_floor_independent | median_spread %.4f)
+floor_sum() { awk -v a="$(median_of "$FLOOR_READ")" -v b="$(median_of "$FLOOR_WEIGHTS")" -v c="$(median_of "$1")" \
+    'BEGIN { printf "%.4f", a + b + c }'; }
+FLOOR=$(floor_sum "$FLOOR_COUNT")
 printf 'the floor of the 50 frequency tables on 1 thread: reading the answers %s s + the weights %s s\n' \
     "$(median_of "$FLOOR_READ")" "$(median_of "$FLOOR_WEIGHTS")"
-printf '  + a plain weighted count of the codes read (each interview adds its weight, nothing else) %s s = %s s\n' \
+printf '  + one pass adding each weight to its code'"'"'s counter, four interleaved sets of counters %s s = %s s\n' \
     "$FLOOR_COUNT" "$FLOOR"
-[ -n "$R" ] && printf '  ours 1 thread %s s is %s times the floor; R 1 thread %s s is %s times it\n' \
-    "$(rounds "$WORK/one.txt" frequencies | median_spread | awk '{ print $1 }')" \
-    "$(ratio "$(rounds "$WORK/one.txt" frequencies | median_spread | awk '{ print $1 }')" "$FLOOR")" \
-    "$(r_rounds frequencies "$(value "$R" frequencies_one_form)" | median_spread | awk '{ print $1 }')" \
-    "$(ratio "$(r_rounds frequencies "$(value "$R" frequencies_one_form)" | median_spread | awk '{ print $1 }')" "$FLOOR")"
+printf '  (the naive loop, one counter a code whose additions wait on each other: %s s, %s s in all)\n' \
+    "$FLOOR_NAIVE" "$(floor_sum "$FLOOR_NAIVE")"
+ONE_FREQUENCIES=$(rounds "$WORK/one.txt" frequencies | median_spread | awk '{ print $1 }')
+printf '  ours 1 thread %s s is %s times the floor' "$ONE_FREQUENCIES" "$(ratio "$ONE_FREQUENCIES" "$FLOOR")"
+for f in "$(value "$R" frequencies_one_form)" numpy; do
+    PEER_ONE=$(r_rounds frequencies "$f" | median_spread | awk '{ print $1 }')
+    [ "$PEER_ONE" = - ] || printf '; %s %s s is %s times it' "$(form_name "$f")" "$PEER_ONE" "$(ratio "$PEER_ONE" "$FLOOR")"
+done
+printf '\n'
 if [ -n "$R" ]; then
     printf "R's forms, each timed twice, the best kept (table and tabulate cannot weight; _%sw: in %s processes\n" "$THREADS" "$THREADS"
     printf "of parallel's mclapply, one question each; _%sth: data.table on %s threads):\n" "$THREADS" "$THREADS"
@@ -249,17 +308,28 @@ printf '  R fread / ours %s (goal >= 5: %s); R readRDS %s s, PSPP %s s (best of 
 printf '  ours from the questionnaire not inverted %s s (best of %d); the inversion alone, once: %s s\n' \
     "$(seconds "$ERAW")" "$PEER_RUNS" "$(seconds "$INVERSION")"
 
-# Largest relative difference from ours of the four check values.
-difference() {
-    [ -z "$1" ] && { printf -- '-'; return; }
-    for k in count_first count_last chi2_first chi2_last; do
-        echo "$(value "$ALL" "$k") $(value "$1" "$k")"
-    done | awk '{ d = $1 - $2; if (d < 0) d = -d; m = ($1 < 0 ? -$1 : $1); r = (m > 0 ? d / m : d)
-                  if (r > worst) worst = r } END { printf "%.2g", worst }'
+# Every peer's outputs against ours, the script failing on a difference: every cell of every table
+# (counts and percentages, the Totals included) and the chi-square of every cross; PSPP's printed
+# with 10 decimals.
+printf '%s\n' "$ALL" | awk '$1 ~ /^chi2_Q/' > "$WORK/ours-chi2.txt"
+# every_cell NAME FILE [LEAST]: a peer's cells and chi-squares (FILE) against ours, the largest
+# relative differences printed (LEAST: as agree's).
+every_cell() {
+    awk '$1 !~ /^chi2_/' "$2" > "$WORK/peer-cells.txt"
+    awk '$1 ~ /^chi2_/' "$2" > "$WORK/peer-chi2.txt"
+    printf '%s: the %s cells of the %s tables within %s, the %s chi-squares within %s\n' "$1" "$(wc -l < "$WORK/ours-cells.txt")" \
+        "$(awk '{ sub(/_[0-9]+_[0-9]+$/, "", $1); if (!($1 in t)) { t[$1] = 1; n++ } } END { print n }' "$WORK/ours-cells.txt")" \
+        "$(agree "$1's tables" 1e-9 "$WORK/ours-cells.txt" "$WORK/peer-cells.txt" "$3")" "$(wc -l < "$WORK/ours-chi2.txt")" \
+        "$(agree "$1's chi-squares" 1e-9 "$WORK/ours-chi2.txt" "$WORK/peer-chi2.txt" "$3")"
 }
-printf 'weighted count of Q1 = 1: ours %s, PSPP %s, R %s\n' "$(value "$ALL" count_first)" \
-    "$(value "$PSPP" count_first)" "$(value "$R" count_first)"
-printf 'chi-square of Q1 x Q2: ours %s, PSPP %s, R %s\n' "$(value "$ALL" chi2_first)" \
-    "$(value "$PSPP" chi2_first)" "$(value "$R" chi2_first)"
-printf 'largest relative difference from ours (counts of Q1 = 1 and Q50 = 1, chi-squares of Q1 x Q2 and Q1 x Q50):\n'
-printf '  R %s, PSPP %s (PSPP prints a chi-square with 2 decimals)\n' "$(difference "$R")" "$(difference "$PSPP")"
+# cell FILE NAME: a value of a "name value" file.
+cell() { awk -v k="$2" '$1 == k { print $2; exit }' "$1" 2>/dev/null; }
+printf 'weighted count of Q1 = 1: ours %s, PSPP %s, R %s, numpy %s\n' "$(cell "$WORK/ours-cells.txt" freq_Q1_0_0_0)" \
+    "$(cell "$WORK/pspp-cells.txt" freq_Q1_0_0_0)" "$(cell "$WORK/r-cells.txt" freq_Q1_0_0_0)" "$(cell "$WORK/numpy-checks.txt" freq_Q1_0_0_0)"
+printf 'chi-square of Q1 x Q2: ours %s, PSPP %s, R %s, numpy %s\n' "$(cell "$WORK/ours-chi2.txt" chi2_Q1_Q2)" \
+    "$(cell "$WORK/pspp-cells.txt" chi2_Q1_Q2)" "$(cell "$WORK/r-cells.txt" chi2_Q1_Q2)" "$(cell "$WORK/numpy-checks.txt" chi2_Q1_Q2)"
+printf 'every peer against ours, largest relative difference:\n'
+[ -n "$R" ] && every_cell "  R (the first of its forms, all checked to give the same counts)" "$WORK/r-cells.txt"
+[ -n "$PYTHON" ] && every_cell "  numpy" "$WORK/numpy-checks.txt"
+[ -n "$PSPP" ] && every_cell "  PSPP (10 decimals: a difference relative to 1 at least)" "$WORK/pspp-cells.txt" 1
+exit 0
