@@ -90,6 +90,19 @@ void WorkerPool::Run(int count, const std::function<void(int)>& task, std::int64
     RunOn(ThreadsFor(count, steps), count, task);
 }
 
+void WorkerPool::RunOverPieces(std::size_t size, std::size_t pieceSize,
+                               const std::function<void(std::size_t first, std::size_t last)>& work) {
+    pieceSize = std::max<std::size_t>(pieceSize, 1);
+    const auto pieces = static_cast<int>((size + pieceSize - 1) / pieceSize);
+    Run(
+        pieces,
+        [&](int piece) {
+            const std::size_t first = static_cast<std::size_t>(piece) * pieceSize;
+            work(first, std::min(size, first + pieceSize));
+        },
+        static_cast<std::int64_t>(size));
+}
+
 unsigned WorkerPool::ThreadsFor(int count, std::int64_t steps) const {
     const std::int64_t paid = std::max<std::int64_t>(steps / kStepsPerThread, 1);
     const std::int64_t most = std::min<std::int64_t>(m_mostThreads, std::max(count, 1));

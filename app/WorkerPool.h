@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -50,6 +51,11 @@ public:
     // The same for a job of `steps` steps in all: one thread per kStepsPerThread steps at most,
     // the caller's first, so that a job under twice that runs on the caller alone, in order.
     void Run(int count, const std::function<void(int)>& task, std::int64_t steps);
+
+    // Runs work(first, last) over the pieces of `pieceSize` items that cut items 0 .. size - 1,
+    // each piece a task, the job measured at one step an item.
+    void RunOverPieces(std::size_t size, std::size_t pieceSize,
+                       const std::function<void(std::size_t first, std::size_t last)>& work);
 
     // The threads a job of `count` tasks and `steps` steps runs on, the caller's included.
     unsigned ThreadsFor(int count, std::int64_t steps) const;
