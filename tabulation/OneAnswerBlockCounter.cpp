@@ -138,7 +138,8 @@ constexpr std::size_t kLongStride = kMostCounters + kCountersBelowZero;
 template <std::size_t Stride, int I, bool Checked>
 [[gnu::always_inline]] inline void AddUnit(double* pairs, const std::int16_t* codes, __m128d pair,
                                            int modalityCount) {
-    const int answer = codes[I];
+    // Widened once, so that the pair's place takes no more than a doubling and an address.
+    const std::ptrdiff_t answer = codes[I];
     if (Checked && (answer < kLowestAnswer || answer >= modalityCount))
         return;
     double* counters = pairs + static_cast<std::ptrdiff_t>(2 * (I % kLanes * Stride)) + 2 * answer;
