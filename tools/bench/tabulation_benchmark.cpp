@@ -244,44 +244,95 @@ double ReadingSeconds(CContexteEtude& context, const std::vector<CQuestionEtendu
     return SecondsSince(start);
 }
 
-// The floor of the frequency tables' counting: every question's codes read beforehand, then on
-// one thread each interview adds its weight to its code's counter, and nothing else (no table, no
-// percentages, no order kept for the last bits). The sum of the counts, so that the loop is kept;
-// -1 when the weights or a question cannot be read.
-double CountFloorSeconds(CContexteEtude& context, const std::vector<CQuestionEtendue*>& closed,
-                         std::int32_t weighting, double& sum) {
+// The floors of the frequency tables' counting, every question's codes read beforehand and each
+// pass on one thread, the best of three:
+// - the pass: every code and weight read once and summed, nothing counted;
+// - the count with independent accumulators: each interview adds its weight to its code's
+//   counter in one of four sets of counters, interview i in set i mod 4, so that the additions
+//   to a common code's counter overlap, and nothing else (no table, no percentages, no order
+//   kept for the last bits);
+// - the naive count: each interview adds its weight to its code's one counter, each addition
+//   waiting for the one before it to the same counter.
+struct CountFloors {
+    double pass = -1.0;
+    double lanes = -1.0;
+    double naive = -1.0;
+    double sum = 0.0; // of the naive counts, so that the loops are kept
+};
+
+// The best of three runs of the pass over every question.
+template <class Pass> double BestOfThree(const std::vector<CMatriceCodes>& codes, Pass pass) {
+    double best = -1.0;
+    for (int run = 0; run < 3; ++run) {
+        const Clock::time_point start = Clock::now();
+        for (const CMatriceCodes& question : codes)
+            pass(question.DonnerCellules(), static_cast<std::size_t>(question.GetNbLignes()),
+                 static_cast<std::size_t>(question.GetNbColonnes()));
+        const double seconds = SecondsSince(start);
+        best = run == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
+// The floors; all -1 when the weights or a question cannot be read.
+CountFloors CountFloorSeconds(CContexteEtude& context, const std::vector<CQuestionEtendue*>& closed,
+                              std::int32_t weighting) {
+    CountFloors floors;
     CMoteurTableau engine(context);
     CVecteurPoids* weights = nullptr;
     std::string error;
     if (!engine.DonnerPoidsInterviews(0, -1, weighting, weights, error))
-        return -1.0;
+        return floors;
     std::vector<CMatriceCodes> codes;
     CDataAccess access(context, true);
     for (CQuestionEtendue* question : closed) {
         CMatriceCodes* read = nullptr;
         if (!access.LireReponsesFermees(*question, read)) {
             engine.LibererPoids(0, -1, weighting, weights);
-            return -1.0;
+            return floors;
         }
         codes.push_back(*read);
         access.MemoriserReponsesFermees(*question, read);
     }
-    const Clock::time_point start = Clock::now();
+    const double* w = weights->Valeurs().data();
+    double read = 0.0;
+    floors.pass = BestOfThree(codes, [&](const std::int16_t* cell, std::size_t rows, std::size_t columns) {
+        std::int64_t codeSum = 0;
+        double weightSum[4] = {};
+        std::size_t row = 0;
+        for (; row + 4 <= rows; row += 4)
+            for (std::size_t l = 0; l < 4; ++l) {
+                codeSum += cell[(row + l) * columns];
+                weightSum[l] += w[row + l];
+            }
+        for (; row < rows; ++row)
+            codeSum += cell[row * columns] + static_cast<std::int64_t>(w[row]);
+        read += static_cast<double>(codeSum) + weightSum[0] + weightSum[1] + weightSum[2] + weightSum[3];
+    });
+    std::vector<double> laneCounts(4 << 16);
+    floors.lanes = BestOfThree(codes, [&](const std::int16_t* cell, std::size_t rows, std::size_t columns) {
+        double* counts = laneCounts.data();
+        const auto slot = [&](std::size_t row) { return static_cast<std::uint16_t>(cell[row * columns]); };
+        std::size_t row = 0;
+        for (; row + 4 <= rows; row += 4)
+            for (std::size_t l = 0; l < 4; ++l)
+                counts[(l << 16) + slot(row + l)] += w[row + l];
+        for (; row < rows; ++row)
+            counts[slot(row)] += w[row];
+    });
+    read += laneCounts[0];
     std::vector<double> counts(1 << 16);
-    for (const CMatriceCodes& question : codes) {
-        const std::int16_t* cell = question.DonnerCellules();
-        const int rows = question.GetNbLignes();
-        const int columns = question.GetNbColonnes();
-        for (int row = 0; row < rows; ++row)
-            counts[static_cast<std::uint16_t>(cell[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)])] +=
-                weights->GetAt(row);
-    }
-    const double seconds = SecondsSince(start);
-    sum = 0.0;
+    floors.naive = BestOfThree(codes, [&](const std::int16_t* cell, std::size_t rows, std::size_t columns) {
+        for (std::size_t row = 0; row < rows; ++row)
+            counts[static_cast<std::uint16_t>(cell[row * columns])] += w[row];
+    });
     for (double count : counts)
-        sum += count;
+        floors.sum += count;
+    // Kept: the compiler cannot drop the passes whose sums it would not otherwise see used.
+    if (read == 0.5)
+        std::fprintf(stderr, "%g\n", read);
     engine.LibererPoids(0, -1, weighting, weights);
-    return seconds;
+    return floors;
 }
 
 // The weighting's vector of weights, computed into the weight cache.
@@ -346,16 +397,17 @@ int Run(const char* path) {
     const double reading = ReadingSeconds(context, closed);
     // The peak of the tables' own work, before the floor below copies every question's codes.
     const double memory = PeakMegabytes();
-    double floorSum = 0.0;
-    const double countFloor = CountFloorSeconds(context, closed, weighting, floorSum);
-    if (reading < 0.0 || countFloor < 0.0) {
+    const CountFloors floors = CountFloorSeconds(context, closed, weighting);
+    if (reading < 0.0 || floors.naive < 0.0) {
         std::fprintf(stderr, "a question or the weights could not be read again\n");
         return 1;
     }
     Report("reading", reading);
     Report("memory", memory);
-    Report("count_floor", countFloor);
-    ReportValue("count_floor_sum", floorSum);
+    Report("pass_floor", floors.pass);
+    Report("count_floor_lanes", floors.lanes);
+    Report("count_floor", floors.naive);
+    ReportValue("count_floor_sum", floors.sum);
     // The weights alone, again from POIDS already read (the best of five): the share of the first
     // job they took.
     double weights = 0.0;
