@@ -102,8 +102,10 @@ public:
 private:
     static constexpr std::uint64_t kMost = std::uint64_t{1} << 32;
 
-    // A code below -1 becomes a huge digit: one comparison rejects it too.
-    static std::uint32_t AddDigits(const std::int16_t* codes, std::size_t stride, std::uint32_t radix,
+    // A code below -1 becomes a huge digit: one comparison rejects it too. Made twice, for
+    // processors with 256-bit vectors (whose multiplications of 32-bit numbers take eight at a
+    // time) and for the others.
+    __attribute__((target_clones("avx2", "default"))) static std::uint32_t AddDigits(const std::int16_t* codes, std::size_t stride, std::uint32_t radix,
                                    std::size_t count, std::uint32_t* out) {
         std::uint32_t beyond = 0;
         for (std::size_t j = 0; j < count; ++j) {
