@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "app/UninitialisedBlockAllocator.h"
+
 // The cells of a raking: interviews that answer every question of the scheme alike and start
 // with the same weight keep sharing their weight at every step of the raking, so the raking can
 // weigh one cell per combination of answers and starting weight, each counting its interviews,
@@ -47,7 +49,8 @@ public:
 private:
     bool Number(const std::vector<Question>& questions, std::span<const double> starts, std::int32_t interviews);
 
-    std::vector<std::uint32_t> m_cellOf; // by interview
+    // By interview; every one written by Make, so sized without a value.
+    std::vector<std::uint32_t, UninitialisedBlockAllocator<std::uint32_t>> m_cellOf;
     std::vector<double> m_counts;
     std::vector<double> m_starts;
     std::vector<std::int32_t> m_first; // the first interview of each cell
