@@ -142,7 +142,10 @@ private:
     RakingCells m_cells;
     bool m_inCells = false;
     std::int32_t m_units = 0;
-    std::size_t m_cellQuestionsRead = 0; // the cells' questions, in the order Prepare reads them
+    // The cells' question of each target Prepare reads, in its order (a question of several targets,
+    // as under each modality of a split, makes one digit of the cells), and how many it has read.
+    std::vector<std::size_t> m_cellQuestionOf;
+    std::size_t m_cellQuestionsRead = 0;
     std::vector<double> m_cellWeights;
     CVecteurDouble m_interviewWeights; // the interviews' weights of a run for another level
     std::span<double> m_weights;       // one weight per unit
@@ -194,7 +197,7 @@ double RakingRun::TotalToReach() const {
 
 bool RakingRun::ReadCodes(PreparedTarget& prepared) {
     if (m_inCells) {
-        prepared.codes = m_cells.Codes(m_cellQuestionsRead++);
+        prepared.codes = m_cells.Codes(m_cellQuestionOf[m_cellQuestionsRead++]);
         return true;
     }
     CQuestionEtendue& question = *const_cast<CQuestionEtendue*>(prepared.question);
@@ -318,8 +321,12 @@ void RakingRun::MakeCells() {
     std::vector<CQuestionEtendue*> questions;
     // The questions Prepare reads, in its order: children of population nodes and of splits.
     const std::function<void(const CObjectifRedressement&)> collect = [&](const CObjectifRedressement& target) {
-        if (target.GetQuestion() != nullptr)
-            questions.push_back(target.GetQuestion());
+        if (CQuestionEtendue* question = target.GetQuestion(); question != nullptr) {
+            const auto found = std::find(questions.begin(), questions.end(), question);
+            m_cellQuestionOf.push_back(static_cast<std::size_t>(found - questions.begin()));
+            if (found == questions.end())
+                questions.push_back(question);
+        }
         if (target.GetMode() == CObjectifRedressement::kModeSimple)
             return;
         for (int c = 0; c < target.DonnerNombreObjectifs(); ++c)
