@@ -249,12 +249,15 @@ bool CEnquete::CompterEffectifsModalites(CQuestionEtendue& question) {
     if (!access.LireReponsesFermees(question, matrix))
         return false;
     std::vector<std::int32_t> counts(static_cast<std::size_t>(question.GetNbreModalite()), 0);
-    for (int row = 0; row < matrix->GetNbLignes(); ++row)
-        for (int column = 0; column < matrix->GetNbColonnes(); ++column) {
-            const int index = matrix->GetAt(row, column);
-            if (index >= 0 && index < static_cast<int>(counts.size()))
-                ++counts[static_cast<std::size_t>(index)];
-        }
+    // Every cell in the matrix's own order: a survey of a million interviews has as many cells.
+    const std::int16_t* cells = matrix->DonnerCellules();
+    const std::size_t cellCount = static_cast<std::size_t>(std::max(matrix->GetNbLignes(), 0)) *
+                                  static_cast<std::size_t>(std::max(matrix->GetNbColonnes(), 0));
+    for (std::size_t cell = 0; cell < cellCount; ++cell) {
+        const int index = cells[cell];
+        if (index >= 0 && index < static_cast<int>(counts.size()))
+            ++counts[static_cast<std::size_t>(index)];
+    }
     access.MemoriserReponsesFermees(question, matrix);
     for (int i = 0; i < question.GetNbreModalite(); ++i)
         if (auto* modality = dynamic_cast<CModaliteEtendue*>(question.GetModalite(i)))

@@ -293,8 +293,10 @@ bool ChecksumHolds(InvertedFilesFingerprint& fingerprint, const LayoutFile& file
 // Whether every cell is the index of one of the question's modalities or the empty cell. No early
 // exit, so that the compiler checks many cells per instruction: a valid file, by far the common
 // case, is read through anyway. Negative cells other than the empty one become large unsigned
-// values, above every index a cell can hold (at most 32767).
-bool AllModalitiesOrEmpty(const std::int16_t* cells, std::size_t count, int modalityCount) {
+// values, above every index a cell can hold (at most 32767). Made twice, for processors with
+// 256-bit vectors and for the others: every answer read goes through it.
+__attribute__((target_clones("avx2", "default"))) bool AllModalitiesOrEmpty(const std::int16_t* cells,
+                                                                            std::size_t count, int modalityCount) {
     const auto limit = static_cast<std::uint16_t>(std::clamp(modalityCount, 0, 0x8000));
     constexpr auto kEmpty = static_cast<std::uint16_t>(CMatriceCodes::kEmptyCell);
     std::uint16_t faults = 0;
@@ -317,8 +319,8 @@ std::uint64_t BitsAt(const char* bytes, std::size_t index) {
 }
 
 // Whether every value of the bytes, as the bits of a double, is a finite number. No early exit,
-// as above.
-bool AllFinite(const char* bytes, std::size_t count) {
+// and made twice, as above.
+__attribute__((target_clones("avx2", "default"))) bool AllFinite(const char* bytes, std::size_t count) {
     bool finite = true;
     for (std::size_t i = 0; i < count; ++i)
         finite &= (BitsAt(bytes, i) & kExponentBits) != kExponentBits;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 
@@ -52,6 +53,44 @@ struct WorkerPool::Job {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// How long a worker watches for the next job once its own ended: never longer than kWatchMost,
+// nor than the job just took it. The jobs of a table come some tens of microseconds apart (its
+// answers read, then counted; the next table made ready), about as long as a sleeping worker
+// takes to get a core again; jobs that come further apart find the workers asleep.
+constexpr Clock::duration kWatchMost = std::chrono::microseconds(200);
+
+// Lets the other thread of the core run while this one waits for a change.
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// The first looks of a watch, a few microseconds, keep the core; the later ones hand it to any
+// thread that wants it (on a busy machine, the other programs' and the job's own), taking it back
+// at once when none does.
+constexpr int kLooksKeepingTheCore = 4;
+
+// Whether `ready` became true within `watch`, watched for without sleeping.
+template <class Ready> bool WatchFor(Clock::duration watch, Ready ready) {
+    const Clock::time_point until = Clock::now() + watch;
+    for (int look = 0;; ++look) {
+        if (ready())
+            return true;
+        if (look < kLooksKeepingTheCore)
+            for (int i = 0; i < 16; ++i)
+                Pause();
+        else
+            std::this_thread::yield();
+        if (Clock::now() >= until)
+            return ready();
+    }
+}
+
 // More threads than cores only wait for each other; the counts are bound by memory, and past
 // eight threads a table of a million interviews gains nothing. MORVANE_THREADS, a whole number
 // from 1 to 64, sets the count instead (to measure the program on one core, say).
@@ -77,7 +116,7 @@ WorkerPool::WorkerPool(unsigned mostThreads) : m_mostThreads(std::max(mostThread
 WorkerPool::~WorkerPool() {
     {
         const std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        m_stopping.store(true);
     }
     m_wake.notify_all();
     for (std::thread& worker : m_workers)
@@ -88,6 +127,19 @@ void WorkerPool::Run(int count, const std::function<void(int)>& task) { RunOn(m_
 
 void WorkerPool::Run(int count, const std::function<void(int)>& task, std::int64_t steps) {
     RunOn(ThreadsFor(count, steps), count, task);
+}
+
+void WorkerPool::RunOverPieces(std::size_t size, std::size_t pieceSize,
+                               const std::function<void(std::size_t first, std::size_t last)>& work) {
+    pieceSize = std::max<std::size_t>(pieceSize, 1);
+    const auto pieces = static_cast<int>((size + pieceSize - 1) / pieceSize);
+    Run(
+        pieces,
+        [&](int piece) {
+            const std::size_t first = static_cast<std::size_t>(piece) * pieceSize;
+            work(first, std::min(size, first + pieceSize));
+        },
+        static_cast<std::int64_t>(size));
 }
 
 unsigned WorkerPool::ThreadsFor(int count, std::int64_t steps) const {
@@ -113,25 +165,37 @@ void WorkerPool::RunOn(unsigned threads, int count, const std::function<void(int
     Job job;
     job.task = &task;
     job.count = count;
-    int woken = 0;
+    int workers = 0;
     {
         const std::lock_guard lock(m_mutex);
         StartWorkers();
-        woken = std::min(helpers, static_cast<int>(m_workers.size()));
-        m_job = &job;
-        m_seats = woken;
+        workers = static_cast<int>(m_workers.size());
     }
-    for (int i = 0; i < woken; ++i)
-        m_wake.notify_one();
+    const int seats = std::min(helpers, workers);
+    m_job.store(&job, std::memory_order_relaxed);
+    m_seats.store(seats);
+    // The workers watching for a job take their seats unwoken; as many sleeping ones as are
+    // still wanted are woken. A watching worker that gives up meanwhile sees the seats before it
+    // sleeps.
+    const int wanted = seats - m_watching.load();
+    if (wanted > 0) {
+        int sleeping = 0;
+        {
+            const std::lock_guard lock(m_mutex);
+            sleeping = m_sleeping;
+        }
+        if (wanted >= sleeping)
+            m_wake.notify_all();
+        else
+            for (int i = 0; i < wanted; ++i)
+                m_wake.notify_one();
+    }
     RunTasks(job);
-    {
-        // No worker joins the job once it is withdrawn; those that joined are waited for, since
-        // the job lives on this stack.
-        std::unique_lock lock(m_mutex);
-        m_job = nullptr;
-        m_seats = 0;
-        m_idle.wait(lock, [&] { return m_busyWorkers == 0; });
-    }
+    // No worker joins the job once it is withdrawn; those that joined are waited for, since the
+    // job lives on this stack.
+    m_seats.store(0);
+    WaitForWorkers();
+    m_job.store(nullptr, std::memory_order_relaxed);
     job.failures.ThrowFirst();
 }
 
@@ -147,23 +211,60 @@ void WorkerPool::StartWorkers() {
     }
 }
 
-// A worker sleeps until a job has a seat for it, runs tasks, and sleeps again.
+// A worker takes a seat of the job, runs tasks, watches a little for the next job, and sleeps
+// until woken when none comes.
 void WorkerPool::Work() {
     t_insideJob = true;
-    std::unique_lock lock(m_mutex);
+    Clock::duration watch{};
     for (;;) {
-        m_wake.wait(lock, [&] { return m_stopping || (m_job != nullptr && m_seats > 0); });
-        if (m_stopping)
+        const Clock::time_point start = Clock::now();
+        if (JoinJob()) {
+            watch = std::min<Clock::duration>(kWatchMost, Clock::now() - start);
+            continue;
+        }
+        if (m_stopping.load())
             return;
-        Job* job = m_job;
-        --m_seats;
-        ++m_busyWorkers;
-        lock.unlock();
-        RunTasks(*job);
-        lock.lock();
-        if (--m_busyWorkers == 0)
-            m_idle.notify_all();
+        if (watch > Clock::duration::zero()) {
+            m_watching.fetch_add(1);
+            const bool found = WatchFor(watch, [this] { return m_seats.load() > 0 || m_stopping.load(); });
+            m_watching.fetch_sub(1);
+            watch = Clock::duration::zero();
+            if (found)
+                continue;
+        }
+        std::unique_lock lock(m_mutex);
+        ++m_sleeping;
+        m_wake.wait(lock, [&] { return m_stopping.load() || m_seats.load() > 0; });
+        --m_sleeping;
     }
+}
+
+// A seat of the job on the pool taken and its tasks run; false when no seat is left. The worker
+// counts itself busy before it looks, so that the caller cannot end the job while it takes a seat.
+bool WorkerPool::JoinJob() {
+    if (m_seats.load() <= 0)
+        return false;
+    m_busyWorkers.fetch_add(1);
+    int seats = m_seats.load();
+    while (seats > 0 && !m_seats.compare_exchange_weak(seats, seats - 1)) {
+    }
+    if (seats > 0)
+        RunTasks(*m_job.load(std::memory_order_relaxed));
+    LeaveJob();
+    return seats > 0;
+}
+
+void WorkerPool::LeaveJob() {
+    if (m_busyWorkers.fetch_sub(1) == 1)
+        m_busyWorkers.notify_all();
+}
+
+// The workers still on their tasks are watched for a while, and then slept for.
+void WorkerPool::WaitForWorkers() {
+    if (WatchFor(kWatchMost, [this] { return m_busyWorkers.load() == 0; }))
+        return;
+    for (int busy = m_busyWorkers.load(); busy != 0; busy = m_busyWorkers.load())
+        m_busyWorkers.wait(busy);
 }
 
 void WorkerPool::RunTasks(Job& job) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,6 +26,7 @@
 #include "recodes/DefautRedressement.h"
 #include "recodes/LireCodesObjectif.h"
 #include "recodes/ObjectifRedressement.h"
+#include "recodes/RakingCells.h"
 
 namespace {
 
@@ -49,9 +51,6 @@ std::string SafeFileName(const std::string& name) {
 
 // Starting weights computed by one task of the worker pool.
 constexpr std::size_t kWeightsPerPiece = std::size_t{1} << 16;
-
-// More combinations of answers than this and the run weighs every interview on its own.
-constexpr std::uint64_t kMostCombinations = std::uint64_t{1} << 20;
 
 bool IsMissing(double value) { return value == CVecteurDouble::kNoAnswer || value == CVecteurDouble::kNotAsked; }
 
@@ -127,7 +126,8 @@ struct PreparedTarget {
 class RakingRun {
 public:
     RakingRun(CContexteEtude& context, const CRedressement& scheme)
-        : m_context(context), m_scheme(scheme), m_access(context, true), m_n(context.DonnerNbreInterviews()) {}
+        : m_context(context), m_scheme(scheme), m_access(context, true), m_n(context.DonnerNbreInterviews()),
+          m_units(m_n) {}
     RakingRun(const RakingRun&) = delete;
     RakingRun& operator=(const RakingRun&) = delete;
     ~RakingRun() {
@@ -150,10 +150,10 @@ private:
                  double total, std::size_t population);
     bool ReadCodes(PreparedTarget& prepared);
     bool CheckTargets() const;
-    void GroupIntoCells();
+    void MakeCells();
     void StartWeights(int levelIndex, CVecteurDouble& out, double total);
     double Count(std::int32_t unit) const {
-        return m_unitCounts.empty() ? 1.0 : m_unitCounts[static_cast<std::size_t>(unit)];
+        return m_inCells ? m_cells.Counts()[static_cast<std::size_t>(unit)] : 1.0;
     }
     void OpenReport();
     void Write(const std::string& text) {
@@ -180,10 +180,14 @@ private:
     CVecteurDouble m_ownedInitial;
     const CVecteurDouble* m_initial = nullptr;
     double m_initialSum = 0.0;
-    // Cells: the cell of every interview and the interviews of every cell; both empty when the
-    // units are the interviews.
-    std::vector<std::uint32_t> m_cellOf;
-    std::vector<double> m_unitCounts;
+    // The units weighed: the cells of interviews alike (see MakeCells), else the interviews.
+    RakingCells m_cells;
+    bool m_inCells = false;
+    std::int32_t m_units = 0;
+    // The cells' question of each target Prepare reads, in its order (a question of several targets,
+    // as under each modality of a split, makes one digit of the cells), and how many it has read.
+    std::vector<std::size_t> m_cellQuestionOf;
+    std::size_t m_cellQuestionsRead = 0;
     std::vector<double> m_cellWeights;
     CVecteurDouble m_interviewWeights; // the interviews' weights of a run for another level
     std::span<double> m_weights;       // one weight per unit
@@ -263,6 +267,10 @@ double RakingRun::TotalToReach() const {
 }
 
 bool RakingRun::ReadCodes(PreparedTarget& prepared) {
+    if (m_inCells) {
+        prepared.codes = m_cells.Codes(m_cellQuestionOf[m_cellQuestionsRead++]);
+        return true;
+    }
     CQuestionEtendue& question = *const_cast<CQuestionEtendue*>(prepared.question);
     std::string reason;
     if (!LireCodesObjectif(question, m_access, m_context, prepared.codes, reason))
@@ -294,7 +302,7 @@ bool RakingRun::Prepare(const CObjectifRedressement& target, const std::vector<s
     }
     if (target.GetMode() == CObjectifRedressement::kModePopulation) {
         std::vector<std::int32_t> members;
-        for (std::int32_t i = 0; i < m_n; ++i)
+        for (std::int32_t i = 0; i < m_units; ++i)
             if (excluded[static_cast<std::size_t>(i)] == 0)
                 members.push_back(i);
         m_populations.push_back(std::move(members));
@@ -308,13 +316,13 @@ bool RakingRun::Prepare(const CObjectifRedressement& target, const std::vector<s
         if (target.GetMode() == CObjectifRedressement::kModeEclate) {
             for (int k = 0; k < target.DonnerNombreObjectifs(); ++k) {
                 std::vector<std::uint8_t> childExcluded = excluded;
-                std::int32_t excludedCount = 0;
-                for (std::int32_t i = 0; i < m_n; ++i) {
+                double excludedCount = 0.0;
+                for (std::int32_t i = 0; i < m_units; ++i) {
                     const auto at = static_cast<std::size_t>(i);
                     const bool holdsK = !m_targets[index].codes.empty() && m_targets[index].codes[at] == k;
                     if (!holdsK)
                         childExcluded[at] = 1;
-                    excludedCount += childExcluded[at] != 0 ? 1 : 0;
+                    excludedCount += childExcluded[at] != 0 ? Count(i) : 0.0;
                 }
                 const double childTotal = target.DonnerPourcentageDesire(k) * total * 0.01;
                 if (!Prepare(*target.DonnerObjectif(k), childExcluded, m_n - excludedCount, childTotal, population))
@@ -359,72 +367,57 @@ bool RakingRun::CheckTargets() const {
     return true;
 }
 
-// Without initial weights every interview starts alike, so interviews answering every question
-// of the scheme alike share their weight to the end: the run then weighs one cell per combination
-// of answers, each counting its interviews, instead of every interview at every step.
-void RakingRun::GroupIntoCells() {
-    if (m_initial != nullptr)
-        return;
-    // Keyed on the codes as read, which also decide the populations of a split.
-    std::vector<std::size_t> questionTargets;
-    std::vector<std::uint64_t> radices;
-    std::uint64_t combinations = 1;
-    for (std::size_t t = 0; t < m_targets.size(); ++t)
-        if (!m_targets[t].codes.empty()) {
-            questionTargets.push_back(t);
-            radices.push_back(static_cast<std::uint64_t>(std::max(m_targets[t].question->GetNbreModalite(), 0)) + 1);
-            combinations *= radices.back();
-            if (combinations > kMostCombinations)
-                return;
+// Interviews answering every question of the scheme alike and starting with the same weight
+// share their weight to the end: when such cells pay (see RakingCells), the run weighs them
+// instead of the interviews. Made before the targets are prepared, which then read the cells'
+// answers; any question that cannot be read as a target leaves the interviews to the run, whose
+// preparation says why.
+void RakingRun::MakeCells() {
+    std::vector<CQuestionEtendue*> questions;
+    // The questions Prepare reads, in its order: children of population nodes and of splits.
+    const std::function<void(const CObjectifRedressement&)> collect = [&](const CObjectifRedressement& target) {
+        if (CQuestionEtendue* question = target.GetQuestion(); question != nullptr) {
+            const auto found = std::find(questions.begin(), questions.end(), question);
+            m_cellQuestionOf.push_back(static_cast<std::size_t>(found - questions.begin()));
+            if (found == questions.end())
+                questions.push_back(question);
         }
-    constexpr std::int32_t kNoCell = -1;
-    std::vector<std::int32_t> cellOfCombination(static_cast<std::size_t>(combinations), kNoCell);
-    std::vector<std::int32_t> firstInterview; // of each cell
-    std::vector<std::uint32_t> cellOf(static_cast<std::size_t>(m_n));
-    std::vector<double> counts;
-    for (std::int32_t i = 0; i < m_n; ++i) {
-        std::uint64_t combination = 0;
-        for (std::size_t q = 0; q < questionTargets.size(); ++q) {
-            const std::int64_t digit = m_targets[questionTargets[q]].codes[static_cast<std::size_t>(i)] + 1;
-            if (digit < 0 || static_cast<std::uint64_t>(digit) >= radices[q])
-                return; // a code the question does not have: every interview on its own
-            combination = combination * radices[q] + static_cast<std::uint64_t>(digit);
-        }
-        std::int32_t& cell = cellOfCombination[static_cast<std::size_t>(combination)];
-        if (cell == kNoCell) {
-            cell = static_cast<std::int32_t>(firstInterview.size());
-            firstInterview.push_back(i);
-            counts.push_back(0.0);
-        }
-        counts[static_cast<std::size_t>(cell)] += 1.0;
-        cellOf[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(cell);
+        if (target.GetMode() == CObjectifRedressement::kModeSimple)
+            return;
+        for (int c = 0; c < target.DonnerNombreObjectifs(); ++c)
+            if (const CObjectifRedressement* child = target.DonnerObjectif(c); child != nullptr)
+                collect(*child);
+    };
+    collect(*m_scheme.GetRacine());
+    std::vector<CMatriceCodes*> borrowed;
+    std::vector<RakingCells::Question> answers;
+    for (CQuestionEtendue* question : questions) {
+        CMatriceCodes* matrix = nullptr;
+        if (question->level != 0 || !m_access.LireReponsesFermees(*question, matrix))
+            break;
+        borrowed.push_back(matrix);
+        if (matrix->GetNbLignes() != m_n || matrix->GetNbColonnes() < 1)
+            break;
+        answers.push_back({matrix->DonnerCellules(), static_cast<std::size_t>(matrix->GetNbColonnes()),
+                           question->GetNbreModalite()});
     }
-    m_cellOf = std::move(cellOf);
-    m_unitCounts = std::move(counts);
-    for (const std::size_t t : questionTargets) {
-        PreparedTarget& target = m_targets[t];
-        std::vector<std::int16_t> cellCodes;
-        cellCodes.reserve(firstInterview.size());
-        for (const std::int32_t i : firstInterview)
-            cellCodes.push_back(target.codes[static_cast<std::size_t>(i)]);
-        target.codes = std::move(cellCodes);
-    }
-    // A population gathers whole cells: the answers that split the interviews into populations
-    // are among those that make the cells. Its members are in ascending order.
-    for (std::vector<std::int32_t>& members : m_populations) {
-        std::vector<std::int32_t> cells;
-        for (std::size_t cell = 0; cell < firstInterview.size(); ++cell)
-            if (std::binary_search(members.begin(), members.end(), firstInterview[cell]))
-                cells.push_back(static_cast<std::int32_t>(cell));
-        members = std::move(cells);
-    }
+    const std::span<const double> starts = m_initial != nullptr ? m_initial->Valeurs() : std::span<const double>();
+    m_inCells = answers.size() == questions.size() && m_cells.Make(answers, starts, m_n);
+    if (m_inCells)
+        m_units = m_cells.CellCount();
+    for (std::size_t q = 0; q < borrowed.size(); ++q)
+        m_access.MemoriserReponsesFermees(*questions[q], borrowed[q]);
 }
 
 // The starting weights, written where the run keeps them: the cells, else the interviews' own
 // vector (the one asked for when the weights are the interviews').
 void RakingRun::StartWeights(int levelIndex, CVecteurDouble& out, double total) {
-    if (!m_cellOf.empty()) {
-        m_cellWeights.assign(m_unitCounts.size(), total / m_n);
+    if (m_inCells) {
+        m_cellWeights.assign(static_cast<std::size_t>(m_units), total / m_n);
+        for (std::size_t cell = 0; cell < m_cells.Starts().size(); ++cell) {
+            const double value = m_cells.Starts()[cell];
+            m_cellWeights[cell] = IsMissing(value) ? 0.0 : value * (total / m_initialSum);
+        }
         m_weights = m_cellWeights;
         return;
     }
@@ -440,17 +433,10 @@ void RakingRun::StartWeights(int levelIndex, CVecteurDouble& out, double total) 
     const std::span<const double> values = m_initial->Valeurs();
     // Each weight from its own value alone, so the same on any number of threads: on a large
     // survey the threads share the fresh pages of the vector as well as the products.
-    const std::size_t size = m_weights.size();
-    const auto pieces = static_cast<int>((size + kWeightsPerPiece - 1) / kWeightsPerPiece);
-    WorkerPool::Shared().Run(
-        pieces,
-        [&](int piece) {
-            const std::size_t first = static_cast<std::size_t>(piece) * kWeightsPerPiece;
-            const std::size_t last = std::min(size, first + kWeightsPerPiece);
-            for (std::size_t i = first; i < last; ++i)
-                m_weights[i] = IsMissing(values[i]) ? 0.0 : values[i] * scale;
-        },
-        static_cast<std::int64_t>(size));
+    WorkerPool::Shared().RunOverPieces(m_weights.size(), kWeightsPerPiece, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            m_weights[i] = IsMissing(values[i]) ? 0.0 : values[i] * scale;
+    });
 }
 
 void RakingRun::OpenReport() {
@@ -587,11 +573,10 @@ std::string RakingRun::MarginsTable() const {
 
 bool RakingRun::Carry(int levelIndex, CVecteurDouble& out) {
     CVecteurDouble& interviews = levelIndex == 0 ? out : m_interviewWeights;
-    if (!m_cellOf.empty()) {
-        interviews.SetSize(m_n);
-        const std::span<double> weights = interviews.ValeursModifiables();
-        for (std::size_t i = 0; i < weights.size(); ++i)
-            weights[i] = m_cellWeights[m_cellOf[i]];
+    if (m_inCells) {
+        // Every weight is written below.
+        interviews.SetTailleAEcraser(m_n);
+        m_cells.Carry(m_cellWeights, interviews.ValeursModifiables());
     }
     if (levelIndex == 0)
         return true;
@@ -618,11 +603,11 @@ bool RakingRun::Run(int levelIndex, CVecteurDouble& out, std::string& error) {
         // A scheme without a question to adjust on (a weighting by a numeric question) keeps its
         // starting weights: nothing to prepare.
         if (HasQuestionTarget(*m_scheme.GetRacine())) {
-            if (!Prepare(*m_scheme.GetRacine(), std::vector<std::uint8_t>(static_cast<std::size_t>(m_n), 0), m_n,
+            MakeCells();
+            if (!Prepare(*m_scheme.GetRacine(), std::vector<std::uint8_t>(static_cast<std::size_t>(m_units), 0), m_n,
                          total, 0) ||
                 !CheckTargets())
                 return false;
-            GroupIntoCells();
         }
         // Nothing fails past this point but carrying to another level, whose weights are apart.
         StartWeights(levelIndex, out, total);

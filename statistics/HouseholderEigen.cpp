@@ -24,40 +24,306 @@ constexpr int kIterationsInverses = 4;
 // Eigenvalues closer than this share of the matrix's norm form a cluster whose vectors are made
 // orthogonal to each other (as LAPACK's inverse iteration does).
 constexpr double kGroupement = 1e-3;
-// Rows of a step handed to one task of the worker pool.
-constexpr int kLignesParTache = 64;
 
-// The reflection that takes x (m values) to alpha · e1: x is replaced by its vector v, and its
-// factor beta answered (0 when x is 0: no reflection).
-double Reflexion(double* x, int m, double& alpha) {
-    double norm2 = 0.0;
-    for (int j = 0; j < m; ++j)
-        norm2 += x[j] * x[j];
-    const double norm = std::sqrt(norm2);
-    alpha = x[0] >= 0.0 ? -norm : norm;
-    if (norm == 0.0)
-        return 0.0;
-    const double v0 = x[0] - alpha;
-    const double vv = norm2 - x[0] * x[0] + v0 * v0;
-    x[0] = v0;
-    return vv > 0.0 ? 2.0 / vv : 0.0;
+// Columns reduced together: the trailing matrix is read once per column (its product with the
+// column's reflection) but written once per panel, by a rank-2·kPanel update whose operands stay
+// in the processor's cache.
+constexpr int kPanel = 32;
+// Cells of the trailing matrix read by one task of a product or an update.
+constexpr std::int64_t kCellsPerTask = std::int64_t{1} << 16;
+// A product is cut into at most this many pieces of columns, whatever the number of threads.
+constexpr int kMostPieces = 64;
+
+// Four doubles handled as one: the loops below take them four at a time without depending on
+// the compiler's reassociation (each of the four keeps its own running sum). Read and written in
+// place among the doubles of a vector, at any address.
+using Quad = double __attribute__((vector_size(32), aligned(8), may_alias));
+
+Quad* At4(double* x) { return reinterpret_cast<Quad*>(x); }
+const Quad* At4(const double* x) { return reinterpret_cast<const Quad*>(x); }
+
+// The kernels below are made twice, for processors with 256-bit vectors and for the others, and
+// the first call picks one: both make the same operations in the same order, so that the figures
+// do not depend on the processor.
+#define MORVANE_VECTOR_KERNEL __attribute__((target_clones("avx2", "default")))
+
+// The sum of the products of x and y (m values), in four running sums added at the end.
+MORVANE_VECTOR_KERNEL double Dot(const double* x, const double* y, int m) {
+    Quad sums{};
+    int j = 0;
+    for (; j + 4 <= m; j += 4)
+        sums += *At4(x + j) * *At4(y + j);
+    double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    for (; j < m; ++j)
+        sum += x[j] * y[j];
+    return sum;
 }
 
-// Rows first .. last - 1 of the worker pool's job, in blocks; the work counted in cells.
-void ParLignes(int first, int last, int width, const std::function<void(int)>& row) {
-    const int rows = last - first;
-    if (rows <= 0)
-        return;
-    const int tasks = (rows + kLignesParTache - 1) / kLignesParTache;
+// y += a x over m values.
+MORVANE_VECTOR_KERNEL void AddScaled(double* y, const double* x, double a, int m) {
+    const Quad scale{a, a, a, a};
+    int j = 0;
+    for (; j + 4 <= m; j += 4)
+        *At4(y + j) += scale * *At4(x + j);
+    for (; j < m; ++j)
+        y[j] += a * x[j];
+}
+
+// A symmetric matrix of order n reduced in its lower triangle, taken by columns: entry (r, c),
+// r >= c, is word r of column c, and column c lies where the row-major matrix keeps row c (the
+// same numbers, the matrix being symmetric). Reflection c is left in column c below the diagonal,
+// from entry c + 1 (which holds its leading 1): where row c right of its diagonal is.
+class LowerByColumns {
+public:
+    LowerByColumns(double* cells, int n) : m_cells(cells), m_n(n) {}
+    int Order() const { return m_n; }
+    double* Column(int c) const { return m_cells + Ix(c) * Ix(m_n); }
+
+private:
+    double* m_cells;
+    int m_n;
+};
+
+// The reflection H = I - tau v vᵀ, v = (1, x'), that takes (alpha, x) (m values) to (beta, 0):
+// x is replaced by the rest of v, alpha by beta, and tau answered (0 when x is already 0).
+double Reflexion(double& alpha, double* x, int m) {
+    if (m <= 0)
+        return 0.0;
+    const double norm = std::sqrt(Dot(x, x, m));
+    if (norm == 0.0)
+        return 0.0;
+    const double beta = -std::copysign(std::hypot(alpha, norm), alpha);
+    const double tau = (beta - alpha) / beta;
+    const double scale = 1.0 / (alpha - beta);
+    for (int j = 0; j < m; ++j)
+        x[j] *= scale;
+    alpha = beta;
+    return tau;
+}
+
+// Columns first .. last - 1 cut into pieces of about equal area of the lower triangle below
+// them; the cut depends on the sizes only, so that sums made piece by piece are the same on any
+// number of threads.
+std::vector<int> PiecesOfColumns(int first, int last) {
+    const double m = last - first;
+    const std::int64_t cells = static_cast<std::int64_t>(m * m / 2.0);
+    const int pieces = static_cast<int>(std::clamp<std::int64_t>(cells / kCellsPerTask, 1, kMostPieces));
+    std::vector<int> bounds{first};
+    for (int piece = 1; piece < pieces; ++piece) {
+        // The area below columns c .. last - 1 is (last - c)² / 2.
+        const int c = last - static_cast<int>(std::lround(m * std::sqrt(1.0 - static_cast<double>(piece) / pieces)));
+        if (c > bounds.back() && c < last)
+            bounds.push_back(c);
+    }
+    bounds.push_back(last);
+    return bounds;
+}
+
+// Columns c0 .. c1 - 1 of A v added into sums (indexed by row): the entry below the diagonal in
+// (r, c) stands for (c, r) too, so a column gives its row's sum a dot product and the rows below
+// it a multiple of itself. Two columns go together, sharing their reads of v and of the sums;
+// each row's sum still takes its columns' terms one after the other, in column order.
+MORVANE_VECTOR_KERNEL void AddColumnProducts(const LowerByColumns& a, int c0, int c1, const double* v, double* sums) {
+    const int n = a.Order();
+    int c = c0;
+    for (; c + 2 <= c1; c += 2) {
+        const double* x0 = a.Column(c);
+        const double* x1 = a.Column(c + 1);
+        const double v0 = v[c];
+        const double v1 = v[c + 1];
+        const Quad s0{v0, v0, v0, v0};
+        const Quad s1{v1, v1, v1, v1};
+        double dot0 = x0[c + 1] * v[c + 1];
+        sums[c + 1] += x0[c + 1] * v0;
+        Quad d0a{};
+        Quad d0b{};
+        Quad d1a{};
+        Quad d1b{};
+        int r = c + 2;
+        for (; r + 8 <= n; r += 8) {
+            const Quad a0 = *At4(x0 + r);
+            const Quad b0 = *At4(x0 + r + 4);
+            const Quad a1 = *At4(x1 + r);
+            const Quad b1 = *At4(x1 + r + 4);
+            const Quad va = *At4(v + r);
+            const Quad vb = *At4(v + r + 4);
+            d0a += a0 * va;
+            d0b += b0 * vb;
+            d1a += a1 * va;
+            d1b += b1 * vb;
+            *At4(sums + r) = (*At4(sums + r) + a0 * s0) + a1 * s1;
+            *At4(sums + r + 4) = (*At4(sums + r + 4) + b0 * s0) + b1 * s1;
+        }
+        const Quad d0 = d0a + d0b;
+        const Quad d1 = d1a + d1b;
+        dot0 += (d0[0] + d0[1]) + (d0[2] + d0[3]);
+        double dot1 = (d1[0] + d1[1]) + (d1[2] + d1[3]);
+        for (; r < n; ++r) {
+            dot0 += x0[r] * v[r];
+            dot1 += x1[r] * v[r];
+            sums[r] = (sums[r] + x0[r] * v0) + x1[r] * v1;
+        }
+        sums[c] += x0[c] * v0 + dot0;
+        sums[c + 1] += x1[c + 1] * v1 + dot1;
+    }
+    if (c < c1) {
+        const double* x0 = a.Column(c);
+        sums[c] += x0[c] * v[c] + Dot(x0 + c + 1, v + c + 1, n - c - 1);
+        AddScaled(sums + c + 1, x0 + c + 1, v[c], n - c - 1);
+    }
+}
+
+// y(first .. n-1) := A v over the trailing block of rows and columns first .. n-1 (v and y
+// indexed as the rows). Each piece of columns sums into its own vector, added in piece order.
+void ProduitSymetrique(const LowerByColumns& a, int first, const double* v, double* y, std::vector<double>& pieces) {
+    const int n = a.Order();
+    const int m = n - first;
+    const std::vector<int> bounds = PiecesOfColumns(first, n);
+    const int count = static_cast<int>(bounds.size()) - 1;
+    pieces.assign(Ix(count) * Ix(m), 0.0);
     WorkerPool::Shared().Run(
-        tasks,
-        [&](int task) {
-            const int begin = first + task * kLignesParTache;
-            const int end = std::min(last, begin + kLignesParTache);
-            for (int i = begin; i < end; ++i)
-                row(i);
+        count,
+        [&](int piece) {
+            double* sums = pieces.data() + Ix(piece) * Ix(m) - first; // indexed by row
+            AddColumnProducts(a, bounds[Ix(piece)], bounds[Ix(piece) + 1], v, sums);
         },
-        static_cast<std::int64_t>(rows) * width);
+        static_cast<std::int64_t>(m) * m / 2);
+    for (int r = first; r < n; ++r) {
+        double sum = 0.0;
+        for (int piece = 0; piece < count; ++piece)
+            sum += pieces[Ix(piece) * Ix(m) + Ix(r - first)];
+        y[r] = sum;
+    }
+}
+
+// The panel of columns first .. first + width - 1 reduced as LAPACK's blocked reduction does: each
+// column brought up to date from the reflections of the panel before it, its reflection made,
+// and the column w of W such that the trailing block becomes A - V Wᵀ - W Vᵀ (V the reflections).
+// W holds n values a column, indexed by row. The progress is reported column by column; false
+// when the analyst stops it.
+bool ReduirePanneau(const LowerByColumns& a, int first, int width, std::vector<double>& w, std::vector<double>& diagonal,
+                    std::vector<double>& subdiagonal, std::vector<double>& tau, std::vector<double>& pieces,
+                    const ProgressSlice& progression) {
+    const int n = a.Order();
+    std::vector<double> t1(Ix(width));
+    std::vector<double> t2(Ix(width));
+    for (int q = 0; q < width; ++q) {
+        const int c = first + q;
+        if (c + 2 < n && !progression.Report(1.0 - std::pow(static_cast<double>(n - c) / n, 3.0)))
+            return false;
+        double* column = a.Column(c);
+        for (int p = 0; p < q; ++p) {
+            const double* reflection = a.Column(first + p);
+            const double* wp = w.data() + Ix(p) * Ix(n);
+            for (int r = c; r < n; ++r)
+                column[r] -= reflection[r] * wp[c] + wp[r] * reflection[c];
+        }
+        diagonal[Ix(c)] = column[c];
+        if (c + 1 >= n)
+            continue;
+        tau[Ix(c)] = Reflexion(column[c + 1], column + c + 2, n - c - 2);
+        subdiagonal[Ix(c)] = column[c + 1];
+        column[c + 1] = 1.0;
+        const double* v = column + c + 1; // v[r - c - 1] for row r
+        const int m = n - c - 1;
+        double* wq = w.data() + Ix(q) * Ix(n);
+        ProduitSymetrique(a, c + 1, column, wq, pieces);
+        for (int p = 0; p < q; ++p) {
+            t1[Ix(p)] = Dot(w.data() + Ix(p) * Ix(n) + c + 1, v, m);
+            t2[Ix(p)] = Dot(a.Column(first + p) + c + 1, v, m);
+        }
+        for (int p = 0; p < q; ++p) {
+            AddScaled(wq + c + 1, a.Column(first + p) + c + 1, -t1[Ix(p)], m);
+            AddScaled(wq + c + 1, w.data() + Ix(p) * Ix(n) + c + 1, -t2[Ix(p)], m);
+        }
+        const double t = tau[Ix(c)];
+        for (int r = c + 1; r < n; ++r)
+            wq[r] *= t;
+        AddScaled(wq + c + 1, v, -0.5 * t * Dot(wq + c + 1, v, m), m);
+    }
+    return true;
+}
+
+// The panel's reflections V and the columns W, by column of the panel; the entries of row r at
+// V[p][r] and W[p][r].
+struct Panel {
+    std::vector<const double*> reflections;
+    std::vector<const double*> w;
+};
+
+// Columns c0 .. c1 - 1 of the trailing block, in their lower triangle: A -= V Wᵀ + W Vᵀ. Two
+// columns go together, sharing their reads of V and W; each entry takes the panel's terms in
+// panel order whoever computes it.
+MORVANE_VECTOR_KERNEL void UpdateColumns(const LowerByColumns& a, const Panel& panel, int c0, int c1) {
+    const int n = a.Order();
+    const int width = static_cast<int>(panel.w.size());
+    const double* const* v = panel.reflections.data();
+    const double* const* w = panel.w.data();
+    // One entry (r, c) of the update.
+    const auto entry = [&](int r, int c) {
+        double cell = a.Column(c)[r];
+        for (int p = 0; p < width; ++p)
+            cell -= v[p][r] * w[p][c] + w[p][r] * v[p][c];
+        a.Column(c)[r] = cell;
+    };
+    int c = c0;
+    for (; c + 2 <= c1; c += 2) {
+        entry(c, c);
+        double* y0 = a.Column(c);
+        double* y1 = a.Column(c + 1);
+        int r = c + 1;
+        for (; r + 8 <= n; r += 8) {
+            Quad a0 = *At4(y0 + r);
+            Quad b0 = *At4(y0 + r + 4);
+            Quad a1 = *At4(y1 + r);
+            Quad b1 = *At4(y1 + r + 4);
+            for (int p = 0; p < width; ++p) {
+                const Quad va = *At4(v[p] + r);
+                const Quad vb = *At4(v[p] + r + 4);
+                const Quad wa = *At4(w[p] + r);
+                const Quad wb = *At4(w[p] + r + 4);
+                const double w0 = w[p][c];
+                const double w1 = w[p][c + 1];
+                const double v0 = v[p][c];
+                const double v1 = v[p][c + 1];
+                const Quad sw0{w0, w0, w0, w0};
+                const Quad sw1{w1, w1, w1, w1};
+                const Quad sv0{v0, v0, v0, v0};
+                const Quad sv1{v1, v1, v1, v1};
+                a0 -= va * sw0 + wa * sv0;
+                b0 -= vb * sw0 + wb * sv0;
+                a1 -= va * sw1 + wa * sv1;
+                b1 -= vb * sw1 + wb * sv1;
+            }
+            *At4(y0 + r) = a0;
+            *At4(y0 + r + 4) = b0;
+            *At4(y1 + r) = a1;
+            *At4(y1 + r + 4) = b1;
+        }
+        for (; r < n; ++r) {
+            entry(r, c);
+            entry(r, c + 1);
+        }
+    }
+    if (c < c1)
+        for (int r = c; r < n; ++r)
+            entry(r, c);
+}
+
+// The trailing block of rows and columns from .. n-1 brought up to date with the panel of
+// columns first .. first + width - 1.
+void MettreAJourBloc(const LowerByColumns& a, int first, int width, int from, const std::vector<double>& w) {
+    const int n = a.Order();
+    Panel panel;
+    for (int p = 0; p < width; ++p) {
+        panel.reflections.push_back(a.Column(first + p));
+        panel.w.push_back(w.data() + Ix(p) * Ix(n));
+    }
+    const std::vector<int> bounds = PiecesOfColumns(from, n);
+    WorkerPool::Shared().Run(
+        static_cast<int>(bounds.size()) - 1,
+        [&](int piece) { UpdateColumns(a, panel, bounds[Ix(piece)], bounds[Ix(piece) + 1]); },
+        static_cast<std::int64_t>(n - from) * (n - from) / 2 * width);
 }
 
 // Solves (T - shift I) x = b in place by Gaussian elimination with row interchanges; a zero pivot
@@ -197,80 +463,26 @@ EigenStatus HouseholderEigen::Decomposer(std::vector<double> matrix, int n, cons
     if (!std::all_of(matrix.begin(), matrix.end(), [](double x) { return std::isfinite(x); }))
         return EigenStatus::NonFinite;
     m_reduite = std::move(matrix);
-    double* a = m_reduite.data();
-    const auto row = [a, n](int i) { return a + static_cast<Index>(i) * static_cast<Index>(n); };
-    std::vector<double> p(Ix(m_n), 0.0);
-    std::vector<double> w(Ix(m_n), 0.0);
-    // Step k reflects rows and columns k + 1 .. n - 1 so that column k becomes tridiagonal; its
-    // vector v is kept in row k right of the diagonal, which no later step reads. The product
-    // p = beta A v of the next step is taken in the same pass over the rows as this step's
-    // update: one pass over the trailing block a step.
-    if (n > 2) {
-        double alpha = 0.0;
-        m_beta[0] = Reflexion(row(0) + 1, n - 1, alpha);
-        m_sousDiagonale[0] = alpha;
-        const double* v = row(0) + 1;
-        ParLignes(1, n, n - 1, [&](int i) {
-            double sum = 0.0;
-            const double* ai = row(i) + 1;
-            for (int j = 0; j < n - 1; ++j)
-                sum += ai[j] * v[j];
-            p[Ix(i)] = m_beta[0] * sum;
-        });
-    }
-    for (int k = 0; k + 2 < n; ++k) {
-        const int first = k + 1;
-        const int m = n - first;
-        if (!progression.Report(1.0 - std::pow(static_cast<double>(m) / n, 3.0))) {
+    const LowerByColumns a(m_reduite.data(), m_n);
+    std::vector<double> w(Ix(kPanel) * Ix(m_n), 0.0);
+    std::vector<double> pieces;
+    // Panels of kPanel columns, each followed by the update of the block after it; the last
+    // columns (fewer than two panels) in one panel, with nothing after it to update.
+    for (int first = 0; first < m_n;) {
+        const int m = m_n - first;
+        const int width = m >= 2 * kPanel ? kPanel : m;
+        if (width == m)
+            w.assign(Ix(width) * Ix(m_n), 0.0);
+        if (!ReduirePanneau(a, first, width, w, m_diagonale, m_sousDiagonale, m_beta, pieces, progression)) {
             m_annule = true;
             return EigenStatus::Ok;
         }
-        m_diagonale[Ix(k)] = row(k)[k];
-        const double* v = row(k) + first; // v[j - first] for column j
-        const double beta = m_beta[Ix(k)];
-        double pv = 0.0;
-        for (int j = 0; j < m; ++j)
-            pv += p[Ix(first + j)] * v[j];
-        const double half = 0.5 * beta * pv;
-        for (int j = 0; j < m; ++j)
-            w[Ix(first + j)] = p[Ix(first + j)] - half * v[j];
-        const auto update = [&](int i, int from) {
-            double* ai = row(i);
-            const double vi = v[i - first];
-            const double wi = w[Ix(i)];
-            for (int j = from; j < n; ++j)
-                ai[j] -= vi * w[Ix(j)] + wi * v[j - first];
-        };
-        // The next step's row first: its reflection is needed for the product of the pass.
-        update(first, first);
-        const bool next = first + 2 < n;
-        double nextBeta = 0.0;
-        if (next) {
-            double alpha = 0.0;
-            nextBeta = Reflexion(row(first) + first + 1, m - 1, alpha);
-            m_beta[Ix(first)] = nextBeta;
-            m_sousDiagonale[Ix(first)] = alpha;
-        }
-        const double* nextV = row(first) + first + 1;
-        ParLignes(first + 1, n, m, [&](int i) {
-            update(i, first + 1);
-            if (!next)
-                return;
-            double sum = 0.0;
-            const double* ai = row(i) + first + 1;
-            for (int j = 0; j + 1 < m; ++j)
-                sum += ai[j] * nextV[j];
-            p[Ix(i)] = nextBeta * sum;
-        });
+        if (width < m)
+            MettreAJourBloc(a, first, width, first + width, w);
+        first += width;
     }
-    if (n >= 2) {
-        m_diagonale[Ix(n - 2)] = row(n - 2)[n - 2];
-        m_sousDiagonale[Ix(n - 2)] = row(n - 2)[n - 1];
-    }
-    if (n >= 1)
-        m_diagonale[Ix(n - 1)] = row(n - 1)[n - 1];
     m_valeurs = m_diagonale;
-    if (n > 0 && !ValeursTridiagonales(m_valeurs, m_sousDiagonale))
+    if (m_n > 0 && !ValeursTridiagonales(m_valeurs, m_sousDiagonale))
         return EigenStatus::NoConvergence;
     std::sort(m_valeurs.begin(), m_valeurs.end(), std::greater<>());
     m_annule = !progression.Report(1.0);

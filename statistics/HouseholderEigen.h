@@ -8,13 +8,18 @@
 // The eigenvalues of a large dense symmetric matrix, and the eigenvectors of the largest ones on
 // demand. The Jacobi solver needs sweep after sweep of rotations over a dense matrix; here the
 // matrix is reduced once to a tridiagonal one by Householder reflections (about 4/3 n³
-// operations, the rows shared out to the worker pool), whose eigenvalues implicit QL iterations
-// find in n² operations. An eigenvector is found by inverse iteration on the tridiagonal matrix
-// (in n operations; within a cluster of close eigenvalues each is made orthogonal to the ones
-// before it) and taken back through the reflections (in n² operations).
+// operations), whose eigenvalues implicit QL iterations find in n² operations. The reduction
+// works on the lower triangle by panels of columns, as LAPACK's blocked reduction does: each
+// column's reflection needs one product of the trailing matrix with a vector, but the trailing
+// matrix is rewritten once per panel instead of once per column, in blocks that stay in the
+// processor's cache. The products and updates are shared out to the worker pool. An eigenvector
+// is found by inverse iteration on the tridiagonal matrix (in n operations; within a cluster of
+// close eigenvalues each is made orthogonal to the ones before it) and taken back through the
+// reflections (in n² operations).
 //
-// The figures do not depend on the number of threads: each row's sums are taken by one thread,
-// in column order.
+// The figures do not depend on the number of threads: the pieces a product is cut into depend on
+// the order alone, and their sums are added in piece order; each entry of an update is made by
+// one thread, its terms in panel order.
 class HouseholderEigen {
 public:
     // Reduces the symmetric matrix of order n (row-major, both triangles) and finds its
@@ -39,7 +44,7 @@ private:
     void Reflechir(std::vector<double>& z) const;
 
     int m_n = 0;
-    std::vector<double> m_reduite;       // row k right of its diagonal: the vector of reflection k
+    std::vector<double> m_reduite;       // row k right of its diagonal: the vector of reflection k (from 1)
     std::vector<double> m_beta;          // the factor of each reflection (0: none)
     std::vector<double> m_diagonale;     // the tridiagonal matrix
     std::vector<double> m_sousDiagonale; // entry i couples i and i + 1

@@ -741,6 +741,20 @@ std::uint8_t* MarksOf(CMoteurTableau::MarquesRepondants* respondentMarks, int le
     return levelMarks.data();
 }
 
+// The modalities a map keeps, by modality.
+std::vector<bool> KeptModalities(const std::vector<std::uint16_t>& map) {
+    std::vector<bool> kept(map.size());
+    for (std::size_t k = 0; k < map.size(); ++k)
+        kept[k] = map[k] != CMoteurTableau::kNotKept;
+    return kept;
+}
+
+RequestHoldings::CrossKey CrossOf(const CQuestionEtendue& rows, const std::vector<std::uint16_t>& rowMap,
+                                  const CQuestionEtendue& columns, const std::vector<std::uint16_t>& columnMap,
+                                  int level, std::int32_t studyField, std::int32_t weighting) {
+    return {&rows, &columns, level, studyField, weighting, KeptModalities(rowMap), KeptModalities(columnMap)};
+}
+
 // The lanes of every chunk of every pair counted at once, past which the pairs of a row are
 // crossed one after the other.
 constexpr std::size_t kLaneBytesAtOnce = std::size_t{64} << 20;
@@ -764,6 +778,16 @@ bool CMoteurTableau::CroiserModalites(CQuestionEtendue& rowQuestion, CQuestionEt
         return false;
     const auto r = static_cast<std::size_t>(rowQuestion.GetNbreModalite());
     const auto c = static_cast<std::size_t>(columnQuestion.GetNbreModalite());
+    // A pair a crossing of the request counted already (without marks, which it does not keep).
+    RequestHoldings* holdings = Holdings();
+    if (holdings != nullptr && respondentMarks == nullptr) {
+        if (const std::vector<double>* counted = holdings->Cross(
+                CrossOf(rowQuestion, rowMap, columnQuestion, columnMap, level, studyField, weighting))) {
+            matrix = *counted;
+            total = matrix[r * (c + 1) + c];
+            return true;
+        }
+    }
     const PairCount pair(rows.Matrix(), rowMap, r, columns.Matrix(), columnMap, c, weights.Weights().Valeurs(),
                          studyField == kNone && weighting == kNone);
     std::uint8_t* marks = MarksOf(respondentMarks, level, pair.Units());
@@ -821,6 +845,7 @@ bool CMoteurTableau::CrossWithEach(CQuestionEtendue& rowQuestion, const std::vec
             keep(pair, CountInChunks(pair.Units(), pair.Slots(), [&](LaneSums& lanes, int first, int last) {
                      return pair.CountChunk(lanes, first, last, marks);
                  }));
+        KeepCrosses(rowQuestion, rowMap, columns, level, studyField, weighting, matrices);
         return true;
     }
     std::vector<std::vector<LaneSums>> lanes;
@@ -859,7 +884,24 @@ bool CMoteurTableau::CrossWithEach(CQuestionEtendue& rowQuestion, const std::vec
     }
     for (std::size_t j = 0; j < pairs.size(); ++j)
         keep(pairs[j], MergeChunks(lanes[j], sums[j]));
+    KeepCrosses(rowQuestion, rowMap, columns, level, studyField, weighting, matrices);
     return true;
+}
+
+// The matrices of a crossing, kept for the tables of its pairs that the request computes next.
+void CMoteurTableau::KeepCrosses(const CQuestionEtendue& rowQuestion, const std::vector<std::uint16_t>& rowMap,
+                                 std::span<const CrossedColumn> columns, int level, std::int32_t studyField,
+                                 std::int32_t weighting, const std::vector<std::vector<double>>& matrices) const {
+    RequestHoldings* holdings = Holdings();
+    if (holdings == nullptr)
+        return;
+    std::vector<std::pair<RequestHoldings::CrossKey, std::vector<double>>> crosses;
+    crosses.reserve(columns.size());
+    for (std::size_t j = 0; j < columns.size(); ++j)
+        crosses.emplace_back(CrossOf(rowQuestion, rowMap, *columns[j].question, *columns[j].map, level, studyField,
+                                     weighting),
+                             matrices[j]);
+    holdings->KeepCrosses(std::move(crosses));
 }
 
 bool CMoteurTableau::CroiserGroupes(CQuestionEtendue& rowQuestion, CQuestionEtendue& columnQuestion,

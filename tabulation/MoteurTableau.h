@@ -203,6 +203,11 @@ private:
     bool ReadNumeric(CDataAccess& access, CQuestionEtendue& question, int level, CVecteurDouble& out,
                      std::string& error);
     bool ComputeWeighting(std::int32_t weighting, int level, CVecteurPoids& weights, std::string& error);
+    // The matrices of a crossing with several columns, kept in the request's holdings (when a
+    // scope holds them) for the tables of its pairs that the request computes next.
+    void KeepCrosses(const CQuestionEtendue& rowQuestion, const std::vector<std::uint16_t>& rowMap,
+                     std::span<const CrossedColumn> columns, int level, std::int32_t studyField,
+                     std::int32_t weighting, const std::vector<std::vector<double>>& matrices) const;
     // Tells the request's notes that these weights of the weighting did not converge, if so.
     void NoteNonConvergence(std::int32_t weighting, const CVecteurPoids& weights, bool shown);
 

@@ -35,9 +35,6 @@ namespace {
 
 constexpr int kBlock = OneAnswerBlockCounter::kBlockUnits;
 constexpr auto kLanes = LaneSums::kLanes;
-// The unweighted counts are whole numbers, exact in any order: they take more lanes than the
-// weighted ones, so that a common answer's counter is seldom stored and read again at once.
-constexpr std::size_t kCountLanes = 8;
 // Every answer from the empty cell up has a counter of its own: a block whose answers all lie
 // there is counted without a test per answer.
 constexpr int kLowestAnswer = CMatriceCodes::kEmptyCell;
@@ -69,86 +66,107 @@ MORVANE_AVX2 inline __m256d AddWhere(__m256d sums, __m256i mask, const __m256d (
     return _mm256_add_pd(sums, _mm256_and_pd(_mm256_castsi256_pd(QuarterOf<3>(mask)), weights[3]));
 }
 
-// Whether every one of sixteen weights is something (not 0).
-MORVANE_AVX2 inline bool AllWeighSomething(const __m256d (&weights)[4]) {
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d anyZero = _mm256_or_pd(
-        _mm256_or_pd(_mm256_cmp_pd(weights[0], zero, _CMP_EQ_OQ), _mm256_cmp_pd(weights[1], zero, _CMP_EQ_OQ)),
-        _mm256_or_pd(_mm256_cmp_pd(weights[2], zero, _CMP_EQ_OQ), _mm256_cmp_pd(weights[3], zero, _CMP_EQ_OQ)));
-    return _mm256_movemask_pd(anyZero) == 0;
+// Which answers are kept, made once per chunk: the bounds of the kept modalities when they
+// follow each other, else each of them, broadcast to every lane.
+struct KeptAnswers {
+    __m256i below;
+    __m256i above;
+    __m256i list[kMostModalities];
+    std::size_t count;
+};
+
+template <RespondentTest R>
+MORVANE_AVX2 inline void MakeKeptAnswers(KeptAnswers& out, const std::int16_t* kept, std::size_t keptCount) {
+    out.count = keptCount;
+    if constexpr (R == RespondentTest::Range) {
+        out.below = _mm256_set1_epi16(static_cast<short>(kept[0] - 1));
+        out.above = _mm256_set1_epi16(static_cast<short>(kept[keptCount - 1] + 1));
+    } else {
+        for (std::size_t j = 0; j < keptCount; ++j)
+            out.list[j] = _mm256_set1_epi16(kept[j]);
+    }
 }
 
 // The units whose answer is kept: within the range of the kept modalities when they follow
-// each other, else one of them (`list` holds each broadcast to every lane).
+// each other, else one of them.
 template <RespondentTest R>
-MORVANE_AVX2 inline __m256i KeptMask(__m256i answers, const std::int16_t* kept, std::size_t keptCount,
-                                     const __m256i (&list)[kMostModalities]) {
+MORVANE_AVX2 inline __m256i KeptMask(__m256i answers, const KeptAnswers& kept) {
     if constexpr (R == RespondentTest::Range) {
-        const auto below = static_cast<short>(kept[0] - 1);
-        const auto above = static_cast<short>(kept[keptCount - 1] + 1);
-        return _mm256_and_si256(_mm256_cmpgt_epi16(answers, _mm256_set1_epi16(below)),
-                                _mm256_cmpgt_epi16(_mm256_set1_epi16(above), answers));
+        return _mm256_and_si256(_mm256_cmpgt_epi16(answers, kept.below), _mm256_cmpgt_epi16(kept.above, answers));
     } else {
         __m256i any = _mm256_setzero_si256();
-        for (std::size_t j = 0; j < keptCount; ++j)
-            any = _mm256_or_si256(any, _mm256_cmpeq_epi16(answers, list[j]));
+        for (std::size_t j = 0; j < kept.count; ++j)
+            any = _mm256_or_si256(any, _mm256_cmpeq_epi16(answers, kept.list[j]));
         return any;
     }
 }
 
-// The counters of a chunk by answer, from the empty cell up: the weighted ones in the four lanes
-// of LaneSums, the unweighted ones in their own lanes. Lanes lie `Stride` counters apart, a
-// constant, so that a unit's counter is addressed from its answer alone.
+// The counters of a chunk by answer, from the empty cell up: in each of the four lanes of
+// LaneSums, a pair per answer, its weighted count and its number of units of non-zero weight, that
+// one addition of two doubles brings up to date. The unweighted counts are whole numbers, exact
+// in any order. Lanes lie `Stride` pairs apart, a constant, so that a unit's pair is addressed
+// from its answer alone.
 template <std::size_t Stride> class AnswerCounters {
 public:
-    AnswerCounters() : m_weighted(kLanes * Stride, 0.0), m_counted(kCountLanes * Stride, 0) {}
+    AnswerCounters() : m_pairs(2 * kLanes * Stride, 0.0) {}
 
-    // Lane 0's counters, indexed by the answer itself (from kLowestAnswer); lane l's are Stride
-    // further each.
-    double* Weighted() { return m_weighted.data() + kCountersBelowZero; }
-    std::uint32_t* Counted() { return m_counted.data() + kCountersBelowZero; }
+    // Lane 0's pairs, indexed by the answer itself (from kLowestAnswer); lane l's are Stride
+    // pairs further each.
+    double* Pairs() { return m_pairs.data() + 2 * kCountersBelowZero; }
 
     // Modality k's counts added to the chunk's lanes: weighted lane by lane, unweighted in lane 0.
     void AddTo(LaneSums& lanes, std::size_t modalityCount, std::size_t k) const {
-        const std::size_t at = k + kCountersBelowZero;
-        for (std::size_t lane = 0; lane < kLanes; ++lane)
-            lanes.Counters(lane)[k] += m_weighted[lane * Stride + at];
-        std::uint64_t counted = 0;
-        for (std::size_t lane = 0; lane < kCountLanes; ++lane)
-            counted += m_counted[lane * Stride + at];
-        lanes.Counters(0)[modalityCount + k] += static_cast<double>(counted);
+        const std::size_t at = 2 * (k + kCountersBelowZero);
+        double counted = 0.0;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            lanes.Counters(lane)[k] += m_pairs[2 * lane * Stride + at];
+            counted += m_pairs[2 * lane * Stride + at + 1];
+        }
+        lanes.Counters(0)[modalityCount + k] += counted;
     }
 
 private:
-    std::vector<double> m_weighted;
-    std::vector<std::uint32_t> m_counted;
+    std::vector<double> m_pairs;
 };
 
 // Strides: most questions have a few modalities, whose counters stay in a few cache lines.
 constexpr std::size_t kShortStride = 64;
 constexpr std::size_t kLongStride = kMostCounters + kCountersBelowZero;
 
-// Unit I of a block added to its answer's counters in its lanes; with `Checked`, only when its
-// answer has a counter. Its weight counts it unweighted when it is not 0, unless the caller
-// knows every weight of the block is.
-template <std::size_t Stride, int I, bool EveryUnitWeighs, bool Checked>
-[[gnu::always_inline]] inline void AddUnit(double* weighted, std::uint32_t* counted, const std::int16_t* codes,
-                                           const double* weights, int modalityCount) {
-    const int answer = codes[I];
+// Unit I of a block added to its answer's pair in its lane, `pair` holding its weight and 1 (0
+// when its weight is 0); with `Checked`, only when its answer has a pair.
+template <std::size_t Stride, int I, bool Checked>
+[[gnu::always_inline]] inline void AddUnit(double* pairs, const std::int16_t* codes, __m128d pair,
+                                           int modalityCount) {
+    // Widened once, so that the pair's place takes no more than a doubling and an address.
+    const std::ptrdiff_t answer = codes[I];
     if (Checked && (answer < kLowestAnswer || answer >= modalityCount))
         return;
-    const double weight = weights[I];
-    weighted[static_cast<std::ptrdiff_t>(I % kLanes * Stride) + answer] += weight;
-    counted[static_cast<std::ptrdiff_t>(I % kCountLanes * Stride) + answer] +=
-        EveryUnitWeighs ? 1U : static_cast<std::uint32_t>(weight != 0.0);
+    double* counters = pairs + static_cast<std::ptrdiff_t>(2 * (I % kLanes * Stride)) + 2 * answer;
+    _mm_storeu_pd(counters, _mm_add_pd(_mm_loadu_pd(counters), pair));
+}
+
+// The four units of a quarter of a block, in unit order, their weights and counts paired.
+template <std::size_t Stride, bool Checked, int Q>
+MORVANE_AVX2 inline void AddQuarter(double* pairs, const std::int16_t* codes, __m256d weights,
+                                    int modalityCount) {
+    const __m256d counts = _mm256_and_pd(_mm256_cmp_pd(weights, _mm256_setzero_pd(), _CMP_NEQ_UQ), _mm256_set1_pd(1.0));
+    const __m256d even = _mm256_unpacklo_pd(weights, counts); // units 0 and 2 of the quarter
+    const __m256d odd = _mm256_unpackhi_pd(weights, counts);  // units 1 and 3
+    AddUnit<Stride, 4 * Q, Checked>(pairs, codes, _mm256_castpd256_pd128(even), modalityCount);
+    AddUnit<Stride, 4 * Q + 1, Checked>(pairs, codes, _mm256_castpd256_pd128(odd), modalityCount);
+    AddUnit<Stride, 4 * Q + 2, Checked>(pairs, codes, _mm256_extractf128_pd(even, 1), modalityCount);
+    AddUnit<Stride, 4 * Q + 3, Checked>(pairs, codes, _mm256_extractf128_pd(odd, 1), modalityCount);
 }
 
 // The sixteen units of a block, in unit order.
-template <std::size_t Stride, bool EveryUnitWeighs, bool Checked, int... I>
-[[gnu::always_inline]] inline void AddBlock(double* weighted, std::uint32_t* counted, const std::int16_t* codes,
-                                            const double* weights, int modalityCount,
-                                            std::integer_sequence<int, I...>) {
-    (AddUnit<Stride, I, EveryUnitWeighs, Checked>(weighted, counted, codes, weights, modalityCount), ...);
+template <std::size_t Stride, bool Checked>
+MORVANE_AVX2 inline void AddBlock(double* pairs, const std::int16_t* codes, __m256d w0, __m256d w1, __m256d w2,
+                                  __m256d w3, int modalityCount) {
+    AddQuarter<Stride, Checked, 0>(pairs, codes, w0, modalityCount);
+    AddQuarter<Stride, Checked, 1>(pairs, codes, w1, modalityCount);
+    AddQuarter<Stride, Checked, 2>(pairs, codes, w2, modalityCount);
+    AddQuarter<Stride, Checked, 3>(pairs, codes, w3, modalityCount);
 }
 
 struct BlockInput {
@@ -167,30 +185,38 @@ struct BlockInput {
 template <RespondentTest R, std::size_t Stride>
 MORVANE_AVX2 void CountBlocks(const BlockInput& in, AnswerCounters<Stride>& counters, LaneSums::Running& respondents,
                               LaneSums::Running& sums) {
-    double* weighted = counters.Weighted();
-    std::uint32_t* counted = counters.Counted();
-    constexpr auto kUnits = std::make_integer_sequence<int, kBlock>{};
-    __m256i list[kMostModalities];
-    if constexpr (R == RespondentTest::List)
-        for (std::size_t j = 0; j < in.keptCount; ++j)
-            list[j] = _mm256_set1_epi16(in.kept[j]);
+    // Everything the loop reads held in locals: the additions to the pairs are stores that the
+    // compiler must take as able to change any memory.
+    double* const pairs = counters.Pairs();
+    const std::int16_t* const codesStart = in.codes;
+    const double* const weightsStart = in.weights;
+    const int blocks = in.blocks;
+    const int modalityCount = in.modalityCount;
+    KeptAnswers kept;
+    MakeKeptAnswers<R>(kept, in.kept, in.keptCount);
     const __m256i belowLowest = _mm256_set1_epi16(static_cast<short>(kLowestAnswer - 1));
-    const __m256i pastLast = _mm256_set1_epi16(static_cast<short>(std::min(in.modalityCount, 0x7FFF)));
+    const __m256i pastLast = _mm256_set1_epi16(static_cast<short>(std::min(modalityCount, 0x7FFF)));
     __m256d respondentSums = _mm256_setzero_pd();
     __m256d allSums = _mm256_setzero_pd();
-    for (int block = 0; block < in.blocks; ++block) {
-        const std::int16_t* codes = in.codes + static_cast<std::ptrdiff_t>(block) * kBlock;
-        const double* w = in.weights + static_cast<std::ptrdiff_t>(block) * kBlock;
+    for (int block = 0; block < blocks; ++block) {
+        const std::int16_t* codes = codesStart + static_cast<std::ptrdiff_t>(block) * kBlock;
+        const double* w = weightsStart + static_cast<std::ptrdiff_t>(block) * kBlock;
         const __m256i answers = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes));
         const __m256d weights[4] = {_mm256_loadu_pd(w), _mm256_loadu_pd(w + 4), _mm256_loadu_pd(w + 8),
                                     _mm256_loadu_pd(w + 12)};
         const __m256i inRange = _mm256_and_si256(_mm256_cmpgt_epi16(answers, belowLowest),
                                                  _mm256_cmpgt_epi16(pastLast, answers));
-        if (_mm256_movemask_epi8(inRange) == -1 && AllWeighSomething(weights))
-            AddBlock<Stride, true, false>(weighted, counted, codes, w, in.modalityCount, kUnits);
+        if (_mm256_movemask_epi8(inRange) == -1)
+            AddBlock<Stride, false>(pairs, codes, weights[0], weights[1], weights[2], weights[3], modalityCount);
         else
-            AddBlock<Stride, false, true>(weighted, counted, codes, w, in.modalityCount, kUnits);
-        respondentSums = AddWhere(respondentSums, KeptMask<R>(answers, in.kept, in.keptCount, list), weights);
+            AddBlock<Stride, true>(pairs, codes, weights[0], weights[1], weights[2], weights[3], modalityCount);
+        // A block whose every answer is kept, the common case, adds every weight.
+        const __m256i keptMask = KeptMask<R>(answers, kept);
+        if (_mm256_movemask_epi8(keptMask) == -1)
+            for (const __m256d& quarter : weights)
+                respondentSums = _mm256_add_pd(respondentSums, quarter);
+        else
+            respondentSums = AddWhere(respondentSums, keptMask, weights);
         for (const __m256d& quarter : weights)
             allSums = _mm256_add_pd(allSums, quarter);
     }

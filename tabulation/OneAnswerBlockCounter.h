@@ -12,10 +12,10 @@
 // unit-by-unit count to the last bit, and the count of a chunk goes on unit by unit where this one
 // stops.
 //
-// Each unit adds its weight to its answer's counter in its lane, whatever the number of
-// modalities, without testing its answer when the block's answers all have a counter; the
-// respondents and the sums are taken with the processor's vector instructions (AVX2, where it has
-// them). A masked add of every unit into a register per modality instead cost instructions per
+// Each unit adds its weight, and one to the units of non-zero weight, to its answer's pair of
+// counters in its lane by one addition of two doubles, whatever the number of modalities, without
+// testing its answer when the block's answers all have a counter; the respondents and the sums
+// are taken with the processor's vector instructions (AVX2, where it has them). A masked add of every unit into a register per modality instead cost instructions per
 // modality and unit, and a question of more than eight modalities a second pass over the chunk.
 class OneAnswerBlockCounter {
 public:

@@ -158,9 +158,12 @@ MORVANE_AVX512 inline void LookUp(const BlockTables& tables, const std::int16_t*
 // The weights of the kept units added to the lanes' running sums, four units at a time in unit
 // order: lane l takes units l, l + 4, ... of the block.
 MORVANE_AVX512 inline __m256d AddKeptWeights(__m256d sums, const double* weights, __mmask32 kept) {
-    for (int group = 0; group < kBlockUnits / 4; ++group)
-        sums = _mm256_mask_add_pd(sums, static_cast<__mmask8>((kept >> (4 * group)) & 0xF), sums,
-                                  _mm256_loadu_pd(weights + 4 * group));
+    // A masked addition of four doubles reads the mask's low four bits only: the mask is shifted
+    // along in its own register.
+    for (int group = 0; group < kBlockUnits / 4; ++group) {
+        sums = _mm256_mask_add_pd(sums, static_cast<__mmask8>(kept), sums, _mm256_loadu_pd(weights + 4 * group));
+        kept = _kshiftri_mask32(kept, 4);
+    }
     return sums;
 }
 
@@ -186,10 +189,13 @@ MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocks(const std::int16_t* rowCel
         running = AddKeptWeights(running, w, block.kept);
         if constexpr (Marked)
             _mm256_mask_storeu_epi8(marks + at, block.kept, _mm256_set1_epi8(1));
+        // Each cell read back from memory, one load a unit: taken out of the vector register one
+        // by one instead, they cost more than the additions.
+        const volatile std::int16_t* cell = block.cell;
         for (int unit = 0; unit < kBlockUnits; unit += 4) {
             LaneSums::ForEachUnit(unit, unit + 4, [&](int u, auto lane) {
                 const auto i = static_cast<std::size_t>(u);
-                counters[lane][block.cell[i]] += w[i];
+                counters[lane][cell[i]] += w[i];
             });
         }
     }
@@ -217,12 +223,14 @@ MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocksUnweighted(const std::int16
         keptUnits += static_cast<std::uint64_t>(__builtin_popcount(block.kept));
         if constexpr (Marked)
             _mm256_mask_storeu_epi8(marks + at, block.kept, _mm256_set1_epi8(1));
-        // The units not kept go to the spare last counter, which no cell shows.
+        // The units not kept go to the spare last counter, which no cell shows. The cells are read
+        // back from memory, as in CountBlocks.
+        const volatile std::int16_t* cell = block.cell;
         for (int unit = 0; unit < kBlockUnits; unit += 4) {
-            ++lane[0][block.cell[unit]];
-            ++lane[1][block.cell[unit + 1]];
-            ++lane[2][block.cell[unit + 2]];
-            ++lane[3][block.cell[unit + 3]];
+            ++lane[0][cell[unit]];
+            ++lane[1][cell[unit + 1]];
+            ++lane[2][cell[unit + 2]];
+            ++lane[3][cell[unit + 3]];
         }
     }
     kept += keptUnits;

@@ -126,3 +126,15 @@ void RequestHoldings::GiveBack(HeldAnswers& held) {
         cache->Liberer(held.question, held.borrowed);
     held.borrowed = nullptr;
 }
+
+// ---- Crosses -------------------------------------------------------------------------------------
+
+const std::vector<double>* RequestHoldings::Cross(const CrossKey& key) const {
+    const auto found = std::find_if(m_crosses.begin(), m_crosses.end(),
+                                    [&](const std::pair<CrossKey, std::vector<double>>& held) { return held.first == key; });
+    return found != m_crosses.end() ? &found->second : nullptr;
+}
+
+void RequestHoldings::KeepCrosses(std::vector<std::pair<CrossKey, std::vector<double>>> crosses) {
+    m_crosses = std::move(crosses);
+}

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CEnquete;
@@ -16,6 +17,11 @@ class CVecteurPoids;
 // tables) then reads each question and builds each weight vector once, where the survey's caches,
 // of a few slots, would have it read again at every block, and the plain vector of ones (which
 // the weight cache never keeps) built again at every block.
+//
+// The crosses counted by a row question's crossing with several columns are kept too, until the
+// next such crossing: the search for significant tables computes the table of every pair it lists
+// right after the row's crossing counted it, and the table then takes the same matrix instead of
+// counting the pair again.
 //
 // The answers kept are bounded by kAnswerBytes: past it, the least recently used answers that no
 // kernel is using are given back. Answers in use are pinned (PinAnswers, Keep...) until Unpin.
@@ -54,6 +60,24 @@ public:
     // The bytes of the answers kept now.
     std::size_t AnswerBytes() const { return m_answerBytes; }
 
+    // ---- Crosses counted ----
+    // A pair of questions counted on a sample, with the modalities of each side it kept (the
+    // matrix depends on them alone, not on the lines they go to).
+    struct CrossKey {
+        const CQuestionEtendue* rows = nullptr;
+        const CQuestionEtendue* columns = nullptr;
+        int level = 0;
+        std::int32_t studyField = -1;
+        std::int32_t weighting = -1;
+        std::vector<bool> rowKept;
+        std::vector<bool> columnKept;
+        bool operator==(const CrossKey&) const = default;
+    };
+    // The matrix counted for the key, null when none is kept.
+    const std::vector<double>* Cross(const CrossKey& key) const;
+    // Keeps the matrices of one crossing, in place of those kept before.
+    void KeepCrosses(std::vector<std::pair<CrossKey, std::vector<double>>> crosses);
+
 private:
     struct HeldWeights {
         int level;
@@ -81,6 +105,7 @@ private:
     const std::size_t m_bound;
     std::vector<HeldWeights> m_weights;
     std::vector<HeldAnswers> m_answers;
+    std::vector<std::pair<CrossKey, std::vector<double>>> m_crosses;
     std::size_t m_answerBytes = 0;
     std::uint64_t m_uses = 0;
 };

@@ -96,6 +96,10 @@ TEST_F(SyntheticRakingTest, EveryKindOfSchemeGivesThePlainComputationsWeights) {
     cases.push_back({"four margins, binding bounds", Scheme(Margins({"Q1", "Q2", "Q3", "Q4"}), "", 0.0), 0.6, 1.6});
     cases.push_back({"initial weights and three margins", Scheme(Margins({"Q5", "Q6", "Q7"}), "POIDS", 0.0), 0.0, 5.0});
     cases.push_back({"initial weights, a total, binding bounds", Scheme(Margins({"Q2", "Q8"}, 5e6), "POIDS", 5e6), 0.3, 2.0});
+    // A margin of one question: the interviews alike in its answer and their initial weight (about
+    // 1,500 values) make fewer cells than half the interviews, which the run then weighs.
+    cases.push_back({"initial weights and one margin, binding bounds", Scheme(Margins({"Q1"}), "POIDS", 0.0), 0.7,
+                     1.5});
     cases.push_back({"the weight question alone", Scheme(std::make_unique<CObjectifRedressement>(), "POIDS", 0.0),
                      0.0, 5.0});
     cases.push_back({"the weight question and a total",

@@ -88,8 +88,10 @@ void ExpectEigenDecomposition(const Matrix& a, int n) {
     }
 }
 
+// Orders from 64 on are reduced by panels of columns, each followed by the update of the rest
+// (97: panels of 32, 32 and 33 columns; 130: 32, 32, 32 and 34).
 TEST(HouseholderEigen, RandomSymmetricMatricesOfEveryOrder) {
-    for (const int n : {1, 2, 3, 5, 17, 60}) {
+    for (const int n : {1, 2, 3, 5, 17, 60, 97, 130}) {
         SCOPED_TRACE(n);
         ExpectEigenDecomposition(RandomSymmetric(n, static_cast<unsigned>(n)), n);
     }

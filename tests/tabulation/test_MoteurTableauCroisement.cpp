@@ -420,4 +420,49 @@ TEST_F(ManyInterviewsCrossTest, ARowCrossedWithEveryColumnAtOnceGivesEachPairsCr
             }
 }
 
+// Within a request scope, a pair crossed alone after a row's crossing with several columns takes
+// the matrix that crossing counted only for the very same pair: the same questions, sample and
+// kept modalities. Another weighting, other modalities kept or the sides swapped are counted
+// afresh, and every matrix is the one counted without scope.
+TEST_F(ManyInterviewsCrossTest, APairCrossedAfterTheRowsCrossingInTheSameScopeIsThePairsCross) {
+    const Map sexMap = {0, 1, X};
+    const Map regionMap = {0, 1, 2, 3, X};
+    const Map someRegions = {0, X, 2, X, X};
+    const Map sexOnly = {0, X, X};
+    struct Pair {
+        const char* what;
+        const char* rows;
+        const Map* rowMap;
+        const char* columns;
+        const Map* columnMap;
+        std::int32_t weighting;
+    };
+    const std::vector<Pair> pairs = {
+        {"the pair crossed", "SEXE", &sexMap, "REGION", &regionMap, kRaked},
+        {"another column kept", "SEXE", &sexMap, "REGION", &someRegions, kRaked},
+        {"another row kept", "SEXE", &sexOnly, "REGION", &regionMap, kRaked},
+        {"another weighting", "SEXE", &sexMap, "REGION", &regionMap, kUnweighted},
+        {"the sides swapped", "REGION", &regionMap, "SEXE", &sexMap, kRaked},
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.what);
+        const Cross alone = Count(pair.rows, pair.columns, *pair.rowMap, *pair.columnMap, pair.weighting);
+        CMoteurTableau engine(context);
+        const CMoteurTableau::RequestScope scope(engine);
+        const std::vector<CMoteurTableau::CrossedColumn> crossed = {{&Named("REGION"), &regionMap},
+                                                                    {&Named("SEXES"), &sexMap}};
+        std::vector<Doubles> matrices;
+        Doubles totals;
+        std::string error;
+        ASSERT_TRUE(engine.CrossWithEach(Named("SEXE"), sexMap, crossed, 0, -1, kRaked, matrices, totals, error))
+            << error;
+        Cross scoped;
+        ASSERT_TRUE(engine.CroiserModalites(Named(pair.rows), Named(pair.columns), scoped.matrix, scoped.total,
+                                            *pair.rowMap, *pair.columnMap, 0, -1, pair.weighting, error))
+            << error;
+        EXPECT_EQ(scoped.matrix, alone.matrix);
+        EXPECT_EQ(scoped.total, alone.total);
+    }
+}
+
 } // namespace

@@ -258,60 +258,95 @@ double ReadingSeconds(CContexteEtude& context, const std::vector<CQuestionEtendu
     return SecondsSince(start);
 }
 
-// The weighted counts of every question's codes by code, each code's counter in Lanes interleaved
-// sets (row r adds to set r % Lanes), added at the end: with one set, successive additions to a
-// code's counter wait on each other when codes repeat; with four, they do not.
-template <std::size_t Lanes>
-std::vector<double> WeightedCounts(const std::vector<CMatriceCodes>& codes, const CVecteurPoids& weights) {
-    constexpr std::size_t kCodes = 1 << 16;
-    std::vector<double> counts(Lanes * kCodes);
-    for (const CMatriceCodes& question : codes) {
-        const std::int16_t* cell = question.DonnerCellules();
-        const auto rows = static_cast<std::size_t>(question.GetNbLignes());
-        const auto columns = static_cast<std::size_t>(question.GetNbColonnes());
-        for (std::size_t row = 0; row < rows; ++row)
-            counts[(row % Lanes) * kCodes + static_cast<std::uint16_t>(cell[row * columns])] +=
-                weights.GetAt(static_cast<int>(row));
+// The floors of the frequency tables' counting, every question's codes read beforehand and each
+// pass on one thread, the best of three:
+// - the pass: every code and weight read once and summed, nothing counted;
+// - the count with independent accumulators: each interview adds its weight to its code's
+//   counter in one of four sets of counters, interview i in set i mod 4, so that the additions
+//   to a common code's counter overlap, and nothing else (no table, no percentages, no order
+//   kept for the last bits);
+// - the naive count: each interview adds its weight to its code's one counter, each addition
+//   waiting for the one before it to the same counter.
+struct CountFloors {
+    double pass = -1.0;
+    double lanes = -1.0;
+    double naive = -1.0;
+    double sum = 0.0; // of the naive counts, so that the loops are kept
+};
+
+// The best of three runs of the pass over every question.
+template <class Pass> double BestOfThree(const std::vector<CMatriceCodes>& codes, Pass pass) {
+    double best = -1.0;
+    for (int run = 0; run < 3; ++run) {
+        const Clock::time_point start = Clock::now();
+        for (const CMatriceCodes& question : codes)
+            pass(question.DonnerCellules(), static_cast<std::size_t>(question.GetNbLignes()),
+                 static_cast<std::size_t>(question.GetNbColonnes()));
+        const double seconds = SecondsSince(start);
+        best = run == 0 ? seconds : std::min(best, seconds);
     }
-    for (std::size_t lane = 1; lane < Lanes; ++lane)
-        for (std::size_t code = 0; code < kCodes; ++code)
-            counts[code] += counts[lane * kCodes + code];
-    counts.resize(kCodes);
-    return counts;
+    return best;
 }
 
-// The floor of the frequency tables' counting: every question's codes read beforehand, then on
-// one thread each interview adds its weight to its code's counter, and nothing else (no table, no
-// percentages, no order kept for the last bits): one pass reading each code and weight once. The
-// naive loop has one counter per code, whose additions wait on each other when codes repeat; the
-// independent one has four interleaved sets of counters. The sum of the counts, so that the loop
-// is kept; -1 when the weights or a question cannot be read.
-double CountFloorSeconds(CContexteEtude& context, const std::vector<CQuestionEtendue*>& closed,
-                         std::int32_t weighting, bool independent, double& sum) {
+// The floors; all -1 when the weights or a question cannot be read.
+CountFloors CountFloorSeconds(CContexteEtude& context, const std::vector<CQuestionEtendue*>& closed,
+                              std::int32_t weighting) {
+    CountFloors floors;
     CMoteurTableau engine(context);
     CVecteurPoids* weights = nullptr;
     std::string error;
     if (!engine.DonnerPoidsInterviews(0, -1, weighting, weights, error))
-        return -1.0;
+        return floors;
     std::vector<CMatriceCodes> codes;
     CDataAccess access(context, true);
     for (CQuestionEtendue* question : closed) {
         CMatriceCodes* read = nullptr;
         if (!access.LireReponsesFermees(*question, read)) {
             engine.LibererPoids(0, -1, weighting, weights);
-            return -1.0;
+            return floors;
         }
         codes.push_back(*read);
         access.MemoriserReponsesFermees(*question, read);
     }
-    const Clock::time_point start = Clock::now();
-    std::vector<double> counts = independent ? WeightedCounts<4>(codes, *weights) : WeightedCounts<1>(codes, *weights);
-    const double seconds = SecondsSince(start);
-    sum = 0.0;
+    const double* w = weights->Valeurs().data();
+    double read = 0.0;
+    floors.pass = BestOfThree(codes, [&](const std::int16_t* cell, std::size_t rows, std::size_t columns) {
+        std::int64_t codeSum = 0;
+        double weightSum[4] = {};
+        std::size_t row = 0;
+        for (; row + 4 <= rows; row += 4)
+            for (std::size_t l = 0; l < 4; ++l) {
+                codeSum += cell[(row + l) * columns];
+                weightSum[l] += w[row + l];
+            }
+        for (; row < rows; ++row)
+            codeSum += cell[row * columns] + static_cast<std::int64_t>(w[row]);
+        read += static_cast<double>(codeSum) + weightSum[0] + weightSum[1] + weightSum[2] + weightSum[3];
+    });
+    std::vector<double> laneCounts(4 << 16);
+    floors.lanes = BestOfThree(codes, [&](const std::int16_t* cell, std::size_t rows, std::size_t columns) {
+        double* counts = laneCounts.data();
+        const auto slot = [&](std::size_t row) { return static_cast<std::uint16_t>(cell[row * columns]); };
+        std::size_t row = 0;
+        for (; row + 4 <= rows; row += 4)
+            for (std::size_t l = 0; l < 4; ++l)
+                counts[(l << 16) + slot(row + l)] += w[row + l];
+        for (; row < rows; ++row)
+            counts[slot(row)] += w[row];
+    });
+    read += laneCounts[0];
+    std::vector<double> counts(1 << 16);
+    floors.naive = BestOfThree(codes, [&](const std::int16_t* cell, std::size_t rows, std::size_t columns) {
+        for (std::size_t row = 0; row < rows; ++row)
+            counts[static_cast<std::uint16_t>(cell[row * columns])] += w[row];
+    });
     for (double count : counts)
-        sum += count;
+        floors.sum += count;
+    // Kept: the compiler cannot drop the passes whose sums it would not otherwise see used.
+    if (read == 0.5)
+        std::fprintf(stderr, "%g\n", read);
     engine.LibererPoids(0, -1, weighting, weights);
-    return seconds;
+    return floors;
 }
 
 // The weighting's vector of weights, computed into the weight cache.
@@ -381,20 +416,17 @@ int Run(const char* path, const char* cellsPath) {
     const double reading = ReadingSeconds(context, closed);
     // The peak of the tables' own work, before the floor below copies every question's codes.
     const double memory = PeakMegabytes();
-    double floorSum = 0.0;
-    double independentSum = 0.0;
-    const double countFloor = CountFloorSeconds(context, closed, weighting, false, floorSum);
-    const double independentFloor = CountFloorSeconds(context, closed, weighting, true, independentSum);
-    if (reading < 0.0 || countFloor < 0.0 || independentFloor < 0.0) {
+    const CountFloors floors = CountFloorSeconds(context, closed, weighting);
+    if (reading < 0.0 || floors.naive < 0.0) {
         std::fprintf(stderr, "a question or the weights could not be read again\n");
         return 1;
     }
     Report("reading", reading);
     Report("memory", memory);
-    Report("count_floor", countFloor);
-    Report("count_floor_independent", independentFloor);
-    ReportValue("count_floor_sum", floorSum);
-    ReportValue("count_floor_independent_sum", independentSum);
+    Report("pass_floor", floors.pass);
+    Report("count_floor_lanes", floors.lanes);
+    Report("count_floor", floors.naive);
+    ReportValue("count_floor_sum", floors.sum);
     // The weights alone, again from POIDS already read (the best of five): the share of the first
     // job they took.
     double weights = 0.0;

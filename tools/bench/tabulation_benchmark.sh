@@ -264,31 +264,28 @@ printf 'POIDS already read, %s threads: %s s (goal <= 0.010 s: %s); 1 thread %s 
     "$(goal_verdict "$WEIGHTS" 0.010 le)" "$(rounds "$WORK/one.txt" weights | median_spread %.4f)"
 printf 'ours reads the answers from the inverted files (%.3f s for the 50 questions, once); peak memory %.0f MB\n' \
     "$(value "$ALL" reading)" "$(value "$ALL" memory)"
-# The floor of the 50 frequency tables on one thread, each part the median of the rounds on one
-# thread: reading the answers, the weights, and one pass over the codes read adding each
-# interview's weight to its code's counter, nothing else: the naive loop (one counter a code, whose
-# additions wait on each other) and the floor proper, the same pass with four interleaved sets of
-# counters (independent accumulators).
-FLOOR_READ=$(rounds "$WORK/one.txt" reading | median_spread %.4f)
-FLOOR_WEIGHTS=$(rounds "$WORK/one.txt" weights | median_spread %.4f)
-FLOOR_NAIVE=$(rounds "$WORK/one.txt" count_floor | median_spread %.4f)
-FLOOR_COUNT=$(rounds "$WORK/one.txt" count_floor_independent | median_spread %.4f)
-floor_sum() { awk -v a="$(median_of "$FLOOR_READ")" -v b="$(median_of "$FLOOR_WEIGHTS")" -v c="$(median_of "$1")" \
-    'BEGIN { printf "%.4f", a + b + c }'; }
-FLOOR=$(floor_sum "$FLOOR_COUNT")
-printf 'the floor of the 50 frequency tables on 1 thread: reading the answers %s s + the weights %s s\n' \
-    "$(median_of "$FLOOR_READ")" "$(median_of "$FLOOR_WEIGHTS")"
-printf '  + one pass adding each weight to its code'"'"'s counter, four interleaved sets of counters %s s = %s s\n' \
-    "$FLOOR_COUNT" "$FLOOR"
-printf '  (the naive loop, one counter a code whose additions wait on each other: %s s, %s s in all)\n' \
-    "$FLOOR_NAIVE" "$(floor_sum "$FLOOR_NAIVE")"
-ONE_FREQUENCIES=$(rounds "$WORK/one.txt" frequencies | median_spread | awk '{ print $1 }')
-printf '  ours 1 thread %s s is %s times the floor' "$ONE_FREQUENCIES" "$(ratio "$ONE_FREQUENCIES" "$FLOOR")"
+# The floor of the 50 frequency tables on one thread, the median of the rounds on one thread: one
+# pass reading each code and weight once (of answers read before), each interview adding its
+# weight to its code's counter in one of four independent sets of counters. Beside it, the pass
+# alone (nothing counted) and a naive count into one set of counters, whose additions to a common
+# code's counter wait for each other.
+FLOOR=$(rounds "$WORK/one.txt" count_floor_lanes | median_spread %.4f)
+rounds "$WORK/one.txt" frequencies > "$WORK/ones-frequencies.txt"
+rounds "$WORK/one.txt" count_floor_lanes > "$WORK/ones-floor.txt"
+printf 'the floor of the 50 frequency tables on 1 thread, the answers and weights read before: a count with\n'
+printf '  independent accumulators %s s (the pass reading the codes and weights alone %s s; a naive count %s s)\n' \
+    "$FLOOR" "$(rounds "$WORK/one.txt" pass_floor | median_spread %.4f)" \
+    "$(rounds "$WORK/one.txt" count_floor | median_spread %.4f)"
+printf '  ours 1 thread, its reading of the answers (%s s) and the weights (%s s) included, is %s times it,\n' \
+    "$(rounds "$WORK/one.txt" reading | median_spread %.4f | awk '{ print $1 }')" \
+    "$(rounds "$WORK/one.txt" weights | median_spread %.4f | awk '{ print $1 }')" \
+    "$(ratio_spread "$WORK/ones-frequencies.txt" "$WORK/ones-floor.txt")"
+printf '  round by round (goal <= 2: %s)\n' "$(goal_verdict "$(ratio_spread "$WORK/ones-frequencies.txt" "$WORK/ones-floor.txt")" 2 le)"
 for f in "$(value "$R" frequencies_one_form)" numpy; do
     PEER_ONE=$(r_rounds frequencies "$f" | median_spread | awk '{ print $1 }')
-    [ "$PEER_ONE" = - ] || printf '; %s %s s is %s times it' "$(form_name "$f")" "$PEER_ONE" "$(ratio "$PEER_ONE" "$FLOOR")"
+    [ "$PEER_ONE" = - ] || printf '  %s 1 thread %s s is %s times it\n' "$(form_name "$f")" "$PEER_ONE" \
+        "$(ratio "$PEER_ONE" "$(median_of "$FLOOR")")"
 done
-printf '\n'
 if [ -n "$R" ]; then
     printf "R's forms, each timed twice, the best kept (table and tabulate cannot weight; _%sw: in %s processes\n" "$THREADS" "$THREADS"
     printf "of parallel's mclapply, one question each; _%sth: data.table on %s threads):\n" "$THREADS" "$THREADS"
