@@ -635,6 +635,8 @@ void CDBQuestionnaire::ReadQuestionList(const std::string& text, bool withSepara
 
 // ---- Recodes ----------------------------------------------------------------------------------
 
+// A field written here is compared by CRecodage::MemeEnregistrement too: an edit that changes it
+// changes what is built on the recode.
 void CDBQuestionnaire::EcrireChampsRecodage(const CRecodage& recode, const std::string& grouping,
                                             const CEnquete& survey, CTblRecode& record) {
     record.m_Libelle = recode.label;

@@ -1,5 +1,6 @@
 #include "app/Recodage.h"
 
+#include <tuple>
 #include <utility>
 
 #include "app/ContexteEtude.h"
@@ -14,6 +15,14 @@ CRecodage::Fabrique& RegisteredFactory() {
 }
 
 bool IsKnownType(std::int16_t type) { return type >= 0 && type <= 6 && type != 4; }
+
+// What a record of "MFW Recode" keeps of a recode, but its key (CDBQuestionnaire::EcrireChampsRecodage).
+auto StoredFields(const CRecodage& recode) {
+    return std::make_tuple(recode.label, recode.sourceQuestionCode, recode.sourceRecodeCode, recode.GetType(),
+                           recode.GetSousType(), recode.GetEstCumule(), recode.GetRegroupement(), recode.GetUnite(),
+                           recode.GetEstMoins(), recode.GetEstPlus(), recode.GetEstEntier(), recode.GetDateType(),
+                           recode.GetNiveauDepart(), recode.GetNiveauArrivee());
+}
 
 } // namespace
 
@@ -30,6 +39,10 @@ std::unique_ptr<CRecodage> CRecodage::Cloner(const CRecodage* recode) {
 
 CRecodage::Fabrique CRecodage::EnregistrerFabrique(Fabrique fabrique) {
     return std::exchange(RegisteredFactory(), std::move(fabrique));
+}
+
+bool CRecodage::MemeEnregistrement(const CRecodage& other) const {
+    return EstDefinitionLisible() && other.EstDefinitionLisible() && StoredFields(*this) == StoredFields(other);
 }
 
 void CRecodage::CopyGroups(std::vector<std::unique_ptr<CModaliteEtendue>>&) const {}

@@ -100,6 +100,12 @@ public:
 
     CEnquete* GetEnquete() const { return m_survey; }
 
+    // Whether storing the other recode would write this one's record again: the same label,
+    // source, kind, definition text and options (levels, unit, bounds, date type), whatever the
+    // key. A recode whose stored text did not read whole matches none: what it would write is not
+    // what the file holds.
+    bool MemeEnregistrement(const CRecodage& other) const;
+
     // Whether the stored definition text read whole: false after reading an empty text, or one
     // with an item that does not read (skipped, or read as 0), as a file written by another
     // program or damaged may hold. What is left of such a recode is no longer what the analyst

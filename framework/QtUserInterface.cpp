@@ -4,9 +4,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
-#include <QRegularExpression>
 
-#include "app/StringTable.h"
+#include "framework/ShownText.h"
 
 namespace {
 
@@ -16,15 +15,6 @@ constexpr int kProgressDelayMilliseconds = 500;
 constexpr int kProgressWidth = 320;
 // How long a job may keep the windows from repainting between two of its reports.
 constexpr qint64 kRepaintMilliseconds = 30;
-
-// A message box breaks its lines at spaces only: a hyphenated word ("Voulez-vous") stays whole, the
-// hyphen joined to the next letter by a word joiner, which shows nothing.
-QString TextOf(const Message& message) {
-    static const QRegularExpression kHyphenInWord(QStringLiteral(R"((?<=\w)-(?=\w))"),
-                                                  QRegularExpression::UseUnicodePropertiesOption);
-    QString text = QString::fromStdString(StringTable::Format(message));
-    return text.replace(kHyphenInWord, QStringLiteral("-\u2060"));
-}
 
 QMessageBox::Icon BoxIcon(UserInterface::Icon icon) {
     switch (icon) {
@@ -77,19 +67,19 @@ QWidget* QtUserInterface::BoxParent() const {
 
 void QtUserInterface::ShowMessage(const Message& message, Icon icon) {
     const ProgressAside aside(*this);
-    QMessageBox box(BoxIcon(icon), QApplication::applicationName(), TextOf(message), QMessageBox::Ok, BoxParent());
+    QMessageBox box(BoxIcon(icon), QApplication::applicationName(), ShownText(message), QMessageBox::Ok, BoxParent());
     box.exec();
 }
 
 bool QtUserInterface::AskYesNo(const Message& question) {
     const ProgressAside aside(*this);
-    return QMessageBox::question(BoxParent(), QApplication::applicationName(), TextOf(question),
+    return QMessageBox::question(BoxParent(), QApplication::applicationName(), ShownText(question),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 UserInterface::Reply QtUserInterface::AskYesNoCancel(const Message& question) {
     const ProgressAside aside(*this);
-    switch (QMessageBox::question(BoxParent(), QApplication::applicationName(), TextOf(question),
+    switch (QMessageBox::question(BoxParent(), QApplication::applicationName(), ShownText(question),
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes: return Reply::Yes;
     case QMessageBox::No: return Reply::No;
@@ -102,7 +92,7 @@ void QtUserInterface::BeginWait() { QApplication::setOverrideCursor(Qt::WaitCurs
 void QtUserInterface::EndWait() { QApplication::restoreOverrideCursor(); }
 
 void QtUserInterface::BeginProgress(const Message& title, int steps) {
-    progressTitle_ = TextOf(title);
+    progressTitle_ = ShownText(title);
     progressSteps_ = steps;
     progressCancelled_ = false;
     MakeProgressDialog(0);

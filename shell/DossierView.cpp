@@ -6,6 +6,7 @@
 #include "framework/CmdUI.h"
 #include "framework/ElementIcons.h"
 #include "framework/FrameworkCommands.h"
+#include "framework/ShownText.h"
 #include "framework/UtilArbre.h"
 #include "portfolio/ChangementsLot.h"
 #include "portfolio/ElementDossier.h"
@@ -192,7 +193,7 @@ void CDossierView::MettreAJourItem(QTreeWidgetItem& item) {
         item.setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
     else
         item.setData(0, Qt::ForegroundRole, QVariant());
-    item.setToolTip(0, nameOnly ? QString::fromStdString(StringTable::Format(*nameOnly)) : QString());
+    item.setToolTip(0, nameOnly ? ShownText(*nameOnly) : QString());
     m_filling = filling;
 }
 

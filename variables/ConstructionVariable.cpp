@@ -115,9 +115,36 @@ bool ComesFromAnAnalysis(std::int16_t kind) {
     return kind == CVariableCalculee::kMultivarie || kind == CVariableCalculee::kNumeriqueMultivarie;
 }
 
-// The parts a change of a variable made by an analysis may touch: the label, and for the classes
-// of a classification (kind 4) their captions and order. Refused: groups that do not read whole,
-// or none left.
+// What a build of `parts` over a definition holding `existing` stores. A variable made by an
+// analysis takes its new label alone, and for the classes of a classification (kind 4) their
+// captions and order. The captions of an interview information come from the answers (the
+// interviewers, the languages met), not from its page. The superposition option counts for its
+// kind only.
+PartiesVariable StoredParts(const PartiesVariable& parts, const PartiesVariable& existing) {
+    PartiesVariable stored = parts;
+    const bool analysis = ComesFromAnAnalysis(parts.kind);
+    const bool onlyLabel = analysis && parts.kind != CVariableCalculee::kMultivarie;
+    if (analysis) {
+        stored.source1 = existing.source1;
+        stored.source2 = existing.source2;
+        stored.superposition = existing.superposition;
+    }
+    if (onlyLabel)
+        stored.definition = existing.definition;
+    if (onlyLabel || parts.kind == CVariableCalculee::kInfosGenerales)
+        stored.themes = existing.themes;
+    if (stored.kind != CQuestionCalculee::kTypeSuperposition)
+        stored.superposition = 0;
+    return stored;
+}
+
+bool SameParts(const PartiesVariable& a, const PartiesVariable& b) {
+    return a.label == b.label && a.kind == b.kind && a.themes == b.themes && a.definition == b.definition &&
+           a.source1 == b.source1 && a.source2 == b.source2 && a.superposition == b.superposition;
+}
+
+// The parts a change of a variable made by an analysis may touch (StoredParts). Refused: groups of
+// a classification that do not read whole, or none left.
 bool CheckAnalysisParts(const PartiesVariable& parts, Message& error) {
     if (parts.kind != CVariableCalculee::kMultivarie)
         return true;
@@ -146,11 +173,10 @@ CQuestionEtendue* ChangeWithoutAnswers(CContexteEtude& context, CQuestionEtendue
     const std::string label = existing->label;
     const std::string themes = existing->themes;
     const std::string definition = existing->definition;
-    existing->label = parts.label;
-    if (parts.kind == CVariableCalculee::kMultivarie) {
-        existing->themes = parts.themes;
-        existing->definition = parts.definition;
-    }
+    const PartiesVariable stored = StoredParts(parts, CConstructionVariable::PartiesDe(*edited));
+    existing->label = stored.label;
+    existing->themes = stored.themes;
+    existing->definition = stored.definition;
     CDBQuestionnaire store(context);
     if (!store.SauverVariable(*existing)) {
         existing->label = label;
@@ -274,6 +300,14 @@ PartiesVariable CConstructionVariable::PartiesDe(const CQuestionEtendue& questio
     parts.source2 = definition->source2;
     parts.superposition = definition->superposition;
     return parts;
+}
+
+bool CConstructionVariable::ChangeraitDefinition(const CQuestionEtendue& edited, const PartiesVariable& parts) {
+    const CQuestionCalculee* definition = edited.GetQuestionCalculee();
+    if (definition == nullptr || !definition->DonnerDefauts().empty())
+        return true;
+    const PartiesVariable kept = PartiesDe(edited);
+    return !SameParts(StoredParts(parts, kept), StoredParts(kept, kept));
 }
 
 bool CConstructionVariable::Recalculer(CContexteEtude& context, CQuestionEtendue& question, Message& error) {

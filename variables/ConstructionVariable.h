@@ -81,6 +81,13 @@ public:
     // The parts a stored definition holds.
     static PartiesVariable PartiesDe(const CQuestionEtendue& question);
 
+    // Whether Construire would store, for the edited computed question, another definition than
+    // the one it holds: another label, kind, definition text, captions, source question or
+    // superposition option, of what the kind keeps (a variable made by an analysis keeps all but
+    // its label, and the captions and order of its classes). A definition that did not read or
+    // bind whole (DonnerDefauts) is always changed: a build writes it as it now binds.
+    static bool ChangeraitDefinition(const CQuestionEtendue& edited, const PartiesVariable& parts);
+
 private:
     // The answers, one row per interview of the survey, written with the definition; the draft
     // becomes the new question, or the edited one takes its parts.

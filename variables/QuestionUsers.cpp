@@ -17,6 +17,7 @@
 #include "recodes/ObjectifRedressement.h"
 #include "recodes/RecodeChecks.h"
 #include "tabulation/Profil.h"
+#include "variables/ConstructionVariable.h"
 #include "variables/ScriptLexer.h"
 #include "variables/SuperpositionSources.h"
 #include "variables/VariableCalculee.h"
@@ -330,17 +331,22 @@ std::optional<Message> ConfirmationNom(CEnquete& survey, const std::vector<std::
     return Message(StringTable::kNomQuestionEmploye, {quoted, UserList(users)});
 }
 
-bool ConfirmerVariable(CContexteEtude& context, const std::string& label, const CQuestionEtendue* edited) {
-    if (!Accepted(context, ConfirmationNom(context, {label}, edited)))
+bool ConfirmerVariable(CContexteEtude& context, const PartiesVariable& parts, const CQuestionEtendue* edited) {
+    if (!Accepted(context, ConfirmationNom(context, {parts.label}, edited)))
         return false;
-    return edited == nullptr || Accepted(context, ConfirmationModification(context, *edited));
+    return edited == nullptr || !CConstructionVariable::ChangeraitDefinition(*edited, parts) ||
+           Accepted(context, ConfirmationModification(context, *edited));
 }
 
 bool ConfirmerRecodage(CContexteEtude& context, const std::string& label, const CRecodage& recode,
                        const CQuestionEtendue* edited) {
     if (!Accepted(context, ConfirmationNom(context, RecodeChecks::NomsQuestions(context, label, recode), edited)))
         return false;
-    return edited == nullptr || Accepted(context, ConfirmationModification(context, *edited));
+    if (edited == nullptr)
+        return true;
+    const CRecodage* stored = edited->GetRecodage();
+    return (stored != nullptr && stored->MemeEnregistrement(recode)) ||
+           Accepted(context, ConfirmationModification(context, *edited));
 }
 
 } // namespace QuestionUsers

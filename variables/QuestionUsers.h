@@ -10,6 +10,7 @@ class CContexteEtude;
 class CEnquete;
 class CQuestionEtendue;
 class CRecodage;
+struct PartiesVariable;
 
 // What uses a derived question the analyst is about to delete (a computed question, or a
 // recoded question with every question its recode makes): the study fields, recodes, weightings
@@ -68,9 +69,11 @@ std::vector<QuestionUser> UtilisateursDuNom(CEnquete& survey, const std::vector<
 std::optional<Message> ConfirmationNom(CEnquete& survey, const std::vector<std::string>& names,
                                        const CQuestionEtendue* edited);
 
-// What the dialogs ask before they build: the name, then (for an edit) the users. False when the
+// What the dialogs ask before they build: the name, then (for an edit) the users, when the edit
+// would store another definition than the stored one (CConstructionVariable::ChangeraitDefinition,
+// CRecodage::MemeEnregistrement): an edit accepted as it was opened asks nothing. False when the
 // analyst answers "Non" to one of them; nothing has been changed then. True without a question.
-bool ConfirmerVariable(CContexteEtude& context, const std::string& label, const CQuestionEtendue* edited);
+bool ConfirmerVariable(CContexteEtude& context, const PartiesVariable& parts, const CQuestionEtendue* edited);
 bool ConfirmerRecodage(CContexteEtude& context, const std::string& label, const CRecodage& recode,
                        const CQuestionEtendue* edited);
 

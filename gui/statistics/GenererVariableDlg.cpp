@@ -45,7 +45,9 @@ void CGenererVariableDlg::accept() {
         m_context.GetUserInterface().ShowMessage(refused, UserInterface::Icon::Warning);
         return;
     }
-    if (!QuestionUsers::ConfirmerVariable(m_context, label, nullptr))
+    PartiesVariable parts;
+    parts.label = label;
+    if (!QuestionUsers::ConfirmerVariable(m_context, parts, nullptr))
         return;
     m_label = label;
     m_result = static_cast<Resultat>(m_results->currentIndex());

@@ -41,8 +41,11 @@ bool DemanderLibelle(QWidget* parent, CContexteEtude& context, std::string& labe
             return false;
         label = prompt.textValue().toStdString();
         const Message refused = CConstructionVariable::VerifierLibelle(context, label, nullptr);
-        if (refused.id == 0)
-            return QuestionUsers::ConfirmerVariable(context, label, nullptr);
+        if (refused.id == 0) {
+            PartiesVariable parts;
+            parts.label = label;
+            return QuestionUsers::ConfirmerVariable(context, parts, nullptr);
+        }
         tell(refused);
     }
 }

@@ -234,9 +234,9 @@ void CCreerVariableDlg::accept() {
     parts.kind = kTypes[index].kind;
     if (panel != nullptr)
         panel->DonnerParties(parts);
-    // Before anything changes: a name that stored formulas or scripts write, then (an edit) what
-    // is built on the question.
-    if (!QuestionUsers::ConfirmerVariable(m_context, label, m_edited))
+    // Before anything changes: a name that stored formulas or scripts write, then (an edit that
+    // changes the stored definition) what is built on the question.
+    if (!QuestionUsers::ConfirmerVariable(m_context, parts, m_edited))
         return;
     Message error;
     CQuestionEtendue* built = nullptr;

@@ -522,6 +522,8 @@ TEST_F(DossierViewTest, ATableThatCannotBeComputedIsKeptGreyedAndSavedAsRead) {
     EXPECT_EQ(View().GetElement(kept)->type, CElementDossier::kTableau);
     EXPECT_EQ(kept->foreground(0).color(), View().palette().color(QPalette::Disabled, QPalette::Text));
     EXPECT_NE(kept->toolTip(0).toStdString().find("Par poids"), std::string::npos);
+    // As a window shows French: no line of the tip starts with a colon.
+    EXPECT_FALSE(kept->toolTip(0).contains(QStringLiteral(" :"))) << kept->toolTip(0).toStdString();
     EXPECT_TRUE(Item("Sexe")->toolTip(0).isEmpty());
     emit View().itemDoubleClicked(kept, 0);
     QApplication::processEvents();

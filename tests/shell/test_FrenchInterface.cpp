@@ -110,9 +110,12 @@ TEST_F(MorvaneAppTest, TheProgramsQuestionsAreAskedInFrench) {
     EXPECT_EQ(answers.Answered(), 1u);
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("Non"), QStringLiteral("Oui")}));
-    // A word joiner holds the hyphen to the next word; nothing else changes.
+    // A word joiner holds the hyphen to the next word, a no-break space the question mark to the
+    // word before it; nothing else changes.
     EXPECT_TRUE(text.contains(QStringLiteral("Voulez-\u2060vous"))) << text.toStdString();
-    EXPECT_EQ(QString(text).remove(QChar(0x2060)).toStdString(), StringTable::Text(StringTable::kChangerNiveau));
+    EXPECT_TRUE(text.contains(QStringLiteral("niveau\u00A0?"))) << text.toStdString();
+    EXPECT_EQ(QString(text).remove(QChar(0x2060)).replace(QChar(0x00A0), QChar(' ')).toStdString(),
+              StringTable::Text(StringTable::kChangerNiveau));
 }
 
 // A long job (a classification) shows its progress with "Annuler"; once it is pressed, the job

@@ -4,6 +4,7 @@
 // which keeps only their names and says so.
 #include "MorvaneAppTestSupport.h"
 #include "app/StringTable.h"
+#include "framework/ShownText.h"
 #include "portfolio/ElementDossier.h"
 #include "portfolio/ExportsDossier.h"
 #include "gui/presentation/MappingDoc.h"
@@ -145,8 +146,7 @@ TEST_F(MapWindowTest, AMapAndADendrogramSaySoWhenThePortfolioKeepsOnlyTheirNames
         EXPECT_EQ(item->text(0).toStdString(), node.name);
         // Shown as a name alone: greyed, and the reason under the mouse.
         EXPECT_EQ(item->foreground(0).color(), view->palette().color(QPalette::Disabled, QPalette::Text));
-        EXPECT_EQ(item->toolTip(0).toStdString(),
-                  StringTable::Format(Message(node.said, {node.name})));
+        EXPECT_EQ(item->toolTip(0), ShownText(Message(node.said, {node.name})));
         const int windows = WindowCount();
         emit view->itemDoubleClicked(item, 0);
         QApplication::processEvents();

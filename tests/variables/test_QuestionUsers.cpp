@@ -18,6 +18,7 @@
 #include "recodes/EnregistrerRecodage.h"
 #include "recodes/EnregistrerRecodages.h"
 #include "recodes/StockageChampsEtude.h"
+#include "variables/ConstructionVariable.h"
 #include "variables/QuestionUsers.h"
 
 using namespace variables_test;
@@ -65,6 +66,18 @@ public:
         field.complexCondition = true;
         field.complexConditionText = formula;
         StoreField(field);
+    }
+
+    // The analyst answers "Non": an edit asked about is asked about once, by the prompt naming the
+    // users, and stops; one not asked about goes on.
+    void ExpectAskedAboutUsers(bool asked, const std::function<bool()>& confirm) {
+        ui->asked.clear();
+        ui->ScriptReplies({false});
+        EXPECT_EQ(confirm(), !asked);
+        ASSERT_EQ(ui->asked.size(), asked ? 1u : 0u);
+        if (asked) {
+            EXPECT_EQ(ui->asked[0].id, StringTable::kModifierQuestionUtilisee);
+        }
     }
 
     // NOUV in three bands, below 3000, up to 5000 and above.
@@ -237,13 +250,79 @@ TEST_F(QuestionUsersTest, ARecodeTakingANameAFormulaWritesIsAskedAbout) {
     // Made, then edited under its own label: the field stands for it already; nothing it is built
     // on uses it but the field, which is named as its user.
     CQuestionEtendue& bands = StoreBands();
+    const std::unique_ptr<CRecodage> edited = CRecodage::Cloner(bands.GetRecodage());
+    edited->SetRegroupement("3000@6000@");
     ui->asked.clear();
     ui->ScriptReplies({true});
-    EXPECT_TRUE(QuestionUsers::ConfirmerRecodage(context, "Tranches", *bands.GetRecodage(), &bands));
+    EXPECT_TRUE(QuestionUsers::ConfirmerRecodage(context, "Tranches", *edited, &bands));
     ASSERT_EQ(ui->asked.size(), 1u);
     EXPECT_EQ(StringTable::Format(ui->asked[0]),
               "Cette question est utilisée par : champ d'étude 'Haute tranche'.\nSouhaitez-vous enregistrer la "
               "modification ?");
+}
+
+// One change of a definition, and whether what is built on it is asked about.
+template <class Definition> struct Edit {
+    const char* change;
+    std::function<void(Definition&)> apply;
+    bool asked;
+};
+
+// What is built on a recode is asked about only when the edit would store another record: each
+// part of the record changed alone is asked about ("Non" stops the edit); the recode as stored,
+// and an edit that gives the same record, are not. A stored text that did not read whole is
+// asked about whatever the edit: the record written would not be the one the file holds.
+TEST_F(QuestionUsersTest, ARecodeEditIsAskedAboutWhenItChangesTheStoredRecord) {
+    StoreFormulaField("Haute tranche", "??Tranches:2?? ");
+    CQuestionEtendue& bands = StoreBands();
+    const Edit<CRecodage> kEdits[] = {
+        {"aucune", [](CRecodage&) {}, false},
+        {"les mêmes bornes relues", [](CRecodage& r) { r.SetRegroupement("3000@5000@"); }, false},
+        {"libellé", [](CRecodage& r) { r.label = "Tranches de NOUV"; }, true},
+        {"bornes", [](CRecodage& r) { r.SetRegroupement("3000@6000@"); }, true},
+        {"unité", [](CRecodage& r) { r.SetUnite("€"); }, true},
+        {"classe au-dessous", [](CRecodage& r) { r.SetEstMoins(true); }, true},
+        {"classe au-dessus", [](CRecodage& r) { r.SetEstPlus(true); }, true},
+        {"entiers", [](CRecodage& r) { r.SetEstEntier(true); }, true},
+        {"dates", [](CRecodage& r) { r.SetDateType(1); }, true},
+        {"bornes fermées à droite", [](CRecodage& r) { r.SetSousType(1); }, true},
+        {"autre question", [this](CRecodage& r) { r.sourceQuestionCode = Named("AGE").code; }, true},
+    };
+    for (const auto& edit : kEdits) {
+        SCOPED_TRACE(edit.change);
+        const std::unique_ptr<CRecodage> edited = CRecodage::Cloner(bands.GetRecodage());
+        edit.apply(*edited);
+        ExpectAskedAboutUsers(edit.asked,
+                              [&] { return QuestionUsers::ConfirmerRecodage(context, edited->label, *edited, &bands); });
+    }
+
+    std::unique_ptr<CRecodage> unreadable = CRecodage::Cloner(bands.GetRecodage());
+    unreadable->SetRegroupement("3000@cinq mille@");
+    ASSERT_FALSE(unreadable->EstDefinitionLisible());
+    EXPECT_FALSE(unreadable->MemeEnregistrement(*CRecodage::Cloner(unreadable.get())));
+}
+
+// A computed question's edit is asked about only when it would store another definition: each
+// part changed alone is asked about; the parts as stored are not, nor an option its kind does not
+// keep (the superposition's, for a script).
+TEST_F(QuestionUsersTest, AVariableEditIsAskedAboutWhenItChangesTheStoredDefinition) {
+    StoreFormulaField("Grands", "??NOUV?? >= 5000");
+    const Edit<PartiesVariable> kEdits[] = {
+        {"aucune", [](PartiesVariable&) {}, false},
+        {"option de superposition", [](PartiesVariable& p) { p.superposition = 1; }, false},
+        {"libellé", [](PartiesVariable& p) { p.label = "NOUV2"; }, true},
+        {"script", [](PartiesVariable& p) { p.definition = "??AGE?? * 10"; }, true},
+        {"libellés des modalités", [](PartiesVariable& p) { p.themes = "Un|"; }, true},
+        {"type", [](PartiesVariable& p) { p.kind = CVariableCalculee::kCroisement; }, true},
+        {"question source", [this](PartiesVariable& p) { p.source1 = &Named("SEXE"); }, true},
+        {"seconde question source", [this](PartiesVariable& p) { p.source2 = &Named("SEXE"); }, true},
+    };
+    for (const auto& edit : kEdits) {
+        SCOPED_TRACE(edit.change);
+        PartiesVariable parts = CConstructionVariable::PartiesDe(*nouv);
+        edit.apply(parts);
+        ExpectAskedAboutUsers(edit.asked, [&] { return QuestionUsers::ConfirmerVariable(context, parts, nouv); });
+    }
 }
 
 } // namespace

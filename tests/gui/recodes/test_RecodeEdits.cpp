@@ -142,7 +142,7 @@ TEST_F(RecodeEditsTest, ARecodeBuiltOnTheGroupsFollowsThemAndIsNamed) {
     EXPECT_EQ(Kept(*Reopened(), field), (std::vector<int>{1, 2, 3, 5, 6, 8, 9, 10}));
 }
 
-// Reopened and accepted as it is, the grouping tells nothing and changes no field.
+// Reopened and accepted as it is, the grouping asks and tells nothing and changes no field.
 TEST_F(RecodeEditsTest, AGroupingAcceptedUnchangedTellsNothing) {
     CQuestionEtendue& recoded = StoredRegions();
     const std::int32_t nord = StoreField("Nord", {0});
@@ -150,6 +150,7 @@ TEST_F(RecodeEditsTest, AGroupingAcceptedUnchangedTellsNothing) {
     dialog.show();
     dialog.OkButton().click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(ui->asked.empty()) << StringTable::Format(ui->asked.front());
     EXPECT_TRUE(ui->shown.empty()) << ui->ShownTexts().front();
     EXPECT_EQ(StoredModalities(nord), "0;");
 }

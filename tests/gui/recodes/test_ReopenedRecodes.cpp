@@ -1,7 +1,9 @@
 // A recode reopened by "Edition/Modifier..." in its dialog and accepted without a change keeps its
-// record of "MFW Recode" byte for byte: sub-totals of modalities, intervals of a number and of a
-// date, discrete values, and the three changes of level. The dialogs show the numbers with the
+// record of "MFW Recode" byte for byte and asks nothing of what is built on it; renamed, it names
+// what is built on it first. Sub-totals of modalities, intervals of a number and of a date,
+// discrete values, and the three changes of level. The dialogs show the numbers with the
 // analyst's separator.
+#include "app/ChampEtude.h"
 #include "app/StringTable.h"
 #include "gui/recodes/RecodeModaliteNiveauDlg.h"
 #include "gui/recodes/RecodeNumeriqueNiveauDlg.h"
@@ -18,13 +20,16 @@
 #include "recodes/RecodageLevelNumerique.h"
 #include "recodes/RecodageLevelOpen.h"
 #include "recodes/RecodageModalite.h"
+#include "recodes/StockageChampsEtude.h"
 #include "support/FixtureStudyTest.h"
 #include "support/ShownNumbers.h"
+#include "variables/QuestionUsers.h"
 #include "variables/SqlTestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -98,6 +103,28 @@ public:
         std::string error;
         EXPECT_TRUE(EnregistrerRecodage(recode, context, nullptr, error)) << error;
         return context.TrouverQuestionParNom(label);
+    }
+
+    // A study field of one condition on the recoded question: what an edit of the recode names
+    // first.
+    void StoreFieldOn(const CQuestionEtendue& recoded) {
+        CChampEtude field;
+        field.name = "Sur le recodage";
+        field.connectors = {1, 1, 1};
+        field.conditions[0].SetQuestion(context.TrouverQuestionParNom(recoded.name));
+        field.conditions[0].SetModalites({0});
+        std::string error;
+        ASSERT_TRUE(EnregistrerChampEtude(field, context, error)) << error;
+        ASSERT_EQ(QuestionUsers::Utilisateurs(context, recoded),
+                  (std::vector<QuestionUser>{{QuestionUser::Kind::ChampEtude, "Sur le recodage"}}));
+    }
+
+    // How many times the analyst was asked whether to save an edit of a question something is
+    // built on.
+    long AskedAboutUsers() const {
+        return std::count_if(ui->asked.begin(), ui->asked.end(), [](const Message& question) {
+            return question.id == StringTable::kModifierQuestionUtilisee;
+        });
     }
 
     Rows Record(const CQuestionEtendue& recoded) {
@@ -265,6 +292,7 @@ TEST_P(ReopenedRecode, IsStoredUnchangedByOk) {
     ASSERT_NE(recoded->GetRecodage(), nullptr);
     const Rows stored = Record(*recoded);
     ASSERT_EQ(stored.size(), 1u);
+    StoreFieldOn(*recoded);
 
     Opened opened = c.open(*this, *recoded, Named(c.source));
     opened.dialog->show();
@@ -276,9 +304,30 @@ TEST_P(ReopenedRecode, IsStoredUnchangedByOk) {
     }
     const std::string label = recoded->GetRecodage()->label;
     EXPECT_EQ(opened.label->text().toStdString(), label);
+    ui->ScriptReplies({false});
     opened.ok->click();
     ASSERT_EQ(opened.dialog->result(), QDialog::Accepted)
         << (ui->shown.empty() ? "" : StringTable::Format(ui->shown.back().message));
+    EXPECT_EQ(AskedAboutUsers(), 0);
+    EXPECT_EQ(Record(*recoded), stored);
+}
+
+// Renamed, the recode stores another record: the analyst is told what is built on it first, and
+// "Non" keeps the record as it was.
+TEST_P(ReopenedRecode, ARenameNamesWhatIsBuiltOnIt) {
+    const RecodeCase& c = GetParam();
+    CQuestionEtendue* recoded = c.store(*this);
+    ASSERT_NE(recoded, nullptr);
+    const Rows stored = Record(*recoded);
+    StoreFieldOn(*recoded);
+
+    Opened opened = c.open(*this, *recoded, Named(c.source));
+    opened.dialog->show();
+    opened.label->setText("Renommé");
+    ui->ScriptReplies({false});
+    opened.ok->click();
+    EXPECT_NE(opened.dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(AskedAboutUsers(), 1);
     EXPECT_EQ(Record(*recoded), stored);
 }
 

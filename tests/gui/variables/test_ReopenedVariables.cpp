@@ -1,7 +1,7 @@
 // A computed question reopened by "Edition/Modifier..." ("Créer une variable" on its kind's page)
 // and accepted without a change keeps its definition, byte for byte in its record of
-// "MFW Variable": one case per kind whose page the program has, each stored as the program
-// stores it.
+// "MFW Variable", and asks nothing of what is built on it; renamed, it names what is built on it
+// first. One case per kind whose page the program has, each stored as the program stores it.
 #include "app/ChampEtude.h"
 #include "app/Redressement.h"
 #include "app/StringTable.h"
@@ -17,6 +17,7 @@
 #include "variables/ConstructionVariable.h"
 #include "variables/DefinitionTexts.h"
 #include "variables/EnregistrerQuestionsCalculees.h"
+#include "variables/QuestionUsers.h"
 #include "variables/ReponsesCalculees.h"
 #include "variables/SqlTestSupport.h"
 #include "variables/VariableCalculee.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -116,6 +118,21 @@ protected:
                     : CConstructionVariable::Construire(context, nullptr, parts, error);
         EXPECT_NE(built, nullptr) << StringTable::Format(error);
         return built;
+    }
+
+    // A study field on the variable, by its name: what an edit of the variable names first.
+    void StoreFieldOnTheVariable(const CQuestionEtendue& variable) {
+        StoreField("Sur la variable", "??Variable?? = 1");
+        ASSERT_EQ(QuestionUsers::Utilisateurs(context, variable),
+                  (std::vector<QuestionUser>{{QuestionUser::Kind::ChampEtude, "Sur la variable"}}));
+    }
+
+    // How many times the analyst was asked whether to save an edit of a question something is
+    // built on.
+    long AskedAboutUsers() const {
+        return std::count_if(ui->asked.begin(), ui->asked.end(), [](const Message& question) {
+            return question.id == StringTable::kModifierQuestionUtilisee;
+        });
     }
 
     // The variable's record as the questionnaire holds it, every column as its text.
@@ -231,6 +248,7 @@ TEST_P(ReopenedVariable, IsStoredUnchangedByOk) {
     ASSERT_NE(variable, nullptr);
     const Rows stored = Record(*variable);
     ASSERT_EQ(stored.size(), 1u);
+    StoreFieldOnTheVariable(*variable);
 
     CCreerVariableDlg dialog(context, variable);
     dialog.show();
@@ -241,6 +259,26 @@ TEST_P(ReopenedVariable, IsStoredUnchangedByOk) {
     dialog.OkButton().click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted)
         << (ui->shown.empty() ? "" : StringTable::Format(ui->shown.back().message));
+    EXPECT_EQ(AskedAboutUsers(), 0);
+    EXPECT_EQ(Record(*variable), stored);
+}
+
+// Renamed, the variable is no longer what the field's formula names: the analyst is asked, and
+// "Non" keeps the record as it was.
+TEST_P(ReopenedVariable, ARenameNamesWhatIsBuiltOnIt) {
+    const VariableCase& c = GetParam();
+    CQuestionEtendue* variable = Build(c.parts(*this), c.answers);
+    ASSERT_NE(variable, nullptr);
+    const Rows stored = Record(*variable);
+    StoreFieldOnTheVariable(*variable);
+
+    CCreerVariableDlg dialog(context, variable);
+    dialog.show();
+    dialog.LibelleEdit().setText("Variable renommée");
+    ui->ScriptReplies({false, false});
+    dialog.OkButton().click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(AskedAboutUsers(), 1);
     EXPECT_EQ(Record(*variable), stored);
 }
 
