@@ -248,11 +248,9 @@ bool RakingRun::ReadInitialValues() {
         return unreadable(
             StringTable::Format(Message(StringTable::kQuestionSansValeurParInterview, {question->GetCaption()})));
     // Values the dialog refuses are refused here too: a missing one is never read as a weight of 0.
-    if (const auto refused = VerifierPoidsInitiaux(*question, m_initial->Valeurs()))
-        return Refuse(refused->PourLeCalcul(m_scheme.name));
     double sum = 0.0;
-    for (const double value : m_initial->Valeurs())
-        sum += value;
+    if (const auto refused = VerifierPoidsInitiaux(*question, m_initial->Valeurs(), &sum))
+        return Refuse(refused->PourLeCalcul(m_scheme.name));
     if (sum <= 0.0)
         return Refuse(Message(StringTable::kRedressementPoidsInitialNul, {m_scheme.name, question->GetCaption()}));
     m_initialSum = sum;

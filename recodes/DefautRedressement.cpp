@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <span>
 
 #include "app/DecimalSeparator.h"
 #include "app/QuestionEtendue.h"
@@ -40,7 +42,24 @@ const Sentences& SentencesOf(Cause cause) {
 
 std::string Number(double value) { return DecimalSeparator::ShowG(value, 15); }
 
-bool IsMissing(double value) { return value == CVecteurDouble::kNoAnswer || value == CVecteurDouble::kNotAsked; }
+static_assert(CVecteurDouble::kNoAnswer < 0.0 && CVecteurDouble::kNotAsked < 0.0,
+              "a missing initial weight is refused as a negative one");
+
+// Whether every value can be a weight: a number, neither negative nor infinite (the missing
+// values are negative), with their sum in their order. No early exit and no branch: the pass is
+// bound by the chain of additions, and the checks ride along in its shadow instead of taking a
+// pass of their own over a million values.
+bool AllWeights(std::span<const double> values, double& sum) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    bool valid = true;
+    double total = 0.0;
+    for (const double value : values) {
+        valid &= (value >= 0.0) & (value < kInfinity);
+        total += value;
+    }
+    sum = total;
+    return valid;
+}
 
 std::optional<DefautRedressement> CheckValues(const CObjectifRedressement& target, double total, bool observed) {
     const CQuestionEtendue& question = *target.GetQuestion();
@@ -91,9 +110,11 @@ std::optional<DefautRedressement> VerifierObjectifs(const CObjectifRedressement&
 }
 
 std::optional<DefautRedressement> VerifierPoidsInitiaux(const CQuestionEtendue& question,
-                                                        std::span<const double> values) {
-    for (const double value : values)
-        if (IsMissing(value) || !std::isfinite(value) || value < 0.0)
-            return DefautRedressement(Cause::PoidsInitialInvalide, {question.GetCaption()});
+                                                        std::span<const double> values, double* sum) {
+    double total = 0.0;
+    if (!AllWeights(values, total))
+        return DefautRedressement(Cause::PoidsInitialInvalide, {question.GetCaption()});
+    if (sum != nullptr)
+        *sum = total;
     return std::nullopt;
 }

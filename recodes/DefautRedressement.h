@@ -44,6 +44,7 @@ private:
 // the run refuses it on its own, and the dialog keeps it as it is.
 std::optional<DefautRedressement> VerifierObjectifs(const CObjectifRedressement& root, double total, bool observed);
 
-// Initial weights as read at the interviews' level: none negative, missing or not a number.
+// Initial weights as read at the interviews' level: none negative, missing or not a number. When
+// they pass and `sum` is given, it receives their sum, added in their order.
 std::optional<DefautRedressement> VerifierPoidsInitiaux(const CQuestionEtendue& question,
-                                                        std::span<const double> values);
+                                                        std::span<const double> values, double* sum = nullptr);

@@ -2,6 +2,7 @@
 // under each target, the checks before it is stored, its definition text in the questionnaire
 // and in the library, on six interviews counted by hand.
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,7 +17,9 @@
 #include "app/IdName.h"
 #include "app/Redressement.h"
 #include "app/StringTable.h"
+#include "app/VecteurDouble.h"
 #include "platform/db/Database.h"
+#include "recodes/DefautRedressement.h"
 #include "recodes/EditionRedressement.h"
 #include "recodes/EnregistrerRecodages.h"
 #include "recodes/ObjectifRedressement.h"
@@ -250,6 +253,38 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"missing initial weight", 6, "MISS", {3, 3}, {}, StringTable::kPoidsInitialInvalide,
                     {"MISS"}}),
     [](const ::testing::TestParamInfo<RefusalCase>& param) { return "Case" + std::to_string(param.index); });
+
+// Each initial weight alone: a number, neither negative nor infinite, a missing one refused as the
+// dialog refuses it; the sum of accepted weights is theirs, added in their order.
+TEST_F(WeightingEditTest, AnInitialWeightIsAFiniteNumberThatIsNotNegative) {
+    const struct {
+        double value;
+        bool accepted;
+    } cases[] = {{1.0, true},
+                 {0.0, true},
+                 {-0.0, true},
+                 {1e308, true},
+                 {-1.0, false},
+                 {CVecteurDouble::kNoAnswer, false},
+                 {CVecteurDouble::kNotAsked, false},
+                 {std::numeric_limits<double>::infinity(), false},
+                 {-std::numeric_limits<double>::infinity(), false},
+                 {std::numeric_limits<double>::quiet_NaN(), false}};
+    for (const auto& c : cases) {
+        const std::vector<double> values = {2.0, c.value, 3.0};
+        double sum = -1.0;
+        const auto refused = VerifierPoidsInitiaux(Q("POIDS"), values, &sum);
+        EXPECT_EQ(!refused.has_value(), c.accepted) << c.value;
+        if (refused.has_value())
+            EXPECT_EQ(refused->PourLeDialogue(), Message(StringTable::kPoidsInitialInvalide, {"POIDS"})) << c.value;
+        else
+            EXPECT_EQ(sum, 5.0 + c.value) << c.value;
+    }
+    // (0.1 + 0.2) + 0.3, as a hand calculator in binary doubles gives it; 0.1 + (0.2 + 0.3) is 0.6.
+    double sum = 0.0;
+    EXPECT_FALSE(VerifierPoidsInitiaux(Q("POIDS"), std::vector<double>{0.1, 0.2, 0.3}, &sum).has_value());
+    EXPECT_EQ(sum, 0.6000000000000001);
+}
 
 // Under a split question, the targets of a modality add up to the desired value of that modality.
 TEST_F(WeightingEditTest, TargetsUnderAModalityAddUpToThatModalitysDesiredValue) {

@@ -241,6 +241,13 @@ ratio_spread_of() {
         END { for (r in x) if ((r in y) && y[r] > 0) printf "%.6f\n", x[r] / y[r] }' "$1" | median_spread "${4:-%.2f}"
 }
 
+# ratio_spread A B [FORMAT]: "median (min..max)" of the ratios of the figures of file A to those of
+# file B, taken line by line (one figure a line, the rounds in the same order in both files), each
+# in FORMAT (default %.2f).
+ratio_spread() {
+    paste "$1" "$2" | awk '$2 > 0 { printf "%.6f\n", $1 / $2 }' | median_spread "${3:-%.2f}"
+}
+
 # The line of a goal against its fastest peer, shared by every script whose goals have peers:
 #     peer_header
 #     peer_line FILE LABEL OURS GOAL NAME=FORM...

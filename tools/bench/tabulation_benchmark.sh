@@ -298,7 +298,7 @@ if [ -n "$R" ]; then
 fi
 printf 'end to end, one weighted cross table from a fresh process, median of %d rounds (min..max):\n' "$RUNS"
 printf '  ours (qesrun, .qes) %s s, R fread %s s\n' "$EOURS" "${EFREAD:--}"
-[ -n "$EFREAD" ] && paste "$WORK/end-fread.txt" "$WORK/end-ours.txt" | awk '{ printf "%.6f\n", $1 / $2 }' | median_spread %.1f > "$WORK/end-ratio.txt"
+[ -n "$EFREAD" ] && ratio_spread "$WORK/end-fread.txt" "$WORK/end-ours.txt" %.1f > "$WORK/end-ratio.txt"
 EX=$(cat "$WORK/end-ratio.txt" 2>/dev/null || echo -)
 printf '  R fread / ours %s (goal >= 5: %s); R readRDS %s s, PSPP %s s (best of %d)\n' "$EX" "$(goal_verdict "$EX" 5)" \
     "$(seconds "$ERDS")" "$(seconds "$(value "$PSPP" end)")" "$PEER_RUNS"
