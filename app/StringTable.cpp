@@ -271,6 +271,9 @@ const std::map<int, std::string>& Entries() {
         {kChampsEtudeCreesRenommes,
          "%d champs d'étude ont été créés. Ces noms étaient déjà pris et ont été changés : %s."},
         {kNomRemplace, "'%s' devient '%s'"},
+        {kNomDejaUtiliseAutrementEcrit,
+         "Nom déjà utilisé : '%s'. Les majuscules et les blancs au début ou à la fin ne distinguent pas "
+         "deux noms."},
         {kNomQuestionEmploye,
          "Le nom '%s' figure déjà dans : %s.\nCes définitions porteront désormais sur cette question. "
          "Souhaitez-vous continuer ?"},

@@ -209,6 +209,7 @@ enum Id : int {
     kEnumerationEt = 64590,
     kChampsEtudeCreesRenommes = 64591,
     kNomRemplace = 64592,
+    kNomDejaUtiliseAutrementEcrit = 64595,
     // A question given a name that stored formulas and scripts write, and a question edited while
     // definitions are built on it.
     kNomQuestionEmploye = 64593,

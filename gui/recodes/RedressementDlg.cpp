@@ -508,7 +508,8 @@ bool CRedressementDlg::Enregistrer() {
     }
     EnsureRoot();
     m_scheme.id = IdAt(m_current);
-    m_scheme.name = m_names->lineEdit()->text().toStdString();
+    // Blanks at the ends of a name do not show in a list: the name is kept without them.
+    m_scheme.name = DefinitionNames::Trimmed(m_names->lineEdit()->text().toStdString());
     if (const auto refused =
             DefinitionNames::RefuseName(m_context, DefinitionNames::Kind::Weighting, m_scheme.name, m_scheme.id)) {
         Warn(m_context, *refused);
