@@ -26,6 +26,7 @@
 #include "tools/qesbuild/QesWriter.h"
 #include "tools/screenshot/ModalAnswers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -573,6 +574,28 @@ TEST_F(RedressementDlgTest, ANameAnotherSchemeHoldsIsRefused) {
     ASSERT_EQ(m_ui->shown.size(), 1u);
     EXPECT_EQ(StringTable::Format(m_ui->shown[0].message), "Nom déjà utilisé...");
     EXPECT_EQ(Stored().size(), 1u);
+}
+
+// The long captions of CSP ("Cadre, profession intellectuelle supérieure") show whole in the
+// value rows: the dialog widens for them.
+TEST_F(RedressementDlgTest, TheValueRowsShowLongCaptionsWhole) {
+    auto dialog = Dialog();
+    QTest::mouseClick(&dialog->NouveauButton(), Qt::LeftButton);
+    const int before = dialog->width();
+    AddThrough(dialog->QuestionButton(), "CSP");
+    QApplication::processEvents();
+    int rows = 0;
+    for (int k = 0; k < CRedressementDlg::kLignesValeurs; ++k) {
+        const QLabel& caption = dialog->Ligne(k).Libelle();
+        if (dialog->Ligne(k).isHidden())
+            continue;
+        ++rows;
+        EXPECT_GE(caption.width(), caption.fontMetrics().horizontalAdvance(caption.text()))
+            << caption.text().toStdString();
+        EXPECT_EQ(caption.toolTip(), caption.text());
+    }
+    EXPECT_EQ(rows, 8);
+    EXPECT_GT(dialog->width(), before);
 }
 
 } // namespace
