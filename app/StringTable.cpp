@@ -158,6 +158,9 @@ const std::map<int, std::string>& Entries() {
          "Ces tableaux ne peuvent pas être calculés sur l'enquête ouverte :%s\n\nLe dossier garde leur "
          "définition : ils seront calculés de nouveau quand il sera ouvert sur une enquête où ils peuvent "
          "l'être."},
+        {kDossierElementNonCalcule,
+         "Ce tableau ne peut pas être calculé sur l'enquête ouverte :%s\n\nLe dossier garde sa "
+         "définition : il sera calculé de nouveau quand il sera ouvert sur une enquête où il peut l'être."},
         {kDossierSansRequete, "le tableau n'a pas de définition, il devient un chapitre de ce nom"},
         {kDossierAucunTableau, "le calcul ne donne aucun tableau"},
         {kNomChapitre, "Chapitre %d"},

@@ -135,6 +135,7 @@ enum Id : int {
     kDossierVersionInconnue = 64801,
     kEnregistrementDossierImpossible = 64802,
     kDossierElementsNonCalcules = 64803,
+    kDossierElementNonCalcule = 64828,
     kDossierSansRequete = 64804,
     kDossierAucunTableau = 64805,
     kNomChapitre = 64806,
