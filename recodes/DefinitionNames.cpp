@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "app/ChampEtude.h"
 #include "app/Enquete.h"
@@ -114,13 +115,34 @@ std::string Enumeration(const std::vector<std::string>& items) {
     return StringTable::Format(Message(StringTable::kEnumerationEt, {Joined(head, ", "), items.back()}));
 }
 
+// A formula in a sentence names its questions as the conditions do, 'AGE' where it writes ??AGE??;
+// the text between double quotes is the formula's own.
+std::string FormulaDescribed(const std::string& formula) {
+    constexpr std::string_view kDelimiter = "??";
+    std::string described;
+    bool quoted = false;
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        quoted = quoted != (formula[i] == '"');
+        if (!quoted && formula.compare(i, kDelimiter.size(), kDelimiter) == 0) {
+            const std::size_t name = i + kDelimiter.size();
+            if (const std::size_t close = formula.find(kDelimiter, name); close != std::string::npos) {
+                described += "'" + formula.substr(name, close - name) + "'";
+                i = close + kDelimiter.size() - 1;
+                continue;
+            }
+        }
+        described += formula[i];
+    }
+    return described;
+}
+
 // A field as the analyst tells it from its twin: its formula, or its conditions as the dialog
 // describes them.
 std::string DescribeField(CEnquete& survey, std::int32_t id) {
     CChampEtude field;
     if (!survey.DonnerChampEtude(id, field))
         return StringTable::Format(Message(StringTable::kChampEtudeSansCondition));
-    std::string conditions = field.complexCondition ? field.complexConditionText : std::string();
+    std::string conditions = field.complexCondition ? FormulaDescribed(field.complexConditionText) : std::string();
     if (!field.complexCondition) {
         std::vector<std::string> described;
         for (const CChampCondition& condition : field.conditions)

@@ -45,15 +45,6 @@ protected:
         return field;
     }
 
-    // Written as a questionnaire of an earlier version held it: straight into the database,
-    // whatever its name.
-    std::int32_t StoreAsBefore(CChampEtude field) {
-        CDBQuestionnaire file(context);
-        EXPECT_TRUE(file.SaveSubPopulation(field)) << file.GetLastError();
-        context.MettreAJourChampEtude(field);
-        return field.id;
-    }
-
     // Men and women wanted half and half, written as an earlier version did.
     std::int32_t StoreWeightingAsBefore(const std::string& name) {
         CRedressement scheme;
@@ -86,6 +77,8 @@ TEST_F(DefinitionNamesTest, ANameFindsItsOneDefinitionOrIsRefusedNamingEachItCou
     StoreAsBefore(OneModality("Sous total 1", "REGION", 0));
     StoreAsBefore(OneModality("Sous total 1", "SEXE", 1));
     StoreAsBefore(OneModality("Toutes les interviews", "SEXE", 0));
+    StoreAsBefore(FormulaField("Formule", kAdultsNorthEast));
+    StoreAsBefore(FormulaField("Formule", "??SEXE:2?? = 1 OU \"??\" = \"?\""));
     const std::int32_t half = StoreWeightingAsBefore("Moitié");
     StoreWeightingAsBefore("Aucun redressement");
 
@@ -114,6 +107,11 @@ TEST_F(DefinitionNamesTest, ANameFindsItsOneDefinitionOrIsRefusedNamingEachItCou
          "Donnez à chacun de ces redressements un nom qu'il soit seul à porter."},
         // A field's name is no weighting's.
         {Kind::Weighting, "Adultes", Outcome::Unknown, 0, ""},
+        // Fields given by formulas are told apart by them, naming their questions as conditions do.
+        {Kind::StudyField, "Formule", Outcome::Ambiguous, 0,
+         "Le nom 'Formule' désigne à la fois le champ d'étude « 'AGE' >= 18 ET 'REGION' IN {1;3} » et le champ "
+         "d'étude « 'SEXE:2' = 1 OU \"??\" = \"?\" ». Donnez à chacun de ces champs d'étude un nom qu'il soit "
+         "seul à porter."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
