@@ -576,6 +576,34 @@ TEST_F(RedressementDlgTest, ANameAnotherSchemeHoldsIsRefused) {
     EXPECT_EQ(Stored().size(), 1u);
 }
 
+// Written in other capitals, the name is the other scheme's; typed between blanks, a new name is
+// kept without them.
+TEST_F(RedressementDlgTest, CapitalsMakeNoOtherNameAndBlanksAtTheEndsAreNotKept) {
+    auto dialog = Dialog();
+    DefineTwoQuestions(*dialog);
+    m_ui->ScriptThreeWayReplies({Reply::Yes});
+    QTest::mouseClick(&dialog->NouveauButton(), Qt::LeftButton);
+    ASSERT_EQ(Stored().size(), 1u);
+    TypeInto(*dialog->NameCombo().lineEdit(), "CALAGE SEXE RÉGION");
+    TypeInto(dialog->TotalEdit(), "1000");
+    AddThrough(dialog->QuestionButton(), "SEXE");
+    TypeDesired(*dialog, kSexeTargets);
+    m_ui->shown.clear();
+    m_ui->ScriptThreeWayReplies({Reply::Yes});
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].message, Message(StringTable::kNomDejaUtiliseAutrementEcrit, {kSchemeName}));
+    TypeInto(*dialog->NameCombo().lineEdit(), "  Calage sexe  ");
+    m_ui->ScriptThreeWayReplies({Reply::Yes});
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1]->name, "Calage sexe");
+    EXPECT_EQ(dialog->RedressementChoisi().name, "Calage sexe");
+}
+
 // The long captions of CSP ("Cadre, profession intellectuelle supérieure") show whole in the
 // value rows: the dialog widens for them.
 TEST_F(RedressementDlgTest, TheValueRowsShowLongCaptionsWhole) {
