@@ -134,6 +134,21 @@ protected:
         return found.size() == 1 ? found.front() : nullptr;
     }
 
+    // After the scheme of two questions is stored, a new one on SEXE under the name typed, then OK.
+    void OfferNewScheme(CRedressementDlg& dialog, const std::string& name) {
+        DefineTwoQuestions(dialog);
+        m_ui->ScriptThreeWayReplies({Reply::Yes});
+        QTest::mouseClick(&dialog.NouveauButton(), Qt::LeftButton);
+        ASSERT_EQ(Stored().size(), 1u);
+        TypeInto(*dialog.NameCombo().lineEdit(), name);
+        TypeInto(dialog.TotalEdit(), "1000");
+        AddThrough(dialog.QuestionButton(), "SEXE");
+        TypeDesired(dialog, kSexeTargets);
+        m_ui->shown.clear();
+        m_ui->ScriptThreeWayReplies({Reply::Yes});
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    }
+
     // A new scheme of two plain targets, SEXE and REGION, on 1000 interviews.
     static void DefineTwoQuestions(CRedressementDlg& dialog) {
         QTest::mouseClick(&dialog.NouveauButton(), Qt::LeftButton);
@@ -559,17 +574,7 @@ TEST_F(RedressementDlgTest, BadInputIsRefusedAndTheQuestionnaireStaysAsItWas) {
 // either.
 TEST_F(RedressementDlgTest, ANameAnotherSchemeHoldsIsRefused) {
     auto dialog = Dialog();
-    DefineTwoQuestions(*dialog);
-    m_ui->ScriptThreeWayReplies({Reply::Yes});
-    QTest::mouseClick(&dialog->NouveauButton(), Qt::LeftButton);
-    ASSERT_EQ(Stored().size(), 1u);
-    TypeInto(*dialog->NameCombo().lineEdit(), kSchemeName);
-    TypeInto(dialog->TotalEdit(), "1000");
-    AddThrough(dialog->QuestionButton(), "SEXE");
-    TypeDesired(*dialog, kSexeTargets);
-    m_ui->shown.clear();
-    m_ui->ScriptThreeWayReplies({Reply::Yes});
-    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(OfferNewScheme(*dialog, kSchemeName));
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(m_ui->shown.size(), 1u);
     EXPECT_EQ(StringTable::Format(m_ui->shown[0].message), "Nom déjà utilisé...");
@@ -580,17 +585,7 @@ TEST_F(RedressementDlgTest, ANameAnotherSchemeHoldsIsRefused) {
 // kept without them.
 TEST_F(RedressementDlgTest, CapitalsMakeNoOtherNameAndBlanksAtTheEndsAreNotKept) {
     auto dialog = Dialog();
-    DefineTwoQuestions(*dialog);
-    m_ui->ScriptThreeWayReplies({Reply::Yes});
-    QTest::mouseClick(&dialog->NouveauButton(), Qt::LeftButton);
-    ASSERT_EQ(Stored().size(), 1u);
-    TypeInto(*dialog->NameCombo().lineEdit(), "CALAGE SEXE RÉGION");
-    TypeInto(dialog->TotalEdit(), "1000");
-    AddThrough(dialog->QuestionButton(), "SEXE");
-    TypeDesired(*dialog, kSexeTargets);
-    m_ui->shown.clear();
-    m_ui->ScriptThreeWayReplies({Reply::Yes});
-    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(OfferNewScheme(*dialog, "CALAGE SEXE RÉGION"));
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(m_ui->shown.size(), 1u);
     EXPECT_EQ(m_ui->shown[0].message, Message(StringTable::kNomDejaUtiliseAutrementEcrit, {kSchemeName}));
