@@ -158,6 +158,9 @@ const std::map<int, std::string>& Entries() {
          "Ces tableaux ne peuvent pas être calculés sur l'enquête ouverte :%s\n\nLe dossier garde leur "
          "définition : ils seront calculés de nouveau quand il sera ouvert sur une enquête où ils peuvent "
          "l'être."},
+        {kDossierElementNonCalcule,
+         "Ce tableau ne peut pas être calculé sur l'enquête ouverte :%s\n\nLe dossier garde sa "
+         "définition : il sera calculé de nouveau quand il sera ouvert sur une enquête où il peut l'être."},
         {kDossierSansRequete, "le tableau n'a pas de définition, il devient un chapitre de ce nom"},
         {kDossierAucunTableau, "le calcul ne donne aucun tableau"},
         {kNomChapitre, "Chapitre %d"},
@@ -271,6 +274,9 @@ const std::map<int, std::string>& Entries() {
         {kChampsEtudeCreesRenommes,
          "%d champs d'étude ont été créés. Ces noms étaient déjà pris et ont été changés : %s."},
         {kNomRemplace, "'%s' devient '%s'"},
+        {kNomDejaUtiliseAutrementEcrit,
+         "Nom déjà utilisé : '%s'. Les majuscules et les blancs au début ou à la fin ne distinguent pas "
+         "deux noms."},
         {kNomQuestionEmploye,
          "Le nom '%s' figure déjà dans : %s.\nCes définitions porteront désormais sur cette question. "
          "Souhaitez-vous continuer ?"},

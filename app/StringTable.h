@@ -135,6 +135,7 @@ enum Id : int {
     kDossierVersionInconnue = 64801,
     kEnregistrementDossierImpossible = 64802,
     kDossierElementsNonCalcules = 64803,
+    kDossierElementNonCalcule = 64828,
     kDossierSansRequete = 64804,
     kDossierAucunTableau = 64805,
     kNomChapitre = 64806,
@@ -209,6 +210,7 @@ enum Id : int {
     kEnumerationEt = 64590,
     kChampsEtudeCreesRenommes = 64591,
     kNomRemplace = 64592,
+    kNomDejaUtiliseAutrementEcrit = 64595,
     // A question given a name that stored formulas and scripts write, and a question edited while
     // definitions are built on it.
     kNomQuestionEmploye = 64593,

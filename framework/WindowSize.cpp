@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -21,14 +22,28 @@ int TitleBarWidth(const QWidget& window) {
     return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + kTitleBarParts * bar;
 }
 
-void FitContentsToScreen(QWidget& window) {
-    QSize size = window.sizeHint();
-    size.setWidth(std::max(size.width(), TitleBarWidth(window)));
+namespace {
+QSize OnScreen(const QWidget& window, QSize size) {
     if (const QScreen* screen = window.screen()) {
         const QSize room = screen->availableGeometry().size() - QSize(0, kFrameAllowance);
         size = size.boundedTo(room);
     }
-    window.resize(size.expandedTo(window.minimumSizeHint()));
+    return size.expandedTo(window.minimumSizeHint());
+}
+} // namespace
+
+void FitContentsToScreen(QWidget& window) {
+    QSize size = window.sizeHint();
+    size.setWidth(std::max(size.width(), TitleBarWidth(window)));
+    window.resize(OnScreen(window, size));
+}
+
+void GrowToContents(QWidget& window) {
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    const QSize size = OnScreen(window, window.sizeHint().expandedTo(window.size()));
+    if (size != window.size())
+        window.resize(size);
 }
 
 } // namespace WindowSize

@@ -17,4 +17,8 @@ int TitleBarWidth(const QWidget& window);
 // layout allows.
 void FitContentsToScreen(QWidget& window);
 
+// The window, shown, grows to the size its layout now asks for (wider contents), within the work
+// area of its screen; it never shrinks, so that it does not jump under the analyst's pointer.
+void GrowToContents(QWidget& window);
+
 } // namespace WindowSize

@@ -81,7 +81,9 @@ Message RecalculDossier::DonnerMessage() const {
     std::string list;
     for (const Failure& failure : m_failures)
         list += "\n" + failure.name + " : " + Phrase(failure.reasons) + ".";
-    return Message(StringTable::kDossierElementsNonCalcules, {list});
+    return Message(m_failures.size() == 1 ? StringTable::kDossierElementNonCalcule
+                                          : StringTable::kDossierElementsNonCalcules,
+                   {list});
 }
 
 // Each reason is a sentence of its own; here it goes after a colon or a semicolon, so it starts

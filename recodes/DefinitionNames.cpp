@@ -1,6 +1,8 @@
 #include "recodes/DefinitionNames.h"
 
+#include <array>
 #include <memory>
+#include <string_view>
 
 #include "app/ChampEtude.h"
 #include "app/Enquete.h"
@@ -41,13 +43,61 @@ bool ReadList(CEnquete& survey, Kind kind, IdNameList& list) {
     return kind == Kind::StudyField ? survey.DonnerListeChampsEtude(list) : survey.DonnerListeRedressements(list);
 }
 
-// The ids of the definitions (not the first entry) stored under the name, in list order.
-std::vector<std::int32_t> Holders(const IdNameList& list, const std::string& name) {
-    std::vector<std::int32_t> ids;
+// How closely a name is compared with those of the list: each forgives more than the one before.
+enum class Likeness { Written, Trimmed, Folded };
+// A request finds a name as its capitals write it; a name typed between blanks finds the name.
+constexpr std::array kLookedFor{Likeness::Written, Likeness::Trimmed};
+
+// The capitals of French names made small: ASCII, the accented letters of Latin-1, Œ and Ÿ.
+std::string Folded(const std::string& name) {
+    constexpr unsigned char kLatin1Lead = 0xC3;
+    constexpr unsigned char kLatinALead = 0xC5;
+    std::string folded = name;
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(folded[i]);
+        if (byte >= 'A' && byte <= 'Z') {
+            folded[i] = static_cast<char>(byte - 'A' + 'a');
+            continue;
+        }
+        if (i + 1 >= folded.size())
+            break;
+        const auto next = static_cast<unsigned char>(folded[i + 1]);
+        if (byte == kLatin1Lead && next >= 0x80 && next <= 0x9E && next != 0x97) // À..Þ but ×
+            folded[i + 1] = static_cast<char>(next + 0x20);
+        else if (byte == kLatinALead && next == 0x92) // Œ
+            folded[i + 1] = static_cast<char>(0x93);
+        else if (byte == kLatinALead && next == 0xB8) { // Ÿ
+            folded[i] = static_cast<char>(kLatin1Lead);
+            folded[i + 1] = static_cast<char>(0xBF);
+        }
+    }
+    return folded;
+}
+
+std::string Key(const std::string& name, Likeness likeness) {
+    switch (likeness) {
+    case Likeness::Written:
+        return name;
+    case Likeness::Trimmed:
+        return Trimmed(name);
+    case Likeness::Folded:
+        return Folded(Trimmed(name));
+    }
+    return name;
+}
+
+// The definitions (not the first entry) whose names are like `name`, in list order.
+std::vector<const CIdName*> Holders(const IdNameList& list, const std::string& name, Likeness likeness) {
+    const std::string key = Key(name, likeness);
+    std::vector<const CIdName*> holders;
     for (const auto& entry : list)
-        if (entry != nullptr && entry->id != kNone && entry->name == name)
-            ids.push_back(entry->id);
-    return ids;
+        if (entry != nullptr && entry->id != kNone && Key(entry->name, likeness) == key)
+            holders.push_back(entry.get());
+    return holders;
+}
+
+bool StandsForNone(Kind kind, const std::string& name, Likeness likeness) {
+    return Key(name, likeness) == Key(CaptionOfNone(kind), likeness);
 }
 
 std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
@@ -65,13 +115,34 @@ std::string Enumeration(const std::vector<std::string>& items) {
     return StringTable::Format(Message(StringTable::kEnumerationEt, {Joined(head, ", "), items.back()}));
 }
 
+// A formula in a sentence names its questions as the conditions do, 'AGE' where it writes ??AGE??;
+// the text between double quotes is the formula's own.
+std::string FormulaDescribed(const std::string& formula) {
+    constexpr std::string_view kDelimiter = "??";
+    std::string described;
+    bool quoted = false;
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        quoted = quoted != (formula[i] == '"');
+        if (!quoted && formula.compare(i, kDelimiter.size(), kDelimiter) == 0) {
+            const std::size_t name = i + kDelimiter.size();
+            if (const std::size_t close = formula.find(kDelimiter, name); close != std::string::npos) {
+                described += "'" + formula.substr(name, close - name) + "'";
+                i = close + kDelimiter.size() - 1;
+                continue;
+            }
+        }
+        described += formula[i];
+    }
+    return described;
+}
+
 // A field as the analyst tells it from its twin: its formula, or its conditions as the dialog
 // describes them.
 std::string DescribeField(CEnquete& survey, std::int32_t id) {
     CChampEtude field;
     if (!survey.DonnerChampEtude(id, field))
         return StringTable::Format(Message(StringTable::kChampEtudeSansCondition));
-    std::string conditions = field.complexCondition ? field.complexConditionText : std::string();
+    std::string conditions = field.complexCondition ? FormulaDescribed(field.complexConditionText) : std::string();
     if (!field.complexCondition) {
         std::vector<std::string> described;
         for (const CChampCondition& condition : field.conditions)
@@ -103,14 +174,15 @@ std::string DescribeWeighting(CEnquete& survey, std::int32_t id) {
     return StringTable::Format(Message(StringTable::kRedressementSur, {Joined(questions, ", ")}));
 }
 
-Message Ambiguity(CEnquete& survey, Kind kind, const std::string& name, const std::vector<std::int32_t>& holders,
+Message Ambiguity(CEnquete& survey, Kind kind, const std::string& name, const std::vector<const CIdName*>& holders,
                   bool alsoNone) {
     const KindTexts texts = TextsOf(kind);
     std::vector<std::string> described;
     if (alsoNone)
         described.push_back(StringTable::Format(Message(texts.noneDescribed)));
-    for (const std::int32_t id : holders)
-        described.push_back(kind == Kind::StudyField ? DescribeField(survey, id) : DescribeWeighting(survey, id));
+    for (const CIdName* holder : holders)
+        described.push_back(kind == Kind::StudyField ? DescribeField(survey, holder->id)
+                                                     : DescribeWeighting(survey, holder->id));
     return Message(texts.ambiguous, {name, Enumeration(described)});
 }
 
@@ -118,6 +190,14 @@ Message Ambiguity(CEnquete& survey, Kind kind, const std::string& name, const st
 
 std::string CaptionOfNone(Kind kind) {
     return StringTable::Text(TextsOf(kind).noneCaption);
+}
+
+std::string Trimmed(const std::string& name) {
+    constexpr const char* kBlanks = " \t\r\n";
+    const std::size_t first = name.find_first_not_of(kBlanks);
+    if (first == std::string::npos)
+        return {};
+    return name.substr(first, name.find_last_not_of(kBlanks) - first + 1);
 }
 
 Lookup Find(CEnquete& survey, Kind kind, const std::string& name) {
@@ -128,30 +208,37 @@ Lookup Find(CEnquete& survey, Kind kind, const std::string& name) {
         lookup.refusal = Message::Text(survey.GetLastError());
         return lookup;
     }
-    const bool none = name == CaptionOfNone(kind);
-    const std::vector<std::int32_t> holders = Holders(list, name);
-    if (holders.size() + (none ? 1 : 0) > 1) {
-        lookup.outcome = Lookup::Outcome::Ambiguous;
-        lookup.refusal = Ambiguity(survey, kind, name, holders, none);
-        return lookup;
-    }
-    if (none || !holders.empty()) {
+    for (const Likeness likeness : kLookedFor) {
+        const bool none = StandsForNone(kind, name, likeness);
+        const std::vector<const CIdName*> holders = Holders(list, name, likeness);
+        if (!none && holders.empty())
+            continue;
+        if (holders.size() + (none ? 1 : 0) > 1) {
+            lookup.outcome = Lookup::Outcome::Ambiguous;
+            lookup.refusal = Ambiguity(survey, kind, name, holders, none);
+            return lookup;
+        }
         lookup.outcome = Lookup::Outcome::Found;
-        lookup.entry = CIdName(none ? kNone : holders.front(), name);
+        lookup.entry = none ? CIdName(kNone, CaptionOfNone(kind)) : *holders.front();
+        return lookup;
     }
     return lookup;
 }
 
 std::optional<Message> RefuseName(CEnquete& survey, Kind kind, const std::string& name, std::int32_t ownId) {
-    if (name.empty())
+    if (Trimmed(name).empty())
         return Message(StringTable::kEntrerUnNom);
-    if (name == CaptionOfNone(kind))
+    if (StandsForNone(kind, name, Likeness::Folded))
         return Message(TextsOf(kind).reserved, {name});
     IdNameList list;
     ReadList(survey, kind, list); // a list that cannot be read holds no name to refuse
-    for (const std::int32_t holder : Holders(list, name))
-        if (ownId == kNotStored || holder != ownId)
+    const auto other = [ownId](const CIdName* holder) { return ownId == kNotStored || holder->id != ownId; };
+    for (const CIdName* holder : Holders(list, name, Likeness::Written))
+        if (other(holder))
             return Message(StringTable::kNomDejaUtilise);
+    for (const CIdName* holder : Holders(list, name, Likeness::Folded))
+        if (other(holder))
+            return Message(StringTable::kNomDejaUtiliseAutrementEcrit, {holder->name});
     return std::nullopt;
 }
 

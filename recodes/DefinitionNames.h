@@ -17,6 +17,10 @@ class CEnquete;
 // guessing: every reader asks here, and such a name is refused, naming every definition it could
 // stand for. What is stored under a name goes through RefuseName, so a questionnaire written
 // from now on never holds such a name; an older one may, and keeps it until the analyst renames.
+// Two names that differ only by their capitals or by blanks at their ends look the same in a
+// list: nothing is stored under a name that differs so from another's. A name is looked for as
+// written first, so that one a file holds with its blanks is still found, then without the blanks
+// at its ends, as the dialogs store it; capitals count, as requests have always written them.
 namespace DefinitionNames {
 
 enum class Kind { StudyField, Weighting };
@@ -37,13 +41,18 @@ struct Lookup {
 // interviews", "Aucun redressement".
 std::string CaptionOfNone(Kind kind);
 
-// The definition of that name, by exact comparison. The caption of none answers the entry -1
-// while no definition holds it.
+// The name without the blanks at its ends, as an analyst's name is stored.
+std::string Trimmed(const std::string& name);
+
+// The definition of that name: the names as written first, then without the blanks at their
+// ends; the first of these that any definition answers decides.
+// The caption of none answers the entry -1 while no definition holds it.
 Lookup Find(CEnquete& survey, Kind kind, const std::string& name);
 
 // Why the definition of id `ownId` (0 for one not stored yet) cannot be stored under `name`: an
 // empty name or the caption of none, which stand for no definition; a name another definition
-// of the kind holds. Nothing when it can.
+// of the kind holds, or one that differs from it only by its capitals or blanks at its ends.
+// Nothing when it can.
 std::optional<Message> RefuseName(CEnquete& survey, Kind kind, const std::string& name, std::int32_t ownId);
 
 // The first of `wanted` under which a new definition can be stored; when none can, the last

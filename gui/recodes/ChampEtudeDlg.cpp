@@ -254,6 +254,8 @@ CChampEtude CChampEtudeDlg::WorkingField() const {
 bool CChampEtudeDlg::Enregistrer() {
     if (m_current < 0)
         return false;
+    // Blanks at the ends of a name do not show in a list: the name is kept without them.
+    m_name = DefinitionNames::Trimmed(m_name);
     const QString name = QString::fromStdString(m_name);
     CChampEtude field = WorkingField();
     field.id = IdAt(m_current);

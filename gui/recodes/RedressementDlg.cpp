@@ -17,17 +17,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +43,8 @@ constexpr int kImageRole = Qt::UserRole + 1;
 constexpr std::int16_t kNumericQuestions = 2;
 constexpr std::int16_t kClosedQuestions = 3;
 constexpr int kTreeWidthCharacters = 30;
+// The share of the screen's width a modality's caption may take at most (a third).
+constexpr int kCaptionScreenShare = 3;
 
 void Warn(CContexteEtude& context, const Message& message) {
     context.GetUserInterface().ShowMessage(message, UserInterface::Icon::Warning);
@@ -370,7 +375,24 @@ void CRedressementDlg::OnItemSelectionne() {
         m_scroll->setValue(0);
     }
     m_scroll->setVisible(count > kLignesValeurs);
+    ReserverLibelles(target);
     RemplirLignes();
+}
+
+// The rows make room for the widest caption of the target shown, and the dialog grows with them
+// rather than cutting a caption. A caption wider than a third of the screen is cut there (its
+// row's tip shows it whole), so that the dialog keeps its buttons on the screen.
+void CRedressementDlg::ReserverLibelles(const CObjectifRedressement* target) {
+    const QFontMetrics metrics = m_rows.front()->Libelle().fontMetrics();
+    int widest = 0;
+    for (int i = 0; target != nullptr && i < target->DonnerNombreModalites(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(target->DonnerLibelleModalite(i))));
+    if (const QScreen* shown = screen())
+        widest = std::min(widest, shown->availableGeometry().width() / kCaptionScreenShare);
+    for (CSaisiePoidsDlg* row : m_rows)
+        row->ReserverLibelle(widest);
+    if (isVisible())
+        WindowSize::GrowToContents(*this);
 }
 
 void CRedressementDlg::RemplirLignes() {
@@ -508,7 +530,8 @@ bool CRedressementDlg::Enregistrer() {
     }
     EnsureRoot();
     m_scheme.id = IdAt(m_current);
-    m_scheme.name = m_names->lineEdit()->text().toStdString();
+    // Blanks at the ends of a name do not show in a list: the name is kept without them.
+    m_scheme.name = DefinitionNames::Trimmed(m_names->lineEdit()->text().toStdString());
     if (const auto refused =
             DefinitionNames::RefuseName(m_context, DefinitionNames::Kind::Weighting, m_scheme.name, m_scheme.id)) {
         Warn(m_context, *refused);

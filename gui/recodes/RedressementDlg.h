@@ -107,6 +107,7 @@ private:
     // The target whose value rows are shown (a modality item shows its split question's).
     CObjectifRedressement* ObjectifDesLignes() const;
     void RemplirLignes();
+    void ReserverLibelles(const CObjectifRedressement* target);
     CQuestionEtendue* ChoisirQuestion(std::int16_t filter, const QString& title, bool withNone,
                                       CQuestionEtendue* initial, bool& confirmed);
     void AjouterObjectif(bool split);

@@ -4,9 +4,11 @@
 #include "platform/questionnaire/StaticTools.h"
 #include "recodes/ObjectifRedressement.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,7 +34,7 @@ QLabel* NumberLabel(QWidget* parent) {
 CSaisiePoidsDlg::CSaisiePoidsDlg(QWidget* parent)
     : QWidget(parent), m_caption(new QLabel(this)), m_observed(NumberLabel(this)),
       m_observedShare(NumberLabel(this)), m_desired(new QLineEdit(this)), m_desiredShare(NumberLabel(this)) {
-    m_caption->setMinimumWidth(m_caption->fontMetrics().horizontalAdvance(QLatin1Char('M')) * kCaptionCharacters);
+    ReserverLibelle(0);
     m_desired->setAlignment(Qt::AlignRight);
     m_desired->setMinimumWidth(m_desired->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kDesiredCharacters);
     auto* layout = new QHBoxLayout(this);
@@ -49,6 +51,7 @@ void CSaisiePoidsDlg::Afficher(CObjectifRedressement& target, int modality) {
     m_target = &target;
     m_modality = modality;
     m_caption->setText(QString::fromStdString(target.DonnerLibelleModalite(modality)));
+    m_caption->setToolTip(m_caption->text());
     m_observed->setText(Count(target.DonnerValeurObservee(modality)));
     m_observedShare->setText(Percentage(target.DonnerPourcentageObserve(modality)));
     // A modality the stored targets give no value is left empty until the analyst types one.
@@ -56,6 +59,11 @@ void CSaisiePoidsDlg::Afficher(CObjectifRedressement& target, int modality) {
                            ? QString::fromStdString(DecimalSeparator::ShowG(target.DonnerValeurDesiree(modality), 15))
                            : QString());
     RafraichirPourcentage();
+}
+
+void CSaisiePoidsDlg::ReserverLibelle(int width) {
+    m_caption->setMinimumWidth(
+        std::max(m_caption->fontMetrics().horizontalAdvance(QLatin1Char('M')) * kCaptionCharacters, width));
 }
 
 void CSaisiePoidsDlg::RafraichirPourcentage() {

@@ -20,6 +20,9 @@ public:
 
     // Shows modality `modality` of the target (not owned; it outlives the row while shown).
     void Afficher(CObjectifRedressement& target, int modality);
+    // The caption takes `width` (that of the widest caption of the target shown), at least that
+    // of a short caption, so that the rows' columns stay aligned and no caption is cut.
+    void ReserverLibelle(int width);
     // The desired percentage again, after another row changed the total.
     void RafraichirPourcentage();
 

@@ -10,9 +10,43 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+namespace {
+
+// The combo's line edit. When an edit ends (Return, the focus leaving) the combo makes current an
+// entry whose text equals the name typed; that name is the one typed for the entry shown, not a
+// choice of another: while an edit ends, a change of entry is no choice.
+class TypedNameEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    bool Ending() const { return m_ending; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const EndingScope ending(m_ending);
+        QLineEdit::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        const EndingScope ending(m_ending);
+        QLineEdit::focusOutEvent(event);
+    }
+
+private:
+    struct EndingScope {
+        explicit EndingScope(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~EndingScope() { m_flag = false; }
+        EndingScope(const EndingScope&) = delete;
+        EndingScope& operator=(const EndingScope&) = delete;
+        bool& m_flag;
+    };
+    bool m_ending = false;
+};
+
+} // namespace
+
 StoredEntryDialog::StoredEntryDialog(CContexteEtude& context, std::int32_t idWithoutEntry, QWidget* parent)
     : QDialog(parent), m_context(context), m_names(new QComboBox(this)), m_idWithoutEntry(idWithoutEntry) {
     m_names->setEditable(true);
+    m_names->setLineEdit(new TypedNameEdit(m_names));
 }
 
 std::int32_t StoredEntryDialog::IdAt(int index) const {
@@ -55,6 +89,8 @@ void StoredEntryDialog::OnSelection(int index) {
     // The list shows the entry left until the changes are settled.
     SelectQuietly(m_current);
     m_names->lineEdit()->setText(QString::fromStdString(NomAffiche()));
+    if (const auto* edit = dynamic_cast<const TypedNameEdit*>(m_names->lineEdit()); edit != nullptr && edit->Ending())
+        return;
     const std::int32_t wanted = IdAt(index);
     if (!SettleChanges())
         return;

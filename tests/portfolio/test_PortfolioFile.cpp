@@ -205,9 +205,10 @@ TEST_F(PortfolioFileTest, ATableOfAMissingQuestionIsKeptNotComputedAndReported) 
     EXPECT_FALSE(read[2]->EstNonCalcule());
     ASSERT_FALSE(recalcul.AucunEchec());
     const Message summary = recalcul.DonnerMessage();
-    EXPECT_EQ(summary.id, StringTable::kDossierElementsNonCalcules);
+    EXPECT_EQ(summary.id, StringTable::kDossierElementNonCalcule); // one table: the singular
     const std::string text = StringTable::Format(summary);
-    EXPECT_NE(text.find("Sexe par région"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("Ce tableau ne peut pas être calculé sur l'enquête ouverte :\nSexe par région : ", 0), 0u)
+        << text;
     EXPECT_NE(text.find("REGION"), std::string::npos) << text;
     EXPECT_EQ(text.find("\nSexe :"), std::string::npos) << text;
 

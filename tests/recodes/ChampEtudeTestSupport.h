@@ -10,6 +10,7 @@
 
 #include "app/ChampEtude.h"
 #include "app/ContexteEtude.h"
+#include "app/DBQuestionnaire.h"
 #include "app/QuestionEtendue.h"
 #include "app/VecteurDouble.h"
 #include "recodes/AppliquerChampEtude.h"
@@ -162,6 +163,15 @@ protected:
         for (int i = 0; i < weights.GetSize(); ++i)
             kept.push_back(weights.GetAt(i) != 0.0 ? 1 : 0);
         return kept;
+    }
+
+    // Written as a questionnaire of an earlier version held it: straight into the database,
+    // whatever its name.
+    std::int32_t StoreAsBefore(CChampEtude field) {
+        CDBQuestionnaire file(context);
+        EXPECT_TRUE(file.SaveSubPopulation(field)) << file.GetLastError();
+        context.MettreAJourChampEtude(field);
+        return field.id;
     }
 
     static CChampEtude FormulaField(const std::string& name, const std::string& formula) {

@@ -45,15 +45,6 @@ protected:
         return field;
     }
 
-    // Written as a questionnaire of an earlier version held it: straight into the database,
-    // whatever its name.
-    std::int32_t StoreAsBefore(CChampEtude field) {
-        CDBQuestionnaire file(context);
-        EXPECT_TRUE(file.SaveSubPopulation(field)) << file.GetLastError();
-        context.MettreAJourChampEtude(field);
-        return field.id;
-    }
-
     // Men and women wanted half and half, written as an earlier version did.
     std::int32_t StoreWeightingAsBefore(const std::string& name) {
         CRedressement scheme;
@@ -86,6 +77,8 @@ TEST_F(DefinitionNamesTest, ANameFindsItsOneDefinitionOrIsRefusedNamingEachItCou
     StoreAsBefore(OneModality("Sous total 1", "REGION", 0));
     StoreAsBefore(OneModality("Sous total 1", "SEXE", 1));
     StoreAsBefore(OneModality("Toutes les interviews", "SEXE", 0));
+    StoreAsBefore(FormulaField("Formule", kAdultsNorthEast));
+    StoreAsBefore(FormulaField("Formule", "??SEXE:2?? = 1 OU \"??\" = \"?\""));
     const std::int32_t half = StoreWeightingAsBefore("Moitié");
     StoreWeightingAsBefore("Aucun redressement");
 
@@ -114,6 +107,11 @@ TEST_F(DefinitionNamesTest, ANameFindsItsOneDefinitionOrIsRefusedNamingEachItCou
          "Donnez à chacun de ces redressements un nom qu'il soit seul à porter."},
         // A field's name is no weighting's.
         {Kind::Weighting, "Adultes", Outcome::Unknown, 0, ""},
+        // Fields given by formulas are told apart by them, naming their questions as conditions do.
+        {Kind::StudyField, "Formule", Outcome::Ambiguous, 0,
+         "Le nom 'Formule' désigne à la fois le champ d'étude « 'AGE' >= 18 ET 'REGION' IN {1;3} » et le champ "
+         "d'étude « 'SEXE:2' = 1 OU \"??\" = \"?\" ». Donnez à chacun de ces champs d'étude un nom qu'il soit "
+         "seul à porter."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +176,70 @@ TEST_F(DefinitionNamesTest, NothingIsStoredUnderANameThatStandsForNoneOrForAnoth
     EXPECT_EQ(error,
               "Le nom 'Aucun redressement' désigne l'absence de redressement : donnez un autre nom à ce redressement.");
     EXPECT_EQ(none.id, 0);
+}
+
+// Names that differ only by blanks at their ends or by capitals look the same in a list: nothing
+// new is stored under one, the refusal naming the name held; a name typed between blanks finds
+// the name, while one a file holds with its blanks is still found as written.
+TEST_F(DefinitionNamesTest, BlanksAtTheEndsAndCapitalsDoNotMakeAnotherName) {
+    const std::int32_t pif = StoreAsBefore(OneModality("PIF", "REGION", 0));
+    const std::int32_t eleves = StoreAsBefore(OneModality("Élèves œuvrant", "SEXE", 1));
+    const std::int32_t trailing = StoreAsBefore(OneModality("De 60 à 100 ", "REGION", 2));
+    const std::int32_t weighting = StoreWeightingAsBefore("Moitié");
+
+    struct Case {
+        Kind kind;
+        std::string name;
+        std::int32_t own;            // 0: a new definition
+        std::string refusal;         // of the name for a definition of id `own`
+        Outcome outcome;             // of the lookup
+        std::int32_t found;          // when found
+    };
+    const auto heldAs = [](const std::string& held) {
+        return "Nom déjà utilisé : '" + held +
+               "'. Les majuscules et les blancs au début ou à la fin ne distinguent pas deux noms.";
+    };
+    const std::string heldPif = heldAs("PIF");
+    const auto reserved = [](const std::string& name) {
+        return "Le nom '" + name + "' désigne toutes les interviews : donnez un autre nom à ce champ d'étude.";
+    };
+    const std::vector<Case> cases = {
+        {Kind::StudyField, "PIF", 0, "Nom déjà utilisé...", Outcome::Found, pif},
+        {Kind::StudyField, "PIF ", 0, heldPif, Outcome::Found, pif},
+        {Kind::StudyField, "  PIF\t", 0, heldPif, Outcome::Found, pif},
+        {Kind::StudyField, "pif", 0, heldPif, Outcome::Unknown, 0},
+        {Kind::StudyField, "Pif", pif, "", Outcome::Unknown, 0},
+        {Kind::StudyField, "élèves Œuvrant", 0, heldAs("Élèves œuvrant"), Outcome::Unknown, 0},
+        {Kind::StudyField, "Élèves œuvrant", eleves, "", Outcome::Found, eleves},
+        {Kind::StudyField, "De 60 à 100 ", 0, "Nom déjà utilisé...", Outcome::Found, trailing},
+        {Kind::StudyField, "De 60 à 100", 0, heldAs("De 60 à 100 "), Outcome::Found, trailing},
+        {Kind::StudyField, "   ", 0, "Vous devez entrer un nom", Outcome::Unknown, 0},
+        {Kind::StudyField, "toutes les interviews ", 0, reserved("toutes les interviews "), Outcome::Unknown, 0},
+        {Kind::StudyField, " Toutes les interviews", 0, reserved(" Toutes les interviews"), Outcome::Found, -1},
+        {Kind::Weighting, "MOITIÉ", 0, heldAs("Moitié"), Outcome::Unknown, 0},
+        {Kind::Weighting, "Moitié ", 0, heldAs("Moitié"), Outcome::Found, weighting},
+        {Kind::Weighting, "PIF", 0, "", Outcome::Unknown, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto refused = DefinitionNames::RefuseName(context, c.kind, c.name, c.own);
+        EXPECT_EQ(refused ? StringTable::Format(*refused) : std::string(), c.refusal);
+        const DefinitionNames::Lookup found = DefinitionNames::Find(context, c.kind, c.name);
+        EXPECT_EQ(found.outcome, c.outcome);
+        if (c.outcome == Outcome::Found) {
+            EXPECT_EQ(found.entry.id, c.found);
+        }
+    }
+}
+
+// A file that holds a name with its blanks beside the same name without them: the name as
+// written finds each; typed between other blanks, it could be either and is refused.
+TEST_F(DefinitionNamesTest, ANameHeldWithAndWithoutBlanksIsFoundAsWrittenOnly) {
+    const std::int32_t bare = StoreAsBefore(OneModality("Nord", "REGION", 0));
+    const std::int32_t blank = StoreAsBefore(OneModality("Nord ", "REGION", 0));
+    EXPECT_EQ(DefinitionNames::Find(context, Kind::StudyField, "Nord").entry.id, bare);
+    EXPECT_EQ(DefinitionNames::Find(context, Kind::StudyField, "Nord ").entry.id, blank);
+    EXPECT_EQ(DefinitionNames::Find(context, Kind::StudyField, " Nord").outcome, Outcome::Ambiguous);
 }
 
 // "Créer un champ d'étude par modalité" twice on one question: the second time the captions are

@@ -510,7 +510,7 @@ TEST_F(DossierViewTest, ATableThatCannotBeComputedIsKeptGreyedAndSavedAsRead) {
     ASSERT_NE(m_app->OpenDocumentFile(path), nullptr);
     QApplication::processEvents();
     ASSERT_EQ(m_ui->shown.size(), 1u) << "one message for the opening";
-    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierElementsNonCalcules);
+    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierElementNonCalcule);
     const std::string said = m_ui->ShownTexts().front();
     EXPECT_NE(said.find("\nSexe pondéré : "), std::string::npos) << said;
     EXPECT_NE(said.find("Par poids"), std::string::npos) << said;
@@ -789,7 +789,7 @@ TEST_F(IndependenceDossierTest, CountAndProfilePlanesComeBackWithTheirNumbers) {
                                                          "Sexe x Avis - Effectif/0", contributions + "/0"}));
     EXPECT_EQ(View().GetElement(Item(contributions))->type, CElementDossier::kChapitre);
     ASSERT_EQ(m_ui->shown.size(), 1u) << "the chapter is listed on opening";
-    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierElementsNonCalcules);
+    EXPECT_EQ(m_ui->shown[0].message.id, StringTable::kDossierElementNonCalcule);
 
     // Shown again from the portfolio, as the analyst opens them.
     for (const auto& [name, cells] : {std::pair{std::string("Sexe x Avis - Profils lignes"), profiles},

@@ -133,10 +133,11 @@ TEST_F(QesrunStudyFieldTest, AFieldNamedAfterAnIntervalIsNamedBetweenQuotes) {
     std::string error;
     ASSERT_TRUE(EnregistrerRecodage(recode, context, &Named("AGE"), error)) << error;
     ASSERT_GT(CreerChampsEtudeParModalite(Named("AGE en classes"), context), 0);
-    Store(FormulaField(" Adultes", kAdultsNorthEast));
+    // Names an earlier version let differ only by blanks at their ends.
+    StoreAsBefore(FormulaField(" Adultes", kAdultsNorthEast));
     Store(FormulaField("\"Adultes\"", "??AGE?? = 17"));
     Store(FormulaField("Dit \"oui\"", kAdultsNorthEast));
-    Store(FormulaField("Dit \"oui\" ", "??AGE?? = 17"));
+    StoreAsBefore(FormulaField("Dit \"oui\" ", "??AGE?? = 17"));
 
     // Households 1 (Homme, Nord), 3 and 6 (Femme; Sud, Est) are aged 18 to 59.
     const std::string aged18To59 = "SEXE x REGION\n"
@@ -166,7 +167,9 @@ TEST_F(QesrunStudyFieldTest, AFieldNamedAfterAnIntervalIsNamedBetweenQuotes) {
     for (const Case& c : {Case{"\"De 18 à 60 \"", aged18To59}, Case{"\" Adultes\"", adults},
                           Case{"\"Dit \"\"oui\"\" \"", minors},
                           // As written before quotes were read: the text as it stands names the field.
-                          Case{"Adultes", adults}, Case{"\"Adultes\"", minors}, Case{"Dit \"oui\"", adults}}) {
+                          Case{"Adultes", adults}, Case{"\"Adultes\"", minors}, Case{"Dit \"oui\"", adults},
+                          // Typed between blanks no field holds, the name finds the field.
+                          Case{"\"  Adultes par conditions \"", adults}}) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(TableUnder(kSexByRegion, c.line), c.table);
     }

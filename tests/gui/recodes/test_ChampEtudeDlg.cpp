@@ -15,7 +15,9 @@
 #include "gui/recodes/EmplacementConditionDlg.h"
 #include "tools/screenshot/ModalAnswers.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +28,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace champ_etude_test;
@@ -174,6 +177,67 @@ TEST_F(ChampEtudeDlgTest, ANameAnotherFieldHasIsRefused) {
     dialog.OkButton().click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(InDatabase().size(), 2u);
+}
+
+// A name is kept without the blanks at its ends, and one that differs from another field's only
+// by its capitals or blanks is refused, naming the field's.
+TEST_F(ChampEtudeDlgTest, ANameIsSavedWithoutItsBlanksAndCapitalsMakeNoOtherName) {
+    const std::int32_t first = Store(ConditionsField("Adultes"));
+    CChampEtudeDlg dialog(context, first);
+    dialog.show();
+    dialog.NouveauButton().click();
+    for (const QString& typed : {QStringLiteral("adultes"), QStringLiteral(" ADULTES  ")}) {
+        SCOPED_TRACE(typed.toStdString());
+        TypeName(dialog, typed);
+        ui->ScriptThreeWayReplies({Reply::Yes});
+        dialog.OkButton().click();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        ASSERT_FALSE(ui->shown.empty());
+        EXPECT_EQ(ui->shown.back().message, Message(StringTable::kNomDejaUtiliseAutrementEcrit, {"Adultes"}));
+    }
+    EXPECT_EQ(InDatabase(), (Stored{{first, "Adultes"}}));
+    TypeName(dialog, " Enfants ");
+    ui->ScriptThreeWayReplies({Reply::Yes});
+    dialog.OkButton().click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.DonnerChampChoisi().name, "Enfants");
+    ASSERT_EQ(InDatabase().size(), 2u);
+    EXPECT_EQ(InDatabase()[1].second, "Enfants");
+}
+
+// Typing the name of another field, then leaving the name (the focus going elsewhere or Return),
+// keeps the field edited on screen: only a choice from the list shows another field.
+TEST_F(ChampEtudeDlgTest, TypingTheNameOfAnotherFieldDoesNotShowIt) {
+    const std::int32_t adults = Store(ConditionsField("Adultes"));
+    const std::int32_t young = Store(FormulaField("Jeunes", "??AGE?? < 18"));
+    CChampEtudeDlg dialog(context, young);
+    dialog.show();
+    QTest::keyClicks(&dialog.DescriptionEdit(), "Moins de 18 ans");
+    const auto typeAndLeave = [&](const std::function<void()>& leave) {
+        TypeName(dialog, "Adultes");
+        leave();
+        EXPECT_EQ(dialog.NameCombo().currentData().toInt(), young);
+        EXPECT_EQ(dialog.NameCombo().currentText(), "Adultes");
+        EXPECT_EQ(dialog.DescriptionEdit().text(), "Moins de 18 ans");
+        EXPECT_TRUE(dialog.FormuleEdit().isVisibleTo(&dialog));
+        EXPECT_TRUE(dialog.EstModifie());
+    };
+    typeAndLeave([&] {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&dialog.NameCombo(), &out);
+    });
+    EXPECT_TRUE(ui->asked.empty());
+    // Return is OK, which asks about the field edited, kept on screen when the analyst cancels.
+    ui->ScriptThreeWayReplies({Reply::Cancel});
+    typeAndLeave([&] { QTest::keyClick(dialog.NameCombo().lineEdit(), Qt::Key_Return); });
+    EXPECT_EQ(ui->asked.size(), 1u);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    // Chosen from the list, the other field is shown once the changes are settled.
+    ui->ScriptThreeWayReplies({Reply::No});
+    dialog.NameCombo().setCurrentIndex(dialog.NameCombo().findData(adults));
+    EXPECT_EQ(dialog.NameCombo().currentData().toInt(), adults);
+    EXPECT_EQ(dialog.Emplacement(0).Description().text(), "Si 'AGE' >= 18 ");
+    EXPECT_FALSE(dialog.EstModifie());
 }
 
 TEST_F(ChampEtudeDlgTest, AFieldGivenByAFormulaKeepsItsFormulaThroughTheDialog) {

@@ -26,6 +26,7 @@
 #include "tools/qesbuild/QesWriter.h"
 #include "tools/screenshot/ModalAnswers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -131,6 +132,21 @@ protected:
     static QTreeWidgetItem* Item(CRedressementDlg& dialog, const QString& text) {
         const QList<QTreeWidgetItem*> found = dialog.Arbre().findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.size() == 1 ? found.front() : nullptr;
+    }
+
+    // After the scheme of two questions is stored, a new one on SEXE under the name typed, then OK.
+    void OfferNewScheme(CRedressementDlg& dialog, const std::string& name) {
+        DefineTwoQuestions(dialog);
+        m_ui->ScriptThreeWayReplies({Reply::Yes});
+        QTest::mouseClick(&dialog.NouveauButton(), Qt::LeftButton);
+        ASSERT_EQ(Stored().size(), 1u);
+        TypeInto(*dialog.NameCombo().lineEdit(), name);
+        TypeInto(dialog.TotalEdit(), "1000");
+        AddThrough(dialog.QuestionButton(), "SEXE");
+        TypeDesired(dialog, kSexeTargets);
+        m_ui->shown.clear();
+        m_ui->ScriptThreeWayReplies({Reply::Yes});
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
     }
 
     // A new scheme of two plain targets, SEXE and REGION, on 1000 interviews.
@@ -558,21 +574,51 @@ TEST_F(RedressementDlgTest, BadInputIsRefusedAndTheQuestionnaireStaysAsItWas) {
 // either.
 TEST_F(RedressementDlgTest, ANameAnotherSchemeHoldsIsRefused) {
     auto dialog = Dialog();
-    DefineTwoQuestions(*dialog);
-    m_ui->ScriptThreeWayReplies({Reply::Yes});
-    QTest::mouseClick(&dialog->NouveauButton(), Qt::LeftButton);
-    ASSERT_EQ(Stored().size(), 1u);
-    TypeInto(*dialog->NameCombo().lineEdit(), kSchemeName);
-    TypeInto(dialog->TotalEdit(), "1000");
-    AddThrough(dialog->QuestionButton(), "SEXE");
-    TypeDesired(*dialog, kSexeTargets);
-    m_ui->shown.clear();
-    m_ui->ScriptThreeWayReplies({Reply::Yes});
-    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(OfferNewScheme(*dialog, kSchemeName));
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(m_ui->shown.size(), 1u);
     EXPECT_EQ(StringTable::Format(m_ui->shown[0].message), "Nom déjà utilisé...");
     EXPECT_EQ(Stored().size(), 1u);
+}
+
+// Written in other capitals, the name is the other scheme's; typed between blanks, a new name is
+// kept without them.
+TEST_F(RedressementDlgTest, CapitalsMakeNoOtherNameAndBlanksAtTheEndsAreNotKept) {
+    auto dialog = Dialog();
+    ASSERT_NO_FATAL_FAILURE(OfferNewScheme(*dialog, "CALAGE SEXE RÉGION"));
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].message, Message(StringTable::kNomDejaUtiliseAutrementEcrit, {kSchemeName}));
+    TypeInto(*dialog->NameCombo().lineEdit(), "  Calage sexe  ");
+    m_ui->ScriptThreeWayReplies({Reply::Yes});
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1]->name, "Calage sexe");
+    EXPECT_EQ(dialog->RedressementChoisi().name, "Calage sexe");
+}
+
+// The long captions of CSP ("Cadre, profession intellectuelle supérieure") show whole in the
+// value rows: the dialog widens for them.
+TEST_F(RedressementDlgTest, TheValueRowsShowLongCaptionsWhole) {
+    auto dialog = Dialog();
+    QTest::mouseClick(&dialog->NouveauButton(), Qt::LeftButton);
+    const int before = dialog->width();
+    AddThrough(dialog->QuestionButton(), "CSP");
+    QApplication::processEvents();
+    int rows = 0;
+    for (int k = 0; k < CRedressementDlg::kLignesValeurs; ++k) {
+        const QLabel& caption = dialog->Ligne(k).Libelle();
+        if (dialog->Ligne(k).isHidden())
+            continue;
+        ++rows;
+        EXPECT_GE(caption.width(), caption.fontMetrics().horizontalAdvance(caption.text()))
+            << caption.text().toStdString();
+        EXPECT_EQ(caption.toolTip(), caption.text());
+    }
+    EXPECT_EQ(rows, 8);
+    EXPECT_GT(dialog->width(), before);
 }
 
 } // namespace
