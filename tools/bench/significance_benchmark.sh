@@ -39,10 +39,11 @@ THRESHOLD=5
 # The goals, the fastest peer / ours: the search on all threads (wall clock, processor time) and on one; the
 # regression on all threads and on one. R's normal equations are two passes of its BLAS over the
 # design matrix (the cross products, the fitted values), the least the regression's outputs ask:
-# on one thread ours does the same passes, so the goal there is not to be slower.
-GOAL_SCAN_ALL=5
+# on one thread ours does the same passes, so the goal there is not to be slower. The search's
+# peer is numpy's bincount of a combined code per pair, which leaves less to gain than R did.
+GOAL_SCAN_ALL=2.5
 GOAL_SCAN_CPU=5
-GOAL_SCAN_ONE=5
+GOAL_SCAN_ONE=2.5
 GOAL_RLM_ALL=2
 GOAL_RLM_ONE=1
 HERE=$(cd "$(dirname "$0")" && pwd)

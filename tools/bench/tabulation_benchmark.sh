@@ -248,13 +248,15 @@ row() {
     shift 4
     PEER_LINE_WIDTH=44 peer_line "$WORK/figures.txt" "$label" "$side:$task" "$goal" "$@"
 }
+# The goals against the fastest peer, numpy's bincount where it is the fastest: twice it on one
+# thread, half as fast again as its processes on all; the crosses 2.5 times it.
 PEER_LINE_WIDTH=44 peer_header
-row "50 frequency tables, 1 thread" frequencies one 5
-row "50 frequency tables, $THREADS threads" frequencies all 5
+row "50 frequency tables, 1 thread" frequencies one 2
+row "50 frequency tables, $THREADS threads" frequencies all 1.5
 row "1 cross table with chi-square, 1 thread" cross one ""
 row "1 cross table with chi-square, $THREADS threads" cross all ""
-row "49 cross tables with chi-square, 1 thread" crosses one 10
-row "49 cross tables with chi-square, $THREADS threads" crosses all 10
+row "49 cross tables with chi-square, 1 thread" crosses one 2.5
+row "49 cross tables with chi-square, $THREADS threads" crosses all 2.5
 printf 'PSPP, a fresh run that reads its system file once (start and reading included), best of %d:\n' "$PEER_RUNS"
 printf '  50 frequency tables %s s, 1 cross table %s s, 49 cross tables %s s\n' "$(seconds "$(value "$PSPP" frequencies)")" \
     "$(seconds "$(value "$PSPP" cross)")" "$(seconds "$(value "$PSPP" crosses)")"
