@@ -67,7 +67,8 @@ std::unique_ptr<CQuestionEtendue> MakeRecodedQuestion(const CRecodage& recode, c
 
 } // namespace
 
-void NommerQuestionRecodee(CQuestionEtendue& recoded, const CQuestionEtendue& source, const CRecodage& recode) {
+void NommerQuestionRecodee(CQuestionEtendue& recoded, const CQuestionEtendue& source,
+                           const CRecodage& recode) {
     const auto named = [&](const std::string& wording) {
         return source.values.empty() ? recode.label : wording + " " + recode.label;
     };

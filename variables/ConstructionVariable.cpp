@@ -342,7 +342,8 @@ std::vector<CConstructionVariable::Echec> CConstructionVariable::RecalculerTout(
 }
 
 std::vector<CConstructionVariable::Echec>
-CConstructionVariable::RecalculerEnChaine(CContexteEtude& context, const std::vector<CQuestionEtendue*>& questions) {
+CConstructionVariable::RecalculerEnChaine(CContexteEtude& context,
+                                          const std::vector<CQuestionEtendue*>& questions) {
     std::vector<Echec> failures;
     std::set<const CQuestionEtendue*> done;
     std::deque<CQuestionEtendue*> pending(questions.begin(), questions.end());
@@ -364,7 +365,8 @@ CConstructionVariable::RecalculerEnChaine(CContexteEtude& context, const std::ve
 
 void CConstructionVariable::SignalerEchecs(UserInterface& ui, const std::vector<Echec>& failures) {
     for (const Echec& failure : failures)
-        ui.ShowMessage(Message(StringTable::kRecalculImpossible, {failure.question->name}), UserInterface::Icon::Warning);
+        ui.ShowMessage(Message(StringTable::kRecalculImpossible, {failure.question->name}),
+                       UserInterface::Icon::Warning);
 }
 
 bool CConstructionVariable::CopierSurBoucle(CContexteEtude& context, const PartiesVariable& parts, int& built,

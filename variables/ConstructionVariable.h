@@ -70,10 +70,11 @@ public:
     };
     static std::vector<Echec> RecalculerTout(CContexteEtude& context);
     // The computed questions given (those built on a question whose answers changed) recalculated
-    // in turn, then those built on each one recalculated (QuestionUsers::QuestionsCalculeesUtilisatrices),
-    // each once. Answers those that could not be, with the reason: each keeps its answers, and
-    // what is built on it is left as it is.
-    static std::vector<Echec> RecalculerEnChaine(CContexteEtude& context, const std::vector<CQuestionEtendue*>& questions);
+    // in turn, then those built on each one recalculated
+    // (QuestionUsers::QuestionsCalculeesUtilisatrices), each once. Answers those that could not
+    // be, with the reason: each keeps its answers, and what is built on it is left as it is.
+    static std::vector<Echec> RecalculerEnChaine(CContexteEtude& context,
+                                                 const std::vector<CQuestionEtendue*>& questions);
     // Names each question that could not be recalculated ("Ne peut pas recalculer question
     // '%s'..."), as a warning.
     static void SignalerEchecs(UserInterface& ui, const std::vector<Echec>& failures);

@@ -42,7 +42,8 @@ std::vector<QuestionUser> Utilisateurs(CEnquete& survey, const CQuestionEtendue&
 
 // The computed questions among those users, in the survey's order: what reads the question's
 // answers, and must be built again when they change.
-std::vector<CQuestionEtendue*> QuestionsCalculeesUtilisatrices(const CEnquete& survey, const CQuestionEtendue& question);
+std::vector<CQuestionEtendue*> QuestionsCalculeesUtilisatrices(const CEnquete& survey,
+                                                               const CQuestionEtendue& question);
 
 // The question put before deleting: "Souhaitez-vous vraiment supprimer cette question ?" when
 // nothing uses it; otherwise the same question after "Cette question est utilisée par : " and the

@@ -128,7 +128,8 @@ void RecodeNiveauDialog::accept() {
     if (!QuestionUsers::ConfirmerRecodage(m_context, label, *filled, m_edited))
         return;
     std::string error;
-    if (!EnregistrerRecodageEtVariables(*filled, m_context, m_edited != nullptr ? &m_source : nullptr, error)) {
+    if (!EnregistrerRecodageEtVariables(*filled, m_context, m_edited != nullptr ? &m_source : nullptr,
+                                        error)) {
         ui.ShowMessage(Message::Text(error), UserInterface::Icon::Error);
         return;
     }
