@@ -1,10 +1,12 @@
 #include "app/ContexteEtude.h"
 #include "app/DataAccess.h"
+#include "app/DBQuestionnaire.h"
 
 #include "app/IniFile.h"
 #include "app/QuestionCalculee.h"
 #include "app/QuestionEtendue.h"
 #include "app/QuestionnaireLoader.h"
+#include "app/Recodage.h"
 #include "app/Registre.h"
 #include "app/SilentUserInterface.h"
 #include "app/StringTable.h"
@@ -15,6 +17,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 namespace {
@@ -532,9 +535,57 @@ void CContexteEtude::InsererQuestionsRecodage(const CRecodage& recode, bool) {
     InsererRecodage(recode, questions, *this);
 }
 
-void CContexteEtude::MettreAJourQuestionsRecodage(const CRecodage&, CQuestionEtendue*) {}
+void CContexteEtude::MettreAJourQuestionsRecodage(const CRecodage& recode, CQuestionEtendue* source) {
+    // The recode may be the copy held by one of the questions it updates.
+    const std::unique_ptr<CRecodage> kept = CRecodage::Cloner(&recode);
+    for (const auto& owned : questions) {
+        CQuestionEtendue& question = *owned;
+        if (!kept->EstPortePar(question))
+            continue;
+        const CQuestionEtendue* parent = DonnerQuestionParente(&question);
+        const CQuestionEtendue* from = parent != nullptr ? parent : source;
+        if (from == nullptr)
+            continue;
+        const int answers = kept->DonnerNombreReponses(*from) * from->answerCount;
+        question.answerCount = static_cast<std::int16_t>(answers);
+        question.multipleAnswers = answers != 1;
+        NommerQuestionRecodee(question, *from, *kept);
+        question.SetRecodage(kept.get());
+        question.modalitiesLoaded = false;
+        question.recodeBuilt = false;
+        kept->Appliquer(question, from->hasNoAnswer != 0);
+        OublierDonneesQuestion(question);
+    }
+}
 
-void CContexteEtude::SupprimerQuestionsRecodage(const CRecodage&) {}
+bool CContexteEtude::SupprimerQuestionsRecodage(const CRecodage& recode) {
+    // The recode may be the copy held by one of the questions that go.
+    const std::unique_ptr<CRecodage> kept = CRecodage::Cloner(&recode);
+    std::set<std::int32_t> going = {kept->id};
+    std::vector<std::int32_t> keys = {kept->id};
+    for (const CRecodage* built : DonnerRecodagesConstruitsSur(*kept)) {
+        going.insert(built->id);
+        keys.push_back(built->id);
+    }
+    CDBQuestionnaire file(*this, &GetUserInterface());
+    if (!file.SupprimerRecodages(keys))
+        return false;
+    for (int index = static_cast<int>(questions.size()) - 1; index >= 0; --index) {
+        const CQuestionEtendue& question = *questions[static_cast<std::size_t>(index)];
+        if (question.code != kept->sourceQuestionCode || going.count(question.recodeId) == 0)
+            continue;
+        const std::unique_ptr<CQuestionEtendue> removed = RetirerQuestion(index);
+        OublierDonneesQuestion(*removed);
+    }
+    return true;
+}
+
+std::unique_ptr<CQuestionEtendue> CContexteEtude::RetirerQuestion(int index) {
+    const auto position = questions.begin() + index;
+    std::unique_ptr<CQuestionEtendue> removed = std::move(*position);
+    questions.erase(position);
+    return removed;
+}
 
 CQuestionEtendue* CContexteEtude::AjouterQuestionCalculee(std::unique_ptr<CQuestionEtendue> question) {
     if (!question)

@@ -136,10 +136,15 @@ public:
     // Inserts after each question the recode applies to the question it makes; the shell also
     // shows them in the questionnaire tree when `updateTree`.
     virtual void InsererQuestionsRecodage(const CRecodage& recode, bool updateTree);
-    // The shell renames, recounts and redraws the questions of a changed recode.
+    // Renames (name and captions), recounts and rebuilds the questions of a changed recode from
+    // the questions they are made of (`source` for one without a parent of its code), their
+    // answers read again; the shell also redraws the tree.
     virtual void MettreAJourQuestionsRecodage(const CRecodage& recode, CQuestionEtendue* source);
-    // The shell removes the questions of a recode from the tree and the survey.
-    virtual void SupprimerQuestionsRecodage(const CRecodage& recode);
+    // Deletes the recode and the recodes built on it down the chain (DonnerRecodagesConstruitsSur)
+    // from the questionnaire database in one transaction, then their questions from the survey.
+    // False when the records could not be deleted (the user is told why): nothing is removed
+    // then.
+    bool SupprimerQuestionsRecodage(const CRecodage& recode);
     // Appends a new computed question to the survey, under the group "Questions calculées",
     // which is appended the first time (the last question of depth 1, when it has the group's
     // code, is the group). Answers the question, now the survey's; the shell also shows it in
@@ -158,6 +163,9 @@ public:
     std::vector<std::string> interviewLabels;
 
 protected:
+    // Takes question `index` out of the survey; the shell also out of the tree.
+    virtual std::unique_ptr<CQuestionEtendue> RetirerQuestion(int index);
+
     // The shell closes every document without saving.
     virtual void FermerDocuments() {}
 

@@ -130,9 +130,12 @@ public:
     // Recodes ("MFW Recode", in the layout of the survey's file version): the fields the recode
     // describes itself with, its source question and the codes of its levels. SauverRecodage
     // goes on when the table cannot be created, and then fails on the table ("text");
-    // SupprimerRecodage deletes the record of the recode's key ("box").
+    // SupprimerRecodage deletes the record of the recode's key, SupprimerRecodages the records of
+    // all the keys in one transaction, all or none ("box"); a file without the table holds none
+    // and deletes nothing.
     bool SauverRecodage(CRecodage& recode);
     bool SupprimerRecodage(const CRecodage& recode);
+    bool SupprimerRecodages(const std::vector<std::int32_t>& keys);
 
     // Runs `saves`, which calls this object's saves of definitions, as one transaction: they land
     // together or none does (a recode and the study fields and weightings that follow it). False

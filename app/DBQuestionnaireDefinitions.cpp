@@ -54,6 +54,14 @@ bool EditOrAdd(ProgramRecordset& table, const db::Value& key) {
     return true;
 }
 
+// Deletes the table's record of the key, when there is one.
+void DeleteRecord(db::Database& database, const std::string& tableName, std::int32_t key) {
+    db::Recordset table(database, tableName);
+    table.setCurrentIndex(kPrimaryKey);
+    if (table.seek("=", {db::Value(key)}))
+        table.deleteCurrent();
+}
+
 bool SeekKey(ProgramRecordset& table, std::int32_t key) {
     table.SetCurrentIndex(kPrimaryKey);
     return table.Seek("=", {db::Value(key)});
@@ -359,12 +367,7 @@ bool CDBQuestionnaire::DeleteByKey(std::string_view operation, bool showing, con
         db::Transaction transaction(database);
         if (alongside)
             alongside(database);
-        {
-            db::Recordset table(database, tableName);
-            table.setCurrentIndex(kPrimaryKey);
-            if (table.seek("=", {db::Value(key)}))
-                table.deleteCurrent();
-        }
+        DeleteRecord(database, tableName, key);
         transaction.commit();
     };
     return showing ? RunShowingBox(job) : RunReportingText(operation, job);
@@ -695,7 +698,23 @@ bool CDBQuestionnaire::SauverRecodage(CRecodage& recode) {
 }
 
 bool CDBQuestionnaire::SupprimerRecodage(const CRecodage& recode) {
-    return DeleteByKey("SupprimerRecodage", true, CTblRecode::Layout().name, recode.id);
+    return SupprimerRecodages({recode.id});
+}
+
+bool CDBQuestionnaire::SupprimerRecodages(const std::vector<std::int32_t>& keys) {
+    if (!OpenForDefinitions(false, true))
+        return false;
+    return RunShowingBox([&] {
+        db::Database& database = GetDatabase();
+        const std::string& tableName = CTblRecode::Layout().name;
+        // A questionnaire whose recodes were never stored has no table of them: nothing to delete.
+        if (!database.tableExists(tableName))
+            return;
+        db::Transaction transaction(database);
+        for (const std::int32_t key : keys)
+            DeleteRecord(database, tableName, key);
+        transaction.commit();
+    });
 }
 
 // ---- Computed variables -----------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
 #include "app/QuestionnaireLoader.h"
+#include "app/Recodage.h"
 #include "app/RecordKeySource.h"
 #include "app/Redressement.h"
 #include "app/StringTable.h"
@@ -185,6 +186,25 @@ void CEnquete::DonnerReferenceQuestion(const CQuestionEtendue* question, std::in
 CQuestionEtendue* CEnquete::TrouverQuestionParNom(const std::string& name) const {
     int index = -1;
     return TrouverIndexParNom(name, index) ? DonnerQuestion(index) : nullptr;
+}
+
+std::vector<const CRecodage*> CEnquete::DonnerRecodagesConstruitsSur(const CRecodage& recode) const {
+    std::vector<const CRecodage*> built;
+    std::set<std::int32_t> chain = {recode.id};
+    // Each pass takes the recodes made from one more step of the chain; a pass that finds none
+    // ends it, and a damaged chain that loops meets only recodes already taken.
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& question : questions) {
+            const CRecodage* candidate = question->GetRecodage();
+            if (candidate == nullptr || candidate->sourceQuestionCode != recode.sourceQuestionCode ||
+                chain.count(candidate->sourceRecodeCode) == 0 || !chain.insert(candidate->id).second)
+                continue;
+            built.push_back(candidate);
+            found = true;
+        }
+    }
+    return built;
 }
 
 bool CEnquete::TrouverIndexQuestion(const CQuestionEtendue* question, int& index) const {

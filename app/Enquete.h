@@ -25,6 +25,7 @@ class CIdName;
 class CModalite;
 class CQuestionNiveau;
 class CQuestionnaire;
+class CRecodage;
 class CRecordKeySource;
 class CRedressement;
 class InvertedFilesFingerprint;
@@ -75,6 +76,9 @@ public:
     // From the top of the tree down to question i, the level and index of every question that
     // opens a loop, each level once, outermost first (appended to the lists).
     void CollecterAscendants(int i, std::vector<int>& levelList, std::vector<int>& indexList) const;
+    // The recodes built on the recode, down the chain (a recode of a recode of it...), each once,
+    // nearest first, as the survey's questions carry them.
+    std::vector<const CRecodage*> DonnerRecodagesConstruitsSur(const CRecodage& recode) const;
     // "name:code" gives that question and the modality code; any other text is looked up whole
     // as a name, with the code -1. False when no question is found.
     bool ChercherQuestionModalite(const std::string& text, int& index, std::int32_t& code) const;

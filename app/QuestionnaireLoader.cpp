@@ -55,12 +55,7 @@ std::unique_ptr<CQuestionEtendue> MakeRecodedQuestion(const CRecodage& recode, c
     recoded->answerCount = static_cast<std::int16_t>(answers);
     recoded->multipleAnswers = answers != 1;
     recoded->ranking = 0;
-    recoded->name = source.values.empty() ? recode.label : source.name + " " + recode.label;
-    // Its tables and lists say what the recode made of the question, not the source's wording;
-    // an iteration keeps its own wording, which tells it from the other iterations.
-    for (auto* captions : {&recoded->shortCaptions, &recoded->longCaptions})
-        for (auto& entry : *captions)
-            entry.second = source.values.empty() ? recode.label : entry.second + " " + recode.label;
+    NommerQuestionRecodee(*recoded, source, recode);
     recoded->depth = static_cast<std::int16_t>(source.depth + 1);
     recoded->recodeId = recode.id;
     recoded->SetRecodage(&recode);
@@ -71,6 +66,19 @@ std::unique_ptr<CQuestionEtendue> MakeRecodedQuestion(const CRecodage& recode, c
 }
 
 } // namespace
+
+void NommerQuestionRecodee(CQuestionEtendue& recoded, const CQuestionEtendue& source,
+                           const CRecodage& recode) {
+    const auto named = [&](const std::string& wording) {
+        return source.values.empty() ? recode.label : wording + " " + recode.label;
+    };
+    recoded.name = named(source.name);
+    recoded.shortCaptions = source.shortCaptions;
+    recoded.longCaptions = source.longCaptions;
+    for (auto* captions : {&recoded.shortCaptions, &recoded.longCaptions})
+        for (auto& entry : *captions)
+            entry.second = named(entry.second);
+}
 
 void InsererRecodage(const CRecodage& recode, std::vector<std::unique_ptr<CQuestionEtendue>>& questions,
                      CEnquete& /*survey*/) {

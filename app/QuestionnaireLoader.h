@@ -26,6 +26,12 @@ class CRecodage;
 void InsererRecodage(const CRecodage& recode, std::vector<std::unique_ptr<CQuestionEtendue>>& questions,
                      CEnquete& survey);
 
+// Names the question a recode makes of `source` after the recode: its name and its captions in
+// every language. Its tables and lists say what the recode made of the question, not the
+// source's wording; an iteration keeps its own wording, which tells it from the other iterations.
+void NommerQuestionRecodee(CQuestionEtendue& recoded, const CQuestionEtendue& source,
+                           const CRecodage& recode);
+
 // Turns the questionnaire that a source reads into the survey's arrays: languages, questions in
 // tree order (with the modalities the program adds for missing answers, one question per loop
 // iteration, the computed questions and the recoded ones), levels, versions and question classes.

@@ -6,6 +6,7 @@
 #include "app/ContexteEtude.h"
 #include "app/DBQuestionnaire.h"
 #include "app/ModaliteEtendue.h"
+#include "app/QuestionEtendue.h"
 
 namespace {
 
@@ -60,4 +61,8 @@ bool CRecodage::Supprimer() const {
     auto* context = dynamic_cast<CContexteEtude*>(m_survey);
     CDBQuestionnaire file(*m_survey, context != nullptr ? &context->GetUserInterface() : nullptr);
     return file.SupprimerRecodage(*this);
+}
+
+bool CRecodage::EstPortePar(const CQuestionEtendue& question) const {
+    return question.code == sourceQuestionCode && question.recodeId == id;
 }

@@ -97,6 +97,8 @@ public:
     // false without a survey or when it could not be deleted (the study context's user is told
     // why).
     bool Supprimer() const;
+    // Whether the question is one the recode makes (one per loop instance of its source).
+    bool EstPortePar(const CQuestionEtendue& question) const;
 
     CEnquete* GetEnquete() const { return m_survey; }
 

@@ -14,8 +14,7 @@ namespace {
 // A question the recode made, as it stands before the edit.
 const CQuestionEtendue* RecodedQuestion(const CContexteEtude& context, const CRecodage& recode) {
     for (const auto& question : context.questions)
-        if (question->recodeId == recode.id && question->code == recode.sourceQuestionCode &&
-            question->GetRecodage() != nullptr)
+        if (recode.EstPortePar(*question) && question->GetRecodage() != nullptr)
             return question.get();
     return nullptr;
 }

@@ -51,7 +51,7 @@ std::vector<std::string> NomsQuestions(const CContexteEtude& context, const std:
 
 bool LabelInUse(const CContexteEtude& context, const std::string& label, const CRecodage& recode) {
     const auto isOwnQuestion = [&recode](const CQuestionEtendue& q) {
-        return recode.id != 0 && q.code == recode.sourceQuestionCode && q.recodeId == recode.id;
+        return recode.id != 0 && recode.EstPortePar(q);
     };
     for (const std::string& candidate : NomsQuestions(context, label, recode))
         for (const auto& other : context.questions)

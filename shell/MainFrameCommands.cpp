@@ -224,8 +224,7 @@ void RecalculateVariables(CMainFrame& frame, CQuestionEtendue* /*question*/, CQu
         failures = CConstructionVariable::RecalculerTout(application);
     }
     application.RafraichirArbreQuestions();
-    for (const CConstructionVariable::Echec& failure : failures)
-        ui.ShowMessage(Message(StringTable::kRecalculImpossible, {failure.question->name}), UserInterface::Icon::Warning);
+    CConstructionVariable::SignalerEchecs(ui, failures);
 }
 
 // "Edition/&Modifier...": a computed question in "Créer une variable", a recoded one in the

@@ -72,10 +72,6 @@ bool IsPortfolioPath(const std::string& path) {
     return extension == kPortfolioExtension;
 }
 
-bool CarriesRecode(const CQuestionEtendue& question, const CRecodage& recode) {
-    return question.code == recode.sourceQuestionCode && question.recodeId == recode.id;
-}
-
 } // namespace
 
 const CommandEntry<CMorvaneApp> CMorvaneApp::kCommandMap[] = {
@@ -494,39 +490,8 @@ void CMorvaneApp::InsererQuestionsRecodage(const CRecodage& recode, bool updateT
 }
 
 void CMorvaneApp::MettreAJourQuestionsRecodage(const CRecodage& recode, CQuestionEtendue* source) {
-    // The recode may be the copy held by one of the questions it updates.
-    const std::unique_ptr<CRecodage> kept = CRecodage::Cloner(&recode);
-    for (const auto& owned : questions) {
-        CQuestionEtendue& question = *owned;
-        if (!CarriesRecode(question, *kept))
-            continue;
-        const CQuestionEtendue* parent = DonnerQuestionParente(&question);
-        const CQuestionEtendue* from = parent != nullptr ? parent : source;
-        if (from == nullptr)
-            continue;
-        const int answers = kept->DonnerNombreReponses(*from) * from->answerCount;
-        question.answerCount = static_cast<std::int16_t>(answers);
-        question.multipleAnswers = answers != 1;
-        question.name = question.values.empty() ? kept->label : from->name + " " + kept->label;
-        question.SetRecodage(kept.get());
-        question.modalitiesLoaded = false;
-        question.recodeBuilt = false;
-        kept->Appliquer(question, from->hasNoAnswer != 0);
-        OublierDonneesQuestion(question);
-    }
+    CContexteEtude::MettreAJourQuestionsRecodage(recode, source);
     RafraichirArbreQuestions();
-}
-
-void CMorvaneApp::SupprimerQuestionsRecodage(const CRecodage& recode) {
-    // The recode may be the copy held by one of the questions that go.
-    const std::unique_ptr<CRecodage> kept = CRecodage::Cloner(&recode);
-    for (int index = static_cast<int>(questions.size()) - 1; index >= 0; --index) {
-        if (!CarriesRecode(*questions[static_cast<std::size_t>(index)], *kept))
-            continue;
-        const std::unique_ptr<CQuestionEtendue> removed = RetirerQuestion(index);
-        OublierDonneesQuestion(*removed);
-    }
-    kept->Supprimer();
 }
 
 CQuestionEtendue* CMorvaneApp::AjouterQuestionCalculee(std::unique_ptr<CQuestionEtendue> question) {
@@ -583,10 +548,7 @@ std::unique_ptr<CQuestionEtendue> CMorvaneApp::RetirerQuestion(int index) {
     CMainFrame* frame = GetMainWindow();
     if (CQuestionnaireView* tree = frame != nullptr ? frame->GetQuestionnaireView() : nullptr)
         tree->SupprimerQuestionRenumeroter(index);
-    const auto position = questions.begin() + index;
-    std::unique_ptr<CQuestionEtendue> removed = std::move(*position);
-    questions.erase(position);
-    return removed;
+    return CContexteEtude::RetirerQuestion(index);
 }
 
 // ---- Commands ---------------------------------------------------------------------------------

@@ -157,7 +157,6 @@ public:
     bool EnregistrerTout() override;
     void InsererQuestionsRecodage(const CRecodage& recode, bool updateTree) override;
     void MettreAJourQuestionsRecodage(const CRecodage& recode, CQuestionEtendue* source) override;
-    void SupprimerQuestionsRecodage(const CRecodage& recode) override;
     // Also shows the new question (and the group when it is new) in the questionnaire tree.
     CQuestionEtendue* AjouterQuestionCalculee(std::unique_ptr<CQuestionEtendue> question) override;
     // Removes a computed question with the recoded questions made of it, from the tree and the
@@ -212,7 +211,7 @@ private:
     void OuvrirFichierRecent(unsigned index);
 
     // Removes question `index` from the tree (when there is one) and from the survey.
-    std::unique_ptr<CQuestionEtendue> RetirerQuestion(int index);
+    std::unique_ptr<CQuestionEtendue> RetirerQuestion(int index) override;
 
     static const CommandEntry<CMorvaneApp> kCommandMap[];
 

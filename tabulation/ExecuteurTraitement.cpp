@@ -170,16 +170,21 @@ void CExecuteurTraitement::FinirTableau(CTableau& table, std::unique_ptr<CTraite
     table.title = request->title;
     table.base = base;
     table.studyFieldCaption = request->studyFieldName;
-    // Weights that did not converge say so with every table computed on them.
-    const std::string* notConverged = m_context.GetWeightingNotes().Find(request->weightingId);
+    // Weights that did not converge say so with every table computed on them: the weighting's
+    // line shows whatever the presentation's defaults, so that the caption travels with the
+    // window, the print and every export, not only in a message box.
+    const bool notConverged =
+        request->weightingId != -1 && m_context.GetWeightingNotes().Find(request->weightingId) != nullptr;
     table.weightingCaption =
-        notConverged != nullptr && request->weightingId != -1
+        notConverged
             ? StringTable::Format(Message(StringTable::kRedressementNonConvergentLegende, {request->weightingName}))
             : request->weightingName;
     const CQuestionNiveau* level = m_context.DonnerNiveau(request->level);
     table.levelCaption = level != nullptr ? level->GetCaption() : std::string();
     table.openAsChart = request->openAsChart;
-    const CPresentationTableau presentation = request->presentation;
+    CPresentationTableau presentation = request->presentation;
+    if (notConverged)
+        presentation.SetEstTitreRedressement(true);
     const CPresentationGraphique chartPresentation = request->chartPresentation;
     table.SetTraitement(std::move(request));
     table.SetPresentation(presentation);

@@ -1,6 +1,8 @@
 #include "variables/ConstructionVariable.h"
 
+#include <deque>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "app/ContexteEtude.h"
@@ -337,6 +339,34 @@ std::vector<CConstructionVariable::Echec> CConstructionVariable::RecalculerTout(
             failures.push_back({question, reason});
     }
     return failures;
+}
+
+std::vector<CConstructionVariable::Echec>
+CConstructionVariable::RecalculerEnChaine(CContexteEtude& context,
+                                          const std::vector<CQuestionEtendue*>& questions) {
+    std::vector<Echec> failures;
+    std::set<const CQuestionEtendue*> done;
+    std::deque<CQuestionEtendue*> pending(questions.begin(), questions.end());
+    while (!pending.empty()) {
+        CQuestionEtendue* question = pending.front();
+        pending.pop_front();
+        if (!done.insert(question).second)
+            continue;
+        Message reason;
+        if (!Recalculer(context, *question, reason)) {
+            failures.push_back({question, reason});
+            continue;
+        }
+        for (CQuestionEtendue* user : QuestionUsers::QuestionsCalculeesUtilisatrices(context, *question))
+            pending.push_back(user);
+    }
+    return failures;
+}
+
+void CConstructionVariable::SignalerEchecs(UserInterface& ui, const std::vector<Echec>& failures) {
+    for (const Echec& failure : failures)
+        ui.ShowMessage(Message(StringTable::kRecalculImpossible, {failure.question->name}),
+                       UserInterface::Icon::Warning);
 }
 
 bool CConstructionVariable::CopierSurBoucle(CContexteEtude& context, const PartiesVariable& parts, int& built,

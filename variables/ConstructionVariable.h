@@ -11,6 +11,7 @@
 class CContexteEtude;
 class CQuestionEtendue;
 class CVariableCalculee;
+class UserInterface;
 struct CReponsesCalculees;
 
 // What the creation dialog gives for a variable: its label, its kind and the kind's texts and
@@ -68,6 +69,15 @@ public:
         Message raison;
     };
     static std::vector<Echec> RecalculerTout(CContexteEtude& context);
+    // The computed questions given (those built on a question whose answers changed) recalculated
+    // in turn, then those built on each one recalculated
+    // (QuestionUsers::QuestionsCalculeesUtilisatrices), each once. Answers those that could not
+    // be, with the reason: each keeps its answers, and what is built on it is left as it is.
+    static std::vector<Echec> RecalculerEnChaine(CContexteEtude& context,
+                                                 const std::vector<CQuestionEtendue*>& questions);
+    // Names each question that could not be recalculated ("Ne peut pas recalculer question
+    // '%s'..."), as a warning.
+    static void SignalerEchecs(UserInterface& ui, const std::vector<Echec>& failures);
 
     // The crossing repeated over the iterations of the loop that one of its questions belongs to
     // (the first when it is in a loop, else the second): one new variable per question of the

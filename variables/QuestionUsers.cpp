@@ -41,14 +41,10 @@ constexpr UserCaption kUserTexts[] = {
     {QuestionUser::Kind::QuestionCalculee, StringTable::kUtilisateurQuestionCalculee},
 };
 
-bool CarriesRecode(const CQuestionEtendue& question, const CRecodage& recode) {
-    return question.code == recode.sourceQuestionCode && question.recodeId == recode.id;
-}
-
 void AddCarriers(const CEnquete& survey, const CRecodage& recode, std::vector<const CQuestionEtendue*>& out) {
     for (int i = 0; i < survey.DonnerNbreQuestions(); ++i) {
         const CQuestionEtendue* question = survey.DonnerQuestion(i);
-        if (CarriesRecode(*question, recode) && std::find(out.begin(), out.end(), question) == out.end())
+        if (recode.EstPortePar(*question) && std::find(out.begin(), out.end(), question) == out.end())
             out.push_back(question);
     }
 }
@@ -169,9 +165,10 @@ std::vector<CQuestionEtendue*> NamedQuestions(const CEnquete& survey, const CQue
     }
 }
 
-void AddComputedQuestions(const CEnquete& survey, const Removed& removed, std::vector<QuestionUser>& out) {
+std::vector<CQuestionEtendue*> ComputedQuestionsUsing(const CEnquete& survey, const Removed& removed) {
+    std::vector<CQuestionEtendue*> users;
     for (int i = 0; i < survey.DonnerNbreQuestions(); ++i) {
-        const CQuestionEtendue* question = survey.DonnerQuestion(i);
+        CQuestionEtendue* question = survey.DonnerQuestion(i);
         const CQuestionCalculee* definition = question->GetQuestionCalculee();
         if (definition == nullptr || removed.count(question) != 0)
             continue;
@@ -179,8 +176,14 @@ void AddComputedQuestions(const CEnquete& survey, const Removed& removed, std::v
         used.push_back(definition->source1);
         used.push_back(definition->source2);
         if (AnyRemoved(used, removed))
-            out.push_back({QuestionUser::Kind::QuestionCalculee, question->name});
+            users.push_back(question);
     }
+    return users;
+}
+
+void AddComputedQuestions(const CEnquete& survey, const Removed& removed, std::vector<QuestionUser>& out) {
+    for (const CQuestionEtendue* question : ComputedQuestionsUsing(survey, removed))
+        out.push_back({QuestionUser::Kind::QuestionCalculee, question->name});
 }
 
 std::string UserText(const QuestionUser& user) {
@@ -254,6 +257,8 @@ std::vector<const CQuestionEtendue*> QuestionsRetirees(const CEnquete& survey, c
     std::vector<const CQuestionEtendue*> removed;
     if (const CRecodage* recode = question.GetRecodage()) {
         AddCarriers(survey, *recode, removed);
+        for (const CRecodage* built : survey.DonnerRecodagesConstruitsSur(*recode))
+            AddCarriers(survey, *built, removed);
         return removed;
     }
     int index = -1;
@@ -277,6 +282,12 @@ std::vector<QuestionUser> Utilisateurs(CEnquete& survey, const CQuestionEtendue&
     AddWeightings(survey, removed, users);
     AddComputedQuestions(survey, removed, users);
     return users;
+}
+
+std::vector<CQuestionEtendue*> QuestionsCalculeesUtilisatrices(const CEnquete& survey,
+                                                               const CQuestionEtendue& question) {
+    const std::vector<const CQuestionEtendue*> taken = QuestionsRetirees(survey, question);
+    return ComputedQuestionsUsing(survey, Removed(taken.begin(), taken.end()));
 }
 
 Message Confirmation(CEnquete& survey, const CQuestionEtendue& question) {

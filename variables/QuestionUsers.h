@@ -28,7 +28,8 @@ namespace QuestionUsers {
 
 // The questions that deleting the question takes away: a computed question with the recoded
 // questions made from it (they stand right after it, deeper in the tree); a recoded question
-// with every question of its recode (one per loop instance). Nothing for another question.
+// with every question of its recode (one per loop instance) and of the recodes built on it,
+// down the chain. Nothing for another question.
 std::vector<const CQuestionEtendue*> QuestionsRetirees(const CEnquete& survey, const CQuestionEtendue& question);
 
 // The definitions that use one of those questions, each once, in the order study fields (their
@@ -38,6 +39,11 @@ std::vector<const CQuestionEtendue*> QuestionsRetirees(const CEnquete& survey, c
 // the questions their script names); within a kind, in the survey's order. Definitions that go
 // with the deletion themselves are not counted as computed questions.
 std::vector<QuestionUser> Utilisateurs(CEnquete& survey, const CQuestionEtendue& question);
+
+// The computed questions among those users, in the survey's order: what reads the question's
+// answers, and must be built again when they change.
+std::vector<CQuestionEtendue*> QuestionsCalculeesUtilisatrices(const CEnquete& survey,
+                                                               const CQuestionEtendue& question);
 
 // The question put before deleting: "Souhaitez-vous vraiment supprimer cette question ?" when
 // nothing uses it; otherwise the same question after "Cette question est utilisée par : " and the

@@ -7,10 +7,10 @@
 #include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
 #include "recodes/CorrespondanceModalites.h"
-#include "recodes/EnregistrerRecodage.h"
 #include "recodes/RecodeChecks.h"
 #include "recodes/RecodeValues.h"
 #include "recodes/SuiviSelections.h"
+#include "variables/EnregistrerRecodageEtVariables.h"
 #include "variables/QuestionUsers.h"
 #include "gui/recodes/StoredLabel.h"
 
@@ -320,8 +320,8 @@ void RecodeListDialog::accept() {
     if (m_edited != nullptr && m_edited->GetRecodage() != nullptr)
         correspondance = Correspondance(*filled);
     SelectionsSuivies followed;
-    if (!EnregistrerRecodage(*filled, m_context, source, error, correspondance ? &*correspondance : nullptr,
-                             &followed)) {
+    if (!EnregistrerRecodageEtVariables(*filled, m_context, source, error,
+                                        correspondance ? &*correspondance : nullptr, &followed)) {
         ui.ShowMessage(Message::Text(error), UserInterface::Icon::Error);
         return;
     }

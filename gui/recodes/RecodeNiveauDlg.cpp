@@ -6,8 +6,8 @@
 #include "app/Recodage.h"
 #include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
-#include "recodes/EnregistrerRecodage.h"
 #include "recodes/RecodeChecks.h"
+#include "variables/EnregistrerRecodageEtVariables.h"
 #include "variables/QuestionUsers.h"
 #include "gui/recodes/StoredLabel.h"
 
@@ -128,7 +128,8 @@ void RecodeNiveauDialog::accept() {
     if (!QuestionUsers::ConfirmerRecodage(m_context, label, *filled, m_edited))
         return;
     std::string error;
-    if (!EnregistrerRecodage(*filled, m_context, m_edited != nullptr ? &m_source : nullptr, error)) {
+    if (!EnregistrerRecodageEtVariables(*filled, m_context, m_edited != nullptr ? &m_source : nullptr,
+                                        error)) {
         ui.ShowMessage(Message::Text(error), UserInterface::Icon::Error);
         return;
     }

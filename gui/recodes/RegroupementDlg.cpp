@@ -7,11 +7,11 @@
 #include "framework/OkCancelButtons.h"
 #include "framework/WindowSize.h"
 #include "recodes/CorrespondanceModalites.h"
-#include "recodes/EnregistrerRecodage.h"
 #include "recodes/ModaliteGroupe.h"
 #include "recodes/RecodageModalite.h"
 #include "recodes/RecodeChecks.h"
 #include "recodes/SuiviSelections.h"
+#include "variables/EnregistrerRecodageEtVariables.h"
 #include "variables/QuestionUsers.h"
 #include "gui/recodes/StoredLabel.h"
 
@@ -425,8 +425,8 @@ void CRegroupementDlg::accept() {
     std::string error;
     const CorrespondanceModalites correspondance = Correspondance();
     SelectionsSuivies followed;
-    if (!EnregistrerRecodage(*filled, m_context, m_edited != nullptr ? &m_question : nullptr, error, &correspondance,
-                             &followed)) {
+    if (!EnregistrerRecodageEtVariables(*filled, m_context, m_edited != nullptr ? &m_question : nullptr, error,
+                                        &correspondance, &followed)) {
         ui.ShowMessage(Message::Text(error), UserInterface::Icon::Error);
         return;
     }

@@ -187,7 +187,8 @@ TEST_F(MorvaneAppTest, TheTableOpenerGivesTheTableToItsWindow) {
 // A recode's questions come and go in the survey and in the tree together: inserted under their
 // source, renamed when the recode changes, removed with it.
 TEST_F(MorvaneAppTest, ARecodesQuestionsFollowItInTheTree) {
-    ASSERT_TRUE(Start(DemoPath()));
+    // Deleting the recode writes to the questionnaire: a copy of the test's own.
+    ASSERT_TRUE(StartOnDemoCopy("SELECT 1;"));
     CQuestionnaireView& tree = *Frame().GetQuestionnaireView();
     const auto itemOf = [&tree](const char* name) {
         const QList<QTreeWidgetItem*> found =
@@ -216,6 +217,7 @@ TEST_F(MorvaneAppTest, ARecodesQuestionsFollowItInTheTree) {
     recode->label = "Régions";
     m_app->MettreAJourQuestionsRecodage(*recode, &region);
     EXPECT_EQ(recoded->name, "Régions");
+    EXPECT_EQ(recoded->GetCaption(), "Régions") << "the choosers and the tables show the new name";
     EXPECT_NE(itemOf("Régions"), nullptr);
 
     m_app->SupprimerQuestionsRecodage(*recode);
@@ -257,7 +259,7 @@ TEST_F(MorvaneAppTest, NewComputedQuestionsStandUnderTheirGroup) {
 // Deleting a recoded question from the tree goes through the application: the question leaves the
 // survey and the tree, and the others keep their items.
 TEST_F(MorvaneAppTest, DeletingARecodedQuestionRemovesItFromTheTreeAndTheSurvey) {
-    ASSERT_TRUE(Start(DemoPath()));
+    ASSERT_TRUE(StartOnDemoCopy("SELECT 1;"));
     CQuestionEtendue& sexe = QuestionNamed("SEXE");
     std::unique_ptr<CRecodage> recode = CRecodage::CreerRecodage(CRecodage::kModalite, m_app.get());
     ASSERT_NE(recode, nullptr);

@@ -73,8 +73,8 @@ protected:
         return scheme.id;
     }
 
-    // The weighted flat table of Q1 on the scheme; its caption, and the messages its request showed.
-    std::string FlatTableCaption(std::int32_t weighting, const std::string& name, std::vector<std::string>& shown) {
+    // The weighted flat table of Q1 on the scheme, as the runner hands it over.
+    std::unique_ptr<CTableau> FlatTable(std::int32_t weighting, const std::string& name) {
         auto request = std::make_unique<CTraitement>();
         request->type = CTraitement::kTriSimple;
         request->title = "Q1";
@@ -89,13 +89,20 @@ protected:
         request->SetCalculsLignes(std::move(calculations));
         request->weightingId = weighting;
         request->weightingName = name;
-        ui->shown.clear();
         CExecuteurTraitement runner(context);
         EXPECT_EQ(runner.Calculer(std::move(request)), 1);
+        std::vector<std::unique_ptr<CTableau>> tables = runner.TakeTableaux();
+        return tables.size() == 1 ? std::move(tables.front()) : nullptr;
+    }
+
+    // The flat table's caption, and the messages its request showed.
+    std::string FlatTableCaption(std::int32_t weighting, const std::string& name, std::vector<std::string>& shown) {
+        ui->shown.clear();
+        const std::unique_ptr<CTableau> computed = FlatTable(weighting, name);
         shown = ui->ShownTexts();
-        if (runner.GetNbTableaux() != 1)
+        if (computed == nullptr)
             return "no table";
-        CTableau& table = *runner.GetTableau(0);
+        CTableau& table = *computed;
         CPresentationTableau presentation = table.GetPresentation();
         presentation.SetEstTitreRedressement(true);
         table.SetPresentation(presentation);
@@ -126,6 +133,22 @@ TEST_F(WeightingNotConvergedTest, EveryTableOnWeightsThatDidNotConvergeSaysSoBef
         ASSERT_TRUE(context.OuvrirEtude()) << context.GetLastError();
         context.IterationPerQuestion = 5;
     }
+}
+
+// The presentation's defaults leave the weighting's line out of the title block: a table on weights
+// that did not converge shows it all the same, in the text the window, the print and the exports
+// share; a table on weights that converged keeps the defaults.
+TEST_F(WeightingNotConvergedTest, TheTitleBlockSaysSoWhateverThePresentationsDefaults) {
+    const std::int32_t contradictory = Scheme("Cible", {50, 50}, {80, 20});
+    const std::int32_t reachable = Scheme("Atteinte", {40, 60}, {40, 60});
+    const std::unique_ptr<CTableau> notConverged = FlatTable(contradictory, "Cible");
+    const std::unique_ptr<CTableau> converged = FlatTable(reachable, "Atteinte");
+    ASSERT_NE(notConverged, nullptr);
+    ASSERT_NE(converged, nullptr);
+    ASSERT_FALSE(CPresentationTableau().GetEstTitreRedressement()) << "the defaults hide the weighting's line";
+    EXPECT_NE(notConverged->DonnerTexteBase().find("Cible (le redressement ne converge pas)"), std::string::npos)
+        << notConverged->DonnerTexteBase();
+    EXPECT_EQ(converged->DonnerTexteBase().find("Atteinte"), std::string::npos) << converged->DonnerTexteBase();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "support/DemoSurveyFolder.h"
 #include "support/NumberText.h"
 #include "variables/CalculerScript.h"
+#include "variables/EnregistrerRecodageEtVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ protected:
         recode.sourceQuestionCode = question.code;
         recode.label = label;
         std::string error;
-        ASSERT_TRUE(EnregistrerRecodage(recode, context, &question, error)) << error;
+        ASSERT_TRUE(EnregistrerRecodageEtVariables(recode, context, &question, error)) << error;
     }
 
     void Intervals(const char* source, const char* label, std::initializer_list<double> bounds, bool below) {
@@ -213,6 +214,45 @@ TEST_F(ScriptsOnRecodesTest, ARecodeOfAnEditedVariableReadsItsNewAnswers) {
     EXPECT_EQ(Script("??SCOREI??"), (std::vector<double>{NR, 1, 2, 2, NR, NR}));
     BuildScript("SCORE", "??AGE?? / 5");
     EXPECT_EQ(Script("??SCOREI??"), (std::vector<double>{1, 2, NR, NR, NR, NR}));
+}
+
+// AGEV is ten times AGEI's class and AGEW one more than AGEV. AGEI cut again at 30 and 50 puts
+// 17 and 25 in the first class and 40 in the second (70 in none): both variables are built again
+// at once, in that order, from the new classes, as a reopening would find them.
+TEST_F(ScriptsOnRecodesTest, AnEditedRecodeBuildsAgainTheVariablesThatReadIt) {
+    OpenFixture(kSurvey, "recodages");
+    Intervals("AGE", "AGEI", {18, 35, 65}, true);
+    BuildScript("AGEV", "??AGEI?? * 10");
+    BuildScript("AGEW", "??AGEV?? + 1");
+    ASSERT_EQ(Script("??AGEW??"), (std::vector<double>{11, 21, 31, NR, NR, NR}));
+
+    CRecodageIntervalle edited(&context);
+    edited.id = Named("AGEI").recodeId;
+    for (const double bound : {30, 50})
+        edited.AjouterValeur(bound);
+    edited.SetEstMoins(true);
+    Save(edited, "AGE", "AGEI");
+    EXPECT_EQ(Script("??AGEV??"), (std::vector<double>{10, 10, 20, NR, NR, NR}));
+    EXPECT_EQ(Script("??AGEW??"), (std::vector<double>{11, 11, 21, NR, NR, NR}));
+    EXPECT_TRUE(ui->shown.empty()) << ui->ShownTexts().front();
+    context.FermerEtude();
+    ASSERT_TRUE(context.OuvrirEtude()) << context.GetLastError();
+    EXPECT_EQ(Script("??AGEW??"), (std::vector<double>{11, 11, 21, NR, NR, NR}));
+}
+
+// AGEI renamed AGEC: AGEV's script names AGEI, which no question bears any more, so AGEV cannot be
+// built again; it is named and keeps its answers, and AGEW, built on it, is left as it is.
+TEST_F(ScriptsOnRecodesTest, AVariableThatCannotBeBuiltAgainAfterARecodeEditIsNamed) {
+    OpenFixture(kSurvey, "recodages");
+    Intervals("AGE", "AGEI", {18, 35, 65}, true);
+    BuildScript("AGEV", "??AGEI?? * 10");
+    BuildScript("AGEW", "??AGEV?? + 1");
+    std::unique_ptr<CRecodage> renamed = CRecodage::Cloner(Named("AGEI").GetRecodage());
+    Save(*renamed, "AGE", "AGEC");
+    ASSERT_EQ(ui->ShownTexts(), std::vector<std::string>{"Ne peut pas recalculer question 'AGEV'..."});
+    EXPECT_EQ(ui->shown.front().icon, UserInterface::Icon::Warning);
+    EXPECT_EQ(Script("??AGEV??"), (std::vector<double>{10, 20, 30, NR, NR, NR}));
+    EXPECT_EQ(Script("??AGEW??"), (std::vector<double>{11, 21, 31, NR, NR, NR}));
 }
 
 // The demo's ages in the classes 18, 35, 50, 65 and 100, and its households of one, two and three

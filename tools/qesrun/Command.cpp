@@ -138,21 +138,6 @@ bool Export(const Arguments& arguments, const std::vector<std::unique_ptr<CTable
     return done;
 }
 
-// A table computed on weights whose raking did not converge shows its weighting's line, whatever
-// the presentation's defaults, so that the caption saying so travels with the printed table and
-// every export of it, not only on the error stream.
-void ShowWeightingsNotConverged(const std::vector<std::unique_ptr<CTableau>>& tables, CContexteEtude& context) {
-    for (const auto& table : tables) {
-        const CTraitement* request = table ? table->GetTraitement() : nullptr;
-        if (request == nullptr || request->weightingId == -1 ||
-            context.GetWeightingNotes().Find(request->weightingId) == nullptr)
-            continue;
-        CPresentationTableau presentation = table->GetPresentation();
-        presentation.SetEstTitreRedressement(true);
-        table->SetPresentation(presentation);
-    }
-}
-
 int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     cli::RunScope scope;
     CContexteEtude context;
@@ -192,7 +177,6 @@ int Compute(const Arguments& arguments, std::ostream& out, std::ostream& err) {
             Say(err, Message(StringTable::kQesrunAucunTableau));
         return Command::kNoTable;
     }
-    ShowWeightingsNotConverged(tables, context);
     std::ostringstream text;
     TablePrinter::PrintAll(tables, text);
     out << text.str();

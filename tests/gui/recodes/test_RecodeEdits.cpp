@@ -11,6 +11,10 @@
 #include "recodes/SuiviSelections.h"
 #include "support/QtWarnings.h"
 #include "support/ShownNumbers.h"
+#include "variables/CalculerScript.h"
+#include "variables/ConstructionVariable.h"
+#include "variables/EnregistrerQuestionsCalculees.h"
+#include "variables/VariableCalculee.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -140,6 +144,43 @@ TEST_F(RecodeEditsTest, ARecodeBuiltOnTheGroupsFollowsThemAndIsNamed) {
               "recodage 'REG3B'");
     // Nord (1, 2, 5, 8, 9) and Sud-Est (3, 6, 10), by hand from the fixture's table.
     EXPECT_EQ(Kept(*Reopened(), field), (std::vector<int>{1, 2, 3, 5, 6, 8, 9, 10}));
+}
+
+// A variable whose script reads REG3's first group: "Monter" on Sud-Est makes it the first group,
+// and OK builds the variable again from it. It now holds Sud-Est's interviews, 3, 6 and 10 (by
+// hand), where it held Nord's.
+TEST_F(RecodeEditsTest, AnEditBuildsAgainTheVariablesThatReadTheRecode) {
+    EnregistrerQuestionsCalculees();
+    CQuestionEtendue& recoded = StoredRegions();
+    PartiesVariable parts;
+    parts.label = "PREMIER";
+    parts.kind = CVariableCalculee::kScript;
+    parts.definition = "??REG3?? = 1";
+    Message refused;
+    ASSERT_NE(CConstructionVariable::Construire(context, nullptr, parts, refused), nullptr)
+        << StringTable::Format(refused);
+    const auto held = [this] {
+        std::vector<double> values;
+        ScriptError error;
+        EXPECT_TRUE(CalculerScript("??PREMIER??", context, values, error)) << StringTable::Format(error.message);
+        std::vector<int> interviews;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i] == 1)
+                interviews.push_back(static_cast<int>(i) + 1);
+        return interviews;
+    };
+    ASSERT_EQ(held(), kNord);
+
+    CRegroupementDlg dialog(context, recoded, Named("REGION"));
+    dialog.show();
+    QTreeWidget& groups = dialog.GroupTree();
+    groups.setCurrentItem(TopItem(groups, "Sud-Est"));
+    dialog.UpButton().click();
+    dialog.OkButton().click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << (ui->shown.empty() ? "" : ui->ShownTexts().back());
+    EXPECT_EQ(held(), kSudEst);
+    EXPECT_TRUE(ui->shown.empty()) << ui->ShownTexts().front();
+    CQuestionCalculee::EnregistrerFabrique(nullptr);
 }
 
 // Reopened and accepted as it is, the grouping asks and tells nothing and changes no field.
