@@ -28,7 +28,9 @@ bench_folder bounded
 PARTS=$(scaled 3000 100)
 MODALITIES=$(scaled 9990 100)
 INTERVIEWS=2000
-GOAL=5
+# The goals in seconds: the profile's, and the MCA's (the interviews' matrix reduced by panels).
+GOAL_PROFILE=5
+GOAL_MCA=2.5
 LOAD_START=$(load_average)
 
 # ---- The profile of 3,000 parts, on the questionnaire inverted and on a copy that is not.
@@ -107,18 +109,18 @@ else
     echo "$SKIPPED" >&2
 fi
 
-row() { # label, figures "median (min..max) MB", peer seconds
+row() { # label, figures "median (min..max) MB", peer seconds, goal in seconds (none: for information)
     s=$(echo "$2" | awk '{ print $1, $2 }')
     mb=$(echo "$2" | awk '{ print $3 }')
-    goal=$([ -n "$4" ] && printf '<= %s s: %s' "$GOAL" "$(goal_verdict "$s" "$GOAL" le)" || printf '(for information)')
+    goal=$([ -n "$4" ] && printf '<= %s s: %s' "$4" "$(goal_verdict "$s" "$4" le)" || printf '(for information)')
     printf '%-70s %-22s %6s MB %8s   %s\n' "$1" "$s" "$mb" "$(seconds "$3")" "$goal"
 }
 printf 'Bounded work; seconds, the median of %s runs of ours (min..max), R one run; peak memory (median)\n' "$RUNS"
 printf 'load average of the %s-core machine: %s at the start, %s at the end\n' "$(cores)" "$LOAD_START" "$(load_average)"
 printf '%-70s %-22s %9s %8s   %s\n' "" "ours" "memory" "R" "goal (ours)"
-row "profile of $PARTS questions cut into $PARTS tables, $INTERVIEWS interviews, inverted" "$PROFILE" "" goal
+row "profile of $PARTS questions cut into $PARTS tables, $INTERVIEWS interviews, inverted" "$PROFILE" "" "$GOAL_PROFILE"
 row "the same on the response tables (rows of $PARTS columns)" "$ROWS" ""
-row "multiple correspondence analysis, $((MODALITIES + 10)) modalities x $INTERVIEWS interviews" "$MCA" "$R_SECONDS" goal
+row "multiple correspondence analysis, $((MODALITIES + 10)) modalities x $INTERVIEWS interviews" "$MCA" "$R_SECONDS" "$GOAL_MCA"
 printf 'checks: %s tables printed (%s asked); first eigenvalue: ours %s, FactoMineR %s\n' \
     "$TABLES" "$PARTS" "$EIGEN" "${R_EIGEN:--}"
 [ "$TABLES" = "$PARTS" ] || fail "qesrun printed $TABLES tables of the profile, not $PARTS"
