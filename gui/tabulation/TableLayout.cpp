@@ -1,5 +1,6 @@
 #include "gui/tabulation/TableLayout.h"
 
+#include "presentation/PresentationTableau.h"
 #include "tabulation/TableauBase.h"
 #include "gui/tabulation/FontMetricsSource.h"
 #include "gui/tabulation/TableCellTexts.h"
@@ -146,6 +147,7 @@ void TableLayout::PlaceColumns(std::int32_t headerColumns, std::int32_t dataColu
 }
 
 int TableLayout::LayOutRow(std::size_t row, const FontMetricsSource& metrics) {
+    bool measured = false;
     int height = 0;
     for (std::size_t index = m_rowFirstCells[row]; index < m_rowFirstCells[row + 1]; ++index) {
         CCellule& cell = m_cells[index];
@@ -159,8 +161,9 @@ int TableLayout::LayOutRow(std::size_t row, const FontMetricsSource& metrics) {
             cell.text = std::move(wrapped);
         }
         height = std::max(height, metrics.MeasureWrapped(font, cell.text, area.right - area.left).height);
+        measured = true;
     }
-    return height;
+    return measured ? height + m_options.textTopInset : 0;
 }
 
 void TableLayout::Reflow(const FontMetricsSource& metrics, int availableWidth) {
@@ -184,6 +187,7 @@ void TableLayout::EstimateRows(const FontMetricsSource& metrics) {
 // A text of several lines is taken as one line of all its characters, plus a line for each line
 // break: one more line than its lines fill at the most.
 int TableLayout::EstimatedHeight(std::size_t row, const FontMetricsSource& metrics) {
+    bool measured = false;
     int height = 0;
     for (std::size_t index = m_rowFirstCells[row]; index < m_rowFirstCells[row + 1]; ++index) {
         const CCellule& cell = m_cells[index];
@@ -195,8 +199,9 @@ int TableLayout::EstimatedHeight(std::size_t row, const FontMetricsSource& metri
         const FontGauge& gauge = GaugeOf(cell, metrics);
         const int filled = static_cast<int>(std::ceil(shape.characters * gauge.characterWidth / width));
         height = std::max(height, (static_cast<int>(shape.lineBreaks) + std::max(filled, 1)) * gauge.lineHeight);
+        measured = true;
     }
-    return height;
+    return measured ? height + m_options.textTopInset : 0;
 }
 
 void TableLayout::TakeTextShapes() {
@@ -329,6 +334,12 @@ CellRect TableLayout::RectOf(const CCellule& cell) const {
         rect.bottom = m_rows[static_cast<std::size_t>(cell.row)].bottom;
     }
     return rect;
+}
+
+int TableLayout::LineRoom(const CPresentationTableau& presentation) {
+    // A line of size 0 is drawn one pixel wide.
+    return std::max({1, +presentation.GetThinBorderSize(), +presentation.GetNormalBorderSize(),
+                     +presentation.GetThickBorderSize()});
 }
 
 CellRect TableLayout::TitleRect() const {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CPresentationTableau;
 class CTableauBase;
 class FontMetricsSource;
 
@@ -34,6 +35,10 @@ struct TableLayoutOptions {
     // The text's inset within its column, and the x of the first column's left edge.
     int cellMargin = 3;
     int leftMargin = 40;
+    // The room left above the text of every row that has one. A row's top line is drawn across
+    // its first pixels, where a font's ascent puts the accent of a capital: the screen leaves the
+    // room of the table's lines (LineRoom); at a printer's resolution the lines are too thin for it.
+    int textTopInset = 0;
     // The right and bottom edges of the title block standing above the table: a screen gives it
     // room enough for any title, a printed page gives it the page's printable width and height.
     int titleRight = 5000;
@@ -146,6 +151,9 @@ public:
     // From the left of the record's first column's text to the right of its last column's text.
     ColumnEdges TextAreaOf(const CCellule& cell) const;
     CellRect RectOf(const CCellule& cell) const;
+    // The width of the table's widest line: the room above a row's text that keeps it clear of the
+    // line on the row's top.
+    static int LineRoom(const CPresentationTableau& presentation);
 
     // The title block drawn above the table; empty when it stands in the top-left cell.
     bool HasTitleAbove() const { return m_titleAbove; }

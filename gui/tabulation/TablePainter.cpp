@@ -130,7 +130,8 @@ void TablePainter::PaintCell(QPainter& painter, const CCellule& cell, const QFon
     if (!cell.text.empty()) {
         painter.setFont(drawingFont);
         painter.setPen(QtFonts::TextColour(font));
-        painter.drawText(ToQRect(rect, pageOffset), HorizontalAlignment(cell.alignment) | kTextFlags,
+        const QRect textBox = ToQRect(rect, pageOffset).adjusted(0, m_layout.Options().textTopInset, 0, 0);
+        painter.drawText(textBox, HorizontalAlignment(cell.alignment) | kTextFlags,
                          QtFonts::ToDisplayText(cell.text));
     }
     const auto line = [&](std::int32_t kind, int x1, int y1, int x2, int y2) {

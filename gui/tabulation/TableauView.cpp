@@ -195,6 +195,7 @@ void CTableauView::CalculerMiseEnPageEcran(const ProgressSlice& progress) {
     options.tableTopGap = kTableTop;
     options.cellMargin = kCellMargin;
     options.leftMargin = kLeftMargin;
+    options.textTopInset = TableLayout::LineRoom(GetTableau().GetPresentation());
     // A reader must never see a word or a number cut in two: a window too narrow for the table's
     // words scrolls sideways instead.
     options.keepWordsWhole = true;

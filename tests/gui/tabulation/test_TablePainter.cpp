@@ -28,6 +28,7 @@ protected:
         const QtFontMetricsSource metrics(&m_image);
         TableLayoutOptions options;
         options.availableWidth = kImageWidth;
+        options.textTopInset = m_textTopInset;
         m_layout = std::make_unique<TableLayout>(TableLayout::Compute(m_table, metrics, options));
         QPainter painter(&m_image);
         TablePainter(*m_layout, m_table.GetPresentation()).Paint(painter, m_image.rect());
@@ -47,6 +48,7 @@ protected:
     static constexpr int kImageWidth = 480;
     static constexpr int kImageHeight = 200;
     CTableau m_table;
+    int m_textTopInset = 0;
     QImage m_image;
     std::unique_ptr<TableLayout> m_layout;
 };
@@ -105,6 +107,39 @@ TEST_F(TablePainterTest, OnlyRecordsMeetingTheAreaAreDrawn) {
     painter.end();
     EXPECT_FALSE(AnyBlackAround(240, lastRow));
     EXPECT_TRUE(AnyBlackAround(240, RowMiddle(1)));
+}
+
+// A capital with an accent in the first data row keeps clear of the thick line above it when the
+// rows leave the room of the lines above their text, as on screen: a white pixel row lies between
+// the line and the top of the accent, and the text still lies within its row.
+TEST_F(TablePainterTest, AccentedCapitalKeepsClearOfTheLineAbove) {
+    CPresentationTableau presentation = m_table.GetPresentation();
+    presentation.SetThickBorderSize(2);
+    presentation.SetThickBorderType(CPresentationTableau::kSolidLine);
+    m_table.SetPresentation(presentation);
+    CLigne label("\xC3\x8Ele-de-France \xC3\x89t\xC3\xA9");
+    m_table.SetLibelleLigne(0, 0, &label);
+    m_textTopInset = TableLayout::LineRoom(m_table.GetPresentation());
+    Render();
+
+    const int top = m_layout->RowTops()[1];
+    const int bottom = m_layout->RowTops()[2];
+    const auto inked = [&](int y) {
+        for (int x = 44; x < 236; ++x)
+            if (Pixel(x, y) != kWhite)
+                return true;
+        return false;
+    };
+    int y = top - 3;
+    while (y < bottom && !inked(y))
+        ++y;
+    while (y < bottom && inked(y))
+        ++y; // through the line, and through the text when the accent touches it
+    int text = y;
+    while (text < bottom && !inked(text))
+        ++text;
+    EXPECT_GT(text, y) << "no white row between the line and the accent";
+    EXPECT_LT(text, bottom) << "the text is not below the line";
 }
 
 } // namespace
