@@ -44,6 +44,7 @@ inline std::vector<std::uint8_t> EightBytes(std::uint64_t bits) {
 inline std::vector<std::vector<std::uint8_t>> QuestionnaireMutationSeeds() {
     constexpr std::uint8_t kQuestion = 4;
     constexpr std::uint8_t kModalite = 7;
+    constexpr std::uint8_t kSemiOpen = 9;
     constexpr std::uint8_t kInterviews = 12;
     return {
         {},
@@ -57,6 +58,7 @@ inline std::vector<std::vector<std::uint8_t>> QuestionnaireMutationSeeds() {
         Mutation(kInterviews, 0, 14, kWholeNumber, EightBytes(0x8000000000000000ULL)), // -2^63, a second answer
         Mutation(kInterviews, 1, 13, kWholeNumber, EightBytes(0x80000000ULL)),          // 2^31
         Mutation(kInterviews, 3, 13, kWholeNumber, EightBytes(0x20000000000000ULL)),    // 2^53
+        Mutation(kSemiOpen, 0, 2, kSmallInteger, {0xFE}), // a semi-open of "Autre" numbered -2: read as code 2
     };
 }
 

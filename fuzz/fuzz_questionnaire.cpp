@@ -18,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -369,9 +370,13 @@ void CheckClosed(CContexteEtude& context, CQuestionEtendue& question, CountingUs
         const CModaliteEtendue* modality = question.GetModaliteEtendue(i);
         if (modality == nullptr || modality->code == -2)
             continue;
-        double expected = raw[modality->code];
-        for (const std::int32_t value : modality->values)
-            expected += raw[value];
+        // A code the modality holds twice (a kind-1 semi-open numbered minus its own modality's
+        // code) is still one answer: the line counts each code once.
+        std::set<long long> codes{modality->code};
+        codes.insert(modality->values.begin(), modality->values.end());
+        double expected = 0.0;
+        for (const long long code : codes)
+            expected += raw[code];
         if (table->GetValeur(i, 0) != expected)
             Fault("a line does not count the answers of its modality");
     }
