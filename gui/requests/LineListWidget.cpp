@@ -3,6 +3,7 @@
 #include "app/Ligne.h"
 #include "app/UserInterface.h"
 #include "framework/ListReorder.h"
+#include "framework/RoomyRowDelegate.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -50,6 +51,7 @@ LineListWidget::LineListWidget(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
+    setItemDelegate(new RoomyRowDelegate(this));
     connect(this, &QTreeWidget::itemChanged, this, &LineListWidget::OnItemChanged);
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { emit focusedLineChanged(); });
 }
