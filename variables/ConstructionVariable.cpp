@@ -312,6 +312,18 @@ bool CConstructionVariable::ChangeraitDefinition(const CQuestionEtendue& edited,
     return !SameParts(StoredParts(parts, kept), StoredParts(kept, kept));
 }
 
+CQuestionEtendue* CConstructionVariable::ConstruireEtPropager(CContexteEtude& context, CQuestionEtendue* edited,
+                                                              const PartiesVariable& parts, Message& error) {
+    const std::vector<CQuestionEtendue*> readers =
+        edited != nullptr && ChangeraitDefinition(*edited, parts)
+            ? QuestionUsers::QuestionsCalculeesUtilisatrices(context, *edited)
+            : std::vector<CQuestionEtendue*>();
+    CQuestionEtendue* built = Construire(context, edited, parts, error);
+    if (built != nullptr && !readers.empty())
+        SignalerEchecs(context.GetUserInterface(), RecalculerEnChaine(context, readers));
+    return built;
+}
+
 bool CConstructionVariable::Recalculer(CContexteEtude& context, CQuestionEtendue& question, Message& error) {
     const CQuestionCalculee* definition = question.GetQuestionCalculee();
     if (definition == nullptr)

@@ -48,6 +48,13 @@ public:
     // of the answers (a dictionary word no answer holds) are shown once the variable is built.
     static CQuestionEtendue* Construire(CContexteEtude& context, CQuestionEtendue* edited, const PartiesVariable& parts,
                                         Message& error);
+    // Construire as the creation dialog asks it: when an edit stores another definition
+    // (ChangeraitDefinition), the computed questions that read the edited question, and those
+    // built on them, are then built again (RecalculerEnChaine), so that none keeps answers computed
+    // from the old ones; each that cannot be is named to the user (SignalerEchecs) and keeps its
+    // answers. The readers are found before the edit, while their scripts still name it.
+    static CQuestionEtendue* ConstruireEtPropager(CContexteEtude& context, CQuestionEtendue* edited,
+                                                  const PartiesVariable& parts, Message& error);
     // A new variable whose answers were computed elsewhere (one result per interview of an
     // analysis window): written, saved and added as Construire does, all or nothing. The writing
     // of the answers reports its progress into the slice given; when the analyst stops it,

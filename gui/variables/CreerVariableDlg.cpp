@@ -242,7 +242,7 @@ void CCreerVariableDlg::accept() {
     CQuestionEtendue* built = nullptr;
     {
         WaitCursor wait(ui);
-        built = CConstructionVariable::Construire(m_context, m_edited, parts, error);
+        built = CConstructionVariable::ConstruireEtPropager(m_context, m_edited, parts, error);
     }
     if (built == nullptr) {
         ui.ShowMessage(error, UserInterface::Icon::Error);

@@ -2,7 +2,8 @@
 // study fields do: interval and discrete recodes of numeric questions (of the questionnaire and
 // computed ones), sub-totals of closed questions of one and of several answers, whose classes
 // follow a computed question's new script. A discrete recode of a computed question whose script
-// changed says how many answers it has no value for. On the demo the counts come from SQL over the
+// changed says how many answers it has no value for. An edited variable, as an edited recode,
+// builds again the variables that read it. On the demo the counts come from SQL over the
 // raw answers.
 #include "SqlTestSupport.h"
 #include "VariablesTestSupport.h"
@@ -253,6 +254,37 @@ TEST_F(ScriptsOnRecodesTest, AVariableThatCannotBeBuiltAgainAfterARecodeEditIsNa
     EXPECT_EQ(ui->shown.front().icon, UserInterface::Icon::Warning);
     EXPECT_EQ(Script("??AGEV??"), (std::vector<double>{10, 20, 30, NR, NR, NR}));
     EXPECT_EQ(Script("??AGEW??"), (std::vector<double>{11, 21, 31, NR, NR, NR}));
+}
+
+// AGEV edited from ten to a hundred times AGE: AGEW, built on it, and AGEX, built on AGEW, are built
+// again at once, in that order, as a reopening finds them; AGEV renamed AGEC leaves AGEW's script
+// naming no question: AGEW is named, keeps its answers, and AGEX is left as it is.
+TEST_F(ScriptsOnRecodesTest, AnEditedVariableBuildsAgainTheVariablesThatReadIt) {
+    OpenFixture(kSurvey, "recodages");
+    BuildScript("AGEV", "??AGE?? * 10");
+    BuildScript("AGEW", "??AGEV?? + 1");
+    BuildScript("AGEX", "??AGEW?? * 2");
+    ASSERT_EQ(Script("??AGEX??"), (std::vector<double>{342, 502, 802, 1402, NR, NR}));
+
+    PartiesVariable parts = CConstructionVariable::PartiesDe(Named("AGEV"));
+    parts.definition = "??AGE?? * 100";
+    Message error;
+    ASSERT_NE(CConstructionVariable::ConstruireEtPropager(context, &Named("AGEV"), parts, error), nullptr)
+        << StringTable::Format(error);
+    EXPECT_EQ(Script("??AGEW??"), (std::vector<double>{1701, 2501, 4001, 7001, NR, NR}));
+    EXPECT_EQ(Script("??AGEX??"), (std::vector<double>{3402, 5002, 8002, 14002, NR, NR}));
+    EXPECT_TRUE(ui->shown.empty()) << ui->ShownTexts().front();
+    context.FermerEtude();
+    ASSERT_TRUE(context.OuvrirEtude()) << context.GetLastError();
+    EXPECT_EQ(Script("??AGEX??"), (std::vector<double>{3402, 5002, 8002, 14002, NR, NR}));
+
+    parts = CConstructionVariable::PartiesDe(Named("AGEV"));
+    parts.label = "AGEC";
+    ASSERT_NE(CConstructionVariable::ConstruireEtPropager(context, &Named("AGEV"), parts, error), nullptr)
+        << StringTable::Format(error);
+    ASSERT_EQ(ui->ShownTexts(), std::vector<std::string>{"Ne peut pas recalculer question 'AGEW'..."});
+    EXPECT_EQ(Script("??AGEW??"), (std::vector<double>{1701, 2501, 4001, 7001, NR, NR}));
+    EXPECT_EQ(Script("??AGEX??"), (std::vector<double>{3402, 5002, 8002, 14002, NR, NR}));
 }
 
 // The demo's ages in the classes 18, 35, 50, 65 and 100, and its households of one, two and three
