@@ -181,12 +181,13 @@ void WorkerPool::RunOn(unsigned threads, int count, const std::function<void(int
     m_job.store(&job, std::memory_order_relaxed);
     m_seats.store(seats);
     // The workers watching for a job take their seats unwoken, and each worker that takes a seat
-    // wakes the sleeping ones still wanted (JoinJob): the caller wakes one only when none
-    // watches. Waking a sleeping thread costs its waker tens of microseconds on a virtual
-    // machine, as much as a task of a table: the caller that woke every helper itself began its
-    // own tasks only after the last wake-up, when the helpers had often taken them all.
+    // wakes the sleeping ones still wanted (JoinJob). Waking a sleeping thread costs its waker
+    // tens of microseconds on a virtual machine, as much as a task of a table: a caller that woke
+    // every helper itself began its own tasks only after the last wake-up, when the watching
+    // helpers had often taken them all. When none watches, the caller wakes them all: woken one
+    // by another, the last would start a wake-up's delay later for each one before it.
     if (m_watching.load() == 0)
-        WakeSleepers(1);
+        WakeSleepers(seats);
     RunTasks(job);
     // No worker joins the job once it is withdrawn; those that joined are waited for, since the
     // job lives on this stack.

@@ -20,10 +20,11 @@
 // machine. Waking one costs some microseconds of processor on both sides (tens on a virtual
 // machine), and a woken thread may wait for a core longer than a table's job lasts: a job says how
 // much work it holds, and only as many threads are woken as that work pays for (none for a small
-// job, which then runs on the caller's thread alone). The caller wakes one thread at most, and each
-// thread that joins the job wakes a few more while seats are left, so that the wake-ups do not
-// hold back the caller's own tasks. The caller never waits for a woken thread that has not
-// started: it takes the tasks left itself.
+// job, which then runs on the caller's thread alone). When some workers watch for the job (below),
+// the caller wakes none: each thread that joins the job wakes a few sleeping ones while seats are
+// left, so that the wake-ups do not hold back the caller's own tasks; when none watches, the
+// caller wakes them all. The caller never waits for a woken thread that has not started: it
+// takes the tasks left itself.
 //
 // The jobs of a table come in quick succession (reading a question, then counting it; the next
 // table), about as far apart as a woken thread takes to get a core. So a worker whose job ended
