@@ -200,7 +200,7 @@ private:
     bool ReadBodyPieces(std::uint64_t bytes, std::size_t elementSize, std::uint64_t pieceSize, ReadOne readOne) {
         if (m_size - m_headerSize != bytes || elementSize == 0)
             return false;
-        const std::uint64_t pieceBytes = std::max<std::uint64_t>(pieceSize / elementSize, 1) * elementSize;
+        const std::uint64_t pieceBytes = PieceBytes(bytes, elementSize, pieceSize);
         const auto pieces = static_cast<int>((bytes + pieceBytes - 1) / pieceBytes);
         std::vector<char> done(static_cast<std::size_t>(pieces), 0);
         m_pieceChecksums.assign(m_computing ? static_cast<std::size_t>(pieces) : 0, 0);
@@ -209,8 +209,7 @@ private:
             const std::uint64_t length = std::min(pieceBytes, bytes - offset);
             done[static_cast<std::size_t>(piece)] = readOne(piece, offset, length) ? 1 : 0;
         };
-        // A step of the pool's measure: about eight bytes copied from the page cache and checked.
-        WorkerPool::Shared().Run(pieces, readPiece, static_cast<std::int64_t>(bytes / 8));
+        WorkerPool::Shared().Run(pieces, readPiece, Steps(bytes));
         if (!std::all_of(done.begin(), done.end(), [](char read) { return read != 0; }))
             return false;
         for (int piece = 0; piece < pieces && m_computing; ++piece) {
@@ -219,6 +218,24 @@ private:
                                          std::min(pieceBytes, bytes - offset));
         }
         return true;
+    }
+
+    // A step of the pool's measure: about eight bytes copied from the page cache and checked.
+    static std::int64_t Steps(std::uint64_t bytes) { return static_cast<std::int64_t>(bytes / 8); }
+
+    // Pieces of whole elements of about `pieceSize` bytes, as many as a whole number of times the
+    // threads the pool gives the read: the read lasts as long as its busiest thread, and a body of
+    // 8 pieces on 7 threads took twice a piece.
+    static std::uint64_t PieceBytes(std::uint64_t bytes, std::size_t elementSize, std::uint64_t pieceSize) {
+        const std::uint64_t elements = bytes / elementSize;
+        const std::uint64_t perPiece = std::max<std::uint64_t>(pieceSize / elementSize, 1);
+        const std::uint64_t pieces = std::max<std::uint64_t>((elements + perPiece - 1) / perPiece, 1);
+        // Past as many pieces as the pool has threads, their number changes nothing to the threads.
+        const WorkerPool& pool = WorkerPool::Shared();
+        const auto tasks = static_cast<int>(std::min<std::uint64_t>(pieces, pool.ThreadCount()));
+        const std::uint64_t threads = pool.ThreadsFor(tasks, Steps(bytes));
+        const std::uint64_t evened = (pieces + threads - 1) / threads * threads;
+        return std::max<std::uint64_t>((elements + evened - 1) / evened, 1) * elementSize;
     }
 
     // Reads piece `piece` of the body, at `offset`, into `target` and takes its checksum.

@@ -47,6 +47,7 @@ private:
 struct WorkerPool::Job {
     const std::function<void(int)>* task = nullptr;
     int count = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::atomic<int> next{0};
     Failures failures;
 };
@@ -56,7 +57,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How long a worker watches for the next job once its own ended: never longer than kWatchMost,
-// nor than the job just took it. The jobs of a table come some tens of microseconds apart (its
+// nor than the job lasted from its start (not from the worker's joining it: a worker that came
+// late to a job would sleep before the next one, and waking it cost the next job more than its
+// whole watch). The jobs of a table come some tens of microseconds apart (its
 // answers read, then counted; the next table made ready), about as long as a sleeping worker
 // takes to get a core again; jobs that come further apart find the workers asleep.
 constexpr Clock::duration kWatchMost = std::chrono::microseconds(200);
@@ -69,6 +72,9 @@ inline void Pause() {
     std::this_thread::yield();
 #endif
 }
+
+// The sleeping workers a worker wakes as it joins a job.
+constexpr int kWakeUpsPerJoin = 2;
 
 // The first looks of a watch, a few microseconds, keep the core; the later ones hand it to any
 // thread that wants it (on a busy machine, the other programs' and the job's own), taking it back
@@ -174,22 +180,14 @@ void WorkerPool::RunOn(unsigned threads, int count, const std::function<void(int
     const int seats = std::min(helpers, workers);
     m_job.store(&job, std::memory_order_relaxed);
     m_seats.store(seats);
-    // The workers watching for a job take their seats unwoken; as many sleeping ones as are
-    // still wanted are woken. A watching worker that gives up meanwhile sees the seats before it
-    // sleeps.
-    const int wanted = seats - m_watching.load();
-    if (wanted > 0) {
-        int sleeping = 0;
-        {
-            const std::lock_guard lock(m_mutex);
-            sleeping = m_sleeping;
-        }
-        if (wanted >= sleeping)
-            m_wake.notify_all();
-        else
-            for (int i = 0; i < wanted; ++i)
-                m_wake.notify_one();
-    }
+    // The workers watching for a job take their seats unwoken, and each worker that takes a seat
+    // wakes the sleeping ones still wanted (JoinJob). Waking a sleeping thread costs its waker
+    // tens of microseconds on a virtual machine, as much as a task of a table: a caller that woke
+    // every helper itself began its own tasks only after the last wake-up, when the watching
+    // helpers had often taken them all. When none watches, the caller wakes them all: woken one
+    // by another, the last would start a wake-up's delay later for each one before it.
+    if (m_watching.load() == 0)
+        WakeSleepers(seats);
     RunTasks(job);
     // No worker joins the job once it is withdrawn; those that joined are waited for, since the
     // job lives on this stack.
@@ -217,9 +215,9 @@ void WorkerPool::Work() {
     t_insideJob = true;
     Clock::duration watch{};
     for (;;) {
-        const Clock::time_point start = Clock::now();
-        if (JoinJob()) {
-            watch = std::min<Clock::duration>(kWatchMost, Clock::now() - start);
+        Clock::duration lasted{};
+        if (JoinJob(lasted)) {
+            watch = std::min<Clock::duration>(kWatchMost, lasted);
             continue;
         }
         if (m_stopping.load())
@@ -233,25 +231,47 @@ void WorkerPool::Work() {
                 continue;
         }
         std::unique_lock lock(m_mutex);
-        ++m_sleeping;
+        m_sleeping.fetch_add(1);
         m_wake.wait(lock, [&] { return m_stopping.load() || m_seats.load() > 0; });
-        --m_sleeping;
+        m_sleeping.fetch_sub(1);
     }
 }
 
-// A seat of the job on the pool taken and its tasks run; false when no seat is left. The worker
-// counts itself busy before it looks, so that the caller cannot end the job while it takes a seat.
-bool WorkerPool::JoinJob() {
+// A seat of the job on the pool taken and its tasks run, `lasted` then the time since the job
+// started; false when no seat is left. The worker counts itself busy before it looks, so that the
+// caller cannot end the job while it takes a seat. Before its tasks, it wakes up to two sleeping
+// workers for the seats that no watching worker will take: the wake-ups spread over the threads
+// that join, each woken one waking others in turn.
+bool WorkerPool::JoinJob(Clock::duration& lasted) {
     if (m_seats.load() <= 0)
         return false;
     m_busyWorkers.fetch_add(1);
     int seats = m_seats.load();
     while (seats > 0 && !m_seats.compare_exchange_weak(seats, seats - 1)) {
     }
-    if (seats > 0)
-        RunTasks(*m_job.load(std::memory_order_relaxed));
+    if (seats > 0) {
+        WakeSleepers(std::min(seats - 1 - m_watching.load(), kWakeUpsPerJoin));
+        Job& job = *m_job.load(std::memory_order_relaxed);
+        RunTasks(job);
+        lasted = Clock::now() - job.start;
+    }
     LeaveJob();
     return seats > 0;
+}
+
+// A sleeper counts itself under the mutex before it looks at the seats: reading the count after
+// the seats were offered, a waker that finds none asleep knows that a worker about to sleep sees
+// them, and one that finds some wakes them after they sleep (the mutex orders the two).
+void WorkerPool::WakeSleepers(int wanted) {
+    if (wanted <= 0 || m_sleeping.load() == 0)
+        return;
+    int sleeping = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        sleeping = m_sleeping.load();
+    }
+    for (int i = 0; i < std::min(wanted, sleeping); ++i)
+        m_wake.notify_one();
 }
 
 void WorkerPool::LeaveJob() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -16,17 +17,20 @@
 // Starting threads for every table cost more than counting a small one: the threads are started
 // once, on the first job that wants them, and sleep between jobs, on a condition variable: an idle
 // worker takes no processor time, however long it waits, and leaves the cores to the rest of the
-// machine. Waking one costs some microseconds of processor on both sides, and a woken thread may
-// wait for a core longer than a table's job lasts: a job says how much work it holds, and only as
-// many threads are woken as that work pays for (none for a small job, which then runs on the
-// caller's thread alone). The caller never waits for a woken thread that has not started: it takes
-// the tasks left itself.
+// machine. Waking one costs some microseconds of processor on both sides (tens on a virtual
+// machine), and a woken thread may wait for a core longer than a table's job lasts: a job says how
+// much work it holds, and only as many threads are woken as that work pays for (none for a small
+// job, which then runs on the caller's thread alone). When some workers watch for the job (below),
+// the caller wakes none: each thread that joins the job wakes a few sleeping ones while seats are
+// left, so that the wake-ups do not hold back the caller's own tasks; when none watches, the
+// caller wakes them all. The caller never waits for a woken thread that has not started: it
+// takes the tasks left itself.
 //
 // The jobs of a table come in quick succession (reading a question, then counting it; the next
 // table), about as far apart as a woken thread takes to get a core. So a worker whose job ended
 // keeps watching for the next one for a short while before it sleeps: a fifth of a millisecond at
-// most, and never longer than the job just took, so that watching costs at most the work it saves
-// a wake-up for, and nothing once the jobs stop. A job takes the watching workers without waking
+// most, and never longer than the job lasted, so that watching costs at most the work it saves a
+// wake-up for, and nothing once the jobs stop. A job takes the watching workers without waking
 // anyone; the caller, its own tasks done, watches the same way for the workers still on theirs.
 // After its first few microseconds a watch hands the core to any thread that wants it.
 //
@@ -76,8 +80,9 @@ private:
     void RunOn(unsigned threads, int count, const std::function<void(int)>& task);
     void StartWorkers();
     void Work();
-    bool JoinJob();
+    bool JoinJob(std::chrono::steady_clock::duration& lasted);
     void LeaveJob();
+    void WakeSleepers(int wanted);
     void WaitForWorkers();
     static void RunTasks(Job& job);
     static void RunInOrder(int count, const std::function<void(int)>& task);
@@ -91,8 +96,8 @@ private:
     std::atomic<int> m_busyWorkers{0};
     std::atomic<int> m_watching{0}; // workers watching for a job before they sleep
     std::atomic<bool> m_stopping{false};
-    std::mutex m_mutex; // guards the sleepers' count and the threads' start
+    std::mutex m_mutex; // taken to change the sleepers' count, and to start the threads
     std::condition_variable m_wake;
-    int m_sleeping = 0;
+    std::atomic<int> m_sleeping{0};
     std::vector<std::thread> m_workers;
 };

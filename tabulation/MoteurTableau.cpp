@@ -300,8 +300,9 @@ bool CMoteurTableau::ComputeWeighting(std::int32_t weighting, int level, CVecteu
 namespace {
 
 // A vector of n weights, in the memory of the cached vector the next addition would evict when
-// there is one (its values are all overwritten), so that a session does not fault in a fresh
-// vector for every table.
+// there is one, so that a session does not fault in a fresh vector for every table. Every way of
+// computing weights writes each of them: a fresh vector is not zeroed first, which would fault
+// its pages in on this thread alone, before the threads that compute the weights write them again.
 std::unique_ptr<CVecteurPoids> WeightVector(CCacheDonnees3& cache, int n) {
     std::unique_ptr<CObjetDonnees> evicted = cache.TakeNextEvicted();
     if (auto* reusable = dynamic_cast<CVecteurPoids*>(evicted.get())) {
@@ -311,7 +312,9 @@ std::unique_ptr<CVecteurPoids> WeightVector(CCacheDonnees3& cache, int n) {
         weights->nonConvergence.clear();
         return weights;
     }
-    return std::make_unique<CVecteurPoids>(n);
+    auto weights = std::make_unique<CVecteurPoids>();
+    weights->SetTailleAEcraser(n);
+    return weights;
 }
 
 } // namespace
