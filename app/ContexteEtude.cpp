@@ -556,6 +556,14 @@ void CContexteEtude::MettreAJourQuestionsRecodage(const CRecodage& recode, CQues
         kept->Appliquer(question, from->hasNoAnswer != 0);
         OublierDonneesQuestion(question);
     }
+    // Inside an expanded loop a recode's questions are named after those they recode: the
+    // questions of the recodes built on this one take its new name down the chain at once, as
+    // they would on reopening.
+    for (const CRecodage* built : DonnerRecodagesConstruitsSur(*kept))
+        for (const auto& owned : questions)
+            if (built->EstPortePar(*owned))
+                if (const CQuestionEtendue* parent = DonnerQuestionParente(owned.get()))
+                    NommerQuestionRecodee(*owned, *parent, *built);
 }
 
 bool CContexteEtude::SupprimerQuestionsRecodage(const CRecodage& recode) {

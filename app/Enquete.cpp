@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include "app/CacheDonnees.h"
 #include "app/CacheDonnees3.h"
 #include "app/ChampEtude.h"
+#include "app/CodeCounts.h"
 #include "app/CommittedState.h"
 #include "app/DataAccess.h"
 #include "app/DBQuestionnaire.h"
@@ -268,20 +271,18 @@ bool CEnquete::CompterEffectifsModalites(CQuestionEtendue& question) {
     CMatriceCodes* matrix = nullptr;
     if (!access.LireReponsesFermees(question, matrix))
         return false;
-    std::vector<std::int32_t> counts(static_cast<std::size_t>(question.GetNbreModalite()), 0);
-    // Every cell in the matrix's own order: a survey of a million interviews has as many cells.
-    const std::int16_t* cells = matrix->DonnerCellules();
+    // A survey of a million interviews has as many cells, and a profile of a hundred questions
+    // counts each one as it is picked.
     const std::size_t cellCount = static_cast<std::size_t>(std::max(matrix->GetNbLignes(), 0)) *
                                   static_cast<std::size_t>(std::max(matrix->GetNbColonnes(), 0));
-    for (std::size_t cell = 0; cell < cellCount; ++cell) {
-        const int index = cells[cell];
-        if (index >= 0 && index < static_cast<int>(counts.size()))
-            ++counts[static_cast<std::size_t>(index)];
-    }
+    const std::vector<std::int64_t> counts =
+        CountCodes(std::span(matrix->DonnerCellules(), cellCount),
+                   static_cast<std::size_t>(std::max(question.GetNbreModalite(), 0)));
     access.MemoriserReponsesFermees(question, matrix);
     for (int i = 0; i < question.GetNbreModalite(); ++i)
         if (auto* modality = dynamic_cast<CModaliteEtendue*>(question.GetModalite(i)))
-            modality->extraWord = counts[static_cast<std::size_t>(i)];
+            modality->extraWord = static_cast<std::int32_t>(
+                std::min<std::int64_t>(counts[static_cast<std::size_t>(i)], std::numeric_limits<std::int32_t>::max()));
     question.modalitiesLoaded = true;
     return true;
 }

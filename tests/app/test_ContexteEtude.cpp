@@ -5,6 +5,8 @@
 #include "app/Ligne.h"
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
+#include "app/QuestionnaireLoader.h"
+#include "app/Recodage.h"
 #include "tools/qesbuild/DemoSurvey.h"
 
 #include <algorithm>
@@ -637,4 +639,66 @@ TEST_F(OpenedContextTest, ModalityCountsGoIntoTheModalities) {
         counts.push_back(dynamic_cast<CModaliteEtendue&>(*sexe.GetModalite(i)).extraWord);
     EXPECT_EQ(counts, (std::vector<std::int32_t>{2, 1, 0})); // Homme, Femme, non interrogé
     EXPECT_TRUE(sexe.modalitiesLoaded);
+}
+
+// ---- Recodes inside an expanded loop --------------------------------------------------------
+
+namespace {
+
+// A recode that leaves its questions' answers alone: only their names are looked at here.
+class NamingOnlyRecode : public CRecodage {
+public:
+    explicit NamingOnlyRecode(CEnquete* survey) : CRecodage(survey) {}
+    std::int16_t GetType() const override { return kIntervalle; }
+    int DonnerNombreReponses(const CQuestionEtendue&) const override { return 1; }
+    void Appliquer(CQuestionEtendue&, bool) const override {}
+    bool EstApplicable(const CQuestionEtendue& question) const override { return !question.EstOuverte(); }
+
+protected:
+    std::unique_ptr<CRecodage> Clone() const override { return std::make_unique<NamingOnlyRecode>(*this); }
+};
+
+std::vector<std::string> NamesAndCaptions(const CEnquete& survey) {
+    std::vector<std::string> names;
+    for (const auto& question : survey.questions)
+        names.push_back(question->name + " | " + question->shortCaptions[1036]);
+    return names;
+}
+
+} // namespace
+
+// AGE and its iteration "AGE (A)" recoded "en classes", that recode recoded "bis". Inside the loop
+// each recode's question carries the name of the question it recodes, so renaming "en classes"
+// "par tranches" renames the iteration of "bis" too, at once, as the loader names them.
+TEST(RecodeInALoopTest, RenamingARecodeRenamesTheIterationsOfTheRecodesBuiltOnIt) {
+    CContexteEtude context;
+    AddQuestion(context, 5, "AGE").shortCaptions[1036] = "Âge";
+    CQuestionEtendue& iteration = AddQuestion(context, 5, "AGE (A)");
+    iteration.values = {1};
+    iteration.shortCaptions[1036] = "Âge (A)";
+    NamingOnlyRecode first(&context);
+    first.id = 33;
+    first.sourceQuestionCode = 5;
+    first.label = "en classes";
+    InsererRecodage(first, context.questions, context);
+    NamingOnlyRecode second(&context);
+    second.id = 34;
+    second.sourceQuestionCode = 5;
+    second.sourceRecodeCode = 33;
+    second.label = "bis";
+    InsererRecodage(second, context.questions, context);
+    ASSERT_EQ(NamesAndCaptions(context),
+              (std::vector<std::string>{"AGE | Âge", "en classes | en classes", "bis | bis", "AGE (A) | Âge (A)",
+                                        "AGE (A) en classes | Âge (A) en classes",
+                                        "AGE (A) en classes bis | Âge (A) en classes bis"}));
+
+    NamingOnlyRecode renamed(first);
+    renamed.label = "par tranches";
+    context.MettreAJourQuestionsRecodage(renamed, context.questions[0].get());
+
+    EXPECT_EQ(NamesAndCaptions(context),
+              (std::vector<std::string>{"AGE | Âge", "par tranches | par tranches", "bis | bis",
+                                        "AGE (A) | Âge (A)", "AGE (A) par tranches | Âge (A) par tranches",
+                                        "AGE (A) par tranches bis | Âge (A) par tranches bis"}));
+    EXPECT_NE(context.TrouverQuestionParNom("AGE (A) par tranches bis"), nullptr);
 }
