@@ -14,6 +14,8 @@
 #include "app/ModaliteEtendue.h"
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
+#include "app/QuestionnaireLoader.h"
+#include "app/Recodage.h"
 #include "app/RecordKeySource.h"
 
 namespace survey_test {
@@ -64,6 +66,33 @@ inline CQuestionEtendue& AddQuestion(CEnquete& survey, std::int32_t code, const 
     question->type = type;
     survey.questions.push_back(std::move(question));
     return *survey.questions.back();
+}
+
+// A recode giving two answers per source answer, applicable to any question but the open ones:
+// enough for where the survey puts a recode's questions and what it names them.
+class TwoPerAnswer : public CRecodage {
+public:
+    explicit TwoPerAnswer(CEnquete* survey) : CRecodage(survey) {}
+    std::int16_t GetType() const override { return kIntervalle; }
+    int DonnerNombreReponses(const CQuestionEtendue&) const override { return 2; }
+    void Appliquer(CQuestionEtendue& target, bool) const override { target.type = 1; }
+    bool EstApplicable(const CQuestionEtendue& question) const override { return !question.EstOuverte(); }
+
+protected:
+    std::unique_ptr<CRecodage> Clone() const override { return std::make_unique<TwoPerAnswer>(*this); }
+};
+
+// A TwoPerAnswer recode of the questions of code `questionCode` (built on the recode
+// `sourceRecode`, 0 for none) inserted among the survey's questions as the loader inserts a stored
+// recode: each question it applies to takes a copy of it.
+inline void InsertTwoPerAnswer(CEnquete& survey, std::int32_t id, std::int32_t questionCode, std::int32_t sourceRecode,
+                               const std::string& label) {
+    TwoPerAnswer recode(&survey);
+    recode.id = id;
+    recode.sourceQuestionCode = questionCode;
+    recode.sourceRecodeCode = sourceRecode;
+    recode.label = label;
+    InsererRecodage(recode, survey.questions, survey);
 }
 
 inline CModaliteEtendue& AddModality(CQuestionEtendue& question, std::int32_t code,

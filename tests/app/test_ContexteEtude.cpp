@@ -5,7 +5,6 @@
 #include "app/Ligne.h"
 #include "app/QuestionEtendue.h"
 #include "app/QuestionNiveau.h"
-#include "app/QuestionnaireLoader.h"
 #include "app/Recodage.h"
 #include "tools/qesbuild/DemoSurvey.h"
 
@@ -24,6 +23,7 @@
 using namespace context_test;
 using survey_test::AddModality;
 using survey_test::AddQuestion;
+using survey_test::InsertTwoPerAnswer;
 using survey_test::TemporaryFolder;
 
 namespace {
@@ -645,19 +645,6 @@ TEST_F(OpenedContextTest, ModalityCountsGoIntoTheModalities) {
 
 namespace {
 
-// A recode that leaves its questions' answers alone: only their names are looked at here.
-class NamingOnlyRecode : public CRecodage {
-public:
-    explicit NamingOnlyRecode(CEnquete* survey) : CRecodage(survey) {}
-    std::int16_t GetType() const override { return kIntervalle; }
-    int DonnerNombreReponses(const CQuestionEtendue&) const override { return 1; }
-    void Appliquer(CQuestionEtendue&, bool) const override {}
-    bool EstApplicable(const CQuestionEtendue& question) const override { return !question.EstOuverte(); }
-
-protected:
-    std::unique_ptr<CRecodage> Clone() const override { return std::make_unique<NamingOnlyRecode>(*this); }
-};
-
 std::vector<std::string> NamesAndCaptions(const CEnquete& survey) {
     std::vector<std::string> names;
     for (const auto& question : survey.questions)
@@ -676,25 +663,16 @@ TEST(RecodeInALoopTest, RenamingARecodeRenamesTheIterationsOfTheRecodesBuiltOnIt
     CQuestionEtendue& iteration = AddQuestion(context, 5, "AGE (A)");
     iteration.values = {1};
     iteration.shortCaptions[1036] = "Âge (A)";
-    NamingOnlyRecode first(&context);
-    first.id = 33;
-    first.sourceQuestionCode = 5;
-    first.label = "en classes";
-    InsererRecodage(first, context.questions, context);
-    NamingOnlyRecode second(&context);
-    second.id = 34;
-    second.sourceQuestionCode = 5;
-    second.sourceRecodeCode = 33;
-    second.label = "bis";
-    InsererRecodage(second, context.questions, context);
+    InsertTwoPerAnswer(context, 33, 5, 0, "en classes");
+    InsertTwoPerAnswer(context, 34, 5, 33, "bis");
     ASSERT_EQ(NamesAndCaptions(context),
               (std::vector<std::string>{"AGE | Âge", "en classes | en classes", "bis | bis", "AGE (A) | Âge (A)",
                                         "AGE (A) en classes | Âge (A) en classes",
                                         "AGE (A) en classes bis | Âge (A) en classes bis"}));
 
-    NamingOnlyRecode renamed(first);
-    renamed.label = "par tranches";
-    context.MettreAJourQuestionsRecodage(renamed, context.questions[0].get());
+    const std::unique_ptr<CRecodage> renamed = CRecodage::Cloner(context.questions[1]->GetRecodage());
+    renamed->label = "par tranches";
+    context.MettreAJourQuestionsRecodage(*renamed, context.questions[0].get());
 
     EXPECT_EQ(NamesAndCaptions(context),
               (std::vector<std::string>{"AGE | Âge", "par tranches | par tranches", "bis | bis",

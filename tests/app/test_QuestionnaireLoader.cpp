@@ -382,22 +382,6 @@ TEST(LoaderCodeTest, ASecondSingleSubQuestionOfTheSameNameKeepsItsOwnName) {
 
 // ---- Recoded questions ----------------------------------------------------------------------------
 
-// A recode giving two answers per source answer, applicable to any question but the open ones.
-class TwoPerAnswer : public CRecodage {
-public:
-    explicit TwoPerAnswer(CEnquete* survey) : CRecodage(survey) {}
-    std::int16_t GetType() const override { return kIntervalle; }
-    int DonnerNombreReponses(const CQuestionEtendue&) const override { return 2; }
-    void Appliquer(CQuestionEtendue& target, bool withNoAnswer) const override {
-        target.type = 1;
-        appliedWithNoAnswer = withNoAnswer;
-    }
-    bool EstApplicable(const CQuestionEtendue& question) const override { return !question.EstOuverte(); }
-    mutable bool appliedWithNoAnswer = false;
-
-protected:
-    std::unique_ptr<CRecodage> Clone() const override { return std::make_unique<TwoPerAnswer>(*this); }
-};
 
 TEST(InsererRecodage, InsertsARecodedCopyAfterEveryMatchingQuestion) {
     TestSurvey survey;
@@ -410,11 +394,7 @@ TEST(InsererRecodage, InsertsARecodedCopyAfterEveryMatchingQuestion) {
     iteration.shortCaptions[0] = "Âge (A)";
     AddQuestion(survey, 5, "AGE TEXT", 1, 1, 4); // not applicable
     AddQuestion(survey, 6, "OTHER", 1, 1, 5);
-    TwoPerAnswer recode(&survey);
-    recode.id = 33;
-    recode.sourceQuestionCode = 5;
-    recode.label = "en classes";
-    InsererRecodage(recode, survey.questions, survey);
+    InsertTwoPerAnswer(survey, 33, 5, 0, "en classes");
 
     EXPECT_EQ(Names(survey), (std::vector<std::string>{"AGE", "en classes", "AGE (A)", "AGE (A) en classes",
                                                        "AGE TEXT", "OTHER"}));
@@ -434,12 +414,7 @@ TEST(InsererRecodage, InsertsARecodedCopyAfterEveryMatchingQuestion) {
     EXPECT_EQ(survey.questions[3]->shortCaptions.at(0), "Âge (A) en classes");
 
     // A recode of a recoded question matches only the questions carrying that recode.
-    TwoPerAnswer second(&survey);
-    second.id = 34;
-    second.sourceQuestionCode = 5;
-    second.sourceRecodeCode = 33;
-    second.label = "bis";
-    InsererRecodage(second, survey.questions, survey);
+    InsertTwoPerAnswer(survey, 34, 5, 33, "bis");
     EXPECT_EQ(survey.questions[2]->name, "bis");
     EXPECT_EQ(survey.questions[2]->answerCount, 4);
     EXPECT_EQ(survey.questions.size(), 8u);
