@@ -5,11 +5,13 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "app/DecimalSeparator.h"
 #include "app/QuestionEtendue.h"
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
+#include "app/WorkerPool.h"
 #include "recodes/ObjectifRedressement.h"
 
 namespace {
@@ -45,17 +47,44 @@ std::string Number(double value) { return DecimalSeparator::ShowG(value, 15); }
 static_assert(CVecteurDouble::kNoAnswer < 0.0 && CVecteurDouble::kNotAsked < 0.0,
               "a missing initial weight is refused as a negative one");
 
+// Interviews whose initial weights are checked and summed together. The cut is fixed, so that the
+// sum is the same on any number of threads.
+constexpr std::size_t kWeightsPerPiece = std::size_t{1} << 16;
+
+struct CheckedSum {
+    double sum = 0.0;
+    bool valid = true;
+};
+
 // Whether every value can be a weight: a number, neither negative nor infinite (the missing
-// values are negative), with their sum in their order. No early exit and no branch: the pass is
-// bound by the chain of additions, and the checks ride along in its shadow instead of taking a
-// pass of their own over a million values.
-bool AllWeights(std::span<const double> values, double& sum) {
+// values are negative), with their sum in four interleaved partial sums (value i in sum i mod 4).
+// No early exit and no branch: the checks ride along in the shadow of the additions, whose four
+// chains overlap instead of waiting on one another.
+CheckedSum CheckAndSum(std::span<const double> values) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     bool valid = true;
-    double total = 0.0;
-    for (const double value : values) {
+    double lanes[4] = {};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double value = values[i];
         valid &= (value >= 0.0) & (value < kInfinity);
-        total += value;
+        lanes[i & 3] += value;
+    }
+    return {(lanes[0] + lanes[1]) + (lanes[2] + lanes[3]), valid};
+}
+
+// The same over a survey's weights, its pieces checked and summed on the worker threads, then
+// their sums added in the pieces' order: a million weights summed in one chain took several
+// milliseconds of the first table of every weighted session.
+bool AllWeights(std::span<const double> values, double& sum) {
+    std::vector<CheckedSum> pieces((values.size() + kWeightsPerPiece - 1) / kWeightsPerPiece);
+    WorkerPool::Shared().RunOverPieces(values.size(), kWeightsPerPiece, [&](std::size_t first, std::size_t last) {
+        pieces[first / kWeightsPerPiece] = CheckAndSum(values.subspan(first, last - first));
+    });
+    bool valid = true;
+    double total = 0.0;
+    for (const CheckedSum& piece : pieces) {
+        valid &= piece.valid;
+        total += piece.sum;
     }
     sum = total;
     return valid;

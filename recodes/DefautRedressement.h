@@ -45,6 +45,7 @@ private:
 std::optional<DefautRedressement> VerifierObjectifs(const CObjectifRedressement& root, double total, bool observed);
 
 // Initial weights as read at the interviews' level: none negative, missing or not a number. When
-// they pass and `sum` is given, it receives their sum, added in their order.
+// they pass and `sum` is given, it receives their sum, added in pieces of a fixed cut (the same
+// on any number of threads).
 std::optional<DefautRedressement> VerifierPoidsInitiaux(const CQuestionEtendue& question,
                                                         std::span<const double> values, double* sum = nullptr);

@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& param) { return "Case" + std::to_string(param.index); });
 
 // Each initial weight alone: a number, neither negative nor infinite, a missing one refused as the
-// dialog refuses it; the sum of accepted weights is theirs, added in their order.
+// dialog refuses it; the sum of accepted weights is theirs.
 TEST_F(WeightingEditTest, AnInitialWeightIsAFiniteNumberThatIsNotNegative) {
     const struct {
         double value;
@@ -284,6 +284,28 @@ TEST_F(WeightingEditTest, AnInitialWeightIsAFiniteNumberThatIsNotNegative) {
     double sum = 0.0;
     EXPECT_FALSE(VerifierPoidsInitiaux(Q("POIDS"), std::vector<double>{0.1, 0.2, 0.3}, &sum).has_value());
     EXPECT_EQ(sum, 0.6000000000000001);
+}
+
+// A survey's weights are checked and summed in pieces on the worker threads: every weight counts
+// once whatever piece it falls in, the last piece cut short included, and one refused weight
+// refuses them all wherever it lies. The values are whole or halves, so that every sum is exact.
+TEST_F(WeightingEditTest, EveryInitialWeightOfALargeSurveyIsCheckedAndSummedOnce) {
+    for (const std::size_t size : {std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{1000003}}) {
+        std::vector<double> values(size);
+        double expected = 0.0;
+        for (std::size_t i = 0; i < size; ++i) {
+            values[i] = static_cast<double>(i % 7) * 0.5;
+            expected += values[i];
+        }
+        double sum = -1.0;
+        EXPECT_FALSE(VerifierPoidsInitiaux(Q("POIDS"), values, &sum).has_value()) << size;
+        EXPECT_EQ(sum, expected) << size;
+        for (const std::size_t refusedAt : {std::size_t{0}, size / 2, size - 1}) {
+            std::vector<double> refused = values;
+            refused[refusedAt] = CVecteurDouble::kNoAnswer;
+            EXPECT_TRUE(VerifierPoidsInitiaux(Q("POIDS"), refused, &sum).has_value()) << size << " at " << refusedAt;
+        }
+    }
 }
 
 // Under a split question, the targets of a modality add up to the desired value of that modality.
