@@ -3,11 +3,14 @@
 #include "tabulation/MoteurTableau.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define MORVANE_BLOCK_CROSS 1
 #define MORVANE_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+#define MORVANE_AVX512_POPCOUNT __attribute__((target("avx512f,avx512bw,avx512vl,avx512vpopcntdq")))
 #else
 #define MORVANE_BLOCK_CROSS 0
 #endif
@@ -58,6 +61,31 @@ bool ProcessorHasBlockLookups() {
 #endif
 }
 
+bool ProcessorCountsVectorBits() {
+#if MORVANE_BLOCK_CROSS
+    static const bool has = ProcessorHasBlockLookups() && __builtin_cpu_supports("avx512vpopcntdq") != 0;
+    return has;
+#else
+    return false;
+#endif
+}
+
+// Counted by bits, a cell costs about a hundredth of an operation a unit and a kept answer about
+// an eighth, against some four cycles a unit counted one by one: past these bounds the bits would
+// lose their lead.
+constexpr std::size_t kMostCellsByBits = 256;
+constexpr std::size_t kMostAnswersByBits = 64;
+
+// The kept answers of a table made by AnswerTable, each with its line or column: the table's
+// entry divided by `scale`.
+std::vector<OneAnswerCrossCounter::KeptAnswer> KeptAnswers(const std::vector<std::int32_t>& table, std::int32_t scale) {
+    std::vector<OneAnswerCrossCounter::KeptAnswer> kept;
+    for (std::size_t answer = 0; answer + 1 < table.size() && answer <= 0x7FFF; ++answer)
+        if (table[answer] >= 0)
+            kept.push_back({static_cast<std::int16_t>(answer), static_cast<std::int16_t>(table[answer] / scale)});
+    return kept;
+}
+
 } // namespace
 
 OneAnswerCrossCounter::OneAnswerCrossCounter(const std::vector<std::uint16_t>& rowMap, std::size_t r,
@@ -72,6 +100,12 @@ OneAnswerCrossCounter::OneAnswerCrossCounter(const std::vector<std::uint16_t>& r
         m_rowStartBlock = BlockTable(m_rowStart, Slots());
         m_columnOffsetBlock = BlockTable(m_columnOffset, Slots());
         m_byBlocks = !m_rowStartBlock.empty() && !m_columnOffsetBlock.empty();
+    }
+    if (ProcessorCountsVectorBits() && Slots() <= kMostCellsByBits && m_rowStart.size() <= 0x8000 &&
+        m_columnOffset.size() <= 0x8000) {
+        m_rowAnswers = KeptAnswers(m_rowStart, stride);
+        m_columnAnswers = KeptAnswers(m_columnOffset, 1);
+        m_byBits = m_rowAnswers.size() + m_columnAnswers.size() <= kMostAnswersByBits;
     }
 }
 
@@ -167,7 +201,116 @@ MORVANE_AVX512 inline __m256d AddKeptWeights(__m256d sums, const double* weights
     return sums;
 }
 
+// How far ahead of the units being counted their answers (and weights) are asked from memory, so
+// that they arrive by the time they are counted: the processor's own prefetching left the counts
+// waiting on memory for a third of their time.
+constexpr std::size_t kUnitsAhead = 1024;
+
+// The address is made as a number: it may lie past the end of the array, where a prefetch is harmless
+// but a pointer may not point.
+template <class T> inline void AskFromMemory(const T* from, std::size_t elementsAhead) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(from) + elementsAhead * sizeof(T)),
+                 _MM_HINT_T0);
+}
+
+// Units counted by bits: 64 units a word, 8 words a vector, and at most 64 words at once, so that
+// the bits of every line and column of the largest table counted so stay in the first-level cache.
+constexpr int kUnitsAWord = 64;
+constexpr int kWordsAVector = 8;
+constexpr int kUnitsAVector = kUnitsAWord * kWordsAVector;
+constexpr int kMostWords = 64;
+
+// For `words` words of units from `cells` on: the bit of each unit whose answer is kept set in the
+// words of its answer's place (bits[place * words + word], zero before), and in `any`.
+MORVANE_AVX512 void SetPlaceBits(const std::int16_t* cells, int words,
+                                 const std::vector<OneAnswerCrossCounter::KeptAnswer>& answers, std::uint64_t* bits,
+                                 std::uint64_t* any) {
+    for (int word = 0; word < words; ++word) {
+        AskFromMemory(cells + kUnitsAWord * word, kUnitsAhead);
+        AskFromMemory(cells + kUnitsAWord * word, kUnitsAhead + kUnitsAWord / 2);
+        const __m512i low = _mm512_loadu_si512(cells + kUnitsAWord * word);
+        const __m512i high = _mm512_loadu_si512(cells + kUnitsAWord * word + kUnitsAWord / 2);
+        std::uint64_t all = 0;
+        for (const OneAnswerCrossCounter::KeptAnswer& kept : answers) {
+            const __m512i answer = _mm512_set1_epi16(kept.answer);
+            const std::uint64_t set = static_cast<std::uint64_t>(_mm512_cmpeq_epi16_mask(low, answer)) |
+                                      (static_cast<std::uint64_t>(_mm512_cmpeq_epi16_mask(high, answer)) << 32);
+            bits[static_cast<std::size_t>(kept.place) * static_cast<std::size_t>(words) +
+                 static_cast<std::size_t>(word)] |= set;
+            all |= set;
+        }
+        any[word] = all;
+    }
+}
+
+// The bits set in both runs of `words` words (a whole number of vectors).
+MORVANE_AVX512_POPCOUNT std::uint64_t SharedBits(const std::uint64_t* a, const std::uint64_t* b, int words) {
+    __m512i sum = _mm512_setzero_si512();
+    for (int word = 0; word < words; word += kWordsAVector)
+        sum = _mm512_add_epi64(sum, _mm512_popcnt_epi64(_mm512_and_si512(_mm512_loadu_si512(a + word),
+                                                                         _mm512_loadu_si512(b + word))));
+    // Added from memory: GCC 12 warns of its own reduction's undefined upper half.
+    alignas(64) std::array<std::uint64_t, kWordsAVector> counts{};
+    _mm512_store_si512(counts.data(), sum);
+    std::uint64_t shared = 0;
+    for (const std::uint64_t count : counts)
+        shared += count;
+    return shared;
+}
+
+// The places (lines or columns) some kept answer reaches.
+std::vector<std::size_t> PlacesReached(const std::vector<OneAnswerCrossCounter::KeptAnswer>& answers,
+                                       std::size_t places) {
+    std::vector<bool> reached(places, false);
+    for (const OneAnswerCrossCounter::KeptAnswer& kept : answers)
+        reached[static_cast<std::size_t>(kept.place)] = true;
+    std::vector<std::size_t> list;
+    for (std::size_t place = 0; place < places; ++place)
+        if (reached[place])
+            list.push_back(place);
+    return list;
+}
+
 } // namespace
+
+template <bool Marked>
+MORVANE_AVX512_POPCOUNT int OneAnswerCrossCounter::CountBitsUnweighted(const std::int16_t* rowCells,
+                                                                       const std::int16_t* columnCells, int first,
+                                                                       int last, std::uint32_t* units,
+                                                                       std::uint64_t& kept,
+                                                                       std::uint8_t* marks) const {
+    const int counted = m_byBits ? (last - first) / kUnitsAVector * kUnitsAVector : 0;
+    if (counted <= 0)
+        return 0;
+    const std::vector<std::size_t> lines = PlacesReached(m_rowAnswers, m_r + 1);
+    const std::vector<std::size_t> columns = PlacesReached(m_columnAnswers, m_c + 1);
+    std::vector<std::uint64_t> lineBits((m_r + 1) * kMostWords);
+    std::vector<std::uint64_t> columnBits((m_c + 1) * kMostWords);
+    std::array<std::uint64_t, kMostWords> anyLine{};
+    std::array<std::uint64_t, kMostWords> anyColumn{};
+    std::uint64_t keptUnits = 0;
+    for (int done = 0; done < counted; done += kMostWords * kUnitsAWord) {
+        const int words = std::min(kMostWords, (counted - done) / kUnitsAWord);
+        const auto at = static_cast<std::size_t>(first + done);
+        const auto size = static_cast<std::size_t>(words);
+        std::fill(lineBits.begin(), lineBits.begin() + static_cast<std::ptrdiff_t>((m_r + 1) * size), 0);
+        std::fill(columnBits.begin(), columnBits.begin() + static_cast<std::ptrdiff_t>((m_c + 1) * size), 0);
+        SetPlaceBits(rowCells + at, words, m_rowAnswers, lineBits.data(), anyLine.data());
+        SetPlaceBits(columnCells + at, words, m_columnAnswers, columnBits.data(), anyColumn.data());
+        for (const std::size_t line : lines)
+            for (const std::size_t column : columns)
+                units[line * m_stride + column] += static_cast<std::uint32_t>(
+                    SharedBits(lineBits.data() + line * size, columnBits.data() + column * size, words));
+        for (std::size_t word = 0; word < size; ++word) {
+            const std::uint64_t both = anyLine[word] & anyColumn[word];
+            keptUnits += static_cast<std::uint64_t>(__builtin_popcountll(both));
+            if constexpr (Marked)
+                _mm512_mask_storeu_epi8(marks + at + word * kUnitsAWord, both, _mm512_set1_epi8(1));
+        }
+    }
+    kept += keptUnits;
+    return counted;
+}
 
 template <bool Marked>
 MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocks(const std::int16_t* rowCells, const std::int16_t* columnCells,
@@ -184,6 +327,10 @@ MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocks(const std::int16_t* rowCel
     BlockCounters block;
     for (int b = 0; b < blocks; ++b) {
         const auto at = static_cast<std::size_t>(first + b * kBlockUnits);
+        AskFromMemory(rowCells + at, kUnitsAhead);
+        AskFromMemory(columnCells + at, kUnitsAhead);
+        for (std::size_t line = 0; line < kBlockUnits; line += 8)
+            AskFromMemory(weights + at, kUnitsAhead + line);
         LookUp(tables, rowCells + at, columnCells + at, block);
         const double* w = weights + at;
         running = AddKeptWeights(running, w, block.kept);
@@ -240,6 +387,12 @@ MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocksUnweighted(const std::int16
 #else
 
 template <bool Marked>
+int OneAnswerCrossCounter::CountBitsUnweighted(const std::int16_t*, const std::int16_t*, int, int, std::uint32_t*,
+                                               std::uint64_t&, std::uint8_t*) const {
+    return 0;
+}
+
+template <bool Marked>
 int OneAnswerCrossCounter::CountBlocksUnweighted(const std::int16_t*, const std::int16_t*, int, int, std::uint32_t*,
                                                  std::uint64_t&, std::uint8_t*) const {
     return 0;
@@ -259,6 +412,9 @@ double OneAnswerCrossCounter::CountUnweighted(const std::int16_t* rowCells, cons
     const std::size_t slots = Slots();
     std::vector<std::uint32_t> units(slots * LaneSums::kLanes, 0);
     std::uint64_t kept = 0;
+    first += marks != nullptr ? CountBitsUnweighted<true>(rowCells, columnCells, first, last, units.data(), kept, marks)
+                              : CountBitsUnweighted<false>(rowCells, columnCells, first, last, units.data(), kept,
+                                                           nullptr);
     first += marks != nullptr
                  ? CountBlocksUnweighted<true>(rowCells, columnCells, first, last, units.data(), kept, marks)
                  : CountBlocksUnweighted<false>(rowCells, columnCells, first, last, units.data(), kept, nullptr);

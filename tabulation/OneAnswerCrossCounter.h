@@ -16,9 +16,17 @@
 // margins of the other side only. Where the processor has AVX-512 and the maps are
 // short, the counters of 32 units at a time are looked up with vector instructions first, and the
 // units' weights are added to the running sums in the same lanes; the additions to the counters
-// stay one unit after the other, in unit order.
+// stay one unit after the other, in unit order. Counted without weights, where the processor
+// counts the bits of vectors and the table is small, the units of each line and of each column are
+// set as bits of their own, and a cell's count is the number of bits its line and its column share.
 class OneAnswerCrossCounter {
 public:
+    // A kept answer and its place: its line (0 .. r, r the spare line) or its column (0 .. c).
+    struct KeptAnswer {
+        std::int16_t answer;
+        std::int16_t place;
+    };
+
     // The modalities kept by each map (as CroiserModalites takes them); r and c the question's
     // modality counts.
     OneAnswerCrossCounter(const std::vector<std::uint16_t>& rowMap, std::size_t r,
@@ -53,6 +61,12 @@ private:
     int CountBlocksUnweighted(const std::int16_t* rowCells, const std::int16_t* columnCells, int first, int last,
                               std::uint32_t* units, std::uint64_t& kept, std::uint8_t* marks) const;
 
+    // The same, 512 units at a time by the bits of each line and column where the processor and
+    // the table allow; answers how many units were counted so.
+    template <bool Marked>
+    int CountBitsUnweighted(const std::int16_t* rowCells, const std::int16_t* columnCells, int first, int last,
+                            std::uint32_t* units, std::uint64_t& kept, std::uint8_t* marks) const;
+
     template <bool Marked>
     int CountBlocks(const std::int16_t* rowCells, const std::int16_t* columnCells, const double* weights,
                     int first, int last, LaneSums& lanes, LaneSums::Running& sums, std::uint8_t* marks) const;
@@ -69,4 +83,9 @@ private:
     std::vector<std::int16_t> m_rowStartBlock;
     std::vector<std::int16_t> m_columnOffsetBlock;
     bool m_byBlocks = false;
+    // Each kept answer of the maps and its line or column, when the table is small enough to be
+    // counted by bits on this processor.
+    std::vector<KeptAnswer> m_rowAnswers;
+    std::vector<KeptAnswer> m_columnAnswers;
+    bool m_byBits = false;
 };

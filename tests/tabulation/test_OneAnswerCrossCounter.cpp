@@ -6,6 +6,7 @@
 // every unit to its cell and to both margins as it went.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -131,10 +132,19 @@ TEST(OneAnswerCrossCounter, AgreesWithThePlainCountOnALargeSurvey) {
     std::vector<std::uint16_t> longMap(40);
     for (std::size_t answer = 0; answer < longMap.size(); ++answer)
         longMap[answer] = answer % 7 == 3 ? X : static_cast<std::uint16_t>(answer);
+    // Tables of 16 x 16 counters and of 16 x 17, on either side of the largest counted by bits
+    // without weights where the processor can.
+    std::vector<std::uint16_t> fifteen(15);
+    std::vector<std::uint16_t> sixteen(16);
+    for (std::size_t answer = 0; answer < sixteen.size(); ++answer)
+        sixteen[answer] = static_cast<std::uint16_t>(answer);
+    std::copy(sixteen.begin(), sixteen.begin() + 15, fifteen.begin());
     const std::vector<Case> cases = {
         {{0, 1, 2, 3, 4}, 5, {0, 1, 2, 3, 4, 5, 6}, 7},
         {{0, X, 2, 3, 0, 1}, 4, {0, 1, X, 3, 3, 5, 6, 2}, 6},
         {longMap, 36, {0, 1, 2}, 3},
+        {fifteen, 15, fifteen, 15},
+        {fifteen, 15, sixteen, 16},
     };
     std::mt19937_64 random(17);
     for (std::size_t which = 0; which < cases.size(); ++which) {
