@@ -1,6 +1,7 @@
 #include "tabulation/OneAnswerBlockCounter.h"
 
 #include "app/MatriceCodes.h"
+#include "tabulation/AskFromMemory.h"
 #include "tabulation/MoteurTableau.h"
 
 #include <algorithm>
@@ -201,6 +202,9 @@ MORVANE_AVX2 void CountBlocks(const BlockInput& in, AnswerCounters<Stride>& coun
     for (int block = 0; block < blocks; ++block) {
         const std::int16_t* codes = codesStart + static_cast<std::ptrdiff_t>(block) * kBlock;
         const double* w = weightsStart + static_cast<std::ptrdiff_t>(block) * kBlock;
+        AskFromMemory(codes, kUnitsAheadOfACount);
+        AskFromMemory(w, kUnitsAheadOfACount);
+        AskFromMemory(w, kUnitsAheadOfACount + 8);
         const __m256i answers = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes));
         const __m256d weights[4] = {_mm256_loadu_pd(w), _mm256_loadu_pd(w + 4), _mm256_loadu_pd(w + 8),
                                     _mm256_loadu_pd(w + 12)};

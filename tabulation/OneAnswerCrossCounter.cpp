@@ -1,5 +1,6 @@
 #include "tabulation/OneAnswerCrossCounter.h"
 
+#include "tabulation/AskFromMemory.h"
 #include "tabulation/MoteurTableau.h"
 
 #include <algorithm>
@@ -201,18 +202,6 @@ MORVANE_AVX512 inline __m256d AddKeptWeights(__m256d sums, const double* weights
     return sums;
 }
 
-// How far ahead of the units being counted their answers (and weights) are asked from memory, so
-// that they arrive by the time they are counted: the processor's own prefetching left the counts
-// waiting on memory for a third of their time.
-constexpr std::size_t kUnitsAhead = 1024;
-
-// The address is made as a number: it may lie past the end of the array, where a prefetch is harmless
-// but a pointer may not point.
-template <class T> inline void AskFromMemory(const T* from, std::size_t elementsAhead) {
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(from) + elementsAhead * sizeof(T)),
-                 _MM_HINT_T0);
-}
-
 // Units counted by bits: 64 units a word, 8 words a vector, and at most 64 words at once, so that
 // the bits of every line and column of the largest table counted so stay in the first-level cache.
 constexpr int kUnitsAWord = 64;
@@ -226,8 +215,8 @@ MORVANE_AVX512 void SetPlaceBits(const std::int16_t* cells, int words,
                                  const std::vector<OneAnswerCrossCounter::KeptAnswer>& answers, std::uint64_t* bits,
                                  std::uint64_t* any) {
     for (int word = 0; word < words; ++word) {
-        AskFromMemory(cells + kUnitsAWord * word, kUnitsAhead);
-        AskFromMemory(cells + kUnitsAWord * word, kUnitsAhead + kUnitsAWord / 2);
+        AskFromMemory(cells + kUnitsAWord * word, kUnitsAheadOfACount);
+        AskFromMemory(cells + kUnitsAWord * word, kUnitsAheadOfACount + kUnitsAWord / 2);
         const __m512i low = _mm512_loadu_si512(cells + kUnitsAWord * word);
         const __m512i high = _mm512_loadu_si512(cells + kUnitsAWord * word + kUnitsAWord / 2);
         std::uint64_t all = 0;
@@ -327,10 +316,10 @@ MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocks(const std::int16_t* rowCel
     BlockCounters block;
     for (int b = 0; b < blocks; ++b) {
         const auto at = static_cast<std::size_t>(first + b * kBlockUnits);
-        AskFromMemory(rowCells + at, kUnitsAhead);
-        AskFromMemory(columnCells + at, kUnitsAhead);
+        AskFromMemory(rowCells + at, kUnitsAheadOfACount);
+        AskFromMemory(columnCells + at, kUnitsAheadOfACount);
         for (std::size_t line = 0; line < kBlockUnits; line += 8)
-            AskFromMemory(weights + at, kUnitsAhead + line);
+            AskFromMemory(weights + at, kUnitsAheadOfACount + line);
         LookUp(tables, rowCells + at, columnCells + at, block);
         const double* w = weights + at;
         running = AddKeptWeights(running, w, block.kept);
