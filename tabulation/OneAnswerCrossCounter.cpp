@@ -77,11 +77,11 @@ bool ProcessorCountsVectorBits() {
 constexpr std::size_t kMostCellsByBits = 256;
 constexpr std::size_t kMostAnswersByBits = 64;
 
-// The kept answers of a table made by AnswerTable, each with its line or column: the table's
-// entry divided by `scale`.
+// The kept answers of a table made by AnswerTable (of at most 2^15 entries), each with its line or
+// column: the table's entry divided by `scale`.
 std::vector<OneAnswerCrossCounter::KeptAnswer> KeptAnswers(const std::vector<std::int32_t>& table, std::int32_t scale) {
     std::vector<OneAnswerCrossCounter::KeptAnswer> kept;
-    for (std::size_t answer = 0; answer + 1 < table.size() && answer <= 0x7FFF; ++answer)
+    for (std::size_t answer = 0; answer + 1 < table.size(); ++answer)
         if (table[answer] >= 0)
             kept.push_back({static_cast<std::int16_t>(answer), static_cast<std::int16_t>(table[answer] / scale)});
     return kept;
