@@ -22,9 +22,9 @@ public:
     // in registers.
     using Running = std::array<double, kLanes>;
 
-    explicit LaneSums(std::size_t slots) : m_slots(slots), m_sums(slots * kLanes, 0.0) {}
+    explicit LaneSums(std::size_t slots) : m_slots(slots), m_sums(kApart + slots * kLanes + kApart, 0.0) {}
 
-    double* Counters(std::size_t lane) { return m_sums.data() + lane * m_slots; }
+    double* Counters(std::size_t lane) { return m_sums.data() + kApart + lane * m_slots; }
 
     // Lane 0 first, then 1, 2 and 3.
     static double Merge(const Running& lanes) { return ((lanes[0] + lanes[1]) + lanes[2]) + lanes[3]; }
@@ -32,8 +32,7 @@ public:
     std::vector<double> Merged() const {
         std::vector<double> merged(m_slots, 0.0);
         for (std::size_t slot = 0; slot < m_slots; ++slot)
-            merged[slot] = Merge({m_sums[slot], m_sums[m_slots + slot], m_sums[2 * m_slots + slot],
-                                  m_sums[3 * m_slots + slot]});
+            merged[slot] = Merge({Counter(0, slot), Counter(1, slot), Counter(2, slot), Counter(3, slot)});
         return merged;
     }
 
@@ -48,6 +47,15 @@ public:
 
 private:
     static_assert(kLanes == 4, "Merge adds four lanes");
+
+    // The chunks of a count each have their lanes, made one after the other and each written by
+    // the thread counting its chunk: with nothing between them, the end of one chunk's last lane
+    // and the start of the next one's first shared a cache line, which two threads then took from
+    // each other at every addition (the crosses counted on 8 threads at half their speed). The
+    // counters are kept 128 bytes away from any other data: the processor fetches lines by pairs.
+    static constexpr std::size_t kApart = 128 / sizeof(double);
+
+    double Counter(std::size_t lane, std::size_t slot) const { return m_sums[kApart + lane * m_slots + slot]; }
 
     // Inlined, as the visits it makes, or the running sums would go through memory.
     template <typename Visit, std::size_t... L>
