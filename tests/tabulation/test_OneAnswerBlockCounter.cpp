@@ -87,11 +87,16 @@ TEST(OneAnswerBlockCounter, AgreesWithThePlainCountToTheLastBit) {
     std::vector<std::uint16_t> forty(40);
     for (std::size_t k = 0; k < forty.size(); ++k)
         forty[k] = static_cast<std::uint16_t>(k);
+    // Eight modalities kept of two thousand, scattered: too many counters for the blocks.
+    std::vector<std::uint16_t> eightOfMany(2000, X);
+    for (std::size_t k = 3; k < eightOfMany.size(); k += 250)
+        eightOfMany[k] = static_cast<std::uint16_t>(k);
     const std::vector<Case> cases = {
         {"every modality", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10},
         {"the real answers", {0, 1, 2, 3, 4, 5, 6, 7, 8, X}, 10},
         {"some left out", {X, 1, X, 3, 4, X, 6, X, X, 9}, 10},
         {"one modality", {X, X, 2, X}, 4},
+        {"eight kept of two thousand", eightOfMany, 2000},
         {"forty modalities", forty, 40},
         {"a map shorter than the question", {0, 1, 2}, 6},
     };
@@ -114,6 +119,9 @@ TEST(OneAnswerBlockCounter, AgreesWithThePlainCountToTheLastBit) {
             if (unit % 89 == 7)
                 codes[unit] = kEmpty;
             weights[unit] = unit % 83 == 11 ? 0.0 : weight(random);
+            // A weight of -0 weighs nothing and is not counted, as a weight of 0.
+            if (unit % 331 == 17)
+                weights[unit] = -0.0;
         }
         const Counts plain = PlainCount(c.map, c.n, codes, weights);
         const Counts blocks = BlockCount(counter, c.map, c.n, codes, weights);
