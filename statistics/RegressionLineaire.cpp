@@ -26,6 +26,55 @@ constexpr ErrorMessage kErrorMessages[] = {
 };
 
 bool IsMissing(double value) { return value == CVecteurDouble::kNoAnswer || value == CVecteurDouble::kNotAsked; }
+
+// The cross products and X'y of rows first to last - 1 added to `cross` (the upper triangle) and
+// `xy`, row after row; `row` holds the design row being added, its first value 1. Made twice, for
+// processors with 256-bit vectors and for the others: each sum takes its terms in the same order
+// either way (no fused multiply-add), and so has the same bits.
+__attribute__((target_clones("avx2", "default"))) void AddRowProducts(const double* x0, const double* y, int k,
+                                                                    int first, int last, double* __restrict row,
+                                                                    double* __restrict cross,
+                                                                    double* __restrict xy) {
+    const int width = k + 1;
+    for (int i = first; i < last; ++i) {
+        std::copy(x0 + At(i, 0, k), x0 + At(i + 1, 0, k), row + 1);
+        const double yi = y[i];
+        for (int j = 0; j < width; ++j) {
+            const double xij = row[j];
+            xy[j] += xij * yi;
+            double* sums = cross + At(j, 0, width);
+            for (int l = j; l < width; ++l)
+                sums[l] += xij * row[l];
+        }
+    }
+}
+
+// The fitted value of a design row: its constant's coefficient, then each explanatory value times
+// its coefficient, added in that order.
+double FittedValue(const double* values, int k, const double* b) {
+    double fitted = 0.0;
+    fitted += 1.0 * b[0];
+    for (int j = 0; j < k; ++j)
+        fitted += values[j] * b[j + 1];
+    return fitted;
+}
+
+// Rows fitted side by side: each row's additions wait for one another, the rows' overlap. One
+// row alone waited on its chain of additions for most of the fit.
+constexpr int kRowsTogether = 4;
+
+// The fitted values of kRowsTogether rows that follow each other, from `values` on, each added in
+// the order of FittedValue, so that each has the bits it has alone.
+__attribute__((target_clones("avx2", "default"))) void FittedValues(const double* values, int k, const double* b,
+                                                                  double* __restrict fitted) {
+    for (int r = 0; r < kRowsTogether; ++r) {
+        fitted[r] = 0.0;
+        fitted[r] += 1.0 * b[0];
+    }
+    for (int j = 0; j < k; ++j)
+        for (int r = 0; r < kRowsTogether; ++r)
+            fitted[r] += values[At(r, j, k)] * b[j + 1];
+}
 } // namespace
 
 void CRegressionLineaire::Initialiser(int n, int m, int k, const double* y, const double* x0) {
@@ -43,37 +92,15 @@ Message CRegressionLineaire::MessageErreur(int codeErreur) {
     return Message(StringTable::kErreurInconnueRegression);
 }
 
-void CRegressionLineaire::DesignRow(int i, std::vector<double>& row) const {
-    const double* values = m_x0 + At(i, 0, m_k);
-    std::copy(values, values + m_k, row.begin() + 1);
-}
-
 void CRegressionLineaire::AddCrossProducts(int first, int last, std::vector<double>& cross,
                                            std::vector<double>& xy) const {
-    const int width = m_k + 1;
-    std::vector<double> row(static_cast<Index>(width), 1.0);
-    for (int i = first; i < last; ++i) {
-        DesignRow(i, row);
-        const double yi = m_y[i];
-        for (int j = 0; j < width; ++j) {
-            const double xij = row[static_cast<Index>(j)];
-            xy[static_cast<Index>(j)] += xij * yi;
-            double* sums = &cross[At(j, 0, width)];
-            for (int l = j; l < width; ++l)
-                sums[l] += xij * row[static_cast<Index>(l)];
-        }
-    }
+    std::vector<double> row(static_cast<Index>(m_k + 1), 1.0);
+    AddRowProducts(m_x0, m_y, m_k, first, last, row.data(), cross.data(), xy.data());
 }
 
 double CRegressionLineaire::Fit(int first, int last, const std::vector<double>& b, double* out) const {
-    const int width = m_k + 1;
-    std::vector<double> row(static_cast<Index>(width), 1.0);
     double residuals = 0.0;
-    for (int i = first; i < last; ++i, out += 3) {
-        DesignRow(i, row);
-        double fitted = 0.0;
-        for (int j = 0; j < width; ++j)
-            fitted += row[static_cast<Index>(j)] * b[static_cast<Index>(j)];
+    const auto write = [&](int i, double fitted) {
         const double observed = m_y[i];
         if (i < m_n)
             residuals += (observed - fitted) * (observed - fitted);
@@ -83,7 +110,16 @@ double CRegressionLineaire::Fit(int first, int last, const std::vector<double>& 
         out[0] = IsMissing(observed) ? kValeurManquante : observed;
         out[1] = fitted;
         out[2] = gap;
+        out += 3;
+    };
+    int i = first;
+    for (double fitted[kRowsTogether]; i + kRowsTogether <= last; i += kRowsTogether) {
+        FittedValues(m_x0 + At(i, 0, m_k), m_k, b.data(), fitted);
+        for (int r = 0; r < kRowsTogether; ++r)
+            write(i + r, fitted[r]);
     }
+    for (; i < last; ++i)
+        write(i, FittedValue(m_x0 + At(i, 0, m_k), m_k, b.data()));
     return residuals;
 }
 

@@ -43,8 +43,6 @@ private:
     // Writes the three results of rows first to last - 1 from `out` on; answers their residual
     // sum of squares over the active ones.
     double Fit(int first, int last, const std::vector<double>& b, double* out) const;
-    // Row i of the design matrix: 1, then the row's explanatory values (row[0] stays 1).
-    void DesignRow(int i, std::vector<double>& row) const;
 
     int m_n = 0;
     int m_m = 0;
