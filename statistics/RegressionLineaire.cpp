@@ -9,6 +9,7 @@
 #include "app/VecteurDouble.h"
 #include "app/WorkerPool.h"
 #include "statistics/NumericKernels.h"
+#include "statistics/RowProducts.h"
 #include "tabulation/FonctionsStatistiques.h"
 
 namespace {
@@ -26,28 +27,6 @@ constexpr ErrorMessage kErrorMessages[] = {
 };
 
 bool IsMissing(double value) { return value == CVecteurDouble::kNoAnswer || value == CVecteurDouble::kNotAsked; }
-
-// The cross products and X'y of rows first to last - 1 added to `cross` (the upper triangle) and
-// `xy`, row after row; `row` holds the design row being added, its first value 1. Made twice, for
-// processors with 256-bit vectors and for the others: each sum takes its terms in the same order
-// either way (no fused multiply-add), and so has the same bits.
-__attribute__((target_clones("avx2", "default"))) void AddRowProducts(const double* x0, const double* y, int k,
-                                                                    int first, int last, double* __restrict row,
-                                                                    double* __restrict cross,
-                                                                    double* __restrict xy) {
-    const int width = k + 1;
-    for (int i = first; i < last; ++i) {
-        std::copy(x0 + At(i, 0, k), x0 + At(i + 1, 0, k), row + 1);
-        const double yi = y[i];
-        for (int j = 0; j < width; ++j) {
-            const double xij = row[j];
-            xy[j] += xij * yi;
-            double* sums = cross + At(j, 0, width);
-            for (int l = j; l < width; ++l)
-                sums[l] += xij * row[l];
-        }
-    }
-}
 
 // The fitted value of a design row: its constant's coefficient, then each explanatory value times
 // its coefficient, added in that order.
@@ -94,8 +73,7 @@ Message CRegressionLineaire::MessageErreur(int codeErreur) {
 
 void CRegressionLineaire::AddCrossProducts(int first, int last, std::vector<double>& cross,
                                            std::vector<double>& xy) const {
-    std::vector<double> row(static_cast<Index>(m_k + 1), 1.0);
-    AddRowProducts(m_x0, m_y, m_k, first, last, row.data(), cross.data(), xy.data());
+    AddRowProducts(m_x0, m_y, m_k, first, last, cross.data(), xy.data());
 }
 
 double CRegressionLineaire::Fit(int first, int last, const std::vector<double>& b, double* out) const {
