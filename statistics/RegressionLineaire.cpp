@@ -91,7 +91,8 @@ double CRegressionLineaire::Fit(int first, int last, const std::vector<double>& 
         out += 3;
     };
     int i = first;
-    for (double fitted[kRowsTogether]; i + kRowsTogether <= last; i += kRowsTogether) {
+    for (; i + kRowsTogether <= last; i += kRowsTogether) {
+        double fitted[kRowsTogether];
         FittedValues(m_x0 + At(i, 0, m_k), m_k, b.data(), fitted);
         for (int r = 0; r < kRowsTogether; ++r)
             write(i + r, fitted[r]);
