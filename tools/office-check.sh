@@ -47,12 +47,16 @@ for tsv in "$OUT"/qesrun-*.tsv; do
     csv="$OUT/csv/$name.csv"
     [ -s "$text" ] || { fail "$name: LibreOffice made no text of the RTF"; continue; }
     [ -s "$csv" ] || { fail "$name: LibreOffice made no values of the workbook"; continue; }
-    # Every field of the printout in the document's text.
+    # Every field of the printout in the document's text. The document keeps a percentage's
+    # blank from breaking away from its sign (a no-break blank, U+00A0), the printout has a plain
+    # one: the text is compared with that blank made plain.
+    plain="$OUT/txt/$name.plain"
+    sed 's/\xc2\xa0/ /g' "$text" >"$plain"
     missing=0
     total=0
     while IFS= read -r field; do
         total=$((total + 1))
-        grep -qF -- "$field" "$text" || { missing=$((missing + 1)); echo "  $name.rtf lacks: $field"; }
+        grep -qF -- "$field" "$plain" || { missing=$((missing + 1)); echo "  $name.rtf lacks: $field"; }
     done < <(fields "$tsv")
     [ "$missing" -eq 0 ] || fail "$name.rtf: $missing of $total cell texts missing"
     # The workbook cell by cell: its rows less the titles (a row of the title alone) and empty
