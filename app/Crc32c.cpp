@@ -4,7 +4,7 @@
 #include <cstring>
 
 #if defined(__x86_64__)
-#include <nmmintrin.h>
+#include <immintrin.h>
 #define MORVANE_CRC32C_HARDWARE 1
 #endif
 
@@ -48,14 +48,17 @@ constexpr std::array<std::uint32_t, 32> PowersOfTwoTable() {
 }
 constexpr std::array<std::uint32_t, 32> kPowersOfTwo = PowersOfTwoTable();
 
-// x^(8 x bytes): what a register is multiplied by when that many bytes follow.
-std::uint32_t ShiftFor(std::uint64_t bytes) {
+// x^(2^shift x n).
+std::uint32_t PowerOfX(std::uint64_t n, unsigned shift) {
     std::uint32_t power = 1u << 31; // x^0
-    for (unsigned k = 3; bytes != 0; bytes >>= 1, ++k)
-        if ((bytes & 1) != 0)
+    for (unsigned k = shift; n != 0; n >>= 1, ++k)
+        if ((n & 1) != 0)
             power = MultiplyModulo(kPowersOfTwo[k & 31], power);
     return power;
 }
+
+// x^(8 x bytes): what a register is multiplied by when that many bytes follow.
+std::uint32_t ShiftFor(std::uint64_t bytes) { return PowerOfX(bytes, 3); }
 
 // ---- Tables, eight bytes at a time ----
 
@@ -140,6 +143,60 @@ bool HasHardware() {
     return has;
 }
 
+// ---- Folding by carry-less multiplication, 256 bytes at a time ----
+//
+// The CRC instruction takes eight bytes a cycle at most, which made the checksum of each inverted
+// file read a twentieth of a frequency table's time. Sixteen runs of 16 bytes, side by side in
+// four 512-bit registers, are instead each multiplied by x^2048 modulo the polynomial (two
+// carry-less products of 64 by 32 bits) and added to the 16 bytes 256 further on: the 256 bytes
+// so carried along the data are, modulo the polynomial, the data read so far, and the CRC
+// instruction over them gives the register over the data.
+//
+// A 16-byte run as the processor loads it holds x^127 in bit 0 (the first byte's lowest bit): its
+// low half is L x^64 and its high half H, each of 64 bits in that order. The carry-less product of
+// two such halves is one degree too high in the run's order, hence the powers one below.
+
+constexpr std::size_t kFoldBytes = 256;
+constexpr std::size_t kFoldRegisters = kFoldBytes / 64;
+
+// The 64-bit operand of a power below x^32 (bit 31 is x^0), in the halves' order.
+std::uint64_t FoldOperand(std::uint32_t power) { return static_cast<std::uint64_t>(power) << 32; }
+
+__attribute__((target("avx512f,vpclmulqdq,sse4.2"))) std::uint32_t FoldingRegister(std::uint32_t reg,
+                                                                                    const std::uint8_t* bytes,
+                                                                                    std::size_t size) {
+    static const std::uint64_t lowFactor = FoldOperand(PowerOfX(8 * kFoldBytes + 63, 0));
+    static const std::uint64_t highFactor = FoldOperand(PowerOfX(8 * kFoldBytes - 1, 0));
+    const auto low = static_cast<long long>(lowFactor);
+    const auto high = static_cast<long long>(highFactor);
+    const __m512i factors = _mm512_set_epi64(high, low, high, low, high, low, high, low);
+    __m512i runs[kFoldRegisters];
+    for (std::size_t r = 0; r < kFoldRegisters; ++r)
+        runs[r] = _mm512_loadu_si512(bytes + 64 * r);
+    // The register joins the data's first four bytes: the same register over the data from zero.
+    runs[0] = _mm512_xor_si512(runs[0], _mm512_castsi128_si512(_mm_cvtsi32_si128(static_cast<int>(reg))));
+    bytes += kFoldBytes;
+    size -= kFoldBytes;
+    for (; size >= kFoldBytes; bytes += kFoldBytes, size -= kFoldBytes)
+        for (std::size_t r = 0; r < kFoldRegisters; ++r)
+            runs[r] = _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(runs[r], factors, 0x00),
+                                                _mm512_clmulepi64_epi128(runs[r], factors, 0x11),
+                                                _mm512_loadu_si512(bytes + 64 * r), 0x96);
+    alignas(64) std::uint8_t carried[kFoldBytes];
+    for (std::size_t r = 0; r < kFoldRegisters; ++r)
+        _mm512_store_si512(carried + 64 * r, runs[r]);
+    return HardwareRegister(HardwareRegister(0, carried, kFoldBytes), bytes, size);
+}
+
+bool HasFolding() {
+    static const bool has = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("vpclmulqdq") != 0 &&
+                            HasHardware();
+    return has;
+}
+
+// Below this, the folding's own cost (its 256 bytes through the CRC instruction) outweighs it.
+constexpr std::size_t kLeastFolded = 4096;
+
 #endif
 
 } // namespace
@@ -149,6 +206,8 @@ std::uint32_t Crc32c::Extend(std::uint32_t crc, const void* bytes, std::size_t s
     if (size == 0)
         return crc;
 #ifdef MORVANE_CRC32C_HARDWARE
+    if (size >= kLeastFolded && HasFolding())
+        return ~FoldingRegister(~crc, data, size);
     if (HasHardware())
         return ~HardwareRegister(~crc, data, size);
 #endif
@@ -157,6 +216,15 @@ std::uint32_t Crc32c::Extend(std::uint32_t crc, const void* bytes, std::size_t s
 
 std::uint32_t Crc32c::ExtendWithTables(std::uint32_t crc, const void* bytes, std::size_t size) {
     return ~TableRegister(~crc, static_cast<const std::uint8_t*>(bytes), size);
+}
+
+std::uint32_t Crc32c::ExtendWithInstruction(std::uint32_t crc, const void* bytes, std::size_t size) {
+    const auto* data = static_cast<const std::uint8_t*>(bytes);
+#ifdef MORVANE_CRC32C_HARDWARE
+    if (HasHardware())
+        return ~HardwareRegister(~crc, data, size);
+#endif
+    return ~TableRegister(~crc, data, size);
 }
 
 std::uint32_t Crc32c::Combine(std::uint32_t first, std::uint32_t second, std::uint64_t secondSize) {

@@ -97,6 +97,32 @@ TEST(Crc32c, PiecesCarriedOnOrJoinedGiveTheChecksumOfTheWhole) {
     }
 }
 
+TEST(Crc32c, EveryWayOfComputingItAgreesAtEverySizeAndAlignment) {
+    // Around the sizes where the long data's folding, its 256-byte steps and the instruction's
+    // three runs begin and end, from every alignment of a 512-bit load, and from a register
+    // carried on from earlier bytes.
+    const Bytes bytes = Pattern(3 * 8192 * 3 + 4096 + 300, 11);
+    std::vector<std::size_t> sizes;
+    for (const std::size_t around : {std::size_t{256}, std::size_t{512}, std::size_t{4096}, std::size_t{4096 + 256},
+                                     std::size_t{3 * 8192}, std::size_t{2 * 3 * 8192}, std::size_t{3 * 3 * 8192}})
+        for (const std::size_t size : {around - 1, around, around + 1, around + 7, around + 255})
+            sizes.push_back(size);
+    for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{17}, std::size_t{63}})
+        for (const std::size_t size : sizes)
+            for (const std::uint32_t start : {0u, 0xE3069283u}) {
+                SCOPED_TRACE(testing::Message() << "offset " << offset << ", size " << size << ", from " << start);
+                ASSERT_LE(offset + size, bytes.size());
+                const std::uint32_t expected = Crc32c::ExtendWithTables(start, bytes.data() + offset, size);
+                EXPECT_EQ(Crc32c::Extend(start, bytes.data() + offset, size), expected);
+                EXPECT_EQ(Crc32c::ExtendWithInstruction(start, bytes.data() + offset, size), expected);
+            }
+    // A run of zeros and one of ones: the folded registers then hold the same value in every run.
+    for (const std::uint8_t fill : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
+        const Bytes same(100000, fill);
+        EXPECT_EQ(Crc32c::Of(same.data(), same.size()), Crc32c::ExtendWithTables(0, same.data(), same.size()));
+    }
+}
+
 // ---- The fingerprint's bytes --------------------------------------------------------------------
 
 TEST(FingerprintBytes, AreTheLayoutOfTheDocumentation) {
