@@ -190,6 +190,16 @@ MORVANE_AVX512 inline void LookUp(const BlockTables& tables, const std::int16_t*
     _mm512_store_si512(out.cell, _mm512_mask_blend_epi16(out.kept, tables.spare, _mm512_add_epi16(line, column)));
 }
 
+// The cells of the block after the one at `at`, when there is one. A block's cells are stored
+// as one vector and read back unit by unit: read at once, each read waited for the vector to reach
+// the cache (the processor does not hand a vector's part on to a narrower read), and the count
+// ran at two thirds of its speed. Looked up one block ahead, they are there when they are read.
+MORVANE_AVX512 inline void LookUpNext(const BlockTables& tables, const std::int16_t* rows, const std::int16_t* columns,
+                                      std::size_t at, bool another, BlockCounters& out) {
+    if (another)
+        LookUp(tables, rows + at + kBlockUnits, columns + at + kBlockUnits, out);
+}
+
 // The weights of the kept units added to the lanes' running sums, four units at a time in unit
 // order: lane l takes units l, l + 4, ... of the block.
 MORVANE_AVX512 inline __m256d AddKeptWeights(__m256d sums, const double* weights, __mmask32 kept) {
@@ -313,14 +323,16 @@ MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocks(const std::int16_t* rowCel
     double* const counters[LaneSums::kLanes] = {lanes.Counters(0), lanes.Counters(1), lanes.Counters(2),
                                                 lanes.Counters(3)};
     __m256d running = _mm256_loadu_pd(sums.data());
-    BlockCounters block;
+    BlockCounters looked[2];
+    LookUp(tables, rowCells + first, columnCells + first, looked[0]);
     for (int b = 0; b < blocks; ++b) {
         const auto at = static_cast<std::size_t>(first + b * kBlockUnits);
         AskFromMemory(rowCells + at, kUnitsAheadOfACount);
         AskFromMemory(columnCells + at, kUnitsAheadOfACount);
         for (std::size_t line = 0; line < kBlockUnits; line += 8)
             AskFromMemory(weights + at, kUnitsAheadOfACount + line);
-        LookUp(tables, rowCells + at, columnCells + at, block);
+        LookUpNext(tables, rowCells, columnCells, at, b + 1 < blocks, looked[(b + 1) & 1]);
+        const BlockCounters& block = looked[b & 1];
         const double* w = weights + at;
         running = AddKeptWeights(running, w, block.kept);
         if constexpr (Marked)
@@ -352,10 +364,12 @@ MORVANE_AVX512 int OneAnswerCrossCounter::CountBlocksUnweighted(const std::int16
     const std::size_t slots = Slots();
     std::uint32_t* const lane[LaneSums::kLanes] = {units, units + slots, units + 2 * slots, units + 3 * slots};
     std::uint64_t keptUnits = 0;
-    BlockCounters block;
+    BlockCounters looked[2];
+    LookUp(tables, rowCells + first, columnCells + first, looked[0]);
     for (int b = 0; b < blocks; ++b) {
         const auto at = static_cast<std::size_t>(first + b * kBlockUnits);
-        LookUp(tables, rowCells + at, columnCells + at, block);
+        LookUpNext(tables, rowCells, columnCells, at, b + 1 < blocks, looked[(b + 1) & 1]);
+        const BlockCounters& block = looked[b & 1];
         keptUnits += static_cast<std::uint64_t>(__builtin_popcount(block.kept));
         if constexpr (Marked)
             _mm256_mask_storeu_epi8(marks + at, block.kept, _mm256_set1_epi8(1));

@@ -120,6 +120,25 @@ std::vector<double> PlainCross(const std::vector<std::uint16_t>& rowMap, std::si
     return matrix;
 }
 
+// Units answering -1 (empty) .. the map's size + 1 on each side, each of a weight in [0.05, 7).
+struct RandomSurvey {
+    std::vector<std::int16_t> rows;
+    std::vector<std::int16_t> columns;
+    std::vector<double> weights;
+};
+RandomSurvey RandomUnits(std::size_t units, int rowMapSize, int columnMapSize, std::mt19937_64& random) {
+    std::uniform_int_distribution<int> rowAnswer(-1, rowMapSize + 1);
+    std::uniform_int_distribution<int> columnAnswer(-1, columnMapSize + 1);
+    std::uniform_real_distribution<double> weight(0.05, 7.0);
+    RandomSurvey survey{std::vector<std::int16_t>(units), std::vector<std::int16_t>(units), std::vector<double>(units)};
+    for (std::size_t unit = 0; unit < units; ++unit) {
+        survey.rows[unit] = static_cast<std::int16_t>(rowAnswer(random));
+        survey.columns[unit] = static_cast<std::int16_t>(columnAnswer(random));
+        survey.weights[unit] = weight(random);
+    }
+    return survey;
+}
+
 TEST(OneAnswerCrossCounter, AgreesWithThePlainCountOnALargeSurvey) {
     // Short maps (counted by blocks where the processor can) and a map too long for the blocks;
     // answers empty, not kept, kept beyond the table and past the map.
@@ -151,17 +170,8 @@ TEST(OneAnswerCrossCounter, AgreesWithThePlainCountOnALargeSurvey) {
         const Case& cross = cases[which];
         SCOPED_TRACE("case " + std::to_string(which));
         const std::size_t units = 100'003;
-        std::uniform_int_distribution<int> rowAnswer(-1, static_cast<int>(cross.rowMap.size()) + 1);
-        std::uniform_int_distribution<int> columnAnswer(-1, static_cast<int>(cross.columnMap.size()) + 1);
-        std::uniform_real_distribution<double> weight(0.05, 7.0);
-        std::vector<std::int16_t> rows(units);
-        std::vector<std::int16_t> columns(units);
-        std::vector<double> weights(units);
-        for (std::size_t unit = 0; unit < units; ++unit) {
-            rows[unit] = static_cast<std::int16_t>(rowAnswer(random));
-            columns[unit] = static_cast<std::int16_t>(columnAnswer(random));
-            weights[unit] = weight(random);
-        }
+        const auto [rows, columns, weights] =
+            RandomUnits(units, static_cast<int>(cross.rowMap.size()), static_cast<int>(cross.columnMap.size()), random);
         const OneAnswerCrossCounter counter(cross.rowMap, cross.r, cross.columnMap, cross.c);
         LaneSums lanes(counter.Slots());
         const double total = counter.Count(rows.data(), columns.data(), weights.data(), 0, static_cast<int>(units),
@@ -209,5 +219,37 @@ TEST(OneAnswerCrossCounter, AgreesWithThePlainCountOnALargeSurvey) {
     }
 }
 
-} // namespace
+TEST(OneAnswerCrossCounter, CountsRunsOfAFewBlocksAsThePlainCount) {
+    // Runs of units that end inside the first block, on a block's edge and just past it: the
+    // cells of the next block are looked up while one is counted, and the last has no next.
+    std::vector<std::uint16_t> sixteen(16);
+    std::vector<std::uint16_t> seventeen(17);
+    for (std::size_t answer = 0; answer < seventeen.size(); ++answer)
+        seventeen[answer] = static_cast<std::uint16_t>(answer);
+    std::copy(seventeen.begin(), seventeen.begin() + 16, sixteen.begin());
+    // 16 x 17 counters: more than the bits count without weights, so that both counts go by blocks.
+    const OneAnswerCrossCounter counter(sixteen, 16, seventeen, 17);
+    std::mt19937_64 random(5);
+    for (const std::size_t units : {std::size_t{1}, std::size_t{31}, std::size_t{32}, std::size_t{33},
+                                    std::size_t{64}, std::size_t{95}, std::size_t{97}}) {
+        SCOPED_TRACE(std::to_string(units) + " units");
+        const auto [rows, columns, weights] = RandomUnits(units, 16, 16, random);
+        LaneSums weighed(counter.Slots());
+        const double total =
+            counter.Count(rows.data(), columns.data(), weights.data(), 0, static_cast<int>(units), weighed, nullptr);
+        const std::vector<double> matrix = counter.Matrix(weighed.Merged(), total);
+        const std::vector<double> plain = PlainCross(sixteen, 16, seventeen, 17, rows, columns, weights);
+        ASSERT_EQ(matrix.size(), plain.size());
+        // The cells and the total to the last bit (the margins are summed from the cells).
+        for (std::size_t slot = 0; slot < plain.size(); ++slot)
+            if ((slot % 18 != 17 && slot / 18 != 16) || slot + 1 == plain.size())
+                EXPECT_EQ(matrix[slot], plain[slot]) << "slot " << slot;
+        LaneSums counted(counter.Slots());
+        const double kept =
+            counter.CountUnweighted(rows.data(), columns.data(), 0, static_cast<int>(units), counted, nullptr);
+        const std::vector<double> ones(units, 1.0);
+        EXPECT_EQ(counter.Matrix(counted.Merged(), kept), PlainCross(sixteen, 16, seventeen, 17, rows, columns, ones));
+    }
+}
 
+} // namespace
