@@ -310,18 +310,24 @@ bool ChecksumHolds(InvertedFilesFingerprint& fingerprint, const LayoutFile& file
 // Whether every cell is the index of one of the question's modalities or the empty cell. No early
 // exit, so that the compiler checks many cells per instruction: a valid file, by far the common
 // case, is read through anyway. Negative cells other than the empty one become large unsigned
-// values, above every index a cell can hold (at most 32767). Made twice, for processors with
-// 256-bit vectors and for the others: every answer read goes through it.
+// values, above every index a cell can hold (at most 32767); the empty cell counts as 0, and the
+// largest cell must then be below the modalities' count (three vector instructions a vector,
+// against six testing each cell against both). Made twice, for processors with 256-bit vectors
+// and for the others: every answer read goes through it.
 __attribute__((target_clones("avx2", "default"))) bool AllModalitiesOrEmpty(const std::int16_t* cells,
                                                                             std::size_t count, int modalityCount) {
     const auto limit = static_cast<std::uint16_t>(std::clamp(modalityCount, 0, 0x8000));
     constexpr auto kEmpty = static_cast<std::uint16_t>(CMatriceCodes::kEmptyCell);
-    std::uint16_t faults = 0;
+    if (limit == 0)
+        return std::all_of(cells, cells + count, [](std::int16_t cell) { return cell == CMatriceCodes::kEmptyCell; });
+    std::uint16_t largest = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const auto cell = static_cast<std::uint16_t>(cells[i]);
-        faults |= static_cast<std::uint16_t>((cell >= limit) & (cell != kEmpty));
+        // All ones but for the empty cell: written as a mask, the compiler makes it a vector's.
+        const auto keep = static_cast<std::uint16_t>(-static_cast<int>(cell != kEmpty));
+        largest = std::max(largest, static_cast<std::uint16_t>(cell & keep));
     }
-    return faults == 0;
+    return largest < limit;
 }
 
 // The bits of a double with the exponent all ones: an infinity or a NaN.

@@ -415,6 +415,10 @@ TEST_F(InvertedFilesTest, TruncatedForeignOrStaleClosedFilesAreIgnored) {
         {"negative columns", ClosedLayout(4, -1, {})},
         {"no such modality", ClosedLayout(4, 1, {0, 4, 3, 0})},
         {"negative index", ClosedLayout(4, 1, {0, -2, 3, 0})},
+        {"beside the empty cell, below", ClosedLayout(4, 1, {0, -6, 3, -5})},
+        {"beside the empty cell, above", ClosedLayout(4, 1, {-5, -4, 3, 0})},
+        {"the most negative cell", ClosedLayout(4, 1, {0, -32768, 3, 0})},
+        {"the largest cell", ClosedLayout(4, 1, {0, 32767, 3, 0})},
         {"huge counts", ClosedLayout(0x7FFFFFFF, 0x7FFF, {0})},
     };
     CInvertedFiles files(survey());
