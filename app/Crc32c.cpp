@@ -202,16 +202,11 @@ constexpr std::size_t kLeastFolded = 4096;
 } // namespace
 
 std::uint32_t Crc32c::Extend(std::uint32_t crc, const void* bytes, std::size_t size) {
-    const auto* data = static_cast<const std::uint8_t*>(bytes);
-    if (size == 0)
-        return crc;
 #ifdef MORVANE_CRC32C_HARDWARE
     if (size >= kLeastFolded && HasFolding())
-        return ~FoldingRegister(~crc, data, size);
-    if (HasHardware())
-        return ~HardwareRegister(~crc, data, size);
+        return ~FoldingRegister(~crc, static_cast<const std::uint8_t*>(bytes), size);
 #endif
-    return ~TableRegister(~crc, data, size);
+    return ExtendWithInstruction(crc, bytes, size);
 }
 
 std::uint32_t Crc32c::ExtendWithTables(std::uint32_t crc, const void* bytes, std::size_t size) {

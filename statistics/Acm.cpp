@@ -5,10 +5,10 @@
 #include <cstddef>
 
 #include "statistics/NumericKernels.h"
+#include "statistics/RowMajor.h"
 
 namespace {
 using Index = std::size_t;
-Index At(int i, int j, int stride) { return static_cast<Index>(i) * static_cast<Index>(stride) + static_cast<Index>(j); }
 Index Ix(int i) { return static_cast<Index>(i); }
 
 // Column coordinates on an axis with less inertia than this are set to 0.

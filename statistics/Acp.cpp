@@ -6,12 +6,12 @@
 
 #include "app/StringTable.h"
 #include "statistics/NumericKernels.h"
+#include "statistics/RowMajor.h"
 
 namespace {
 using Index = std::size_t;
 // Rows summed between two reports of progress.
 constexpr int kLignesParRapport = 65536;
-Index At(int i, int j, int stride) { return static_cast<Index>(i) * static_cast<Index>(stride) + static_cast<Index>(j); }
 } // namespace
 
 CAcp::CAcp(int n, int nIllustratifs, int p, int q, const double* tableau)

@@ -8,10 +8,10 @@
 #include "app/StringTable.h"
 #include "app/VecteurDouble.h"
 #include "statistics/NumericKernels.h"
+#include "statistics/RowMajor.h"
 
 namespace {
 using Index = std::size_t;
-Index At(int i, int j, int stride) { return static_cast<Index>(i) * static_cast<Index>(stride) + static_cast<Index>(j); }
 Index Ix(int i) { return static_cast<Index>(i); }
 
 // Eigenvalues this small are rounding noise of an axis without inertia.

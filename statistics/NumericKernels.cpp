@@ -7,12 +7,12 @@
 
 #include "app/StringTable.h"
 #include "statistics/SommeLignes.h"
+#include "statistics/RowMajor.h"
 
 namespace {
 
 using Index = std::size_t;
 
-Index At(int i, int j, int n) { return static_cast<Index>(i) * static_cast<Index>(n) + static_cast<Index>(j); }
 
 // The angle used when the two diagonal entries are exactly equal: the stored constant, a hair
 // below π/4, so that results stay those of the established solver.

@@ -11,10 +11,10 @@
 #include "statistics/NumericKernels.h"
 #include "statistics/RowProducts.h"
 #include "tabulation/FonctionsStatistiques.h"
+#include "statistics/RowMajor.h"
 
 namespace {
 using Index = std::size_t;
-Index At(int i, int j, int stride) { return static_cast<Index>(i) * static_cast<Index>(stride) + static_cast<Index>(j); }
 
 struct ErrorMessage {
     int code;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "statistics/RowMajor.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define MORVANE_ROW_PRODUCTS_IN_REGISTERS 1
@@ -17,8 +19,6 @@
 namespace {
 
 using Index = std::size_t;
-
-Index At(int i, int j, int stride) { return static_cast<Index>(i) * static_cast<Index>(stride) + static_cast<Index>(j); }
 
 // Row after row in memory; made twice, for processors with 256-bit vectors and for the others,
 // each sum taking its terms in the same order either way.
