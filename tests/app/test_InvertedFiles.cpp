@@ -31,13 +31,24 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ClosedLayout(std::int32_t rows, std::int32_t columns, const std::vector<std::int16_t>& cells) {
+// A file of our layout: its two header words, then its body's values, each put by `put`.
+template <class Value, class Put>
+Bytes Layout(std::int32_t first, std::int32_t second, const std::vector<Value>& values, Put put) {
     Bytes bytes;
-    PutInt32(bytes, rows);
-    PutInt32(bytes, columns);
-    for (const std::int16_t cell : cells)
-        PutCell(bytes, cell);
+    PutInt32(bytes, first);
+    PutInt32(bytes, second);
+    for (const Value value : values)
+        put(bytes, value);
     return bytes;
+}
+
+// A level file: its record count, its key length, then each record's words (its key, its row).
+Bytes LevelLayout(std::int32_t count, std::int32_t keyLength, const std::vector<std::int32_t>& words) {
+    return Layout(count, keyLength, words, [](Bytes& bytes, std::int32_t word) { PutInt32(bytes, word); });
+}
+
+Bytes ClosedLayout(std::int32_t rows, std::int32_t columns, const std::vector<std::int16_t>& cells) {
+    return Layout(rows, columns, cells, [](Bytes& bytes, std::int16_t cell) { PutCell(bytes, cell); });
 }
 
 std::vector<int> Column0(const CMatriceCodes& codes) {
@@ -465,14 +476,7 @@ TEST_F(InvertedFilesTest, TruncatedOrStaleNumericFilesAreIgnored) {
 TEST_F(InvertedFilesTest, ForeignLevelFilesAreIgnoredAndTheLevelComesFromItsTable) {
     InvertAndReopen();
     const Bytes good = FileBytes(fixture.InvertedFile("Lvl600.1"));
-    const auto level = [](std::int32_t count, std::int32_t keyLength, const std::vector<std::int32_t>& words) {
-        Bytes bytes;
-        PutInt32(bytes, count);
-        PutInt32(bytes, keyLength);
-        for (const std::int32_t word : words)
-            PutInt32(bytes, word);
-        return bytes;
-    };
+    const auto level = LevelLayout;
     struct Case {
         const char* what;
         Bytes bytes;
@@ -531,6 +535,65 @@ TEST_F(InvertedFilesTest, ForeignLevelFilesAreIgnoredAndTheLevelComesFromItsTabl
     RecordAsWritten(survey(), fixture.InvertedFile("Lvl600.1"));
     EXPECT_TRUE(files.LireFichierNiveau(*survey().DonnerNiveau(1), keys));
     EXPECT_EQ(keys.size(), 5u);
+}
+
+// The interviews' file, whose keys are one value each, is decoded by a loop of its own: each way
+// a record can be wrong is refused wherever it lies (the first record of the body, one within a
+// later piece, the last), and a long file in order is read whole.
+TEST_F(InvertedFilesTest, AnInterviewsLevelFileOutOfOrderIsIgnored) {
+    InvertAndReopen();
+    const Bytes good = FileBytes(fixture.InvertedFile("Lvl0.0"));
+    constexpr std::int32_t kMany = 50'000;
+    // Interview numbers with gaps, as a survey's are, each with its row.
+    std::vector<std::int32_t> many;
+    for (std::int32_t row = 0; row < kMany; ++row)
+        many.insert(many.end(), {3 * row + 7, row});
+    const auto changed = [&](std::size_t record, std::size_t word, std::int32_t value) {
+        std::vector<std::int32_t> words = many;
+        words[2 * record + word] = value;
+        return LevelLayout(kMany, 1, words);
+    };
+    const auto keyOf = [&](std::size_t record) { return many[2 * record]; };
+    constexpr std::size_t kWithin = 31'234;
+    constexpr std::size_t kLast = kMany - 1;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"the first row not 0", changed(0, 1, 1)},
+        {"a row out of place within a piece", changed(kWithin, 1, kWithin + 1)},
+        {"the last row out of place", changed(kLast, 1, 0)},
+        {"a key twice within a piece", changed(kWithin, 0, keyOf(kWithin - 1))},
+        {"a key below the one before it", changed(kWithin, 0, keyOf(kWithin - 1) - 1)},
+        {"the last key twice", changed(kLast, 0, keyOf(kLast - 1))},
+        {"the first key above the second", changed(0, 0, keyOf(1) + 1)},
+        {"a negative key after a positive one", changed(kWithin, 0, -keyOf(kWithin))},
+    };
+    CInvertedFiles files(survey());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(fixture.InvertedFile("Lvl0.0"), c.bytes);
+        RecordAsWritten(survey(), fixture.InvertedFile("Lvl0.0"));
+        CRecordKeys keys = {{9}};
+        EXPECT_FALSE(files.LireFichierNiveau(*survey().DonnerNiveau(0), keys));
+        EXPECT_TRUE(keys.empty());
+    }
+    WriteBytes(fixture.InvertedFile("Lvl0.0"), LevelLayout(kMany, 1, many));
+    RecordAsWritten(survey(), fixture.InvertedFile("Lvl0.0"));
+    CRecordKeys keys;
+    ASSERT_TRUE(files.LireFichierNiveau(*survey().DonnerNiveau(0), keys));
+    ASSERT_EQ(keys.size(), static_cast<std::size_t>(kMany));
+    for (const std::size_t row : {std::size_t{0}, std::size_t{1}, kWithin, kLast})
+        EXPECT_EQ(keys.At(row), (RecordKey{keyOf(row)})) << row;
+    // Negative keys are keys like any other, in order.
+    WriteBytes(fixture.InvertedFile("Lvl0.0"), LevelLayout(3, 1, {-5, 0, -2, 1, 4, 2}));
+    RecordAsWritten(survey(), fixture.InvertedFile("Lvl0.0"));
+    ASSERT_TRUE(files.LireFichierNiveau(*survey().DonnerNiveau(0), keys));
+    EXPECT_EQ(keys, (CRecordKeys{{-5}, {-2}, {4}}));
+    WriteBytes(fixture.InvertedFile("Lvl0.0"), good);
+    RecordAsWritten(survey(), fixture.InvertedFile("Lvl0.0"));
+    EXPECT_TRUE(files.LireFichierNiveau(*survey().DonnerNiveau(0), keys));
 }
 
 // ---- A closed file of several pieces -----------------------------------------------------------
