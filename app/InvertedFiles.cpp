@@ -360,6 +360,11 @@ __attribute__((target_clones("avx2", "default"))) bool AllFinite(const char* byt
     return finite;
 }
 
+// Whether a key of `length` values comes before the next one: the order of a level file's keys.
+bool KeyBefore(const std::int32_t* key, const std::int32_t* next, std::size_t length) {
+    return std::lexicographical_compare(key, key + length, next, next + length);
+}
+
 // A level file's records of one piece, decoded into their keys (`length` values each, from
 // `first`'s): true when every record's row is its place and every key comes after the one before
 // it within the piece. An interview's key is one value, the common case, taken by loops of their
@@ -385,7 +390,7 @@ bool DecodeLevelRecords(const std::uint8_t* bytes, std::size_t first, std::size_
         for (std::size_t i = 0; i < length; ++i)
             key[i] = reader.Int32();
         if (reader.Int32() != static_cast<std::int32_t>(first + r) ||
-            (r > 0 && !std::lexicographical_compare(key - length, key, key, key + length)))
+            (r > 0 && !KeyBefore(key - length, key, length)))
             return false;
     }
     return true;
@@ -551,9 +556,6 @@ bool CInvertedFiles::LireFichierNiveau(const CQuestionNiveau& level, CRecordKeys
     // the records in key order, and anything else is not a level file of ours.
     const auto length = static_cast<std::size_t>(keyLength);
     std::int32_t* values = keys.Resize(static_cast<std::size_t>(count));
-    const auto before = [length](const std::int32_t* key, const std::int32_t* next) {
-        return std::lexicographical_compare(key, key + length, next, next + length);
-    };
     std::vector<std::size_t> firstRows;
     std::mutex firstRowsLock;
     const bool read = file->ReadBodyThrough(
@@ -568,7 +570,7 @@ bool CInvertedFiles::LireFichierNiveau(const CQuestionNiveau& level, CRecordKeys
         });
     // Each piece is in order within itself; its first key must come after the key before it.
     const bool ordered = read && std::all_of(firstRows.begin(), firstRows.end(), [&](std::size_t row) {
-        return row == 0 || before(values + (row - 1) * length, values + row * length);
+        return row == 0 || KeyBefore(values + (row - 1) * length, values + row * length, length);
     });
     if (!ordered || !ChecksumHolds(fingerprint, *file, path)) {
         keys.clear();

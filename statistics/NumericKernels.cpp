@@ -6,13 +6,12 @@
 #include <numeric>
 
 #include "app/StringTable.h"
-#include "statistics/SommeLignes.h"
 #include "statistics/RowMajor.h"
+#include "statistics/SommeLignes.h"
 
 namespace {
 
 using Index = std::size_t;
-
 
 // The angle used when the two diagonal entries are exactly equal: the stored constant, a hair
 // below π/4, so that results stay those of the established solver.

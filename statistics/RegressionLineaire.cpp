@@ -9,9 +9,9 @@
 #include "app/VecteurDouble.h"
 #include "app/WorkerPool.h"
 #include "statistics/NumericKernels.h"
+#include "statistics/RowMajor.h"
 #include "statistics/RowProducts.h"
 #include "tabulation/FonctionsStatistiques.h"
-#include "statistics/RowMajor.h"
 
 namespace {
 using Index = std::size_t;
